@@ -1,0 +1,5 @@
+// Start-up of the desktop program; the shell grows here.
+int main()
+{
+    return 0;
+}

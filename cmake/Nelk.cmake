@@ -1,0 +1,92 @@
+# Project-wide helpers: warnings, sanitizers, tests, benchmarks and fuzzers.
+
+set(NELK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+# Warnings as errors and the sanitizers for our own code.
+function(nelk_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(NELK_SANITIZE)
+    target_compile_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# nelk_add_test(NAME src... [LIBS lib...] [GUI] [ENV VAR=VALUE...] [TIMEOUT s])
+# A GoogleTest executable under build/tests; GUI tests need the X display
+# that `make test` provides and run with leak checks off (GTK's own
+# allocations drown them).
+function(nelk_add_test name)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  nelk_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NELK_TEST_BIN_DIR})
+  target_compile_definitions(${name} PRIVATE
+    NELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NELK_BIN_DIR="${NELK_BIN_DIR}/"
+    NELK_TEST_BIN_DIR="${NELK_TEST_BIN_DIR}/")
+  set(env ${T_ENV})
+  if(T_GUI)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${NELK_TEST_BIN_DIR}
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# nelk_add_bench(NAME command...): a benchmark that `make bench` runs in order.
+function(nelk_add_bench name)
+  add_custom_target(bench_${name} COMMAND ${ARGN} USES_TERMINAL
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY NELK_BENCHES bench_${name})
+endfunction()
+
+# nelk_add_fuzzer(NAME src... [LIBS lib...] [CORPUS dir]): a libFuzzer target
+# that `make fuzz` runs for FUZZ_SECONDS.
+function(nelk_add_fuzzer name)
+  if(NOT NELK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "LIBS" ${ARGN})
+  add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus_${name})
+  set(seeds "")
+  if(F_CORPUS)
+    set(seeds ${F_CORPUS})
+  endif()
+  add_custom_target(fuzz_${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
+    COMMAND $<TARGET_FILE:${name}> -max_total_time=${NELK_FUZZ_SECONDS} ${corpus} ${seeds}
+    DEPENDS ${name} USES_TERMINAL WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY NELK_FUZZERS fuzz_${name})
+endfunction()
+
+# Called once at the end of the top-level list: the aggregate targets.
+function(nelk_finish_targets)
+  get_property(benches GLOBAL PROPERTY NELK_BENCHES)
+  add_custom_target(bench)
+  set(prev "")
+  foreach(b ${benches})
+    add_dependencies(bench ${b})
+    if(prev)
+      add_dependencies(${b} ${prev}) # one at a time, so they do not disturb each other
+    endif()
+    set(prev ${b})
+  endforeach()
+  get_property(fuzzers GLOBAL PROPERTY NELK_FUZZERS)
+  add_custom_target(fuzz)
+  set(prev "")
+  foreach(f ${fuzzers})
+    add_dependencies(fuzz ${f})
+    if(prev)
+      add_dependencies(${f} ${prev})
+    endif()
+    set(prev ${f})
+  endforeach()
+endfunction()
