@@ -34,3 +34,12 @@ public:
 };
 
 } // namespace platform
+
+namespace platform {
+
+// The running application's host, for messages shown before any context is
+// set. Without one, texts go to standard error and the box answers Ok.
+MessageHost& runningHost();
+void setRunningHost(MessageHost* host);
+
+} // namespace platform
