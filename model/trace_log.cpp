@@ -6,3 +6,8 @@ void TraceLog(std::string_view line)
 {
     platform::trace::write(line);
 }
+
+void TraceLog(std::string_view format, platform::FormatArgs args)
+{
+    if (platform::trace::listening()) platform::trace::write(platform::format(format, args));
+}

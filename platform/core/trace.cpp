@@ -18,6 +18,11 @@ void write(std::string_view line)
     if (const Sink& sink = current()) sink(line);
 }
 
+bool listening()
+{
+    return static_cast<bool>(current());
+}
+
 Sink setSink(Sink sink)
 {
     return std::exchange(current(), std::move(sink));

@@ -13,6 +13,9 @@ using Sink = std::function<void(std::string_view line)>;
 
 void write(std::string_view line);
 
+// Whether a sink is installed: callers may skip building lines nobody reads.
+bool listening();
+
 // Installs a sink (an empty one discards again) and returns the previous one.
 Sink setSink(Sink sink);
 

@@ -79,7 +79,11 @@ TEST_F(Messages, AMissingTextShowsAnEmptyBox)
 TEST_F(Messages, TraceLogReachesTheInstalledSink)
 {
     TraceLog("CNELKApp::InitInstance, FUNC_IN");
+    EXPECT_FALSE(platform::trace::listening());
     platform::trace::Capture capture;
+    EXPECT_TRUE(platform::trace::listening());
     TraceLog("CNELKApp::InitInstance, FUNC_OUT, return:0");
-    EXPECT_EQ(capture.lines(), std::vector<std::string>{"CNELKApp::InitInstance, FUNC_OUT, return:0"});
+    TraceLog("CConstCtrl_Base::AddRack  exception. SpotCode=%d rackno=%d", {3, 10});
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"CNELKApp::InitInstance, FUNC_OUT, return:0",
+                                                         "CConstCtrl_Base::AddRack  exception. SpotCode=3 rackno=10"}));
 }
