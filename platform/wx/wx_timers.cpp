@@ -18,6 +18,10 @@ private:
     int id_;
 };
 
+WxTimerHost::WxTimerHost(Handler handler) : handler_(std::move(handler))
+{
+}
+
 WxTimerHost::~WxTimerHost()
 {
     for (auto& [id, t] : timers_)

@@ -14,7 +14,7 @@ class WxTimerHost : public TimerHost {
 public:
     using Handler = std::function<void(int id)>;
 
-    explicit WxTimerHost(Handler handler) : handler_(std::move(handler)) {}
+    explicit WxTimerHost(Handler handler);
     ~WxTimerHost() override;
 
     void startTimer(int id, int ms) override;
