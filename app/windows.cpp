@@ -60,7 +60,8 @@ MainDlgWindow::MainDlgWindow(CAppSettings* settings, NelkHost& app, std::string 
 {
 }
 
-WxShell::WxShell() : m_Plugins(std::make_unique<LibraryPluginCaller>()), m_Launcher(makeEditorLauncher())
+WxShell::WxShell(std::string appName)
+    : m_AppName(std::move(appName)), m_Plugins(std::make_unique<LibraryPluginCaller>()), m_Launcher(makeEditorLauncher())
 {
 }
 
@@ -69,6 +70,7 @@ WxShell::~WxShell() = default;
 int WxShell::RunLanguageDialog(int& language)
 {
     LanguageDlgWindow dlg;
+    dlg.SetTitle(wxString::FromUTF8(m_AppName));
     const int r = dlg.runModal();
     language = dlg.language();
     return r;
