@@ -21,6 +21,7 @@ class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        turn_ = std::make_unique<probe::DisplayTurn>();
         static int argc = 1;
         static char name[] = "gui_dialogs_test";
         static char* argv[] = {name, nullptr};
@@ -32,7 +33,11 @@ public:
     {
         wxTheApp->OnExit();
         wxEntryCleanup();
+        turn_.reset();
     }
+
+private:
+    std::unique_ptr<probe::DisplayTurn> turn_;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
@@ -192,6 +197,7 @@ TEST(LanguageDialogOnScreen, ClickOnJapanese)
         ASSERT_TRUE(w);
         probe::save(probe::capture(*w), "language_dialog");
         const platform::Rect b = dlg.rect(CLanguageSelectDlg::IDC_JAPANESE);
+        probe::raise(*w);
         probe::click(w->x + b.x + b.w / 2, w->y + b.y + b.h / 2);
         settle(dlg);
     });

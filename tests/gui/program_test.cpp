@@ -93,6 +93,7 @@ protected:
             > shot.GetWidth() * 5;
     }
 
+    probe::DisplayTurn turn_;
     std::string root_, folder_, locks_;
     std::vector<pid_t> pids_;
     wxInitializer wx_;
@@ -169,6 +170,7 @@ TEST_F(Program, CancelInTheLanguageDialogEndsSilently)
     const wxImage shot = probe::capture(w);
     probe::save(shot, "program_language_dialog");
     EXPECT_GT(probe::count(shot, 0, 0, w.w, w.h / 2, {110, 111, 110}), w.w * 5);
+    probe::raise(w);
     // "Close" sits at the bottom right: 148,84 28 x 10 of 180 x 96 dialog units.
     probe::click(w.x + w.w * 162 / 180, w.y + w.h * 89 / 96);
     EXPECT_EQ(waitExit(pid), 0);

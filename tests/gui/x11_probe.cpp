@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +74,30 @@ const XTest& xtest()
 }
 
 } // namespace
+
+DisplayTurn::DisplayTurn()
+{
+    const char* d = std::getenv("DISPLAY");
+    std::string name = "/tmp/nelk-gui-turn";
+    for (const char* p = d ? d : ""; *p; ++p)
+        name += (*p == ':' || *p == '/' || *p == '.') ? '_' : *p;
+    fd_ = ::open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+        flock(fd_, LOCK_EX);
+}
+
+DisplayTurn::~DisplayTurn()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void raise(const Window& w)
+{
+    Display* d = display();
+    XRaiseWindow(d, w.id);
+    XSync(d, False);
+}
 
 std::vector<Window> windows()
 {

@@ -10,6 +10,19 @@
 
 namespace probe {
 
+// Held while a test shows windows and clicks at them: the tests of one
+// display take turns, so no test's window lies over another's.
+class DisplayTurn {
+public:
+    DisplayTurn();
+    ~DisplayTurn();
+    DisplayTurn(const DisplayTurn&) = delete;
+    DisplayTurn& operator=(const DisplayTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 struct Window {
     unsigned long id = 0;
     std::string title;
@@ -28,6 +41,8 @@ std::string save(const wxImage& image, const std::string& name);
 
 // The close box of the window's title bar.
 void close(const Window& w);
+// Brings the window above all others.
+void raise(const Window& w);
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
