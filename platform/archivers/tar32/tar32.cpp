@@ -271,9 +271,12 @@ int extract(const TarCommand& command, Result& result) {
         std::string name = safeMemberName(original);
         std::string matchName = name;
         if (name.empty()) {
+            // Refused when it poses as a member asked for ("/a", "../a").
             std::string plain = original;
             for (char& c : plain)
                 if (c == '\\') c = '/';
+            while (!plain.empty() && (plain[0] == '/' || plain.rfind("../", 0) == 0 || plain.rfind("./", 0) == 0))
+                plain.erase(0, plain[0] == '/' ? 1 : plain.find('/') + 1);
             if (!wanted(patterns, plain)) continue;
             result.fail(kUnsafeMember, "refused member " + original);
             break;
