@@ -1,6 +1,6 @@
 #include "app/language_switch.h"
 
-#include <strings.h>
+#include "platform/core/ascii.h"
 
 int LanguageFromArguments(const std::vector<std::string>& args)
 {
@@ -11,10 +11,10 @@ int LanguageFromArguments(const std::vector<std::string>& args)
         if (arg.empty() || arg[0] != '-')
             continue;
         for (const char* s : japanese)
-            if (strcasecmp(arg.c_str(), s) == 0)
+            if (platform::equalsNoCase(arg, s))
                 language = 0;
         for (const char* s : english)
-            if (strcasecmp(arg.c_str(), s) == 0)
+            if (platform::equalsNoCase(arg, s))
                 language = 1;
     }
     return language;

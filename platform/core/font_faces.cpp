@@ -1,8 +1,6 @@
 #include "platform/core/font_faces.h"
 
-#include <algorithm>
-#include <cctype>
-#include <iterator>
+#include "platform/core/ascii.h"
 
 namespace platform {
 
@@ -34,21 +32,12 @@ constexpr FaceRow faceTable[] = {
     {"Times New Roman", "Liberation Serif"},
 };
 
-bool sameFace(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::string fontFaceFor(std::string_view face)
 {
     for (const auto& row : faceTable)
-        if (sameFace(row.from, face))
+        if (equalsNoCase(row.from, face))
             return std::string(row.to);
     return std::string(face);
 }
