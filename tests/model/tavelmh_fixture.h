@@ -27,7 +27,7 @@ protected:
     void build(std::string_view d) { model_testkit::build(m, d, kRow); }
     std::string describe(bool ids = false) const { return model_testkit::describe(m, kRow, ids); }
     std::string layout() { return model_testkit::render(m, kRow); }
-    void racks(std::initializer_list<int> sizes) { model_testkit::setRacks(m, sizes); }
+    void racks(const std::vector<int>& sizes) { model_testkit::setRacks(m, sizes); }
 
     CConstCtrl_TAVELMH m;
 };
