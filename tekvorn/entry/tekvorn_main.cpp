@@ -1,0 +1,23 @@
+// tekvorn: the process entry. The exit status is the run's result byte.
+#include "tekvorn/qmr_comm.h"
+
+#include <csignal>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    // A peer that closes early must end in an error and the exit message, not in SIGPIPE: a
+    // login killed by a signal would leave its reserved record behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    QmrRunContext ctx;
+#if defined(TEKVORN_TEST_INSTALL_FROM_ENV)
+    // Test-only build: each test names its own installation folder; without one, refuse to run.
+    const char* dir = std::getenv("TEKVORN_TEST_INSTALL_DIR");
+    if (dir == nullptr || dir[0] != '/') return 125;
+    ctx.installDir = dir;
+    if (ctx.installDir.back() != '/') ctx.installDir += '/';
+#else
+    ctx.installDir = TEKVORN_INSTALL_DIR;
+#endif
+    return qmr_qmrtmain(argc, argv, ctx) & 0xff;
+}
