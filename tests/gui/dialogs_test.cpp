@@ -129,6 +129,38 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
     SetMessageContext(nullptr, 1);
 }
 
+TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
+{
+    clearProgramNames();
+    CAppSettings settings;
+    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    settings.SetLanguage(1);
+    Host host;
+    NoPlugins plugins;
+    NoEditor editor;
+    MainDlgWindow dlg(&settings, host, "gui-focus", plugins, editor);
+    std::vector<int> focus;
+    whileShown(dlg, [&] {
+        auto press = [&](int from, int code, bool shift) {
+            wxWindow* w = dlg.window(from);
+            wxKeyEvent e(wxEVT_KEY_DOWN);
+            e.m_keyCode = code;
+            e.m_shiftDown = shift;
+            e.SetEventObject(w);
+            w->GetEventHandler()->ProcessEvent(e);
+            wxWindow* f = wxWindow::FindFocus();
+            focus.push_back(f ? f->GetId() : 0);
+        };
+        press(CNELKDlg::IDC_DISPLAY, WXK_RIGHT, false);
+        press(CNELKDlg::IDC_LOG_INPUT, WXK_DOWN, false);
+        press(CNELKDlg::IDC_CLOSE, WXK_TAB, false); // the last tab stop wraps to the list
+        press(CNELKDlg::IDC_DISPLAY, WXK_TAB, true);
+        press(CNELKDlg::IDC_DISPLAY, WXK_UP, false);
+    });
+    EXPECT_EQ(focus, (std::vector<int>{CNELKDlg::IDC_LOG_INPUT, CNELKDlg::IDC_CLOSE, CNELKDlg::IDC_MODEL_LIST,
+                                       CNELKDlg::IDC_MODEL_LIST, CNELKDlg::IDC_MODEL_LIST}));
+}
+
 TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
 {
     MessageDlgWindow one(nullptr, CMessageDlg("Nelk is already running.", "gui-one", 0x10, 0, 1));
