@@ -96,11 +96,11 @@ int WxShell::showStandard(const std::string& text, const std::string& caption, u
     for (const auto& b : msgbox::standardButtonsFor(type, GetLanguage()))
         buttons.push_back({b.result, b.label});
     const platform::StockIcon icon = (type & msgbox::iconMask) ? msgbox::iconFor(type) : platform::StockIcon::none;
-    return platform::wx::showStandardBox(platform::wx::Application::mainWindow(), text, caption, icon, buttons);
+    return platform::wx::showStandardBox(platform::wx::Application::activeOwner(), text, caption, icon, buttons);
 }
 
 int WxShell::showOwn(const std::string& text, const std::string& caption, unsigned type, unsigned code)
 {
-    MessageDlgWindow dlg(platform::wx::Application::mainWindow(), CMessageDlg(text, caption, type, code, GetLanguage()));
+    MessageDlgWindow dlg(platform::wx::Application::activeOwner(), CMessageDlg(text, caption, type, code, GetLanguage()));
     return dlg.runModal();
 }
