@@ -274,7 +274,9 @@ int qmr_logout_command(QmrHandle* hdlp) {
             std::snprintf(text, sizeof text, "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
             addr = text;
         } else {
-            addr = "[" + qmr_ipv6_text(a) + "]";
+            addr = '[';
+            addr += qmr_ipv6_text(a);
+            addr += ']';
         }
     }
     if (addr.empty()) {
