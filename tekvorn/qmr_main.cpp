@@ -384,6 +384,11 @@ int qmr_qmrtmain(int argc, char** argv, const QmrRunContext& ctx)
         } else {
             std::snprintf(req.username, sizeof req.username, "%s", qmr_rec::user(scan.oldrec).c_str());
         }
+        if (mode == 0 && hdlp->srvaddrlen == 0) {
+            // The record names the server by the address it resolved to.
+            unsigned char addr[32] = {};
+            ex.checkHostpresence(hdlp, addr, sizeof addr);
+        }
         if (Qmr_CfileUpdate(hdlp, 0, scan.chosen, mode) != 0) {
             hdlp->resultc = 61;
             QMR_MAIN_ERROR(hdlp, 61);

@@ -1,0 +1,20 @@
+#pragma once
+// The seam to NELK's own configuration editor: the launcher builds the editor
+// for one model, runs it modally and returns when it closes. The main dialog
+// only calls it; the editor brings the implementation.
+#include <memory>
+#include <string>
+
+#include "model/app_settings.h"
+
+class EditorLauncher {
+public:
+    virtual ~EditorLauncher() = default;
+    // Opens the editor for modelCode with its default configuration;
+    // entryText is the model list's entry the user chose.
+    virtual void OpenModel(int modelCode, const std::string& entryText, const CUnitNameSettings& settings,
+                           int language) = 0;
+};
+
+// The launcher of the program. Until the editor exists it opens nothing.
+std::unique_ptr<EditorLauncher> makeEditorLauncher();

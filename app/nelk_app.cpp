@@ -1,0 +1,75 @@
+#include "app/nelk_app.h"
+
+#include "app/language_switch.h"
+#include "model/messages.h"
+#include "resources/strings.h"
+
+#include <filesystem>
+
+CNELKApp::CNELKApp(Shell& shell, std::string programFolder, std::string appName, std::string lockFolder)
+    : m_Shell(shell),
+      m_pszHelpFilePath(std::move(programFolder)),
+      m_pszAppName(std::move(appName)),
+      m_Mutex(MutexName, std::move(lockFolder))
+{
+    // Messages shown before the context is set come here too.
+    platform::setRunningHost(this);
+}
+
+CNELKApp::~CNELKApp()
+{
+    platform::setRunningHost(nullptr);
+    SetMessageContext(nullptr, 1);
+}
+
+bool CNELKApp::InitInstance(const std::vector<std::string>& args)
+{
+    // Common controls, thread locale, OLE and control hosting have no
+    // counterpart here; their failures cannot occur.
+    if (m_Mutex.acquire() == platform::InstanceLock::Result::alreadyHeld) {
+        ShowMessageById(256, platform::box::IconStop);
+        return false;
+    }
+    switch (m_Settings.OpenIniFile(m_pszHelpFilePath)) {
+    case 0: break;
+    case 1: ShowMessageById(257, platform::box::IconStop); return false;
+    case 2: ShowMessageById(258, platform::box::IconStop); return false;
+    case 3: ShowMessageById(259, platform::box::IconStop); return false;
+    default: ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop); return false;
+    }
+    int language = LanguageFromArguments(args);
+    if (language < 0) {
+        language = 1;
+        const int r = m_Shell.RunLanguageDialog(language);
+        if (r == platform::button::Cancel)
+            return false;
+        if (r != platform::button::Ok)
+            ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop);
+    }
+    SetMessageContext(this, language);
+    m_Settings.SetLanguage(language);
+    m_Shell.RunMainDialog(*this, &m_Settings);
+    return false;
+}
+
+int CNELKApp::ExitInstance()
+{
+    m_Mutex.release();
+    return 0;
+}
+
+int CNELKApp::DoMessageBox(std::string_view text, unsigned type, unsigned helpId)
+{
+    return msgbox::route(m_Shell, std::string(text), m_pszAppName, type, helpId);
+}
+
+int CNELKApp::ShowMessageById(unsigned n, unsigned type)
+{
+    const unsigned number = n | (static_cast<unsigned>(m_Settings.m_Language) << MESSAGE_LANGUAGE_BIT);
+    return DoMessageBox(resources::text(number), type, number);
+}
+
+std::string applicationNameOf(const std::string& executablePath)
+{
+    return std::filesystem::path(executablePath).stem().string();
+}

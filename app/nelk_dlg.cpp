@@ -1,0 +1,225 @@
+#include "app/nelk_dlg.h"
+
+#include "app/message_box.h"
+#include "model/messages.h"
+
+#include <stdexcept>
+
+using platform::ControlKind;
+using platform::Rect;
+using platform::Rgb;
+
+namespace {
+
+constexpr Rgb listBackground{241, 247, 252};
+constexpr Rgb bandColour{117, 96, 94};
+constexpr Rgb panelColour{135, 138, 135};
+constexpr Rgb white{255, 255, 255};
+
+// Restores NELK's own message dialog however the editor returns.
+struct StandardBoxesWhileEditing {
+    StandardBoxesWhileEditing() { UseStandardMessageBox(); }
+    ~StandardBoxesWhileEditing() { UseCustomMessageBox(); }
+};
+
+} // namespace
+
+CNELKDlg::CNELKDlg(platform::DialogSurface& surface, const TextSource& texts, CAppSettings* settings,
+                   Services services)
+    : CLanguageTool(surface, texts, 9.0, 9.0),
+      m_Surface(surface),
+      m_Status(services.statusTimers, [&surface](const std::string& t) { surface.setText(IDC_STATUS, t); }),
+      m_pSettings(settings),
+      m_Services(std::move(services))
+{
+    for (std::size_t i = 0; i < m_ModelTable.size(); ++i) {
+        m_ModelTable[i] = ModelTable[i];
+        if (m_ModelTable[i].Code != -1)
+            m_ModelTable[i].CtlRow = ModelCodeToCtlRow(m_ModelTable[i].Code);
+    }
+}
+
+const platform::DialogTemplate& CNELKDlg::Template()
+{
+    using namespace platform;
+    static const DialogTemplate t{
+        IDD,
+        {187, 175},
+        dlg::caption | dlg::sysMenu,
+        {"MS Gothic", 90, 0, false},
+        "",
+        {
+            {IDC_PANEL, ControlKind::text, {0, 0, 187, 131}, ctl::centre, ""},
+            {IDC_PANEL_LOG, ControlKind::text, {12, 136, 162, 20}, ctl::hidden, ""},
+            {IDC_TITLE, ControlKind::text, {40, 4, 105, 12}, ctl::centre, ""},
+            {IDC_MODEL_LIST, ControlKind::listBox, {13, 14, 160, 93}, ctl::notify | ctl::tabStop, ""},
+            {IDC_DISPLAY, ControlKind::defaultButton, {13, 109, 160, 16}, ctl::tabStop, ""},
+            {IDC_LOG_INPUT, ControlKind::button, {13, 138, 160, 16}, ctl::tabStop, ""},
+            {IDC_STATUS_BAND, ControlKind::text, {0, 159, 187, 18}, 0, ""},
+            {IDC_STATUS, ControlKind::text, {32, 159, 121, 18}, ctl::centre, ""},
+            {IDC_CLOSE, ControlKind::button, {154, 161, 30, 12}, ctl::tabStop, ""},
+        },
+    };
+    return t;
+}
+
+void CNELKDlg::OnInitDialog()
+{
+    platform::DialogSurface& s = m_Surface;
+    try {
+        s.setCaption(m_Services.appName);
+        s.setBackground(DialogBackground);
+        SetItemText(IDC_TITLE, IDC_TITLE);
+        SetItemText(IDC_DISPLAY, IDC_DISPLAY, true);
+        SetItemText(IDC_LOG_INPUT, IDC_LOG_INPUT);
+        SetItemText(IDC_CLOSE, IDC_CLOSE);
+        SetItemFont(IDC_STATUS);
+        SetItemFont(IDC_MODEL_LIST);
+
+        if (m_pSettings == nullptr || m_pSettings->m_CtlTable == nullptr)
+            throw std::runtime_error("settings without name tables");
+        m_LogKinds = 0;
+        for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i) {
+            const ModelRow& row = m_ModelTable[i];
+            if (row.CtlRow < 0 || row.CtlRow >= 21)
+                continue;
+            const std::string& name = *m_pSettings->m_CtlTable[row.CtlRow].DispName;
+            if (name == "off")
+                continue;
+            std::string suffix;
+            if (row.SuffixId != 0)
+                LoadLangString(suffix, static_cast<unsigned>(row.SuffixId));
+            s.addItem(IDC_MODEL_LIST, name + suffix, static_cast<long>(i));
+            m_LogKinds |= row.LogKinds;
+        }
+        s.select(IDC_MODEL_LIST, 0);
+
+        if (m_LogKinds == 0) {
+            // No listed model takes log input: without its button the dialog
+            // closes up from the band to the panel.
+            s.show(IDC_LOG_INPUT, false);
+            const int lift = s.rect(IDC_STATUS_BAND).y - s.rect(IDC_PANEL).bottom();
+            for (int id : {IDC_STATUS_BAND, IDC_CLOSE}) {
+                Rect r = s.rect(id);
+                r.y -= lift;
+                s.setRect(id, r);
+            }
+            const platform::Size client = s.clientSize();
+            s.setClientSize({client.w, client.h - lift});
+        }
+
+        s.setColours(IDC_MODEL_LIST, {0, 0, 0}, listBackground);
+        s.setColours(IDC_STATUS_BAND, white, bandColour);
+        s.setColours(IDC_STATUS, white, bandColour);
+        s.setColours(IDC_PANEL, white, panelColour);
+        s.setColours(IDC_PANEL_LOG, white, panelColour);
+        s.setColours(IDC_TITLE, white, s.isShown(IDC_PANEL) ? panelColour : DialogBackground);
+    } catch (...) {
+        ShowSystemError();
+        s.endDialog(3);
+    }
+}
+
+void CNELKDlg::OnCommand(int id)
+{
+    switch (id) {
+    case IDC_DISPLAY: OnOK(); break;
+    case IDC_LOG_INPUT: OnLogInput(); break;
+    case IDC_CLOSE: m_Surface.endDialog(2); break;
+    default: break;
+    }
+}
+
+void CNELKDlg::OnListDoubleClick(int id)
+{
+    if (id == IDC_MODEL_LIST)
+        OnOK();
+}
+
+void CNELKDlg::OnCloseBox()
+{
+    m_Surface.endDialog(2);
+}
+
+void CNELKDlg::OnTimer(int id)
+{
+    if (id != 1)
+        return;
+    m_Services.dialogTimers.killTimer(1);
+    m_Status.StopBlink();
+}
+
+void CNELKDlg::OnOK()
+{
+    OpenSelectedModel(nullptr);
+}
+
+void CNELKDlg::OnLogInput()
+{
+    // Dump and simple-trace input arrive with the log-input dialog flow.
+}
+
+const ModelRow* CNELKDlg::FindModelItem(int code) const
+{
+    const int count = m_Surface.itemCount(IDC_MODEL_LIST);
+    for (int i = 0; i < count; ++i) {
+        const long row = m_Surface.itemData(IDC_MODEL_LIST, i);
+        if (row >= 0 && row < static_cast<long>(MODEL_ROW_COUNT) && m_ModelTable[static_cast<std::size_t>(row)].Code == code)
+            return &m_ModelTable[static_cast<std::size_t>(row)];
+    }
+    return nullptr;
+}
+
+int CNELKDlg::OpenSelectedModel(const ModelRow* row)
+{
+    const int selected = m_Surface.selection(IDC_MODEL_LIST);
+    const std::string entryText = selected >= 0 ? m_Surface.itemText(IDC_MODEL_LIST, selected) : std::string();
+    std::string path;
+    if (row == nullptr) {
+        const long index = selected >= 0 ? m_Surface.itemData(IDC_MODEL_LIST, selected) : -1;
+        if (index < 0 || index >= static_cast<long>(MODEL_ROW_COUNT))
+            return 3;
+        row = &m_ModelTable[static_cast<std::size_t>(index)];
+    } else {
+        path = "*";
+    }
+    for (;;) {
+        if (row->LibName == nullptr) {
+            StandardBoxesWhileEditing standardBoxes;
+            m_Services.launcher.OpenModel(row->Code, entryText, m_pSettings->m_UnitNameSettings,
+                                          m_pSettings->m_Language);
+            return 1;
+        }
+        const PluginOutcome o = m_Services.plugins.call(row->LibName, row->CtlRow, row->Code, m_pSettings,
+                                                        &m_Services.app, path);
+        if (o.status == PluginOutcome::Status::notFound) {
+            ShowMessageById(1279, platform::box::IconStop, {o.fileName});
+            return -1;
+        }
+        if (o.status == PluginOutcome::Status::failed) {
+            ShowSystemError();
+            return 3;
+        }
+        const int r = o.result;
+        if (r == -1) {
+            ShowSystemError();
+            return -1;
+        }
+        if ((r & MODEL_SWITCH_BIT) == 0)
+            return r;
+        const int code = r & 0xFFFFFF;
+        const ModelRow* next = nullptr;
+        for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i)
+            if (m_ModelTable[i].Code == code) {
+                next = &m_ModelTable[i];
+                break;
+            }
+        if (next == nullptr) {
+            ShowSystemError();
+            return 3;
+        }
+        if (o.pathReturned)
+            path = o.path;
+        row = next;
+    }
+}

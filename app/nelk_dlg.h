@@ -1,0 +1,73 @@
+#pragma once
+// The main dialog, resource 1024, as its controller: the model list, opening
+// a model (NELK's own through the launcher, a plug-in's through its library,
+// following the plug-in's switch to another model), and the status text.
+#include <array>
+#include <string>
+
+#include "app/controls.h"
+#include "app/launcher.h"
+#include "app/model_table.h"
+#include "app/plugin_call.h"
+#include "model/app_settings.h"
+#include "platform/core/dialog_template.h"
+
+class CNELKDlg : public CLanguageTool {
+public:
+    enum : int {
+        IDD = 1024,
+        IDC_TITLE = 1025,
+        IDC_MODEL_LIST = 1040,
+        IDC_DISPLAY = 1056,
+        IDC_LOG_INPUT = 1072,
+        IDC_CLOSE = 1088,
+        IDC_STATUS_BAND = 1104,
+        IDC_PANEL = 1105,
+        IDC_PANEL_LOG = 1106,
+        IDC_STATUS = 1120,
+    };
+
+    struct Services {
+        PluginCaller& plugins;
+        EditorLauncher& launcher;
+        NelkHost& app;
+        platform::TimerHost& statusTimers; // timers of the status text 1120
+        platform::TimerHost& dialogTimers; // timers of the dialog itself
+        std::string appName;
+    };
+
+    CNELKDlg(platform::DialogSurface& surface, const TextSource& texts, CAppSettings* settings, Services services);
+
+    static const platform::DialogTemplate& Template();
+
+    // Texts, the model list, the log-input button; a failure shows the
+    // system error and ends the dialog with 3.
+    void OnInitDialog();
+    void OnCommand(int id);
+    void OnListDoubleClick(int id);
+    void OnCloseBox();
+    void OnTimer(int id);           // timer 1 of the dialog: stop the blinking
+    void OnStatusTimer(int id) { m_Status.OnTimer(id); }
+
+    // Opens row (none: the list's selection); 1 the editor ran, a plug-in's
+    // result, -1 the library was not found or the plug-in failed, 3 the start failed.
+    int OpenSelectedModel(const ModelRow* row = nullptr);
+    const ModelRow* FindModelItem(int code) const;
+    virtual void OnLogInput();
+
+    int LogKinds() const { return m_LogKinds; }
+    CBlinkStatic& Status() { return m_Status; }
+    const ModelRow& Row(std::size_t i) const { return m_ModelTable[i]; }
+
+    static constexpr platform::Rgb DialogBackground{110, 111, 110};
+
+private:
+    void OnOK();
+
+    platform::DialogSurface& m_Surface;
+    std::array<ModelRow, MODEL_ROW_COUNT + 1> m_ModelTable;
+    CBlinkStatic m_Status;
+    int m_LogKinds = 0;
+    CAppSettings* m_pSettings;
+    Services m_Services;
+};

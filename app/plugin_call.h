@@ -1,0 +1,44 @@
+#pragma once
+// NELK's side of the plug-in protocol: one opening of a plug-in model loads
+// the library from the program folder, hands it the start path, runs its
+// dialog, takes the path back and unloads it again.
+#include <string>
+
+#include "model/app_settings.h"
+
+// The three exports of a plug-in library, bound by these names.
+extern "C" {
+using SetConstFilePathFn = void (*)(const char* path);
+using DoConstDlgFn = int (*)(int ctlRow, int modelCode, CAppSettings* settings, NelkHost* app);
+using GetConstFilePathFn = const char* (*)();
+}
+
+struct PluginOutcome {
+    enum class Status { ran, notFound, failed };
+    Status status = Status::failed;
+    int result = 0;          // DoConstDlg's result when it ran
+    bool pathReturned = false;
+    std::string path;        // GetConstFilePath's text, copied before unloading
+    std::string fileName;    // the library file looked for
+};
+
+class PluginCaller {
+public:
+    virtual ~PluginCaller() = default;
+    virtual PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
+                               NelkHost* app, const std::string& startPath) = 0;
+};
+
+// The library file of a library name: "X.dll" is loaded as "X.so".
+std::string pluginFileName(const std::string& libName);
+
+// Loads from a folder (the program folder when empty) with the platform loader.
+class LibraryPluginCaller : public PluginCaller {
+public:
+    explicit LibraryPluginCaller(std::string folder = {}) : folder_(std::move(folder)) {}
+    PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
+                       NelkHost* app, const std::string& startPath) override;
+
+private:
+    std::string folder_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The shell's texts from the program's string table, in the language stored
+// for the message helpers.
+#include "app/controls.h"
+
+class StringTableTexts : public TextSource {
+public:
+    int language() const override;
+    std::string load(unsigned id) const override;
+};

@@ -1,0 +1,136 @@
+// The system dump reader: the 64-byte file header, the 192-byte records with
+// raw, zlib or LZ4 payloads, and the classification of each record into an
+// output file under dkc200/dump.
+#pragma once
+
+#include "dumpconv/bytes.h"
+#include "dumpconv/input_file.h"
+#include "dumpconv/library.h"
+#include "dumpconv/options.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dmpcnv {
+
+// Layout of a record in the record buffer.
+constexpr size_t kFileHeaderSize = 64;
+constexpr size_t kRecordHeaderSize = 192;
+constexpr size_t kRecordBufferSize = 0x100000;
+constexpr size_t kCompressedBufferSize = 0x100000;
+constexpr size_t kMaxDecompressedSize = 0xA2800; // 665600
+constexpr uint32_t kRecordSizeBase = 160;        // record size = 160 + payload length
+constexpr uint32_t kEndMarker = 0xFFFFFFFF;
+
+namespace record {
+constexpr size_t kTransSta = 4;
+constexpr size_t kEndMarkerField = 16;
+constexpr size_t kCompression = 28;
+constexpr size_t kApid = 36;
+constexpr size_t kSize = 40;
+constexpr size_t kSubCode = 64;
+constexpr size_t kAddInfo0 = 68;
+constexpr size_t kAddInfo1 = 72;
+constexpr size_t kErrorCode = 76;
+constexpr size_t kSeqNum = 80;
+constexpr size_t kPayload = 192;
+} // namespace record
+
+constexpr uint32_t kCompressZlib = 0x4;
+constexpr uint32_t kCompressLz4 = 0x8;
+constexpr uint32_t kApidWev = 0x30001;
+
+enum RecordKind : uint32_t {
+    kKindUnclassified = 0,
+    kKindWevDump = 1,
+    kKindWevResult = 2,
+    kKindDkcDump = 3,
+    kKindDkcResult = 4,
+    kKindDkcFinalReport = 5,
+    kKindSwitchedOff = 6,
+};
+
+struct DumpRecordClass {
+    uint32_t kind = kKindUnclassified;
+    uint32_t subCode = 0;
+    uint32_t addInfo0 = 0; // bit 31 masked
+    uint32_t addInfo1 = 0;
+    std::string name;      // relative to the output folder, "/" separated
+};
+
+// The model type of a family and sub-model, or 0 when the header names none.
+uint32_t ModelTypeOf(uint32_t family, uint32_t subModel);
+
+class CDataManager {
+public:
+    CDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib, uint32_t modelType);
+    virtual ~CDataManager();
+
+    bool Open(const std::string& dumpPath);
+    bool ReadFileHeader();
+    uint32_t GetModelType() const { return modelType_; }
+    bool ReadNextRecord(bool& eof);
+    virtual void ClassifyRecord(DumpRecordClass& out, bool log) const;
+    virtual void PostProcess(const std::string& outputFolder);
+    void Close();
+
+    // The current record.
+    ByteView record() const {
+        return ByteView(buffer_.data(), buffer_.size()).sub(0, kRecordHeaderSize + payloadLength());
+    }
+    uint32_t RecordSize() const { return header().u32(record::kSize); }
+    uint32_t TransSta() const { return header().u32(record::kTransSta); }
+    uint32_t SeqNum() const { return header().u32(record::kSeqNum); }
+    uint32_t EndMarker() const { return header().u32(record::kEndMarkerField); }
+    uint32_t ErrorCode() const { return header().u32(record::kErrorCode); }
+    size_t payloadLength() const {
+        uint32_t size = RecordSize();
+        return size > kRecordSizeBase ? size - kRecordSizeBase : 0;
+    }
+    ByteView payload() const { return record().sub(record::kPayload, payloadLength()); }
+
+protected:
+    ByteView header() const { return {buffer_.data(), kRecordHeaderSize}; }
+    // The name of a check-dump record (SubCode 49).
+    virtual std::string CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const;
+
+private:
+    bool Inflate(const uint8_t* in, size_t inLength, size_t& outLength);
+    bool DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLength);
+    void SetRecordSize(uint32_t size);
+
+    uint32_t modelType_;
+    const DmpcnvOptions* options_;
+    const ZlibLibrary* zlib_;
+    DumpInputFile input_;
+    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> compressed_;
+    bool firstRecord_ = true;
+};
+
+// Enterprise model: check dumps land in parts "…dmp_%02x", renamed afterwards.
+class CDataManagerVOKSIAN : public CDataManager {
+public:
+    using CDataManager::CDataManager;
+    void PostProcess(const std::string& outputFolder) override;
+
+protected:
+    std::string CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const override;
+};
+
+// Newer family: as the enterprise model.
+class CDataManagerTessin4B : public CDataManagerVOKSIAN {
+public:
+    using CDataManagerVOKSIAN::CDataManagerVOKSIAN;
+};
+
+std::unique_ptr<CDataManager> CreateDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib,
+                                                uint32_t modelType);
+
+// The final names of the split check-dump parts, given the sorted part names
+// of one folder: pairs (old, new) for the parts whose name changes.
+std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vector<std::string>& names);
+
+} // namespace dmpcnv

@@ -1,0 +1,118 @@
+// The dump writers: one per output file, putting the records of the file in
+// SeqNum order (pending early records, skipping duplicates, starting again
+// when the sequence restarts), and the record loop of a conversion.
+#pragma once
+
+#include "dumpconv/data_manager.h"
+#include "dumpconv/output_file.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dmpcnv {
+
+class CDumpWriter;
+
+struct WriterListNode {
+    DumpRecordClass cls;
+    std::unique_ptr<CDumpWriter> writer;
+};
+
+// The run context of one conversion.
+struct DmpcnvContext {
+    uint32_t modelType = 0;
+    const DmpcnvOptions* options = nullptr;
+    const ZlibLibrary* zlib = nullptr;
+    std::list<WriterListNode> writers; // creation order; nodes never move
+};
+
+class CDumpWriter {
+public:
+    CDumpWriter(const CDataManager& reader, const DumpRecordClass& cls);
+    virtual ~CDumpWriter();
+
+    bool CreateFile(const std::string& outputFolder);
+    bool Process(bool& finished);
+    // Writes what is pending (gaps allowed) and closes the file. A failure
+    // sets 19 and is the caller's to weigh.
+    bool Finish();
+
+protected:
+    virtual void GetRange(size_t& start, size_t& length) const = 0;
+    virtual bool IsFinished() const = 0;
+    virtual void LogResult() const = 0;
+
+    // Hex of the first n payload bytes; bytes past the payload show as zero.
+    std::string PayloadHex(size_t n) const;
+    const CDataManager& reader_;
+    const DumpRecordClass& cls_;
+
+private:
+    struct Pending {
+        uint32_t transSta;
+        std::vector<uint8_t> data; // only the record's data range
+    };
+    enum Action { kWrite = 1, kSkip, kPend, kWritePending, kDropPending, kRewind };
+    Action NextAction(uint32_t s) const;
+    bool WriteRecord(uint32_t s);
+    bool Pend(uint32_t s);
+    bool WritePendingHead();
+    void DropPendingHead();
+    bool Rewind(uint32_t s);
+    const char* name() const { return cls_.name.c_str(); }
+
+    std::unique_ptr<DumpOutputFile> file_;
+    std::multimap<uint32_t, Pending> pending_; // equal SeqNums keep their arrival order
+    bool firstRecord_ = true;
+    uint32_t startSeqNum_ = 0;
+    uint32_t lastWritten_ = 0;
+};
+
+class CDumpWriterWev : public CDumpWriter {
+public:
+    using CDumpWriter::CDumpWriter;
+
+protected:
+    void GetRange(size_t& start, size_t& length) const override;
+    bool IsFinished() const override;
+    void LogResult() const override;
+};
+
+class CDumpWriterDkc : public CDumpWriter {
+public:
+    using CDumpWriter::CDumpWriter;
+
+protected:
+    void GetRange(size_t& start, size_t& length) const override;
+    bool IsFinished() const override;
+    void LogResult() const override;
+    virtual size_t ResultBytes() const { return 128; }
+};
+
+class CDumpWriterDkcVOKSIAN : public CDumpWriterDkc {
+public:
+    using CDumpWriterDkc::CDumpWriterDkc;
+
+protected:
+    size_t ResultBytes() const override { return 192; }
+};
+
+class CDumpWriterDkcTessin4B : public CDumpWriterDkcVOKSIAN {
+public:
+    using CDumpWriterDkcVOKSIAN::CDumpWriterDkcVOKSIAN;
+};
+
+std::unique_ptr<CDumpWriter> CreateDumpWriterWev(const CDataManager& reader, const DumpRecordClass& cls,
+                                                 const std::string& outputFolder);
+std::unique_ptr<CDumpWriter> CreateDumpWriterDkc(const CDataManager& reader, const DumpRecordClass& cls,
+                                                 const std::string& outputFolder, uint32_t modelType);
+
+bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDumpWriter*& writer);
+void RemoveWriter(DmpcnvContext& context, CDumpWriter* writer);
+bool MakeDumpFiles(DmpcnvContext& context);
+
+} // namespace dmpcnv

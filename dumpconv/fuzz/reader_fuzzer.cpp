@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the converter as a system dump: every record
+// kind and every switch, so the reader, the decoders and the writers all see
+// hostile input. The input lives in a memory file; the output in a scratch folder.
+#include "dumpconv/dmpcnv.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+std::string scratchFolder() {
+    static std::string folder = [] {
+        char pattern[] = "/tmp/dmpcnv_fuzz_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchFolder(), ec);
+        });
+        return std::string(made);
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int fd = memfd_create("dump", 0);
+    if (fd < 0) return 0;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    int type = 0, code = 0;
+    CheckSystemDump(path.c_str(), &type, &code);
+    // Every dump kind, check dumps included; no configuration, archive or log.
+    ConvertSystemDump(path.c_str(), scratchFolder().c_str(), 0x1FF, nullptr, nullptr, &code);
+    close(fd);
+    return 0;
+}

@@ -1,0 +1,288 @@
+// The configuration model: the unit records, racks, marks and options of one
+// array, the operations every model shares, and the virtual interface that the
+// editor, the views and the wiring dialogs call. One leaf class per model.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/app_settings.h"
+#include "model/const_data.h"
+#include "model/settings.h"
+
+namespace model {
+
+// The seven box counts, always in this order; a KVC count counts boxes.
+struct BoxCounts {
+    int KVQ = 0, KVB = 0, KVC = 0, KVD = 0, KVE = 0, KVF = 0, KVG = 0;
+};
+
+// The editor's Create button as the model sees it: it only enables or
+// disables it. Not owned; the model never needs a window.
+class CreateButton {
+public:
+    virtual ~CreateButton() = default;
+    virtual void enable(bool on) = 0;
+};
+
+// One "over" mark: the box at which a drive-slot limit is passed.
+struct OverMark {
+    Slot Place;          // (0, 0) = no mark
+    int LogiCellId = 0;
+    int PhysiCellId = 0;
+    std::string UnitID;
+};
+
+// What the checks leave for the views.
+struct SlotMarks {
+    static constexpr int kArray = 0;       // Over[0] is the array mark,
+    static constexpr int kPaths = 4;       // Over[1 + p] the mark of path p
+    OverMark Over[1 + kPaths];
+    int ArraySlotTotal = 0;
+    int ArraySlotOver = 0;
+    int ArrayOverPerPath[kPaths] = {};
+    int PathUsable[kPaths] = {};
+    int PathOver[kPaths] = {};
+    Slot HalfA;                            // a KVC half "a"; (0, 0) = none
+    int HalfAPartnerCellId = 0;            // logical cell where its second half belongs
+    int HalfAPhysiCellId = 0;
+    std::string HalfAUnitID;
+
+    OverMark& Array() { return Over[kArray]; }
+    OverMark& Path(int p) { return Over[1 + p]; }
+    // The places and cell ids the views paint; counters and unit numbers stay.
+    void ClearMarkState();
+};
+
+// How a model treats one drive-box kind.
+struct BoxKind {
+    int Row;          // DriveBoxRow
+    int RackUnits;    // height in U (a KVC box: both halves together)
+    int Slots;        // drive slots (a KVC: per half record)
+    int SizeClass;    // class handed to Get_Enable_RackPoint
+};
+
+// A drive-slot limit rule for the marking checks. The box that passes the limit
+// is marked; no counted box may follow it, nor the box that reaches it exactly.
+struct SlotLimitRule {
+    int Limit = 0;
+    int ResultCode = 0;        // 5 (array) or 6 (path)
+    // A KVD box passing the limit is accepted only as box number KvdRunLength of an
+    // unbroken run of KVD boxes from the start; then the limit becomes KvdLimit
+    // (0 = unchanged). KvdRunLength 0: a KVD box never passes.
+    int KvdRunLength = 0;
+    int KvdLimit = 0;
+    bool RestoreOnKvdRefusal = true;   // put the kept marks back on a refused KVD
+};
+
+class CConstCtrl_Base {
+public:
+    CConstCtrl_Base();
+    virtual ~CConstCtrl_Base();
+    CConstCtrl_Base(const CConstCtrl_Base&) = delete;
+    CConstCtrl_Base& operator=(const CConstCtrl_Base&) = delete;
+
+    // ---- Virtual interface (base forms in const_ctrl_base.cpp) ----
+    virtual void AddRackDefault() {}
+    virtual void Create_LP_Data_Default(std::string serialNo);
+    virtual void GetRackLimits(int& maxRacks, int& maxSize) = 0;
+    virtual int CheckRackUnitSize(int rackIndex, int size);
+    virtual int AddRack(int rackNo, int unitSize);
+    virtual int Get_Option_Dual() { return 0; }
+    virtual int Get_Option_360HDD() { return 0; }
+    virtual int Get_Option_DKB() { return 0; }
+    virtual int GetPathCount() { return 0; }
+    virtual int Create_LP_Data_Base(const BoxCounts& counts) = 0;
+    virtual int GetBoxKindSet() { return 0; }
+    virtual int Check_LP_Data_Base(const BoxCounts& counts) = 0;
+    virtual int Check_Logical_Data() { return 0; }
+    virtual int Check_Physical_Data() { return 0; }
+    virtual int Create_Logical_Data() { return 0; }
+    virtual void Create_Physical_Data() {}
+    virtual int GetSelectKindSet(int x, int height, int physical, std::string kind);
+    virtual int Check_Logical_Data_Phy() { return 0; }
+    virtual void Create_UnitID_for_Logical();
+    virtual void Create_UnitID_for_Logical_QZ();
+    virtual void Create_UnitID_for_Physical();
+    virtual void Set_UnitNameSettings(CUnitNameSettings settings);
+    virtual int Check_Exist_BaseUnit() { return 0; }
+    virtual std::string Get_BaseUnit_SerialNo() { return std::string(); }
+    virtual int GetENC_CableNum(int /*path*/) { return 0; }
+    virtual int GetENC_CableNum_CTL(int /*route*/) { return 0; }
+    virtual int GetENC_BetweenRack(int /*path*/) { return 0; }
+    virtual int GetENC_SelectDrive_Cable_Rack(int /*rack*/, int /*pos*/, int) { return 0; }
+    virtual int GetENC_SelectDrive_Cable_Path(int /*rack*/, int /*pos*/, int) { return 0; }
+    virtual int Check_Drive_Num_Path_slot() { return 0; }
+    virtual int Check_Drive_Num_1Path() { return 0; }
+    virtual int Check_Drive_Num_1Path_OFFHDD() { return 0; }
+    virtual int Check_Drive_Num_Array_slot() { return 0; }
+    virtual int Check_Drive_Num_OFFHDD(int, int, int) { return 0; }
+    virtual int Check_Drive_Num_For_Save() { return 0; }
+    virtual void ClearSelectMark() {}
+    virtual int Check_KVD_360HDD_Logical() { return 0; }
+    virtual int Check_KVD_360HDD() { return 0; }
+    virtual int Check_Logical_Data_Path() { return 0; }
+    virtual int Search_Logical_Data_KVC(int path, int height, int mode);
+    virtual int Check_Enable_Set_Path(const BoxCounts& /*counts*/) { return 0; }
+    virtual int Get_Enable_RackPoint(int& /*rack*/, int& /*pos*/, int& /*used*/, int /*sizeClass*/) { return 0; }
+    virtual int Get_SelDrive_CableRack_Sub(int /*path*/, int /*height*/, int /*rack*/) { return 0; }
+    virtual int Get_SelDrive_CablePath_Sub(int /*path*/, int /*height*/) { return 0; }
+    virtual void Backup_BaseUnit(std::vector<ConstData>& /*array*/) {}
+
+    // ---- Lookups: list indexes, -1 = none; the first record in list order wins ----
+    int Search_Logical_Data(int path, int height) const;
+    int Search_Physical_Data(int rack, int pos) const;
+    int Search_Physical_Data_KVC(int rack, int pos, int mode) const;
+    int Search_BaseUnit_By_Physical_Data(const std::string& kind) const;
+    bool Get_Logical_Data(ConstData& rec) const;
+    bool Get_Physical_Data(ConstData& rec) const;
+    bool Get_Physical_Data_KVC(ConstData& rec) const;
+
+    // ---- Changes ----
+    void Set_Logical_Data(ConstData rec);
+    void Set_Logical_Data_DaD(ConstData rec);
+    int Set_Logical_Data_KVC(ConstData rec);
+    int Set_Logical_KVC_A(ConstData rec);
+    int Set_Logical_KVC_B(ConstData rec);
+    void Set_Physical_Data(ConstData rec);
+    void Set_Physical_Data_KVC(ConstData rec);
+    void Set_Physical_Data_KVC_QZ(ConstData rec, std::string secondUnitId);
+    void Set_P_Data_KVC_Array(ConstData rec);
+    bool Delete_KVC_Pair_for_Logical(int index);   // false = removed, true = nothing there
+    void Delete_KVC_Pair_for_Physical(int index);
+    void Delete_Logical_Data();
+    void Delete_Physical_Data();
+    int Check_Logical_Data_KVC_a();
+    int Create_Logical_Data_KVC(int index, int& path, int& height, ConstData newRec, ConstData oldRec);
+
+    // ---- Backups and snapshots ----
+    int Backup_ConstData(std::vector<ConstData>& array, int editMode);
+    void Free_BackupConstData(std::vector<ConstData>& array);
+    void Create_Default_Info();
+    void InitConstData();
+    int InitRackData();
+
+    // ---- Racks (ModifyRackUnitSize and DeleteRack: false = done, true = no such rack) ----
+    int GetRackCount() const { return static_cast<int>(m_RackData.size()); }
+    int GetRackUnitSize(int rackNo) const;
+    bool ModifyRackUnitSize(int rackNo, int unitSize);
+    bool DeleteRack(int rackNo);
+
+    // ---- Options ----
+    int Get_SD_Control() const { return m_SD_Control; }
+    void Set_SD_Control(int v) { m_SD_Control = v; }
+    int Get_ONOFF_HDD() const { return m_ONOFF_HDD; }
+    void Set_ONOFF_HDD(int v) { m_ONOFF_HDD = v; }
+    int Get_ONOFF_DKB() const { return m_ONOFF_DKB; }
+    void Set_ONOFF_DKB(int v) { m_ONOFF_DKB = v; }
+    void Set_BaseUnit_DriveType(int type) { m_BaseUnitDriveType = type; }
+    void Set_UnitNameSettings_Base(CUnitNameSettings settings);
+
+    // ---- Marks: unit numbers from logical places, physical cell ids from unit numbers ----
+    void Update_Select_UnitID();
+    void Update_Select_UnitIDs();
+    void Update_Select_ControlID();
+    void Update_Select_ControlIDs();
+
+    // Boxes after the first KVD of a path: more than 2 on any path gives 54.
+    int Check_KVD_after_cnt();
+
+    // Enables or disables the editor's Create button, when one is set.
+    void EnableCreateButton(bool on) const;
+
+    // Read-only views of the lists (for reports and tests).
+    const std::vector<ConstData>& Records() const { return m_ConstData; }
+    const std::vector<RackData>& Racks() const { return m_RackData; }
+
+    // ---- State read and written by the editor, the views and the cells ----
+    int m_CtlOnlyFlag = 0;        // Create_Logical_Data only puts the controller back
+    int m_TAVELS_360HDD = 0;      // the TAVEL S editor's 360HDD choice
+    int m_DKB_Copy = 0;           // the 8-path editor's DKB choice
+    SlotMarks m_Marks;
+    int m_KVC_a_Flag = 0;         // a half "a" was met; cleared only by the editor
+    CreateButton* m_pCreateButton = nullptr;
+
+protected:
+    // Name in the trace lines of the operations a family shares.
+    virtual const char* ClassName() const { return "CConstCtrl_Base"; }
+    // Logical cell id of a place as the model's views number their cells.
+    virtual int LogiCellId(int path, int height);
+
+    int LogiCellIdOrZero(Slot place);   // 0 for the "no mark" place (0, 0)
+    const ConstData& RecordAt(int index) const { return m_ConstData.at(index); }
+    void ReplaceAt(int index, const ConstData& rec) { m_ConstData.at(index) = rec; }
+    void RemoveAt(int index);
+    void InsertAt(int index, const ConstData& rec);
+    void Append(const ConstData& rec) { m_ConstData.push_back(rec); }
+    int FindLogical(Slot s) const { return Search_Logical_Data(s.Path, s.Height); }
+
+    // ---- Kinds (exact comparison with the current display names) ----
+    static bool IsKind(const ConstData& rec, int boxRow);
+    static const std::string& BoxName(int boxRow);
+    static const std::string& ControllerName(int ctlRow);
+    static const BoxKind* FindKind(const ConstData& rec, std::span<const BoxKind> kinds);
+    // First kind of the model that is shown, in the order KVQ, KVB, KVC, KVD, KVE,
+    // KVF, KVG; empty when the model shows none.
+    static std::string DefaultKindName(std::span<const BoxKind> kinds);
+
+    // ---- Shared steps of the model classes, each with the model's own values ----
+    void AddRackDefault_N(int count);
+    int AddRack_Max(int rackNo, int unitSize, int maxRacks);
+    int CheckRackUnitSize_Min(int rackIndex, int size, int minFirstRack) const;
+    // Next rack point for a box of boxUnits: 0, or -1 when no rack has room.
+    int Enable_RackPoint(int& rack, int& pos, int& used, int boxUnits) const;
+    // Models whose controller stands off the paths at (-2, -2):
+    int Exist_BaseUnit_OffPath(const std::string& ctlName) const;
+    std::string BaseUnit_SerialNo_OffPath(const std::string& ctlName) const;
+    void Backup_BaseUnit_OffPath(std::vector<ConstData>& array) const;
+    // Path balance of up to 4 paths: 8.. (fewer than the next path), 11.. (two more),
+    // 14 + path (a gap); uncounted = records that stand on no path.
+    int Path_Balance(int uncounted);
+    // Boxes per path of the given kinds (a KVC half counts one): limit passed gives 48.
+    int Path_Box_Max(std::span<const BoxKind> kinds, int limit);
+    // Sets the half-"a" mark from the last half "a" in logical order.
+    void Mark_HalfA();
+    // Marking drive-slot checks over the logical side (array) and per path.
+    int Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
+    int Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
+    // Cable counts of the models whose controller stands off the paths.
+    int Cable_Path(int path);
+    int Cable_Ctl();
+    int Cable_BetweenRack();
+    int Cable_PathSub(int path, int height);
+    int Cable_RackSub(int path, int height, int rack);
+    int Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount);
+
+    std::vector<ConstData> m_ConstData;
+    std::vector<ConstData> m_DefaultConstData;
+    std::vector<RackData> m_RackData;
+    std::vector<RackData> m_DefaultRackData;
+    int m_MaxRackSize = kMaxRackSize;
+    int m_SD_Control = 1;
+    int m_ONOFF_HDD = 0;
+    int m_ONOFF_DKB = 0;
+    int m_BaseUnitDriveType = 0;
+    CUnitNameSettings m_UnitNameSettings;
+
+    // Physical numbering walk: records of the kind *unnumbered (if given) lose their
+    // number; afterwards the first markCount over marks get their physical cell ids.
+    void Physical_Numbering(const char* className, const std::string* unnumbered, int markCount);
+    void UpdateMarkPhysiCellIds(int markCount);
+
+private:
+    int FirstAt(bool logical, int a, int b) const;
+    bool CopyFirstAt(bool logical, ConstData& rec) const;
+    int PhysicalPartner(int rack, int pos, int mode, int exclude) const;
+    int PhysicalPartnerOf(int index) const;   // the other half at the record's physical place
+    void RemoveLogicalPartnerOf(int& found, Slot place);
+    void ClearLogicalPlace(Slot place);       // every record there, with its KVC partner
+    void PlacePhysicalPair(ConstData rec, const std::string& secondUnitId);
+    void DeleteSide(bool logical);
+    void UnitIdFromPlace(Slot place, std::string& unitId) const;
+    int PhysiCellIdOfUnit(const std::string& unitId, int current) const;
+};
+
+} // namespace model
+
+using model::CConstCtrl_Base;

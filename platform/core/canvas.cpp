@@ -1,0 +1,152 @@
+#include "platform/core/canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+Rgb scaled(Rgb c, double factor)
+{
+    auto ch = [factor](std::uint8_t v) {
+        double x = v * factor;
+        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(x), 0, 255));
+    };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+void Canvas::drawTextCentred(const std::string& text, Rect r)
+{
+    const Size s = textExtent(text);
+    drawText(text, {r.x + (r.w - s.w) / 2, r.y + (r.h - s.h) / 2});
+}
+
+std::string toString(Rgb c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c.r, c.g, c.b);
+    return buf;
+}
+
+std::string toString(Rect r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x"
+        + std::to_string(r.h);
+}
+
+std::size_t utf8Length(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+namespace {
+
+std::string point(Point p)
+{
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+const char* penStyleName(PenStyle s)
+{
+    switch (s) {
+    case PenStyle::solid: return "solid";
+    case PenStyle::dot: return "dot";
+    case PenStyle::none: return "none";
+    }
+    return "?";
+}
+
+} // namespace
+
+void RecordingCanvas::setPen(Rgb colour, int width, PenStyle style)
+{
+    ops_.push_back("pen " + toString(colour) + " " + std::to_string(width) + " " + penStyleName(style));
+}
+
+void RecordingCanvas::setBrush(Rgb colour)
+{
+    ops_.push_back("brush " + toString(colour));
+}
+
+void RecordingCanvas::setNoBrush()
+{
+    ops_.push_back("brush none");
+}
+
+void RecordingCanvas::setFont(const FontSpec& font)
+{
+    ops_.push_back("font " + font.face + " " + std::to_string(font.tenthsOfPoint)
+                   + (font.pixelHeight ? " " + std::to_string(font.pixelHeight) + "px" : "")
+                   + (font.bold ? " bold" : ""));
+}
+
+void RecordingCanvas::setTextColour(Rgb colour)
+{
+    ops_.push_back("textcolour " + toString(colour));
+}
+
+void RecordingCanvas::drawLine(Point from, Point to)
+{
+    ops_.push_back("line " + point(from) + " " + point(to));
+}
+
+void RecordingCanvas::drawRectangle(Rect r)
+{
+    ops_.push_back("rect " + toString(r));
+}
+
+void RecordingCanvas::drawEllipse(Rect r)
+{
+    ops_.push_back("ellipse " + toString(r));
+}
+
+void RecordingCanvas::drawPolygon(const std::vector<Point>& points)
+{
+    std::string s = "polygon";
+    for (Point p : points)
+        s += " " + point(p);
+    ops_.push_back(s);
+}
+
+void RecordingCanvas::fillRect(Rect r, Rgb colour)
+{
+    ops_.push_back("fill " + toString(r) + " " + toString(colour));
+}
+
+void RecordingCanvas::drawFocusRect(Rect r)
+{
+    ops_.push_back("focus " + toString(r));
+}
+
+void RecordingCanvas::drawText(const std::string& text, Point p)
+{
+    ops_.push_back("text " + point(p) + " \"" + text + "\"");
+}
+
+Size RecordingCanvas::textExtent(const std::string& text)
+{
+    return {static_cast<int>(utf8Length(text)) * charWidth_, lineHeight_};
+}
+
+void RecordingCanvas::setClip(Rect r)
+{
+    ops_.push_back("clip " + toString(r));
+}
+
+void RecordingCanvas::resetClip()
+{
+    ops_.push_back("clip none");
+}
+
+std::string RecordingCanvas::listing() const
+{
+    std::string s;
+    for (const auto& op : ops_) {
+        s += op;
+        s += '\n';
+    }
+    return s;
+}
+
+} // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+// Drawing surface of everything we paint ourselves (buttons, cells, marks,
+// cables): one interface, painted on a window by the wx layer and recorded
+// by RecordingCanvas in tests. Coordinates are pixels, y downwards.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+// Each channel multiplied and truncated, saturating at 255.
+Rgb scaled(Rgb c, double factor);
+
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+struct Size {
+    int w = 0, h = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    int right() const { return x + w; }   // one past the last column
+    int bottom() const { return y + h; }  // one past the last row
+    Rect inflated(int d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
+    friend bool operator==(Rect, Rect) = default;
+};
+
+enum class PenStyle { solid, dot, none };
+
+struct FontSpec {
+    std::string face;      // the face as the dialogs name it; mapped by fontFaceFor()
+    int tenthsOfPoint = 90;
+    int pixelHeight = 0;   // when not 0, the height in pixels instead of points
+    bool bold = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void setPen(Rgb colour, int width = 1, PenStyle style = PenStyle::solid) = 0;
+    virtual void setBrush(Rgb colour) = 0;
+    virtual void setNoBrush() = 0;
+    virtual void setFont(const FontSpec& font) = 0;
+    virtual void setTextColour(Rgb colour) = 0;
+
+    virtual void drawLine(Point from, Point to) = 0;
+    // Outline with the pen, inside with the brush (if any).
+    virtual void drawRectangle(Rect r) = 0;
+    virtual void drawEllipse(Rect r) = 0;
+    virtual void drawPolygon(const std::vector<Point>& points) = 0;
+    // Fills with a colour, leaving pen and brush as they are.
+    virtual void fillRect(Rect r, Rgb colour) = 0;
+    // The dotted frame that marks keyboard focus.
+    virtual void drawFocusRect(Rect r) = 0;
+    // UTF-8 text with its top-left corner at p, transparent background.
+    virtual void drawText(const std::string& text, Point p) = 0;
+    virtual Size textExtent(const std::string& text) = 0;
+
+    virtual void setClip(Rect r) = 0;
+    virtual void resetClip() = 0;
+
+    // Text centred in r on one line.
+    void drawTextCentred(const std::string& text, Rect r);
+};
+
+// Records every operation as one line of text ("fill 0,0 10x2 #282828"),
+// so tests compare a picture as a short listing. Text is measured as
+// charWidth pixels per code point and lineHeight pixels high.
+class RecordingCanvas : public Canvas {
+public:
+    explicit RecordingCanvas(int charWidth = 7, int lineHeight = 15)
+        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+
+    void setPen(Rgb colour, int width, PenStyle style) override;
+    void setBrush(Rgb colour) override;
+    void setNoBrush() override;
+    void setFont(const FontSpec& font) override;
+    void setTextColour(Rgb colour) override;
+    void drawLine(Point from, Point to) override;
+    void drawRectangle(Rect r) override;
+    void drawEllipse(Rect r) override;
+    void drawPolygon(const std::vector<Point>& points) override;
+    void fillRect(Rect r, Rgb colour) override;
+    void drawFocusRect(Rect r) override;
+    void drawText(const std::string& text, Point p) override;
+    Size textExtent(const std::string& text) override;
+    void setClip(Rect r) override;
+    void resetClip() override;
+
+    const std::vector<std::string>& ops() const { return ops_; }
+    // The operations joined by newlines.
+    std::string listing() const;
+    void clear() { ops_.clear(); }
+
+private:
+    std::vector<std::string> ops_;
+    int charWidth_;
+    int lineHeight_;
+};
+
+std::string toString(Rgb c);  // "#RRGGBB"
+std::string toString(Rect r); // "x,y wxh"
+
+// Number of code points in UTF-8 text.
+std::size_t utf8Length(const std::string& text);
+
+} // namespace platform

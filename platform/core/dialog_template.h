@@ -1,0 +1,83 @@
+#pragma once
+// Dialogs as data: every control with its id, kind, rectangle in dialog units,
+// style and text. The wx layer builds windows from it; tests build a
+// RecordingSurface from the same template.
+#include <string>
+#include <vector>
+
+#include "platform/core/canvas.h"
+
+namespace platform {
+
+enum class ControlKind {
+    text,          // static text, painted by the dialog in its colours
+    icon,          // a stock icon chosen at run time
+    button,        // push button, painted by us
+    defaultButton, // the button that Enter presses
+    listBox,
+    comboBox,      // drop-down list
+    edit,
+    radio,
+    checkBox,
+    groupBox,
+};
+
+// Control styles of our own.
+namespace ctl {
+constexpr unsigned left = 0x0;
+constexpr unsigned centre = 0x1;
+constexpr unsigned right = 0x2;
+constexpr unsigned alignMask = 0x3;
+constexpr unsigned hidden = 0x10;
+constexpr unsigned disabled = 0x20;
+constexpr unsigned tabStop = 0x40;
+constexpr unsigned group = 0x80;   // first control of a group (radio groups)
+constexpr unsigned notify = 0x100; // list box tells its owner about double clicks
+constexpr unsigned sunken = 0x200;
+constexpr unsigned wrap = 0x400;   // static text wraps at its width
+} // namespace ctl
+
+// Dialog styles of our own.
+namespace dlg {
+constexpr unsigned caption = 0x1; // title bar with a close box
+constexpr unsigned sysMenu = 0x2;
+} // namespace dlg
+
+struct ControlTemplate {
+    int id = -1;
+    ControlKind kind = ControlKind::text;
+    Rect dlu;
+    unsigned style = 0;
+    std::string text;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    Size dlu;
+    unsigned style = 0;
+    FontSpec font;
+    std::string caption;
+    std::vector<ControlTemplate> controls;
+
+    const ControlTemplate* find(int id) const;
+};
+
+// Dialog base units of the template font: average character width and
+// character height in pixels.
+struct BaseUnits {
+    int x = 6;
+    int y = 13;
+};
+
+// Dialog units to pixels: x in quarters of the average width, y in eighths of
+// the height, rounded to the nearest pixel.
+Rect dluToPixels(Rect dlu, BaseUnits units);
+Size dluToPixels(Size dlu, BaseUnits units);
+
+// Base units from a text measurer: the average width of the 52 Latin letters
+// (rounded) and the line height.
+BaseUnits baseUnitsFor(int widthOf52Letters, int lineHeight);
+inline constexpr const char* baseUnitLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+} // namespace platform

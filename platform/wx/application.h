@@ -1,0 +1,41 @@
+#pragma once
+// The application object over wxApp: the toolkit's start and end around one
+// start routine, the main window, and the standard message box. Every
+// window of the program is modal, so the routine runs the dialogs itself
+// and the program ends when it returns.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "platform/core/dialog_surface.h"
+
+namespace platform::wx {
+
+class Application : public wxApp {
+public:
+    // Starts the toolkit, runs routine, ends the toolkit; returns the
+    // routine's result, or 1 when the toolkit cannot start (no display).
+    static int run(int argc, char** argv, const std::function<int()>& routine);
+
+    static wxWindow* mainWindow();
+    static void setMainWindow(wxWindow* w);
+
+    bool OnInit() override { return true; }
+};
+
+// A button of the standard box: the code it returns and its label (empty:
+// the toolkit's own).
+struct BoxButton {
+    int result;
+    std::string label;
+};
+
+// The toolkit's standard message box with up to three buttons; the close box
+// counts as the last button (or the only one).
+int showStandardBox(wxWindow* parent, const std::string& text, const std::string& caption, StockIcon icon,
+                    const std::vector<BoxButton>& buttons);
+
+} // namespace platform::wx

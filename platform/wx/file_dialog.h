@@ -1,0 +1,18 @@
+#pragma once
+// Open and save file dialogs. The initial folder is used when it is a folder,
+// else the user's home folder. The save dialog does not ask about overwriting:
+// the commands ask that themselves.
+#include <optional>
+#include <string>
+
+class wxWindow;
+
+namespace platform::wx {
+
+std::optional<std::string> chooseFileToOpen(wxWindow* parent, const std::string& filter,
+                                            const std::string& defaultExtension, const std::string& folder);
+std::optional<std::string> chooseFileToSave(wxWindow* parent, const std::string& filter,
+                                            const std::string& defaultExtension, const std::string& folder,
+                                            const std::string& defaultName);
+
+} // namespace platform::wx

@@ -1,0 +1,39 @@
+// A model over nothing but the base behaviour: 4 paths, up to 10 racks, the
+// controller of row 2 off the paths. Tests of the base operations use it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "model/const_ctrl_base.h"
+#include "tests/model/toolkit/model_testkit.h"
+
+namespace model_test {
+
+inline constexpr int kCtlRow = 2;
+
+class BaseModel : public CConstCtrl_Base {
+public:
+    explicit BaseModel(int paths = 4) : paths_(paths) { AddRackDefault_N(10); }
+    void GetRackLimits(int& maxRacks, int& maxSize) override { maxRacks = 10, maxSize = 42; }
+    int AddRack(int rackNo, int unitSize) override { return AddRack_Max(rackNo, unitSize, 10); }
+    int GetPathCount() override { return paths_; }
+    int Create_LP_Data_Base(const model::BoxCounts&) override { return 0; }
+    int Check_LP_Data_Base(const model::BoxCounts&) override { return 0; }
+    void Backup_BaseUnit(std::vector<ConstData>& array) override { Backup_BaseUnit_OffPath(array); }
+
+private:
+    int paths_;
+};
+
+class ModelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { model_testkit::loadNames(); }
+    void build(std::string_view d) { model_testkit::build(m, d, kCtlRow); }
+    std::string describe(bool ids = false) const { return model_testkit::describe(m, kCtlRow, ids); }
+    std::string layout() { return model_testkit::render(m, kCtlRow); }
+    ConstData rec(std::string_view d) const { return model_testkit::rec(d, kCtlRow); }
+
+    BaseModel m;
+};
+
+} // namespace model_test
