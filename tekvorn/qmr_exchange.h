@@ -14,6 +14,12 @@
 // The run never touches a socket: it calls qmr_command, which hands the exchange to the
 // QmrExchange of the run's context (the network one in the released program, a scripted one
 // in tests).
+// What the run guarantees before an exchange: the argument items are checked and stored
+// (hdlp->args), the request block holds the shell, port and serial (QmrMethodMgr_Get), its
+// server name (-servername) and the session id of the record; hdlp->implicitlogout is 1 while
+// an old session is logged out. What it reads afterwards: the contents status bits, the
+// request block's session id, hdlp->srvaddr/srvaddrlen (the address a record stores), the
+// received header lines (for qmr_http_responscode_out) and *ret_resultc.
 #pragma once
 
 #include "tekvorn/qmr_comm.h"

@@ -4,6 +4,7 @@
 #include "tekvorn/qmr_comm.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -74,89 +75,82 @@ constexpr TextRow kTexts[] = {
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == QMR_T_COUNT, "one row per text id");
 
-constexpr const char* kUsageEn =
-    "\n"
-    "Model  : %s\n"
-    "Ver&Rev: %s\n"
-    "\n"
-    "Usage:  tekvorn [options]\n"
-    "        tekvorn <action> <object> [parameters]\n"
-    "Options:\n"
-    "  -h                                   Help/Usage\n"
-    "  -login <user_name> <password>        Specify LOGIN explicitly\n"
-    "  -logout                              Specify LOGOUT\n"
-    "\n"
-    "<User authentification>\n"
-    "  <option>       <parameters>\n"
-    "  -login         <user_name> <password> -servername {<hostname> | <ipaddress>} [-port <port>] [-serial <serial>]\n"
-    "  -logout        -servername {<hostname> | <ipaddress>}\n"
-    "\n"
-    "<Report management>\n"
-    "  <action> <object>    <parameters>\n"
-    "   get      reportinfo -servername {<hostname> | <ipaddress>}\n"
-    "   add      report     -servername {<hostname> | <ipaddress>} [-report <report_name> ]\n"
-    "   download report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} -targetfolder <folder>\n"
-    "   delete   report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} [-fill]\n"
-    "\n"
-    "<RelocationLog management>\n"
-    "  <action> <object>            <parameters>\n"
-    "  get       relocationloginfo  -servername {<hostname> | <ipaddress>}\n"
-    "  add       relocationlog      -servername {<hostname> | <ipaddress>} [-logname <logname>]\n"
-    "  download  relocationlog      -servername {<hostname> | <ipaddress>} -targetfolder <folder> {-logname <logname> | -logname LatestLog}\n"
-    "  delete    relocationlog      -servername {<hostname> | <ipaddress>} {-logname <logname> | -logname LatestLog}\n"
-    "\n"
-    "Parameters:\n"
-    "  -servername    {<hostname> | <ipaddress>}  Specify the SVP hostname or IP address.\n"
-    "  -port          <port>                      Specify the Port No.\n"
-    "  -serial        <serial>                    Specify the Seq(Serial) of the RAID.\n"
-    "  -report        <report_name>               Specify the Report Name.\n"
-    "  -report_id     <report_id>                 Specify the ReportID.\n"
-    "  -targetfolder  <folder>                    Specify the download folder.\n"
-    "  -fill                                      Report is deleted only full of the server reports.\n"
-    "  -logname       <logname>                   Specify the Relocation Log Name.\n"
-    "\n";
+// The usage, line by line; a line without a Japanese text is the same in both.
+struct UsageLine {
+    const char* en;
+    const char* ja;
+};
 
-constexpr const char* kUsageJa =
-    "\n"
-    "Model  : %s\n"
-    "Ver&Rev: %s\n"
-    "\n"
-    "使用法: tekvorn [options]\n"
-    "        tekvorn <action> <object> [parameters]\n"
-    "オプション:\n"
-    "  -h                                   ヘルプ/使用法\n"
-    "  -login <user_name> <password>        ログインを明示的に指定\n"
-    "  -logout                              ログアウトを指定\n"
-    "\n"
-    "<ユーザ認証>\n"
-    "  <option>       <parameters>\n"
-    "  -login         <user_name> <password> -servername {<hostname> | <ipaddress>} [-port <port>] [-serial <serial>]\n"
-    "  -logout        -servername {<hostname> | <ipaddress>}\n"
-    "\n"
-    "<レポート管理>\n"
-    "  <action> <object>    <parameters>\n"
-    "   get      reportinfo -servername {<hostname> | <ipaddress>}\n"
-    "   add      report     -servername {<hostname> | <ipaddress>} [-report <report_name> ]\n"
-    "   download report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} -targetfolder <folder>\n"
-    "   delete   report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} [-fill]\n"
-    "\n"
-    "<再配置ログ管理>\n"
-    "  <action> <object>            <parameters>\n"
-    "  get       relocationloginfo  -servername {<hostname> | <ipaddress>}\n"
-    "  add       relocationlog      -servername {<hostname> | <ipaddress>} [-logname <logname>]\n"
-    "  download  relocationlog      -servername {<hostname> | <ipaddress>} -targetfolder <folder> {-logname <logname> | -logname LatestLog}\n"
-    "  delete    relocationlog      -servername {<hostname> | <ipaddress>} {-logname <logname> | -logname LatestLog}\n"
-    "\n"
-    "パラメータ:\n"
-    "  -servername    {<hostname> | <ipaddress>}  SVPのホスト名またはIPアドレスを指定します。\n"
-    "  -port          <port>                      ポート番号を指定します。\n"
-    "  -serial        <serial>                    RAIDのシーケンス(シリアル)番号を指定します。\n"
-    "  -report        <report_name>               レポート名を指定します。\n"
-    "  -report_id     <report_id>                 レポートIDを指定します。\n"
-    "  -targetfolder  <folder>                    ダウンロード先フォルダを指定します。\n"
-    "  -fill                                      サーバのレポートが満杯のときだけレポートを削除します。\n"
-    "  -logname       <logname>                   再配置ログ名を指定します。\n"
-    "\n";
+constexpr UsageLine kUsage[] = {
+    {"", nullptr},
+    {"Model  : %s", nullptr},
+    {"Ver&Rev: %s", nullptr},
+    {"", nullptr},
+    {"Usage:  tekvorn [options]",
+     "使用法: tekvorn [options]"},
+    {"        tekvorn <action> <object> [parameters]", nullptr},
+    {"Options:",
+     "オプション:"},
+    {"  -h                                   Help/Usage",
+     "  -h                                   ヘルプ/使用法"},
+    {"  -login <user_name> <password>        Specify LOGIN explicitly",
+     "  -login <user_name> <password>        ログインを明示的に指定"},
+    {"  -logout                              Specify LOGOUT",
+     "  -logout                              ログアウトを指定"},
+    {"", nullptr},
+    {"<User authentification>",
+     "<ユーザ認証>"},
+    {"  <option>       <parameters>", nullptr},
+    {"  -login         <user_name> <password> -servername {<hostname> | <ipaddress>} [-port <port>] [-serial <serial>]", nullptr},
+    {"  -logout        -servername {<hostname> | <ipaddress>}", nullptr},
+    {"", nullptr},
+    {"<Report management>",
+     "<レポート管理>"},
+    {"  <action> <object>    <parameters>", nullptr},
+    {"   get      reportinfo -servername {<hostname> | <ipaddress>}", nullptr},
+    {"   add      report     -servername {<hostname> | <ipaddress>} [-report <report_name> ]", nullptr},
+    {"   download report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} -targetfolder <folder>", nullptr},
+    {"   delete   report     -servername {<hostname> | <ipaddress>} {-report <report_name> | -report_id <report_id>} [-fill]", nullptr},
+    {"", nullptr},
+    {"<RelocationLog management>",
+     "<再配置ログ管理>"},
+    {"  <action> <object>            <parameters>", nullptr},
+    {"  get       relocationloginfo  -servername {<hostname> | <ipaddress>}", nullptr},
+    {"  add       relocationlog      -servername {<hostname> | <ipaddress>} [-logname <logname>]", nullptr},
+    {"  download  relocationlog      -servername {<hostname> | <ipaddress>} -targetfolder <folder> {-logname <logname> | -logname LatestLog}", nullptr},
+    {"  delete    relocationlog      -servername {<hostname> | <ipaddress>} {-logname <logname> | -logname LatestLog}", nullptr},
+    {"", nullptr},
+    {"Parameters:",
+     "パラメータ:"},
+    {"  -servername    {<hostname> | <ipaddress>}  Specify the SVP hostname or IP address.",
+     "  -servername    {<hostname> | <ipaddress>}  SVPのホスト名またはIPアドレスを指定します。"},
+    {"  -port          <port>                      Specify the Port No.",
+     "  -port          <port>                      ポート番号を指定します。"},
+    {"  -serial        <serial>                    Specify the Seq(Serial) of the RAID.",
+     "  -serial        <serial>                    RAIDのシーケンス(シリアル)番号を指定します。"},
+    {"  -report        <report_name>               Specify the Report Name.",
+     "  -report        <report_name>               レポート名を指定します。"},
+    {"  -report_id     <report_id>                 Specify the ReportID.",
+     "  -report_id     <report_id>                 レポートIDを指定します。"},
+    {"  -targetfolder  <folder>                    Specify the download folder.",
+     "  -targetfolder  <folder>                    ダウンロード先フォルダを指定します。"},
+    {"  -fill                                      Report is deleted only full of the server reports.",
+     "  -fill                                      サーバのレポートが満杯のときだけレポートを削除します。"},
+    {"  -logname       <logname>                   Specify the Relocation Log Name.",
+     "  -logname       <logname>                   再配置ログ名を指定します。"},
+    {"", nullptr},
+};
+static_assert(sizeof kUsage / sizeof kUsage[0] == 40, "the usage has 40 lines");
+
+std::string joinUsage(bool japanese)
+{
+    std::string text;
+    for (const UsageLine& l : kUsage) {
+        text += japanese && l.ja != nullptr ? l.ja : l.en;
+        text += '\n';
+    }
+    return text;
+}
 
 } // namespace
 
@@ -179,4 +173,9 @@ bool qmr_locale_is_japanese(const char* lc_all, const char* lc_messages, const c
     return false;
 }
 
-const char* qmr_usage_text(bool japanese) { return japanese ? kUsageJa : kUsageEn; }
+const char* qmr_usage_text(bool japanese)
+{
+    static const std::string en = joinUsage(false);
+    static const std::string ja = joinUsage(true);
+    return japanese ? ja.c_str() : en.c_str();
+}

@@ -1,10 +1,14 @@
 // tekvorn: the process entry. The exit status is the run's result byte.
 #include "tekvorn/qmr_comm.h"
 
+#include <csignal>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // A peer that closes early must end in an error and the exit message, not in SIGPIPE: a
+    // login killed by a signal would leave its reserved record behind.
+    std::signal(SIGPIPE, SIG_IGN);
     QmrRunContext ctx;
 #if defined(TEKVORN_TEST_INSTALL_FROM_ENV)
     // Test-only build: each test names its own installation folder; without one, refuse to run.

@@ -165,7 +165,7 @@ void build(CConstCtrl_Base& model, std::string_view description, int ctlRow)
     for (const std::string& one : splitRecords(description)) model.Set_P_Data_KVC_Array(rec(one, ctlRow));
 }
 
-void setRacks(CConstCtrl_Base& model, std::initializer_list<int> sizes)
+void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes)
 {
     while (model.GetRackCount() > 0) model.DeleteRack(model.Racks().front().RackNo);
     int number = 0;

@@ -38,7 +38,7 @@ ConstData rec(std::string_view description, int ctlRow);
 // Replaces the model's records by those described, in that order.
 void build(CConstCtrl_Base& model, std::string_view description, int ctlRow);
 // Replaces the racks by racks 0.. of the given sizes (through AddRack).
-void setRacks(CConstCtrl_Base& model, std::initializer_list<int> sizes);
+void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes);
 
 // The records in list order, in the description format (without unit numbers
 // and serials unless asked).
