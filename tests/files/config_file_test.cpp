@@ -8,7 +8,7 @@
 #include "model/settings.h"
 #include "platform/core/trace.h"
 #include "tests/fixtures/trace/trace.h"
-#include "tests/model/base_model.h"
+#include "model/const_ctrl_tavelmh.h"
 #include "tests/model/toolkit/model_testkit.h"
 
 namespace {
@@ -16,8 +16,9 @@ namespace {
 using fixtures::trace::readFile;
 using fixtures::trace::TempFolder;
 using fixtures::trace::writeFile;
-using model_test::BaseModel;
-using model_test::kCtlRow;
+// The files are read and written over the TAVEL MH model.
+using Model = CConstCtrl_TAVELMH;
+constexpr int kCtlRow = CConstCtrl_TAVELMH::kControllerRow;
 
 std::string crlf(std::initializer_list<std::string> lines)
 {
@@ -31,7 +32,7 @@ std::string loaded(CFileOperation& op)
 {
     std::vector<const ConstData*> recs;
     op.Get_Const_Data_Array(recs);
-    BaseModel copy;
+    Model copy;
     for (const ConstData* r : recs) copy.Set_P_Data_KVC_Array(*r);
     return model_testkit::describe(copy, kCtlRow, true);
 }
@@ -87,7 +88,7 @@ protected:
     }
 
     TempFolder folder;
-    BaseModel m;
+    Model m;
     CFileOperation op;
 };
 
@@ -132,19 +133,19 @@ TEST_F(ConfigFileTest, SaveRefusesWhatItCouldNotReadBackAndKeepsThePreviousFile)
 {
     const struct {
         const char* what;
-        std::function<void(BaseModel&)> change;
+        std::function<void(Model&)> change;
         int editMode;
     } cases[] = {
-        {"comma in a serial", [](BaseModel& mm) { model_testkit::build(mm, "KVB 0,0 0,1 sn=AB,DEF", kCtlRow); }, 0},
+        {"comma in a serial", [](Model& mm) { model_testkit::build(mm, "KVB 0,0 0,1 sn=AB,DEF", kCtlRow); }, 0},
         {"line feed in a serial",
-         [](BaseModel& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1}); }, 0},
-        {"CR in a kind", [](BaseModel& mm) { mm.Set_P_Data_KVC_Array(ConstData{"k\rv", "", "", "", 0, 0, 0, 1}); }, 2},
+         [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1}); }, 0},
+        {"CR in a kind", [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"k\rv", "", "", "", 0, 0, 0, 1}); }, 2},
         {"NUL in a half",
-         [](BaseModel& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1}); }, 0},
-        {"edit mode 3", [](BaseModel&) {}, 3},
+         [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1}); }, 0},
+        {"edit mode 3", [](Model&) {}, 3},
     };
     for (const auto& c : cases) {
-        BaseModel mm;
+        Model mm;
         c.change(mm);
         writeFile(folder.file("keep.csv"), "previous");
         CFileOperation out;
