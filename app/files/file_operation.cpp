@@ -304,10 +304,12 @@ void CFileOperation::checkDrive(std::vector<std::string>& items)
     if (name == "off") invalid("UnitData", items[4]);
     items[4] = name;
     const std::size_t n = items[6].size();
-    if ((n != 0 && n != 6 && n != 8 && n != 15) || items[6].find('\0') != std::string::npos) {
+    if (n != 0 && n != 6 && n != 8 && n != 15) {
         trace(10, "CFileOperation::checkDrive, SerialNo is short. value=%s", {items[6]});
         throw Refused{};
     }
+    // What the writer cannot write back is not read either.
+    if (!writable(items[6])) invalid("SerialNo", items[6]);
 }
 
 int CFileOperation::ConstFile_Load(const std::string& path)

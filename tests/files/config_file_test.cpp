@@ -290,6 +290,7 @@ TEST_F(ConfigFileTest, UnitLines)
         {"0,0,0,1,KVB,,12345,", 1, ""},
         {"0,0,0,1,KVB,,12345678901234,", 1, ""},
         {"0,0,0,1,KVB,," + std::string("ABC\0EFGH", 8) + ",", 1, ""},
+        {"0,0,0,1,KVB,,ABC\rEFGH,", 1, ""}, // a CR that ends no line: the writer could not write it back
     };
     for (const auto& c : cases) {
         CFileOperation fresh;
