@@ -648,6 +648,35 @@ TEST(Transport, PeersThatFail) {
     }
 }
 
+TEST(Transport, HandshakeWithASilentPeerIsBounded) {
+    // A peer that takes the connection but never answers the handshake.
+    ServerOptions o;
+    Peers s(Peers::Mode::Http, o);
+    s.tool.baseEnv.erase("TEKVORN_PROTOCOL");
+    s.tool.waitMs = 400;
+    Reply silent;
+    silent.mode = Reply::Mode::Silent;
+    s.server->script(silent);
+    auto start = std::chrono::steady_clock::now();
+    RunResult r = s.login();
+    EXPECT_EQ(r.status, 131) << describe(r);
+    EXPECT_NE(r.err.find("tekvorn: Please confirm the setting of proxy server.\n" + kWebErr), std::string::npos) << r.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(Transport, ControlBytesNeverReachTheWire) {
+    for (Peers::Mode mode : {Peers::Mode::Http, Peers::Mode::ProxyHttp}) {
+        SCOPED_TRACE(modeName(mode));
+        Peers s(mode);
+        RunResult r = s.login("127.0.0.1\r\nX-Injected: 1");
+        EXPECT_NE(r.status, 0) << describe(r);
+        EXPECT_TRUE(s.server->requests().empty());
+        if (s.proxy) {
+            for (const std::string& c : s.proxy->connectRequests()) EXPECT_EQ(c.find("X-Injected"), std::string::npos);
+        }
+    }
+}
+
 TEST(Transport, TraceOnKeepsSecretsOut) {
     // With every trace on, requests and replies are dumped; the password and the
     // session id still stay out (checked by Peers).
