@@ -266,6 +266,20 @@ TEST(Requests, HostOfAnIpv6Server) {
     EXPECT_EQ(next.status, 0) << describe(next);
 }
 
+TEST(Requests, Ipv6ServerThroughTheProxy) {
+    // The tunnel names the server as typed, in brackets; TLS inside checks the address.
+    ServerOptions o;
+    o.addresses = {"::1"};
+    Peers s(Peers::Mode::ProxyHttps, o);
+    RunResult r = s.login("::1");
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string authority = "[::1]:" + std::to_string(s.server->port());
+    EXPECT_EQ(s.proxy->connectRequests().at(0), "CONNECT " + authority + " HTTP/1.0\r\nHost: " + authority + "\r\n\r\n");
+    EXPECT_NE(s.server->requests().at(0).head.find("\r\nHost: " + authority + "\r\n"), std::string::npos);
+    RunResult next = s.tool.run({"get", "relocationloginfo", "-servername", "::1"});
+    EXPECT_EQ(next.status, 0) << describe(next);
+}
+
 TEST(Requests, ImplicitLogoutOfThisShellsSession) {
     Peers s(Peers::Mode::Https);
     ASSERT_EQ(s.login().status, 0);
