@@ -222,8 +222,14 @@ int QmrDrvWeb_Read(QmrHandle* hdlp) {
         return -1;
     }
     t.rlen = static_cast<int>(n);
-    t.rshort = n < QMR_REFILL_SIZE;
     if (n == 0) t.reof = 1;
+    // Whatever else has arrived comes along without waiting.
+    while (n > 0 && t.rlen < QMR_REFILL_SIZE) {
+        n = recv(t.sock, t.rbuf + t.rlen, static_cast<std::size_t>(QMR_REFILL_SIZE - t.rlen), MSG_DONTWAIT);
+        if (n > 0) t.rlen += static_cast<int>(n);
+        else if (n == 0) t.reof = 1;
+    }
+    t.rshort = t.rlen < QMR_REFILL_SIZE;
     t.rbuf[t.rlen] = 0;
     return t.rlen;
 }
@@ -233,36 +239,37 @@ int QmrDrvWeb_SSL_Read(QmrHandle* hdlp, void* session) {
     QmrTransBlock& t = hdlp->net.trans;
     t.rpos = 0;
     t.rlen = 0;
+    int have = 0;
     for (;;) {
-        // What OpenSSL already holds is read before waiting on the socket.
-        if (SSL_pending(ssl) == 0) {
-            int r = qmr_select(hdlp, t.sock, 0, t.waitms);
-            if (r <= 0) return -1;
-        }
-        int n = SSL_read(ssl, t.rbuf, QMR_REFILL_SIZE);
+        // What OpenSSL already holds is read before waiting on the socket; once some
+        // bytes are in, the refill takes what is there without waiting for more.
+        int n = SSL_read(ssl, t.rbuf + have, QMR_REFILL_SIZE - have);
         if (n > 0) {
-            t.rlen = n;
-            t.rbuf[n] = 0;
-            return n;
+            have += n;
+            if (have < QMR_REFILL_SIZE) continue;
+            break;
         }
         int e = SSL_get_error(ssl, n);
         if (e == SSL_ERROR_ZERO_RETURN) {
             t.reof = 1;
-            t.rbuf[0] = 0;
-            return 0;
+            break;
         }
-        if (e == SSL_ERROR_WANT_READ) continue;  // a record not yet whole: wait again
-        if (e == SSL_ERROR_WANT_WRITE) {
-            if (qmr_select(hdlp, t.sock, 1, t.waitms) <= 0) {
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            if (have > 0) break;
+            int r = qmr_select(hdlp, t.sock, e == SSL_ERROR_WANT_WRITE, t.waitms);
+            if (r > 0) continue;
+            if (r == 0 && e == SSL_ERROR_WANT_WRITE)
                 QMR_TRACE(hdlp, QMR_TR_ERROR, 233, "SSL_get_error:%d(%s)\n", e, "want write");
-                return -2;
-            }
-            continue;
+            return r == 0 && e == SSL_ERROR_WANT_WRITE ? -2 : -1;
         }
+        if (have > 0) break;  // the bytes before the failure first; the failure comes next time
         // Also the end of the line without close_notify: the reply may be cut short.
         char text[1024];
         sslErrorText(text, sizeof text);
         QMR_TRACE(hdlp, QMR_TR_ERROR, 232, "SSL_get_error:%d(%s)\n", e, text);
         return -1;
     }
+    t.rlen = have;
+    t.rbuf[have] = 0;
+    return have;
 }

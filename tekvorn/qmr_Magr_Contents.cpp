@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kHeadMax = QMR_HEADER_SLOTS * QMR_SLOT_SIZE;
 // Downloaded bytes are written in blocks of this size.
 constexpr std::size_t kWriteBlock = 1 << 20;
+// Larger pieces go to the file as they are.
+constexpr std::size_t kWriteDirect = 64 * 1024;
 
 struct HeadRow {
     int id;
@@ -56,6 +58,7 @@ struct Download {
         return r == 0;
     }
     bool write(const char* data, std::size_t n) {
+        if (used == 0 && n >= kWriteDirect) return QmrDrvFile_Write(hdlp, &desc(), data, n) == 0;
         while (n > 0) {
             std::size_t take = std::min(n, kWriteBlock - used);
             std::memcpy(block + used, data, take);
@@ -332,12 +335,14 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret) {
         g_download = nullptr;
         if (attached != 0) return replyFail(hdlp, ret, 54, "binfile attach err.\n");
         if (!download.write(first.data(), first.size())) return replyFail(hdlp, ret, 55, "binfile write err.\n");
+        t.getlimit = left;
         for (;;) {
-            int got = nextChunk();
+            const char* data = nullptr;
+            int got = QmrTransMgr_GetBlock(hdlp, &data);
             if (got < 0) return replyFail(hdlp, ret, 57, "Read Data failed.");
             if (got == 0) break;
-            if (!download.write(t.reply, static_cast<std::size_t>(got)))
-                return replyFail(hdlp, ret, 55, "binfile write err.\n");
+            if (left > 0) left -= got;
+            if (!download.write(data, static_cast<std::size_t>(got))) return replyFail(hdlp, ret, 55, "binfile write err.\n");
         }
         // A reply that ends before its length is a broken download.
         if (left > 0) return replyFail(hdlp, ret, 57, "Read Data failed.");

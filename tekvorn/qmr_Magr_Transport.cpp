@@ -460,6 +460,23 @@ int QmrTransMgr_Get(QmrHandle* hdlp, int targeti) {
     return have;
 }
 
+int QmrTransMgr_GetBlock(QmrHandle* hdlp, const char** data) {
+    QmrTransBlock& t = hdlp->net.trans;
+    if (t.getlimit == 0) return 0;
+    if (t.rpos >= t.rlen) {
+        if (t.reof) return 0;
+        bool plain = t.ssl == nullptr || hdlp->plainhttp;
+        int r = plain ? QmrDrvWeb_Read(hdlp) : QmrDrvWeb_SSL_Read(hdlp, t.ssl);
+        if (r <= 0) return r;
+    }
+    long long n = t.rlen - t.rpos;
+    if (t.getlimit >= 0 && t.getlimit < n) n = t.getlimit;
+    *data = reinterpret_cast<const char*>(t.rbuf + t.rpos);
+    t.rpos += static_cast<int>(n);
+    if (t.getlimit >= 0) t.getlimit -= n;
+    return static_cast<int>(n);
+}
+
 int QmrTransMgr_Detach(QmrHandle* hdlp, int targeti) {
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);

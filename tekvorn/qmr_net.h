@@ -45,6 +45,9 @@ int QmrTransMgr_Attach(QmrHandle* hdlp, int targeti);
 int QmrTransMgr_Create(QmrHandle* hdlp, int targeti);
 int QmrTransMgr_Put(QmrHandle* hdlp, int targeti);
 int QmrTransMgr_Get(QmrHandle* hdlp, int targeti);
+// The body of a download: what the read buffer holds, as it stands (more than one
+// chunk at a time), within the reply's length: >0 bytes at *data, 0 end, <0 failure.
+int QmrTransMgr_GetBlock(QmrHandle* hdlp, const char** data);
 int QmrTransMgr_Detach(QmrHandle* hdlp, int targeti);
 int qmr_ssl_connect(QmrHandle* hdlp);
 int qmr_get_srvcertl(QmrHandle* hdlp);

@@ -266,6 +266,20 @@ TEST(Requests, HostOfAnIpv6Server) {
     EXPECT_EQ(next.status, 0) << describe(next);
 }
 
+TEST(Requests, Ipv6ServerThroughTheProxy) {
+    // The tunnel names the server as typed, in brackets; TLS inside checks the address.
+    ServerOptions o;
+    o.addresses = {"::1"};
+    Peers s(Peers::Mode::ProxyHttps, o);
+    RunResult r = s.login("::1");
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string authority = "[::1]:" + std::to_string(s.server->port());
+    EXPECT_EQ(s.proxy->connectRequests().at(0), "CONNECT " + authority + " HTTP/1.0\r\nHost: " + authority + "\r\n\r\n");
+    EXPECT_NE(s.server->requests().at(0).head.find("\r\nHost: " + authority + "\r\n"), std::string::npos);
+    RunResult next = s.tool.run({"get", "relocationloginfo", "-servername", "::1"});
+    EXPECT_EQ(next.status, 0) << describe(next);
+}
+
 TEST(Requests, ImplicitLogoutOfThisShellsSession) {
     Peers s(Peers::Mode::Https);
     ASSERT_EQ(s.login().status, 0);
@@ -645,6 +659,35 @@ TEST(Transport, PeersThatFail) {
         // The failed login leaves no session behind.
         RunResult next = s.tool.run({"get", "reportinfo", "-servername", "127.0.0.1"});
         EXPECT_EQ(next.status, 131);
+    }
+}
+
+TEST(Transport, HandshakeWithASilentPeerIsBounded) {
+    // A peer that takes the connection but never answers the handshake.
+    ServerOptions o;
+    Peers s(Peers::Mode::Http, o);
+    s.tool.baseEnv.erase("TEKVORN_PROTOCOL");
+    s.tool.waitMs = 400;
+    Reply silent;
+    silent.mode = Reply::Mode::Silent;
+    s.server->script(silent);
+    auto start = std::chrono::steady_clock::now();
+    RunResult r = s.login();
+    EXPECT_EQ(r.status, 131) << describe(r);
+    EXPECT_NE(r.err.find("tekvorn: Please confirm the setting of proxy server.\n" + kWebErr), std::string::npos) << r.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(Transport, ControlBytesNeverReachTheWire) {
+    for (Peers::Mode mode : {Peers::Mode::Http, Peers::Mode::ProxyHttp}) {
+        SCOPED_TRACE(modeName(mode));
+        Peers s(mode);
+        RunResult r = s.login("127.0.0.1\r\nX-Injected: 1");
+        EXPECT_NE(r.status, 0) << describe(r);
+        EXPECT_TRUE(s.server->requests().empty());
+        if (s.proxy) {
+            for (const std::string& c : s.proxy->connectRequests()) EXPECT_EQ(c.find("X-Injected"), std::string::npos);
+        }
     }
 }
 
