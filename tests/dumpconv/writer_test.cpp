@@ -154,6 +154,7 @@ TEST(CheckDumpParts, PartsGetTheirFinalNames) {
     const std::pair<std::vector<std::string>, std::vector<std::pair<std::string, std::string>>> cases[] = {
         {{p + "00", p + "01"}, {{p + "00", "dkcwchk1-00_00.dm1"}, {p + "01", "dkcwchk1-00_00.dmp"}}},
         {{p + "00", p + "ff"}, {{p + "00", "dkcwchk1-00_00.dmp"}, {p + "ff", "dkcwchk1-00_00.dm1"}}},
+        {{p + "0a", p + "FF"}, {{p + "0a", "dkcwchk1-00_00.dm1"}, {p + "FF", "dkcwchk1-00_00.dmp"}}}, // only "f" counts
         {{p + "03"}, {{p + "03", "dkcwchk1-00_00.dmp"}}},
         {{p + "zz"}, {}},
         {{p + "00", p + "zz"}, {{p + "00", "dkcwchk1-00_00.dmp"}}},
