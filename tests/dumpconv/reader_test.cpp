@@ -3,6 +3,7 @@
 
 #include "dumpconv/data_manager.h"
 #include "dumpconv/error.h"
+#include "dumpconv/util.h"
 
 namespace dctest {
 namespace {
@@ -78,6 +79,29 @@ TEST_F(ConverterTest, CheckSystemDumpOfAMissingFileOrNullArgumentsFails) {
     EXPECT_EQ(err, dmpcnv::kEssentialOption);
     EXPECT_EQ(dmpcnv::RunCheckSystemDump(dumpPath().c_str(), nullptr, nullptr), -1);
     EXPECT_EQ(type, -7);
+}
+
+TEST_F(ConverterTest, TheLogFollowsEveryStepOfARecord) {
+    Record r = smRecord(2, 0xAB, 4, 0x80000005, true);
+    r.transSta = 0x11;
+    r.addInfo1 = 0x22;
+    writeDump(Dump(4, 5).add(r));
+    ASSERT_EQ(convert(0x2), 0);
+    const Bytes header = dumpgen::encodeRecord(r);
+    const std::string sm = "dkc200/dump/dkcsm05.dmp";
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "Making the dump files.", "Open " + dumpPath(), "Close " + dumpPath(), "Open " + dumpPath(),
+                         "DataRead : Offset=0x00000000_00000040, Size=0x000000C4, Compress=false, Data=" +
+                             dmpcnv::HexDump(header.data(), 192),
+                         "DumpData : TransSta=0x00000011, APID=0x00000001, SubCode=0x00000011, AddInfo=[0x00000005, "
+                         "0x00000022], SeqNum=0x00000002",
+                         "Create " + sm, "DataWrite: " + sm + ", SeqNum=0x00000002, WriteLen=0x00000004",
+                         "Write " + sm + ", WriteSize=0x00000004", "Close " + sm, "Close " + dumpPath()}));
+
+    fs::remove(dumpPath());
+    EXPECT_EQ(convert(0x2), -1);
+    EXPECT_EQ(code, dmpcnv::kOpenFile);
+    EXPECT_TRUE(hasLine(log(), "!!! Error !!! Failed to open the file.(file=" + dumpPath() + ")"));
 }
 
 struct PayloadCase {
