@@ -132,6 +132,9 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
     Record corruptLz4 = withPayload(Compression::Lz4, content);
     corruptLz4.stored = Bytes{0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3};
     Record tooLarge = withPayload(Compression::Zlib, Bytes(0xA2800 + 1, 7));
+    const Bytes fullBuffer = dumpgen::pattern(0x100000 - 192, 4);
+    Record fullCompressed = withPayload(Compression::Zlib, content);
+    fullCompressed.stored = Bytes(0x100000, 0x5A); // fills its buffer: read, then fails to inflate
     const PayloadCase cases[] = {
         {"raw", withPayload(Compression::Raw, content), content, "DataWrite: dkc200/dump/dkcsm05.dmp"},
         {"zlib", withPayload(Compression::Zlib, content), content, "zlib API(inflate) Success. stream.total_out=70000"},
@@ -143,6 +146,8 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
         {"zlib cut short", cutZlib, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0"},
         {"corrupt lz4", corruptLz4, {}, "!!! lz4 API(decompress) Error !!! ret="},
         {"more than the output room", tooLarge, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0 inflate_size=0x000a2800"},
+        {"raw payload filling the buffer", withPayload(Compression::Raw, fullBuffer), fullBuffer, "DataWrite: "},
+        {"compressed payload filling its buffer", fullCompressed, {}, "zlib API(inflate) Start. stream.avail_in=1048576"},
     };
     for (const PayloadCase& c : cases) {
         SCOPED_TRACE(c.what);
