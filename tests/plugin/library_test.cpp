@@ -37,6 +37,9 @@ TEST(Library, TellsNotFoundFromOtherFailures)
         {dir.path(), "broken.so", Library::Status::Failed, "broken.so"},
         {dir.path(), "../tmp/NELK_TEST.so", Library::Status::Failed, "not a plain library file name"},
         {dir.path(), "", Library::Status::Failed, "not a plain library file name"},
+        // The working folder (build/tests) holds NELK_TEST.so, but only an absolute folder counts.
+        {"./", "NELK_TEST.so", Library::Status::Failed, "not an absolute folder"},
+        {"", "NELK_TEST.so", Library::Status::Failed, "not an absolute folder"},
     };
     for (const Case& c : cases) {
         const Library lib = Library::loadFrom(c.folder, c.name);
