@@ -31,7 +31,7 @@ Library Library::loadFrom(const std::string& folder, const std::string& fileName
         lib.error_ = "not an absolute folder: " + folder;
         return lib;
     }
-    lib.path_ = joinPath(folder, fileName);
+    lib.path_ = entryPath(folder, fileName);
     struct stat st {};
     if (::stat(lib.path_.c_str(), &st) != 0) {
         const int err = errno;

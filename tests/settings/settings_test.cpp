@@ -62,6 +62,15 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
              return d.path();
          },
          3},
+        {"a backslash in the file name",
+         [&](TempFolder& d) { d.write("old\\nelk.ini", good); return d.path(); }, 0},
+        {"a backslash in the folder name",
+         [&](TempFolder& d) {
+             std::filesystem::create_directory(d.file("a\\b"));
+             d.write("a\\b/nelk.ini", good);
+             return d.file("a\\b/");
+         },
+         0},
         {"the listing fails",
          [&](TempFolder& d) {
              d.write("nelk.ini", good);
