@@ -726,7 +726,8 @@ void CConstCtrl_Base::Create_UnitID_for_Physical()
     Physical_Numbering(ClassName(), nullptr, 3);
 }
 
-void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount)
+void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
+                                         bool halvesApart)
 {
     int spot = 0, rack = 0, pos = 0;
     guarded(className, "Create_UnitID_for_Physical",
@@ -744,15 +745,24 @@ void CConstCtrl_Base::Physical_Numbering(const char* className, const std::strin
                         ReplaceAt(i, rec);
                         continue;
                     }
-                    rec.UnitID = formatUnitId(number++);
+                    const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
+                    // Apart, the "B" half takes the higher number in whichever order the walk meets them.
+                    auto numberOf = [&](const ConstData& r) {
+                        return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
+                    };
+                    rec.UnitID = numberOf(rec);
                     ReplaceAt(i, rec);
-                    if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
+                    if (!pair) {
+                        ++number;
+                        continue;
+                    }
                     spot = 2;
                     const int partner = PhysicalPartnerOf(i);
                     if (partner == -1) throw ModelInternalError("KVC half without its partner");
                     ConstData other = RecordAt(partner);
-                    other.UnitID = rec.UnitID;
+                    other.UnitID = numberOf(other);
                     ReplaceAt(partner, other);
+                    number += halvesApart ? 2 : 1;
                     spot = 1;
                 }
             spot = 3;
