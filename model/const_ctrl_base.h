@@ -235,6 +235,9 @@ protected:
     // Models whose controller stands off the paths at (-2, -2):
     int Exist_BaseUnit_OffPath(const std::string& ctlName) const;
     std::string BaseUnit_SerialNo_OffPath(const std::string& ctlName) const;
+    // The same with the controller's logical place given (models with it on a path).
+    int Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace) const;
+    std::string BaseUnit_SerialNo_At(const std::string& ctlName, Slot ctlPlace) const;
     void Backup_BaseUnit_OffPath(std::vector<ConstData>& array) const;
     // Path balance of up to 4 paths: 8.. (fewer than the next path), 11.. (two more),
     // 14 + path (a gap); uncounted = records that stand on no path.
@@ -248,11 +251,39 @@ protected:
     int Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
     // Cable counts of the models whose controller stands off the paths.
     int Cable_Path(int path);
-    int Cable_Ctl();
+    // Boxes in logical order up to the first empty place, over paths [firstPath, endPath).
+    int Cable_Ctl(int firstPath = 0, int endPath = -1);
     int Cable_BetweenRack();
     int Cable_PathSub(int path, int height);
     int Cable_RackSub(int path, int height, int rack);
     int Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount);
+
+    // ---- Steps of the models whose controller stands on a path or off it, with
+    // the model's kind table (the order of a table is the order the generator places) ----
+    // The seven counts by drive-box row (0 for a row without a count).
+    static int CountOf(const BoxCounts& counts, int boxRow);
+    // Controller-only mode of Create_Logical_Data: the first controller of rack 0
+    // gets (-2, -2) back (strings emptied), or a new one goes to the front.
+    void Controller_Back_OffPath(const std::string& ctlName);
+    // Kind set of a physical cell of rack 0: 2 for the controller's own cell and,
+    // while rack 0 has no controller, for a cell without a drive box; else driveSet.
+    int SelectKindSet_Rack0(int position, const std::string& ctlName, int driveSet) const;
+    // Units of one unit in the rack checks: the controller, a kind of the table, else 2 U.
+    static int RackUnitsOf(const ConstData& rec, std::span<const BoxKind> kinds, const std::string& ctlName,
+                           int ctlUnits);
+    // Dry run of a generation: the counted boxes in table order from startUnits in rack 0; 0 or 18.
+    int Rack_DryRun(std::span<const BoxKind> order, const BoxCounts& counts, int startUnits) const;
+    // The logical side packed in logical order from startUnits in rack 0; 0 or 18
+    // (99 for a KVC "A" without its second half when the table has KVC).
+    int RackFit_Logical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits, int startUnits);
+    // Each rack from its highest occupied position down, an empty position below it 2 U; 0 or 18.
+    int RackFit_Physical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits) const;
+    // Physical places from the logical side: an off-path controller at rack 0,
+    // position 0, then the logical walk (to the first empty place when stopAtEmpty).
+    void Derive_Physical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits, int startUnits,
+                         bool stopAtEmpty);
+    // "#%02d" numbers in logical order over paths [firstPath, endPath) from firstNumber.
+    void Logical_Numbering_QZ(const char* className, int firstPath, int endPath, int firstNumber);
 
     std::vector<ConstData> m_ConstData;
     std::vector<ConstData> m_DefaultConstData;
@@ -266,8 +297,11 @@ protected:
     CUnitNameSettings m_UnitNameSettings;
 
     // Physical numbering walk: records of the kind *unnumbered (if given) lose their
-    // number; afterwards the first markCount over marks get their physical cell ids.
-    void Physical_Numbering(const char* className, const std::string* unnumbered, int markCount);
+    // number, or keep it with keepUnnumbered; records at logical path secondGroupPath
+    // and above (when it is not 0) are numbered from #24 on; afterwards the first
+    // markCount over marks get their physical cell ids.
+    void Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
+                            bool keepUnnumbered = false, int secondGroupPath = 0);
     void UpdateMarkPhysiCellIds(int markCount);
 
 private:

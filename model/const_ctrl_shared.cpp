@@ -56,14 +56,20 @@ int CConstCtrl_Base::Enable_RackPoint(int& rack, int& pos, int& used, int boxUni
 
 int CConstCtrl_Base::Exist_BaseUnit_OffPath(const std::string& ctlName) const
 {
+    return Exist_BaseUnit_At(ctlName, {kOffPath, kOffPath});
+}
+
+int CConstCtrl_Base::Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace) const
+{
     int spot = 0;
     return guarded(ClassName(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         if (m_ConstData.empty()) return 1;
         spot = 2;
-        const int atCtlPlace = Search_Logical_Data(kOffPath, kOffPath);
+        const int atCtlPlace = FindLogical(ctlPlace);
         if (atCtlPlace != -1) return RecordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
         spot = 3;
+        // A second controller is told before a drive box below the first one.
         bool ctlSeen = false, boxBelow = false;
         for (int pos = 0; pos < kPositions; ++pos) {
             const int i = Search_Physical_Data(0, pos);
@@ -82,10 +88,15 @@ int CConstCtrl_Base::Exist_BaseUnit_OffPath(const std::string& ctlName) const
 
 std::string CConstCtrl_Base::BaseUnit_SerialNo_OffPath(const std::string& ctlName) const
 {
+    return BaseUnit_SerialNo_At(ctlName, {kOffPath, kOffPath});
+}
+
+std::string CConstCtrl_Base::BaseUnit_SerialNo_At(const std::string& ctlName, Slot ctlPlace) const
+{
     int spot = 0;
     return guarded(ClassName(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
-        const int i = Search_Logical_Data(kOffPath, kOffPath);
+        const int i = FindLogical(ctlPlace);
         if (i != -1) return RecordAt(i).Kind == ctlName ? RecordAt(i).SerialNo : std::string();
         spot = 2;
         const int j = Search_BaseUnit_By_Physical_Data(ctlName);
@@ -313,14 +324,14 @@ int CConstCtrl_Base::Cable_Path(int path)
     });
 }
 
-int CConstCtrl_Base::Cable_Ctl()
+int CConstCtrl_Base::Cable_Ctl(int firstPath, int endPath)
 {
     int path = 0, height = 0;
     return guarded(ClassName(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = GetPathCount();
+        const int paths = endPath < 0 ? GetPathCount() : endPath;
         int boxes = 0;
         for (height = 0; height < kHeights; ++height)
-            for (path = 0; path < paths; ++path) {
+            for (path = firstPath; path < paths; ++path) {
                 if (Search_Logical_Data(path, height) == -1) return boxes;
                 ++boxes;
             }
