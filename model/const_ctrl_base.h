@@ -273,13 +273,15 @@ protected:
                            int ctlUnits);
     // Dry run of a generation: the counted boxes in table order from startUnits in rack 0; 0 or 18.
     int Rack_DryRun(std::span<const BoxKind> order, const BoxCounts& counts, int startUnits) const;
-    // The logical side packed in logical order from startUnits in rack 0; 0 or 18
-    // (99 for a KVC "A" without its second half when the table has KVC).
+    // The logical side packed in logical order from startUnits in rack 0, the two
+    // halves of a KVC box in one place; 0 or 18 (99 for a KVC "A" without its
+    // second half when the table has KVC).
     int RackFit_Logical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits, int startUnits);
     // Each rack from its highest occupied position down, an empty position below it 2 U; 0 or 18.
     int RackFit_Physical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits) const;
     // Physical places from the logical side: an off-path controller at rack 0,
-    // position 0, then the logical walk (to the first empty place when stopAtEmpty).
+    // position 0, then the logical walk (to the first empty place when stopAtEmpty);
+    // the second half of a KVC box shares its first half's place.
     void Derive_Physical(std::span<const BoxKind> kinds, const std::string& ctlName, int ctlUnits, int startUnits,
                          bool stopAtEmpty);
     // "#%02d" numbers in logical order over paths [firstPath, endPath) from firstNumber.

@@ -327,16 +327,24 @@ int ParvoFamily::Create_Logical_Data()
                 for (j = 0; j < kPositions; ++j) {
                     const int found = Search_Physical_Data(i, j);
                     if (found == -1) continue;
-                    ConstData copy = RecordAt(found);
+                    const ConstData old = RecordAt(found);
+                    ConstData copy = old;
                     if (!onPath && copy.Kind == ctl) {
                         copy.L_PathNo = copy.L_Height = kOffPath;
                         cursor.Path = -1;   // the next box starts the current height
+                        ReplaceAt(found, copy);
+                        cursor = Advance(cursor);
                     } else {
                         copy.L_PathNo = cursor.Path;
                         copy.L_Height = cursor.Height;
+                        if (old.IsKvcHalf() && IsKind(old, BOX_KVC)) {
+                            // Not a kind of these models, but a pair from a file stays a pair.
+                            if (int r = Create_Logical_Data_KVC(found, cursor.Path, cursor.Height, copy, old)) return r;
+                        } else {
+                            ReplaceAt(found, copy);
+                            cursor = Advance(cursor);
+                        }
                     }
-                    ReplaceAt(found, copy);
-                    cursor = Advance(cursor);
                     // Never two records on one place: pass over every place still held.
                     if (SkipHeldPlaces())
                         while (cursor.Height <= kMaxHeight && FindLogical(cursor) != -1) cursor = Advance(cursor);

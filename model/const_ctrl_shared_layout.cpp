@@ -76,9 +76,9 @@ int CConstCtrl_Base::RackFit_Logical(std::span<const BoxKind> kinds, const std::
             if (i == -1) continue;
             const ConstData& rec = RecordAt(i);
             int units = RackUnitsOf(rec, kinds, ctlName, ctlUnits);
-            if (rec.IsKvcHalf() && IsKind(rec, BOX_KVC) && FindKind(rec, kinds)) {
+            if (rec.IsKvcHalf() && IsKind(rec, BOX_KVC)) {
                 // Both halves of a KVC box stand in one place: the first half takes it.
-                if (rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
+                if (rec.KvcHalf == kHalfA && FindKind(rec, kinds) && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
                 if (!rec.IsFirstHalf()) units = 0;
             }
             used += units;
@@ -142,7 +142,7 @@ void CConstCtrl_Base::Derive_Physical(std::span<const BoxKind> kinds, const std:
                     ReplaceAt(i, copy);
                     continue;
                 }
-                const bool kvc = copy.IsKvcHalf() && IsKind(copy, BOX_KVC) && FindKind(copy, kinds);
+                const bool kvc = copy.IsKvcHalf() && IsKind(copy, BOX_KVC);
                 if (kvc && !copy.IsFirstHalf()) {
                     // The second half shares its first half's place and takes no units.
                     copy.P_RackNo = firstRack;

@@ -303,3 +303,40 @@ TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
 
 } // namespace
 } // namespace model5_test
+
+namespace model5_test {
+namespace {
+
+// KVC is no kind of these models, but a pair read from a file stays one box on
+// both sides: one physical place, two neighbouring logical slots.
+TEST_F(Model5Test, KvcPairFromAFileStaysAPair)
+{
+    use(11);
+    build("CTL - 0,0; KVC.A - 0,1; KVC.B - 0,1; KVQ - 0,2");
+    EXPECT_EQ(m().Create_Logical_Data(), 0);
+    const std::string logical = "CTL c 0,0; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 0,1 0,2";
+    EXPECT_EQ(describe(), logical) << layout();
+    m().Delete_Physical_Data();
+    m().Create_Physical_Data();
+    EXPECT_EQ(describe(), logical) << layout();
+    EXPECT_EQ(m().Check_Physical_Data(), 0) << layout();
+}
+
+// Without checks the drive-slot counters and marks stay as they are: these
+// models have no drive-slot limits.
+TEST_F(Model5Test, NoDriveSlotLimits)
+{
+    for (int code : {13, 15, 9, 22}) {
+        use(code);
+        m().Create_LP_Data_Default("");
+        ASSERT_EQ(m().Create_LP_Data_Base({2, 0, 0, 0, 0, 0, 0}), 0);
+        EXPECT_EQ(m().Check_Drive_Num_Path_slot(), 0);
+        EXPECT_EQ(m().Check_Drive_Num_Array_slot(), 0);
+        EXPECT_EQ(m().Check_Drive_Num_1Path(), 0);
+        EXPECT_EQ(m().m_Marks.ArraySlotTotal, 0);
+        EXPECT_EQ(m().m_Marks.Array().Place, model::Slot{});
+    }
+}
+
+} // namespace
+} // namespace model5_test
