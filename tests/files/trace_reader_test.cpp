@@ -41,69 +41,6 @@ public:
     bool hddOff = false;
 };
 
-// A whole trace: the header of its pieces, its dumps and how they are cut.
-struct Trace {
-    PieceHeader header;
-    Dumps dumps;
-    Layout layout;
-};
-
-std::string code15(int n)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "BOX%012d", n);
-    return buf;
-}
-
-// TAVEL XS, newer form: a 2.5-inch controller, a KVB, a KVC pair, a KVQ.
-Trace xsNewer()
-{
-    Trace t;
-    t.header.version = versionText('2', '0', 'W');
-    t.dumps.chkf = chkfDump("SN123456", "SN123456", 0x40, 0);
-    t.dumps.uwwn = uwwnDump({"", code15(1), code15(2), code15(3)}, 15);
-    t.dumps.di2o = di2oDump(Family::kXS, {{20, 0, 0}, {19, 1, 1}, {2, 2, 2}, {1, 3, 2}, {33, 9, 9}, {18, 4, 3}});
-    return t;
-}
-
-// TAVEL S, older form: a 3.5-inch controller at unit 0, units on raw paths 0 and 1.
-Trace sOlder()
-{
-    Trace t;
-    t.header.version = versionText('1', '0', 'S');
-    t.dumps.chkf = chkfDump("", "S0000002", 0x40, 0x00);
-    t.dumps.uwwn = uwwnDump({"CTL00000", "KVB00001", "KVQ00002", "KVB00003"}, 8);
-    t.dumps.bkrt = bkrtDump(Family::kS, {{0, 0, 0, 0x4A}, {5, 1, 0, 0xDA}, {6, 2, 1, 0xD9, true}, {7, 3, 0, 0xDA}});
-    return t;
-}
-
-// TAVEL MH, older form: records from unit 0, a lone first KVC half at the end.
-Trace mhOlder()
-{
-    Trace t;
-    t.header.version = versionText('1', '9', 'H');
-    t.dumps.chkf = chkfDump("MH000001", "", 0x00, 0x40);
-    t.dumps.uwwn = uwwnDump({"KVB00000", "KVB00001", "KVC00002", "KVC00002", "KVC00004"}, 8);
-    t.dumps.bkrt = bkrtDump(Family::kMH, {{0, 0, 0, 0xDA},
-                                          {1, 1, 1, 0xDA},
-                                          {2, 2, 2, 0xD1},
-                                          {3, 3, 3, 0xD2},
-                                          {4, 4, 0, 0xD1}});
-    return t;
-}
-
-// TAVEL MH, newer form: paths in rotation, skipped codes take no path.
-Trace mhNewer()
-{
-    Trace t;
-    t.header.version = versionText('3', '7', 'D');
-    t.dumps.chkf = chkfDump("MH000009", "MH000009", 0x00, 0x00);
-    t.dumps.uwwn = uwwnDump({code15(0), code15(1), code15(2), code15(3), code15(4)}, 15);
-    t.dumps.di2o = di2oDump(Family::kMH,
-                            {{19, 0, 4}, {36, 0, 0}, {18, 1, 3}, {34, 2, 2}, {22, 3, 1}, {35, 0, 0}, {19, 4, 0}});
-    return t;
-}
-
 std::string render(const TraceContent& c)
 {
     std::ostringstream s;
@@ -146,7 +83,7 @@ protected:
 
     std::string write(const Trace& t)
     {
-        std::vector<std::string> paths = writeTrace(folder.path(), t.header, t.dumps, t.layout);
+        std::vector<std::string> paths = writeTrace(folder.path(), t);
         written_ = listing(folder.path());
         return paths.front();
     }
@@ -183,7 +120,7 @@ private:
 
 TEST_F(TraceReaderTest, NewerFormTavelXsFromTwoPiecesWithArchives)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.pieces = 2;
     t.layout.lha = true;
     t.layout.chunk = 50000;
@@ -191,15 +128,15 @@ TEST_F(TraceReaderTest, NewerFormTavelXsFromTwoPiecesWithArchives)
     ASSERT_EQ(load(write(t), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 0 single 1 hdd 0\n"
                          "TAVEL XS|SN123456||0,0|-1,-1|\n"
-                         "KVB|" + code15(1) + "||0,1|-1,-1|\n"
-                         "KVC|" + code15(2) + "|A|0,2|-1,-1|\n"
-                         "KVC|" + code15(2) + "|B|0,3|-1,-1|\n"
-                         "KVQ|" + code15(3) + "||0,4|-1,-1|\n");
+                         "KVB|" + boxCode15(1) + "||0,1|-1,-1|\n"
+                         "KVC|" + boxCode15(2) + "|A|0,2|-1,-1|\n"
+                         "KVC|" + boxCode15(2) + "|B|0,3|-1,-1|\n"
+                         "KVQ|" + boxCode15(3) + "||0,4|-1,-1|\n");
 }
 
 TEST_F(TraceReaderTest, OlderFormTavelSInvertsPathsAndTakesTheSecondControllersSerial)
 {
-    Trace t = sOlder();
+    Trace t = sOlderTrace();
     t.layout.between = "junk";
     TraceContent c;
     ASSERT_EQ(load(write(t), c), files::TRACE_OK);
@@ -213,7 +150,7 @@ TEST_F(TraceReaderTest, OlderFormTavelSInvertsPathsAndTakesTheSecondControllersS
 TEST_F(TraceReaderTest, OlderFormTavelMhStartsAtUnitZeroAndEndsALoneHalfAsLowerA)
 {
     TraceContent c;
-    ASSERT_EQ(load(write(mhOlder()), c), files::TRACE_OK);
+    ASSERT_EQ(load(write(mhOlderTrace()), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 5 single 0 hdd 0\n"
                          "TAVEL MH|MH000001||-2,-2|-1,-1|\n"
                          "KVB|KVB00000||0,0|-1,-1|\n"
@@ -226,14 +163,14 @@ TEST_F(TraceReaderTest, OlderFormTavelMhStartsAtUnitZeroAndEndsALoneHalfAsLowerA
 TEST_F(TraceReaderTest, NewerFormTavelMhGivesPathsInRotation)
 {
     TraceContent c;
-    ASSERT_EQ(load(write(mhNewer()), c), files::TRACE_OK);
+    ASSERT_EQ(load(write(mhNewerTrace()), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 5 single 0 hdd 1\n"
                          "TAVEL MH|MH000009||-2,-2|-1,-1|\n"
-                         "KVB|" + code15(4) + "||0,0|-1,-1|\n"
-                         "KVQ|" + code15(3) + "||1,0|-1,-1|\n"
-                         "KVD|" + code15(2) + "||2,0|-1,-1|\n"
-                         "KVE|" + code15(1) + "||3,0|-1,-1|\n"
-                         "KVB|" + code15(0) + "||0,1|-1,-1|\n");
+                         "KVB|" + boxCode15(4) + "||0,0|-1,-1|\n"
+                         "KVQ|" + boxCode15(3) + "||1,0|-1,-1|\n"
+                         "KVD|" + boxCode15(2) + "||2,0|-1,-1|\n"
+                         "KVE|" + boxCode15(1) + "||3,0|-1,-1|\n"
+                         "KVB|" + boxCode15(0) + "||0,1|-1,-1|\n");
 }
 
 TEST_F(TraceReaderTest, VersionTextGivesTheFormAndThe360HddOption)
@@ -243,7 +180,7 @@ TEST_F(TraceReaderTest, VersionTextGivesTheFormAndThe360HddOption)
         int hdd;
     } cases[] = {{'2', '9', 0}, {'3', '6', 0}, {'3', '7', 1}, {'4', '0', 1}, {'9', '0', 1}};
     for (const auto& k : cases) {
-        Trace t = xsNewer();
+        Trace t = xsNewerTrace();
         t.header.version = versionText(k.form, k.minor, 'W');
         TraceContent c;
         ASSERT_EQ(load(write(t), c), files::TRACE_OK) << k.form << k.minor;
@@ -253,9 +190,9 @@ TEST_F(TraceReaderTest, VersionTextGivesTheFormAndThe360HddOption)
 
 TEST_F(TraceReaderTest, ContinuationZeroReadsTheChosenPieceAlone)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.pieces = 2;
-    std::vector<std::string> paths = writeTrace(folder.path(), t.header, t.dumps, t.layout);
+    std::vector<std::string> paths = writeTrace(folder.path(), t);
     // The last piece chosen: it announces no continuation, so its blocks alone are read.
     TraceContent c;
     int r = load(paths.back(), c);
@@ -264,7 +201,7 @@ TEST_F(TraceReaderTest, ContinuationZeroReadsTheChosenPieceAlone)
     // One piece holding everything reads, whatever lies beside it.
     writeFile(folder.file("other.dat"), "unrelated");
     t.layout.pieces = 1;
-    writeTrace(folder.path(), t.header, t.dumps, t.layout);
+    writeTrace(folder.path(), t);
     remember();
     EXPECT_EQ(load(folder.file("T0.dat"), c), files::TRACE_OK);
 }
@@ -273,10 +210,10 @@ TEST_F(TraceReaderTest, PiecesAreWalkedInTheOrderOfTheNumbersInTheirNames)
 {
     // CHKF's pieces 0, 1 in P1S and 2, 3 in P10; UWWN and DI2O in P2. In name
     // order P10 would come first and its pieces would not be the expected ones.
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.pieces = 3;
     t.layout.chunk = 40000;
-    std::vector<std::string> paths = writeTrace(folder.path(), t.header, t.dumps, t.layout);
+    std::vector<std::string> paths = writeTrace(folder.path(), t);
     std::filesystem::rename(paths[0], folder.file("P1S.dat"));
     std::filesystem::rename(paths[1], folder.file("P10.dat"));
     std::filesystem::rename(paths[2], folder.file("P2.dat"));
@@ -303,10 +240,10 @@ TEST(TraceFileNumber, DigitsBeforeTheFirstDot)
 
 TEST_F(TraceReaderTest, ABlockOfTheKindWithAnUnexpectedNameIsUnpackedAsTheExpectedPiece)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.dumps.chkf.clear();
-    std::vector<std::string> paths = writeTrace(folder.path(), t.header, t.dumps, t.layout);
-    const Trace ok = xsNewer();
+    std::vector<std::string> paths = writeTrace(folder.path(), t);
+    const Trace ok = xsNewerTrace();
     std::string archive = lh0Archive({{"CHKF100000.dmp", ok.dumps.chkf}});
     std::string bytes = readFile(paths[0]) + block("CHKF-renamed.bin", archive);
     writeFile(paths[0], bytes);
@@ -325,7 +262,7 @@ int recordingUnlha(void* w, const char* cmd, char* out, uint32_t size)
 
 TEST_F(TraceReaderTest, ArchivesAreUnpackedInThePrivateFolderOnly)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.lha = true;
     gCommands.clear();
     TraceContent c;
@@ -384,7 +321,7 @@ TEST_F(TraceReaderTest, RefusedTraces)
         {"DI2O missing", [](Trace& t, FakeNames&) { t.dumps.di2o.clear(); }, files::TRACE_UNPACK_FAILED},
     };
     for (const auto& k : cases) {
-        Trace t = xsNewer();
+        Trace t = xsNewerTrace();
         FakeNames saved = names;
         k.change(t, names);
         TraceContent c;
@@ -413,7 +350,7 @@ TEST_F(TraceReaderTest, RefusedOlderFormUnitTables)
          files::TRACE_SHORT},
     };
     for (const auto& k : cases) {
-        Trace t = sOlder();
+        Trace t = sOlderTrace();
         t.dumps.bkrt = bkrtDump(Family::kS, k.units);
         if (k.size) t.dumps.bkrt.resize(k.size);
         EXPECT_EQ(load(t), k.expected) << k.what;
@@ -422,7 +359,7 @@ TEST_F(TraceReaderTest, RefusedOlderFormUnitTables)
 
 TEST_F(TraceReaderTest, MalformedPieces)
 {
-    const std::string header = pieceHeader(xsNewer().header);
+    const std::string header = pieceHeader(xsNewerTrace().header);
     const std::string dmp = block("CHKF100000.dmp", "abc");
     const struct {
         const char* what;
@@ -452,9 +389,9 @@ TEST_F(TraceReaderTest, MalformedPieces)
 
 TEST_F(TraceReaderTest, WalkedTraceEndingWithAContinuationIsRefused)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.pieces = 2;
-    std::vector<std::string> paths = writeTrace(folder.path(), t.header, t.dumps, t.layout);
+    std::vector<std::string> paths = writeTrace(folder.path(), t);
     std::string last = readFile(paths[1]);
     last[37] = 1;
     writeFile(paths[1], last);
@@ -465,7 +402,7 @@ TEST_F(TraceReaderTest, WalkedTraceEndingWithAContinuationIsRefused)
 
 TEST_F(TraceReaderTest, WithoutTheLhaLibraryOnlyArchivesFail)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     TraceContent c;
     EXPECT_EQ(load(write(t), c, nullptr), files::TRACE_OK);
     t.layout.lha = true;
@@ -493,7 +430,7 @@ int unremovableUnlha(void*, const char* cmd, char*, uint32_t)
 
 TEST_F(TraceReaderTest, AnArchiveThatCannotBeRemoved)
 {
-    Trace t = xsNewer();
+    Trace t = xsNewerTrace();
     t.layout.lha = true;
     TraceContent c;
     EXPECT_EQ(load(write(t), c, &unremovableUnlha), files::TRACE_CANNOT_REMOVE);
@@ -505,7 +442,7 @@ TEST_F(TraceReaderTest, FailedWrites)
 {
     GTEST_FLAG_SET(death_test_style, "fast"); // a forked child: no second set of fixture folders
     for (bool lha : {true, false}) {
-        Trace t = xsNewer();
+        Trace t = xsNewerTrace();
         t.layout.lha = lha;
         std::string path = write(t);
         EXPECT_EXIT(std::_Exit(loadWithFileSizeLimit(path, 65536)),

@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the configuration-file reader. Whatever it accepts
+// must survive a save and a second load: the writer never writes a file that
+// the reader refuses.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/files/file_operation.h"
+#include "model/const_ctrl_tavelmh.h"
+#include "model/settings.h"
+
+namespace {
+
+const std::string& workFolder()
+{
+    static const std::string folder = [] {
+        char templ[] = "/tmp/nelk-fuzz-config-XXXXXX";
+        if (!mkdtemp(templ)) std::abort();
+        // Display names equal to the internal names, every option shown.
+        for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
+        for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
+        for (std::string& v : OptionValue) v = "on";
+        return std::string(templ) + "/";
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string in = workFolder() + "in.csv";
+    const std::string out = workFolder() + "out.csv";
+    {
+        std::ofstream f(in, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    CConstCtrl_TAVELMH model;
+    CFileOperation first(workFolder());
+    first.m_cls_ConstCtrl = &model;
+    if (first.ConstFile_Load(in) != 0) return 0;
+
+    std::vector<const ConstData*> records;
+    first.Get_Const_Data_Array(records);
+    for (const ConstData* r : records) model.Set_P_Data_KVC_Array(*r);
+    CFileOperation writer(workFolder());
+    writer.m_cls_ConstCtrl = &model;
+    writer.Set_Model(first.Get_Model());
+    writer.Set_Edit_Mode(first.Get_Edit_Mode());
+    writer.Set_SD_Control(first.Get_SD_Control());
+    writer.Set_ONOFF_HDD(first.Get_ONOFF_HDD());
+    writer.Set_ONOFF_DKB(first.Get_ONOFF_DKB());
+    if (writer.ConstFile_Save(out) != 0) std::abort();
+    CFileOperation second(workFolder());
+    second.m_cls_ConstCtrl = &model;
+    if (second.ConstFile_Load(out) != 0 || second.Get_Model() != first.Get_Model()) std::abort();
+    return 0;
+}

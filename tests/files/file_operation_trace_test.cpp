@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "app/files/file_operation.h"
+#include "model/settings.h"
+#include "tests/fixtures/trace/trace.h"
+#include "tests/model/toolkit/model_testkit.h"
+
+namespace {
+
+using namespace fixtures::trace;
+
+class TraceFileLoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { model_testkit::loadNames(); }
+    std::string write(Trace t, bool lha)
+    {
+        t.layout.lha = lha;
+        return writeTrace(folder.path(), t).front();
+    }
+    TempFolder folder;
+};
+
+TEST_F(TraceFileLoadTest, RecordsCarryTheCurrentDisplayNames)
+{
+    CFileOperation op(NELK_BIN_DIR);
+    ASSERT_TRUE(op.m_hUnlha.loaded());
+    ASSERT_EQ(op.TraceFile_Load(write(xsNewerTrace(), true)), 0);
+    EXPECT_EQ(op.Get_Model(), 0);
+    EXPECT_EQ(op.Get_Edit_Mode(), 0);
+    EXPECT_EQ(op.Get_SD_Control(), 1); // the single-controller flag
+    EXPECT_EQ(op.Get_ONOFF_HDD(), 0);
+    std::vector<const ConstData*> recs;
+    op.Get_Const_Data_Array(recs);
+    ASSERT_EQ(recs.size(), 5u);
+    EXPECT_EQ(recs[0]->Kind, CtlDispName[0]);
+    EXPECT_EQ(recs[0]->SerialNo, "SN123456");
+    EXPECT_EQ(recs[2]->Kind, BoxDispName[BOX_KVC]);
+    EXPECT_EQ(recs[2]->KvcHalf, "A");
+    EXPECT_EQ(recs[4]->Kind, BoxDispName[BOX_KVQ]);
+    EXPECT_EQ(recs[4]->L_Height, 4);
+}
+
+TEST_F(TraceFileLoadTest, WithoutTheLhaLibraryArchivesCannotBeUnpacked)
+{
+    TempFolder noLibrary;
+    CFileOperation op(noLibrary.path());
+    EXPECT_FALSE(op.m_hUnlha.loaded());
+    EXPECT_EQ(op.TraceFile_Load(write(mhNewerTrace(), true)), 8);
+    EXPECT_EQ(op.Get_Model(), -1);
+    EXPECT_EQ(op.TraceFile_Load(write(mhNewerTrace(), false)), 0);
+    EXPECT_EQ(op.Get_Model(), 5);
+    EXPECT_EQ(op.Get_ONOFF_HDD(), 1);
+}
+
+TEST_F(TraceFileLoadTest, AFamilySwitchedOffIsRefused)
+{
+    const std::string saved = CtlDispName[2];
+    CtlDispName[2] = "off";
+    CFileOperation op(NELK_BIN_DIR);
+    EXPECT_EQ(op.TraceFile_Load(write(mhOlderTrace(), false)), 6);
+    CtlDispName[2] = saved;
+}
+
+} // namespace
