@@ -321,7 +321,7 @@ std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vec
             } else if (ha && !hb) {
                 renames.emplace_back(a, dmpName(a));
             } else if (ha && hb) {
-                if (a[19] == '0' && (b[19] == 'f' || b[19] == 'F')) {
+                if (a[19] == '0' && b[19] == 'f') {
                     renames.emplace_back(a, dmpName(a));
                     renames.emplace_back(b, dm1Name(b));
                 } else {

@@ -236,13 +236,14 @@ bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDum
     return true;
 }
 
-void RemoveWriter(DmpcnvContext& context, CDumpWriter* writer) {
+bool RemoveWriter(DmpcnvContext& context, CDumpWriter* writer) {
     for (auto it = context.writers.begin(); it != context.writers.end(); ++it) {
         if (it->writer.get() != writer) continue;
-        it->writer->Finish(); // a failed write here sets 19 but keeps the run's result
+        bool ok = it->writer->Finish();
         context.writers.erase(it);
-        return;
+        return ok;
     }
+    return true;
 }
 
 bool MakeDumpFiles(DmpcnvContext& context) {
@@ -267,6 +268,9 @@ bool MakeDumpFiles(DmpcnvContext& context) {
         return false;
     }
     bool ok = true;
+    // A write that fails while a writer goes does not stop the loop, but the
+    // run must not report a cut file as a success.
+    bool writersOk = true;
     bool eof = false;
     while (ok) {
         if (!reader->ReadNextRecord(eof)) {
@@ -285,13 +289,14 @@ bool MakeDumpFiles(DmpcnvContext& context) {
             ok = false;
             break;
         }
-        if (finished) RemoveWriter(context, writer);
+        if (finished && !RemoveWriter(context, writer)) writersOk = false;
     }
     reader->Close();
     if (ok && eof) reader->PostProcess(options.outputFolder);
-    for (WriterListNode& node : context.writers) node.writer->Finish();
+    for (WriterListNode& node : context.writers)
+        if (!node.writer->Finish()) writersOk = false;
     context.writers.clear();
-    return ok;
+    return ok && writersOk;
 }
 
 } // namespace dmpcnv

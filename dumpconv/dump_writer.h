@@ -112,7 +112,9 @@ std::unique_ptr<CDumpWriter> CreateDumpWriterDkc(const CDataManager& reader, con
                                                  const std::string& outputFolder, uint32_t modelType);
 
 bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDumpWriter*& writer);
-void RemoveWriter(DmpcnvContext& context, CDumpWriter* writer);
+// Destroys the writer (writing what it holds pending); false when a write
+// or the close failed (code 19).
+bool RemoveWriter(DmpcnvContext& context, CDumpWriter* writer);
 bool MakeDumpFiles(DmpcnvContext& context);
 
 } // namespace dmpcnv

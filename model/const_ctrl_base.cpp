@@ -731,7 +731,7 @@ void CConstCtrl_Base::Create_UnitID_for_Physical()
 }
 
 void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
-                                         bool keepUnnumbered, int secondGroupPath)
+                                         bool halvesApart, bool keepUnnumbered, int secondGroupPath)
 {
     int spot = 0, rack = 0, pos = 0;
     guarded(className, "Create_UnitID_for_Physical",
@@ -751,15 +751,24 @@ void CConstCtrl_Base::Physical_Numbering(const char* className, const std::strin
                         continue;
                     }
                     int& number = secondGroupPath != 0 && rec.L_PathNo >= secondGroupPath ? second : first;
-                    rec.UnitID = formatUnitId(number++);
+                    const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
+                    // Apart, the "B" half takes the higher number in whichever order the walk meets them.
+                    auto numberOf = [&](const ConstData& r) {
+                        return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
+                    };
+                    rec.UnitID = numberOf(rec);
                     ReplaceAt(i, rec);
-                    if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
+                    if (!pair) {
+                        ++number;
+                        continue;
+                    }
                     spot = 2;
                     const int partner = PhysicalPartnerOf(i);
                     if (partner == -1) throw ModelInternalError("KVC half without its partner");
                     ConstData other = RecordAt(partner);
-                    other.UnitID = rec.UnitID;
+                    other.UnitID = numberOf(other);
                     ReplaceAt(partner, other);
+                    number += halvesApart ? 2 : 1;
                     spot = 1;
                 }
             spot = 3;

@@ -94,13 +94,13 @@ void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
 void CConstCtrl_PARVOH::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, true, 4);
+    Physical_Numbering(ClassName(), &ctl, 0, false, true, 4);
 }
 
 // Paths 0 to 3, then paths 4 to 7, each up to its first empty place.
 int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
 {
-    return Cable_Ctl(0, 4) + Cable_Ctl(4, 8);
+    return Cable_Ctl(nullptr, 0, 4) + Cable_Ctl(nullptr, 4, 8);
 }
 
 const ParvoLimits& CConstCtrl_PARVOH_H::Limits() const { return kParvoH; }
@@ -124,7 +124,7 @@ int CConstCtrl_PARVOM::Check_Logical_Data_Path()
 void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, true, 0);
+    Physical_Numbering(ClassName(), &ctl, 0, false, true, 0);
 }
 
 const ParvoLimits& CConstCtrl_PARVOM_M2::Limits() const { return kParvoM2; }

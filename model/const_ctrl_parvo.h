@@ -39,9 +39,9 @@ protected:
 class CConstCtrl_PARVOH_H : public CConstCtrl_PARVOH {
 public:
     static constexpr int kControllerRow = 8;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -70,18 +70,18 @@ protected:
 class CConstCtrl_PARVOM_M2 : public CConstCtrl_PARVOM {
 public:
     static constexpr int kControllerRow = 6;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
 class CConstCtrl_PARVOM_M3 : public CConstCtrl_PARVOM {
 public:
     static constexpr int kControllerRow = 7;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -113,22 +113,22 @@ protected:
 class CConstCtrl_PARVOS_S0 : public CConstCtrl_PARVOS {
 public:
     static constexpr int kControllerRow = 4;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     int GetSelectKindSet_Unit() override { return 9; }
     int GetBoxKindSet() override { return 7; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
 class CConstCtrl_PARVOS_S1 : public CConstCtrl_PARVOS {
 public:
     static constexpr int kControllerRow = 5;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     // A full set of KVF boxes leaves room for one more unit on the path.
     int GetMaxBoxPerPath(int kvf) override { return Limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }
     int GetSelectKindSet_Unit() override { return 8; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };

@@ -15,11 +15,46 @@ struct KindLimit {
 };
 constexpr KindLimit kLimitOrder[] = {{BOX_KVB, 1}, {BOX_KVQ, 2}, {BOX_KVE, 55}, {BOX_KVF, 56}, {BOX_KVG, 68}};
 
+int countOf(const BoxCounts& c, int row)
+{
+    switch (row) {
+    case BOX_KVQ: return c.KVQ;
+    case BOX_KVB: return c.KVB;
+    case BOX_KVE: return c.KVE;
+    case BOX_KVF: return c.KVF;
+    case BOX_KVG: return c.KVG;
+    default: return 0;   // KVC and KVD are no kinds of these models
+    }
+}
+
 } // namespace
 
 Slot ParvoFamily::ControllerPlace() const
 {
     return Layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
+}
+
+ModelLayout ParvoFamily::SharedLayout() const
+{
+    return {ControllerRow(), Layout().ControllerUnits, ControllerPlace(), Kinds()};
+}
+
+std::vector<KindCount> ParvoFamily::PlacingOrder(const BoxCounts& c) const
+{
+    std::vector<KindCount> order;
+    for (const BoxKind& k : Kinds()) order.push_back({k.Row, countOf(c, k.Row)});
+    return order;
+}
+
+BoxCounts ParvoFamily::CountsOf(const int (&count)[BOX_ROW_COUNT])
+{
+    BoxCounts c;
+    c.KVQ = count[BOX_KVQ];
+    c.KVB = count[BOX_KVB];
+    c.KVE = count[BOX_KVE];
+    c.KVF = count[BOX_KVF];
+    c.KVG = count[BOX_KVG];
+    return c;
 }
 
 bool ParvoFamily::HasKind(int boxRow) const
@@ -31,7 +66,7 @@ bool ParvoFamily::HasKind(int boxRow) const
 int ParvoFamily::WeightedCount(const BoxCounts& c, int largeWeight) const
 {
     int total = 0;
-    for (const BoxKind& k : Kinds()) total += CountOf(c, k.Row) * (k.RackUnits == 4 ? largeWeight : 1);
+    for (const BoxKind& k : Kinds()) total += countOf(c, k.Row) * (k.RackUnits == 4 ? largeWeight : 1);
     return total;
 }
 
@@ -82,21 +117,11 @@ int ParvoFamily::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeCl
 
 void ParvoFamily::Create_LP_Data_Default(std::string serialNo)
 {
-    guarded(ClassName(), "Create_LP_Data_Default", [&] {
-        const bool onPath = Layout().ControllerOnPath;
-        const Slot place = ControllerPlace();
-        std::vector<ConstData> records;
-        records.push_back({GetModelName(), onPath ? formatUnitId(0) : "", serialNo, "", place.Path, place.Height, 0, 0});
-        if (!onPath) {
-            // The first kind of this model the ini file shows; none shown: the controller alone.
-            const std::string kind = DefaultKind();
-            if (!kind.empty()) records.push_back({kind, formatUnitId(0), "", "", 0, 0, 0, 1});
-        }
-        for (const ConstData& r : records) {
-            m_ConstData.push_back(r);
-            m_DefaultConstData.push_back(r);
-        }
-    });
+    // The default drive box is the first kind of this model the ini file shows.
+    if (Layout().ControllerOnPath)
+        Create_Default_OnPath(SharedLayout(), serialNo);
+    else
+        Create_Default_OffPath(SharedLayout(), Kinds(), serialNo, false);
 }
 
 void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -109,7 +134,7 @@ void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
 int ParvoFamily::CheckBoxCount(const BoxCounts& c)
 {
     for (const KindLimit& l : kLimitOrder)
-        if (HasKind(l.Row) && CountOf(c, l.Row) > MaxCount(l.Row)) return l.Code;
+        if (HasKind(l.Row) && countOf(c, l.Row) > MaxCount(l.Row)) return l.Code;
     // KVF and KVG boxes never stand in one array.
     if (HasKind(BOX_KVF) && HasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return 69;
     const int total = BoxTotal(c);
@@ -120,7 +145,7 @@ int ParvoFamily::CheckBoxCount(const BoxCounts& c)
 
 int ParvoFamily::Check_Enable_Set_Rack(const BoxCounts& c)
 {
-    return Rack_DryRun(Kinds(), c, Layout().ControllerUnits);
+    return Rack_Fit_Counts(SharedLayout(), PlacingOrder(c));
 }
 
 int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
@@ -134,7 +159,7 @@ int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
         int cursor = 0;
         for (const BoxKind& k : Kinds()) {
             ++spot;
-            for (int n = 0; n < CountOf(c, k.Row); ++n) {
+            for (int n = 0; n < countOf(c, k.Row); ++n) {
                 onPath[cursor] += PathWeight(k);
                 cursor = (cursor + 1) % paths;
             }
@@ -163,41 +188,14 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
 
 int ParvoFamily::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return guarded(ClassName(), "Create_LP_Data_Base", [&] {
-        int result = Create_LP_Data_Base_Normal(c);
-        if (result == 0) result = Check_Logical_Data();
-        if (result == 0) {
-            Create_UnitID_for_Logical_QZ();
-            return 0;
-        }
-        Delete_Logical_Data();
-        Delete_Physical_Data();
-        return result;
-    });
+    return Finish_Generation(Create_LP_Data_Base_Normal(c), true);
 }
 
 int ParvoFamily::Create_LP_Data_Base_Normal(const BoxCounts& c)
 {
-    int spot = 0;
-    return guarded(ClassName(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        const std::string serial = Get_BaseUnit_SerialNo();
-        Delete_Logical_Data();
-        Delete_Physical_Data();
-        const Slot ctl = ControllerPlace();
-        Append({GetModelName(), "", serial, "", ctl.Path, ctl.Height, 0, 0});
-        int rack = 0, pos = 1, used = Layout().ControllerUnits;
-        Slot cursor = Layout().ControllerOnPath ? Slot{0, 1} : Slot{0, 0};
-        for (const BoxKind& k : Kinds()) {
-            ++spot;
-            for (int n = 0; n < CountOf(c, k.Row); ++n) {
-                if (Get_Enable_RackPoint(rack, pos, used, k.SizeClass) != 0) return 18;
-                Append({BoxName(k.Row), "", "", "", cursor.Path, cursor.Height, rack, pos});
-                ++pos;
-                cursor = Advance(cursor);
-            }
-        }
-        return 0;
-    });
+    // On the path the boxes follow the controller from height 1 up.
+    const Slot start = Layout().ControllerOnPath ? Slot{0, 1} : Slot{0, 0};
+    return Generate_Boxes(SharedLayout(), start, PlacingOrder(c), CursorPaths());
 }
 
 // ---------------------------------------------------------------- checks
@@ -212,36 +210,11 @@ std::string ParvoFamily::Get_BaseUnit_SerialNo()
     return BaseUnit_SerialNo_At(GetModelName(), ControllerPlace());
 }
 
-BoxCounts ParvoFamily::CountRecords(bool logical)
-{
-    BoxCounts c;
-    auto count = [&](const ConstData& rec) {
-        const BoxKind* k = FindKind(rec, Kinds());
-        if (!k) return;
-        switch (k->Row) {
-        case BOX_KVQ: ++c.KVQ; break;
-        case BOX_KVB: ++c.KVB; break;
-        case BOX_KVE: ++c.KVE; break;
-        case BOX_KVF: ++c.KVF; break;
-        case BOX_KVG: ++c.KVG; break;
-        default: break;
-        }
-    };
-    if (!logical) {
-        for (const ConstData& rec : m_ConstData) count(rec);
-        return c;
-    }
-    const int paths = GetPathCount();
-    for (int h = 0; h < kHeights; ++h)
-        for (int p = 0; p < paths; ++p)
-            if (const int i = Search_Logical_Data(p, h); i != -1) count(RecordAt(i));
-    return c;
-}
-
 int ParvoFamily::Check_1Path_Box_Max()
 {
     int i = 0, j = 0;
     return guarded(ClassName(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
+        // The limit of a path may depend on the KVF and KVG boxes found on it.
         const std::string ctl = GetModelName();
         const int paths = GetPathCount();
         for (i = 0; i < paths; ++i) {
@@ -266,16 +239,18 @@ int ParvoFamily::Check_1Path_Box_Max()
 
 int ParvoFamily::Check_Logical_Data()
 {
-    int i = 0, j = 0;
-    return guarded(ClassName(), "Check_Logical_Data", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
+    return guarded(ClassName(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return 25;
-        const int r = CheckBoxCount(CountRecords(true));
+        const ModelLayout layout = SharedLayout();
+        int count[BOX_ROW_COUNT];
+        if (int r = Count_Logical(layout, count, false)) return r;
+        const int r = CheckBoxCount(CountsOf(count));
         if (r == 7) return 28;
         if (r != 0) return r;
         if (Check_1Path_Box_Max() != 0) return 48;
         if (int p = PathRule()) return p;
-        const ParvoLayout& l = Layout();
-        return RackFit_Logical(Kinds(), GetModelName(), l.ControllerUnits, l.ControllerOnPath ? 0 : l.ControllerUnits);
+        // Off the paths the controller fills rack 0 first; on the path the walk meets it.
+        return Rack_Fit_Logical(layout, Layout().ControllerOnPath ? 0 : Layout().ControllerUnits, false);
     });
 }
 
@@ -290,79 +265,29 @@ int ParvoFamily::Check_Logical_Data_Phy()
 
 int ParvoFamily::Check_Physical_Data()
 {
-    int spot = 0;
-    return guarded(ClassName(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d i=%d j=%d", spot, 0, 0); },
-        [&] {
-            spot = 1;
-            const int exist = Check_Exist_BaseUnit();
-            if (exist == 33 || exist == 47) return exist;
-            if (exist != 0) return 25;
-            spot = 2;
-            const int r = CheckBoxCount(CountRecords(false));
-            if (r == 7) return 28;
-            if (r != 0) return r;
-            spot = 3;
-            return RackFit_Physical(Kinds(), GetModelName(), Layout().ControllerUnits);
-        });
+    return Physical_Check(SharedLayout(), [&](const int (&count)[BOX_ROW_COUNT]) {
+        return CheckBoxCount(CountsOf(count));
+    });
 }
 
 // ---------------------------------------------------------------- derivations
 
 int ParvoFamily::Create_Logical_Data()
 {
-    int spot = 0, i = 0, j = 0;
-    return guarded(ClassName(), "Create_Logical_Data",
-        [&] { return traceValues(" SpotCode=%d i=%d j=%d", spot, i, j); },
-        [&] {
-            const std::string ctl = GetModelName();
-            const bool onPath = Layout().ControllerOnPath;
-            if (!onPath && m_CtlOnlyFlag == 1) {
-                spot = 1;
-                Controller_Back_OffPath(ctl);
-                return 0;
-            }
-            spot = 2;
-            Slot cursor;
-            for (i = 0; i < GetRackCount(); ++i)
-                for (j = 0; j < kPositions; ++j) {
-                    const int found = Search_Physical_Data(i, j);
-                    if (found == -1) continue;
-                    const ConstData old = RecordAt(found);
-                    ConstData copy = old;
-                    if (!onPath && copy.Kind == ctl) {
-                        copy.L_PathNo = copy.L_Height = kOffPath;
-                        cursor.Path = -1;   // the next box starts the current height
-                        ReplaceAt(found, copy);
-                        cursor = Advance(cursor);
-                    } else {
-                        copy.L_PathNo = cursor.Path;
-                        copy.L_Height = cursor.Height;
-                        if (old.IsKvcHalf() && IsKind(old, BOX_KVC)) {
-                            // Not a kind of these models, but a pair from a file stays a pair.
-                            if (int r = Create_Logical_Data_KVC(found, cursor.Path, cursor.Height, copy, old)) return r;
-                        } else {
-                            ReplaceAt(found, copy);
-                            cursor = Advance(cursor);
-                        }
-                    }
-                    // Never two records on one place: pass over every place still held.
-                    if (SkipHeldPlaces())
-                        while (cursor.Height <= kMaxHeight && FindLogical(cursor) != -1) cursor = Advance(cursor);
-                }
-            return 0;
-        });
+    return guarded(ClassName(), "Create_Logical_Data", [&] {
+        if (!Layout().ControllerOnPath && m_CtlOnlyFlag == 1) return Restore_Controller_OffPath(GetModelName());
+        return Derive_Logical(SharedLayout(), CursorPaths(), SkipHeldPlaces());
+    });
 }
 
 void ParvoFamily::Create_Physical_Data()
 {
-    const ParvoLayout& l = Layout();
-    Derive_Physical(Kinds(), GetModelName(), l.ControllerUnits, l.ControllerOnPath ? 0 : l.ControllerUnits,
-                    StopAtFirstEmpty());
+    Derive_Physical(SharedLayout(), false, !StopAtFirstEmpty());
 }
 
 int ParvoFamily::GetSelectKindSet(int x, int height, int physical, std::string)
 {
-    if (physical != 0) return x == 0 ? SelectKindSet_Rack0(height, GetModelName(), DriveKindSet()) : DriveKindSet();
+    if (physical != 0) return x == 0 ? SelectKindSet_Rack0(GetModelName(), height, DriveKindSet()) : DriveKindSet();
     if (Layout().ControllerOnPath && x == 0 && height == 0) return 2;
     return DriveKindSet();
 }
@@ -374,22 +299,6 @@ void ParvoFamily::Backup_BaseUnit(std::vector<ConstData>& array)
 }
 
 // ---------------------------------------------------------------- cable counts
-
-int ParvoFamily::OnPathCables(int path)
-{
-    int height = 0;
-    return guarded(ClassName(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d height=%d", path, height); },
-        [&] {
-            const std::string ctl = GetModelName();
-            int boxes = 0;
-            for (; height < kHeights; ++height) {
-                const int i = Search_Logical_Data(path, height);
-                if (i == -1) break;
-                if (RecordAt(i).Kind != ctl) ++boxes;
-            }
-            return boxes;
-        });
-}
 
 int ParvoFamily::OnPathSelectCables(int rack, int pos, bool rackCount)
 {
@@ -414,12 +323,16 @@ int ParvoFamily::OnPathSelectCables(int rack, int pos, bool rackCount)
 
 int ParvoFamily::GetENC_CableNum(int path)
 {
-    return Layout().ControllerOnPath ? 2 * OnPathCables(path) : Cable_Path(path);
+    if (!Layout().ControllerOnPath) return Cable_Path(path);
+    const std::string ctl = GetModelName();
+    return Cable_Path(path, &ctl);
 }
 
 int ParvoFamily::GetENC_CableNum_CTL(int)
 {
-    return Layout().ControllerOnPath ? OnPathCables(0) : Cable_Ctl();
+    if (!Layout().ControllerOnPath) return Cable_Ctl();
+    const std::string ctl = GetModelName();
+    return Cable_Ctl(&ctl);
 }
 
 int ParvoFamily::GetENC_BetweenRack(int)

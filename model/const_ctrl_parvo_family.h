@@ -31,7 +31,7 @@ struct ParvoLimits {
 class ParvoFamily : public CConstCtrl_Base {
 public:
     // The controller box's kind: the current display name of the model's controller row.
-    virtual std::string GetModelName() = 0;
+    virtual std::string GetModelName() { return ControllerName(ControllerRow()); }
     virtual int GetMaxBoxTotal() { return Limits().BoxTotal; }
     virtual int GetMaxKVQ() { return Limits().KVQ; }
     virtual int GetMaxKVB() { return Limits().KVB; }
@@ -73,6 +73,7 @@ public:
 
 protected:
     // ---- What a family or a model decides ----
+    virtual int ControllerRow() const = 0;
     virtual const ParvoLayout& Layout() const = 0;
     virtual const ParvoLimits& Limits() const = 0;
     // The model's drive-box kinds in the order the generator places them.
@@ -92,8 +93,6 @@ protected:
     virtual int ControllerPathWeight() const { return 0; }
     // Kind set the drive-kind dialog offers for a drive-box cell.
     virtual int DriveKindSet() = 0;
-    // The default configuration's drive box.
-    virtual std::string DefaultKind() { return DefaultKindName(Kinds()); }
     // Path rules of the logical check: balance and gaps.
     virtual int PathRule();
     // Create_Physical_Data ends at the first empty logical place.
@@ -103,16 +102,18 @@ protected:
 
     // ---- Helpers ----
     Slot ControllerPlace() const;
+    // The model as the shared walks of the base see it.
+    ModelLayout SharedLayout() const;
+    // The counts in the order the generator places the kinds.
+    std::vector<KindCount> PlacingOrder(const BoxCounts& counts) const;
     Slot Advance(Slot s) { return nextSlot(s, CursorPaths()); }
     int PathWeight(const BoxKind& k) const { return k.RackUnits == 4 ? LargeBoxPathWeight() : 1; }
     bool HasKind(int boxRow) const;
     // The counts of the model's kinds, a 4 U box weighing largeWeight.
     int WeightedCount(const BoxCounts& counts, int largeWeight) const;
-    // Counts of the model's kinds among the records on the logical grid (logical)
-    // or among all records.
-    BoxCounts CountRecords(bool logical);
-    // Cable counts of a model whose controller stands on path 0.
-    int OnPathCables(int path);
+    static BoxCounts CountsOf(const int (&count)[BOX_ROW_COUNT]);
+    // Cables of the box at a physical place when the controller stands on path 0:
+    // 2 toward each neighbour on its path (in another rack, with rackCount).
     int OnPathSelectCables(int rack, int pos, bool rackCount);
 };
 

@@ -78,7 +78,7 @@ void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
 void CConstCtrl_SORNAM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, false, 2);
+    Physical_Numbering(ClassName(), &ctl, 0, false, false, 2);
 }
 
 // Every unit on the grid, not only up to the first empty place.

@@ -34,7 +34,6 @@ public:
 
 protected:
     int DriveKindSet() override { return GetSelectKindSet_Unit(); }
-    std::string DefaultKind() override { return GetDefaultKindName(); }
 };
 
 } // namespace model
@@ -50,9 +49,9 @@ protected:
 class CConstCtrl_SORNAH_H : public CConstCtrl_SORNAH {
 public:
     static constexpr int kControllerRow = 9;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -77,9 +76,9 @@ protected:
 class CConstCtrl_SORNAM_M3 : public CConstCtrl_SORNAM {
 public:
     static constexpr int kControllerRow = 10;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -109,22 +108,22 @@ protected:
 class CConstCtrl_SORNAS_S2 : public CConstCtrl_SORNAS {
 public:
     static constexpr int kControllerRow = 11;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     int GetSelectKindSet_Unit() override { return 10; }
     int GetBoxKindSet() override { return 9; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
 class CConstCtrl_SORNAS_S1 : public CConstCtrl_SORNAS {
 public:
     static constexpr int kControllerRow = 12;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     int GetSelectKindSet_Unit() override { return 10; }
     int GetBoxKindSet() override { return 9; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -132,11 +131,11 @@ protected:
 class CConstCtrl_SORNAS_S0 : public CConstCtrl_SORNAS {
 public:
     static constexpr int kControllerRow = 13;
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     int GetSelectKindSet_Unit() override { return 11; }
     int GetBoxKindSet() override { return 10; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 };
 
@@ -149,7 +148,6 @@ public:
     // 1 while the C1DBEXT option of the current language is exactly "on".
     int Get_Option_C1DBEXT();
 
-    std::string GetModelName() override { return ControllerName(kControllerRow); }
     int GetMaxKVB() override { return ExtendedLimit(); }
     int GetMaxBoxTotal_Mix(int, int) override { return ExtendedLimit(); }
     int GetMaxBoxPerPath_Mix(int, int) override { return Limits().BoxPerPath; }
@@ -158,6 +156,7 @@ public:
     int GetBoxKindSet() override { return 0; }
 
 protected:
+    int ControllerRow() const override { return kControllerRow; }
     const model::ParvoLimits& Limits() const override;
 
 private:

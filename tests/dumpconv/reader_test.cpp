@@ -3,6 +3,7 @@
 
 #include "dumpconv/data_manager.h"
 #include "dumpconv/error.h"
+#include "dumpconv/util.h"
 
 namespace dctest {
 namespace {
@@ -80,6 +81,29 @@ TEST_F(ConverterTest, CheckSystemDumpOfAMissingFileOrNullArgumentsFails) {
     EXPECT_EQ(type, -7);
 }
 
+TEST_F(ConverterTest, TheLogFollowsEveryStepOfARecord) {
+    Record r = smRecord(2, 0xAB, 4, 0x80000005, true);
+    r.transSta = 0x11;
+    r.addInfo1 = 0x22;
+    writeDump(Dump(4, 5).add(r));
+    ASSERT_EQ(convert(0x2), 0);
+    const Bytes header = dumpgen::encodeRecord(r);
+    const std::string sm = "dkc200/dump/dkcsm05.dmp";
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "Making the dump files.", "Open " + dumpPath(), "Close " + dumpPath(), "Open " + dumpPath(),
+                         "DataRead : Offset=0x00000000_00000040, Size=0x000000C4, Compress=false, Data=" +
+                             dmpcnv::HexDump(header.data(), 192),
+                         "DumpData : TransSta=0x00000011, APID=0x00000001, SubCode=0x00000011, AddInfo=[0x00000005, "
+                         "0x00000022], SeqNum=0x00000002",
+                         "Create " + sm, "DataWrite: " + sm + ", SeqNum=0x00000002, WriteLen=0x00000004",
+                         "Write " + sm + ", WriteSize=0x00000004", "Close " + sm, "Close " + dumpPath()}));
+
+    fs::remove(dumpPath());
+    EXPECT_EQ(convert(0x2), -1);
+    EXPECT_EQ(code, dmpcnv::kOpenFile);
+    EXPECT_TRUE(hasLine(log(), "!!! Error !!! Failed to open the file.(file=" + dumpPath() + ")"));
+}
+
 struct PayloadCase {
     const char* what;
     Record record;
@@ -108,6 +132,9 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
     Record corruptLz4 = withPayload(Compression::Lz4, content);
     corruptLz4.stored = Bytes{0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3};
     Record tooLarge = withPayload(Compression::Zlib, Bytes(0xA2800 + 1, 7));
+    const Bytes fullBuffer = dumpgen::pattern(0x100000 - 192, 4);
+    Record fullCompressed = withPayload(Compression::Zlib, content);
+    fullCompressed.stored = Bytes(0x100000, 0x5A); // fills its buffer: read, then fails to inflate
     const PayloadCase cases[] = {
         {"raw", withPayload(Compression::Raw, content), content, "DataWrite: dkc200/dump/dkcsm05.dmp"},
         {"zlib", withPayload(Compression::Zlib, content), content, "zlib API(inflate) Success. stream.total_out=70000"},
@@ -119,6 +146,8 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
         {"zlib cut short", cutZlib, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0"},
         {"corrupt lz4", corruptLz4, {}, "!!! lz4 API(decompress) Error !!! ret="},
         {"more than the output room", tooLarge, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0 inflate_size=0x000a2800"},
+        {"raw payload filling the buffer", withPayload(Compression::Raw, fullBuffer), fullBuffer, "DataWrite: "},
+        {"compressed payload filling its buffer", fullCompressed, {}, "zlib API(inflate) Start. stream.avail_in=1048576"},
     };
     for (const PayloadCase& c : cases) {
         SCOPED_TRACE(c.what);

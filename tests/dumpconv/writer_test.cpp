@@ -154,6 +154,7 @@ TEST(CheckDumpParts, PartsGetTheirFinalNames) {
     const std::pair<std::vector<std::string>, std::vector<std::pair<std::string, std::string>>> cases[] = {
         {{p + "00", p + "01"}, {{p + "00", "dkcwchk1-00_00.dm1"}, {p + "01", "dkcwchk1-00_00.dmp"}}},
         {{p + "00", p + "ff"}, {{p + "00", "dkcwchk1-00_00.dmp"}, {p + "ff", "dkcwchk1-00_00.dm1"}}},
+        {{p + "0a", p + "FF"}, {{p + "0a", "dkcwchk1-00_00.dm1"}, {p + "FF", "dkcwchk1-00_00.dmp"}}}, // only "f" counts
         {{p + "03"}, {{p + "03", "dkcwchk1-00_00.dmp"}}},
         {{p + "zz"}, {}},
         {{p + "00", p + "zz"}, {{p + "00", "dkcwchk1-00_00.dmp"}}},
@@ -212,6 +213,27 @@ TEST_F(ConverterTest, FolderAndFileFailuresStopTheRunAndKeepWhatWasWritten) {
         if (c.code >= 18) {
             EXPECT_EQ(outFile("dkc200/dump/dkcsm01.dmp"), Bytes(10, 1)) << "earlier files stay";
         }
+        fs::remove_all(out());
+    }
+}
+
+// Pending records are written when their writer goes (at its file's end
+// marker, or at the end of the run); a write that fails then fails the run.
+TEST_F(ConverterTest, AWriteThatFailsWhenAWriterGoesFailsTheRun) {
+    const std::string dump = out() + "/dkc200/dump";
+    const std::pair<const char*, bool> cases[] = {{"at the end of the run", false}, {"at the end marker", true}};
+    for (const auto& [what, endMarker] : cases) {
+        SCOPED_TRACE(what);
+        dmpcnv::resetProcessStateForTest();
+        // 1 has no data and writes nothing; 3 waits for 2, which never comes.
+        writeDump(Dump(4, 5).add(smRecord(1, 0, 0)).add(smRecord(3, 3, 10, 5, endMarker)).add(smRecord(1, 1, 10, 1, true)));
+        fs::create_directories(dump);
+        fs::create_symlink("/dev/full", dump + "/dkcsm05.dmp");
+        EXPECT_EQ(convert(0x2), -1);
+        EXPECT_EQ(code, dmpcnv::kWriteFile);
+        EXPECT_TRUE(hasLine(log(), "PendingSkipWrite: " + kSm + ", SeqNum=0x00000003"));
+        EXPECT_TRUE(hasLineStarting(log(), "!!! Error !!! Failed to write the file.(file=" + kSm + ","));
+        EXPECT_EQ(outFile("dkc200/dump/dkcsm01.dmp"), Bytes(10, 1)) << "the other files are still written";
         fs::remove_all(out());
     }
 }

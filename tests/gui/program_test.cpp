@@ -64,7 +64,7 @@ protected:
     // The windows titled "nelk" once there are `n` of them.
     std::vector<probe::Window> waitForWindows(std::size_t n)
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 800; ++i) { // up to 40 s: a sanitized start on a busy machine is slow
             auto all = probe::findAll("nelk");
             if (all.size() >= n) {
                 std::this_thread::sleep_for(400ms); // painted by now
@@ -78,7 +78,7 @@ protected:
     // The exit status, or -1 when the process is still running.
     static int waitExit(pid_t pid)
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 800; ++i) { // up to 40 s: a sanitized start on a busy machine is slow
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

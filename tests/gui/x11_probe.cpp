@@ -16,9 +16,19 @@ namespace probe {
 
 namespace {
 
+// Windows of the program under test come and go while we walk the tree: an
+// error about a window that has just gone is expected, not fatal.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Display* display()
 {
-    static Display* d = XOpenDisplay(nullptr);
+    static Display* d = [] {
+        XSetErrorHandler(ignoreXError);
+        return XOpenDisplay(nullptr);
+    }();
     if (!d)
         throw std::runtime_error("no X display");
     return d;

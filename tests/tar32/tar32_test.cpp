@@ -62,6 +62,9 @@ TEST(TarCommandLine, MemberNamesStayInsideTheirFolder) {
         {"dkc200\\config\\lmcpt.dat", "dkc200/config/lmcpt.dat"}, {"./a//b/./c", "a/b/c"},
         {"/etc/passwd", ""}, {"\\etc", ""}, {"a/../../b", ""}, {"..", ""}, {"a/..b", "a/..b"}, {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(tar32::safeMemberName(in), out) << in;
+    const std::pair<const char*, bool> folders[] = {{".", true}, {"./", true}, {".\\", true}, {"/", false},
+                                                    {"..", false}, {"./../", false}, {"", false}, {"a", false}};
+    for (const auto& [in, itself] : folders) EXPECT_EQ(tar32::namesTheFolderItself(in), itself) << in;
 }
 
 class TarLibrary : public ::testing::Test {
@@ -175,6 +178,17 @@ TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor) {
                                                       "dkc200/config/reseqp.dat"}));
     EXPECT_EQ(get("out/dkc200/config/reseqp.dat"), "eqp");
     EXPECT_NE(message.find("x dkc200/config/lmcpt.dat"), std::string::npos);
+}
+
+TEST_F(TarLibrary, AnArchiveOfAFolderUnpacksWhole) {
+    // As a tar of "." writes it: the folder itself first, every name under "./".
+    makeArchive("dot.tgz", {{"./", AE_IFDIR, ""}, {"./dkc200/", AE_IFDIR, ""}, {"./dkc200/config/dkcprp.dat", AE_IFREG, "prp"}});
+    fs::create_directories(path("all"));
+    ASSERT_EQ(tar("-x \"" + path("dot.tgz") + "\" -o \"" + path("all") + "\""), 0) << message;
+    EXPECT_EQ(files("all"), std::vector<std::string>{"dkc200/config/dkcprp.dat"});
+    fs::create_directories(path("named"));
+    ASSERT_EQ(tar(unpackCommand("dot.tgz", "named")), 0) << message;
+    EXPECT_EQ(get("named/dkc200/config/dkcprp.dat"), "prp");
 }
 
 TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive) {

@@ -138,4 +138,9 @@ std::string safeMemberName(const std::string& name) {
     return out;
 }
 
+bool namesTheFolderItself(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    return name.find_first_not_of("./\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 } // namespace tar32

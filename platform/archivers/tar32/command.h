@@ -25,4 +25,8 @@ bool parseTarCommand(const std::string& line, TarCommand& command, std::string& 
 // is absolute or has a ".." part, which no member may have.
 std::string safeMemberName(const std::string& name);
 
+// True for a name that stands for the folder itself (".", "./"): no member,
+// but nothing unsafe either.
+bool namesTheFolderItself(const std::string& name);
+
 } // namespace tar32

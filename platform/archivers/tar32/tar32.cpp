@@ -270,6 +270,7 @@ int extract(const TarCommand& command, Result& result) {
         std::string original = raw ? raw : "";
         std::string name = safeMemberName(original);
         std::string matchName = name;
+        if (name.empty() && namesTheFolderItself(original)) continue; // "./" of a tar of "."
         if (name.empty()) {
             // Refused when it poses as a member asked for ("/a", "../a").
             std::string plain = original;
