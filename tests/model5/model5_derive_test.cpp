@@ -298,8 +298,9 @@ TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
         use(c.code);
         m().Create_LP_Data_Default("");
         EXPECT_EQ(describe(), c.expected) << c.code;
-        if (auto* sorna = dynamic_cast<CConstCtrl_SORNAH*>(&m()))
+        if (auto* sorna = dynamic_cast<CConstCtrl_SORNAH*>(&m())) {
             EXPECT_EQ(sorna->GetDefaultKindName(), model_testkit::boxName(BOX_KVE));
+        }
     }
 }
 
