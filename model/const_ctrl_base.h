@@ -291,7 +291,7 @@ protected:
     // (notCounted), and pass over a reserved origin. firstHeight: the height of each
     // path's first drive box, which the controller box feeds.
     int Cable_Path(int path, const std::string* notCounted = nullptr);
-    int Cable_Ctl(const std::string* notCounted = nullptr);
+    int Cable_Ctl(const std::string* notCounted = nullptr, int firstPath = 0, int endPath = -1);
     int Cable_BetweenRack();
     int Cable_PathSub(int path, int height);
     int Cable_RackSub(int path, int height, int rack);
@@ -304,8 +304,9 @@ protected:
     // Dry run of the generator's rack packing: 0, or 18 when the racks run out.
     int Rack_Fit_Counts(const ModelLayout& layout, std::span<const KindCount> order);
     // Replaces the configuration by the controller and the boxes in order: logical
-    // places from start on, racks through Get_Enable_RackPoint; 0, or 18.
-    int Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order);
+    // places from start on over cursorPaths paths (0: all), racks through
+    // Get_Enable_RackPoint; 0, or 18.
+    int Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order, int cursorPaths = 0);
     // After generating: Check_Logical_Data and the logical numbering (QZ or base);
     // any failure leaves no record at all.
     int Finish_Generation(int result, bool qzNumbering);
@@ -324,12 +325,16 @@ protected:
     int Path_Slot_Sum(std::span<const BoxKind> kinds, int limit);
     // Controller-only mode of the off-path models: the controller gets (-2, -2) back.
     int Restore_Controller_OffPath(const std::string& ctlName);
-    // Logical places from the physical layout: 0, or 99 for a KVC half without partner.
-    int Derive_Logical(const ModelLayout& layout);
+    // Logical places from the physical layout, the cursor over cursorPaths paths (0: all);
+    // with skipHeld it passes over every place another record still holds. 0, or 99
+    // for a KVC half without partner.
+    int Derive_Logical(const ModelLayout& layout, int cursorPaths = 0, bool skipHeld = false);
     // Physical places from the logical layout, up to the first empty place. With no
     // rack left for a box, failWhenNoRoom raises the internal failure, else the rest
     // stays unplaced.
-    void Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom);
+    // everyPlace: the walk goes on past empty places (paths of different heights);
+    // the second half of a KVC box always shares its first half's place.
+    void Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace = false);
     // Kind set of a cell of rack 0: 2 for the controller's cell, or the empty cell of a
     // missing controller; driveSet otherwise.
     int SelectKindSet_Rack0(const std::string& ctlName, int pos, int driveSet);
@@ -358,8 +363,12 @@ protected:
     // Physical numbering walk: records of the kind *unnumbered (if given) lose their
     // number; afterwards the first markCount over marks get their physical cell ids.
     // halvesApart: the halves of a KVC box take two numbers, the lower on the "A" half.
+    // keepUnnumbered: records of the kind *unnumbered keep their number instead.
+    // secondGroupPath (when not 0): records at that logical path and above are numbered from #24.
     void Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
-                            bool halvesApart = false);
+                            bool halvesApart = false, bool keepUnnumbered = false, int secondGroupPath = 0);
+    // "#%02d" numbers in logical order over paths [firstPath, endPath) from firstNumber.
+    void Logical_Numbering_QZ(const char* className, int firstPath, int endPath, int firstNumber);
     void UpdateMarkPhysiCellIds(int markCount);
 
 private:

@@ -354,14 +354,14 @@ int CConstCtrl_Base::Cable_Path(int path, const std::string* notCounted)
     });
 }
 
-int CConstCtrl_Base::Cable_Ctl(const std::string* notCounted)
+int CConstCtrl_Base::Cable_Ctl(const std::string* notCounted, int firstPath, int endPath)
 {
     int path = 0, height = 0;
     return guarded(ClassName(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = GetPathCount();
+        const int paths = endPath < 0 ? GetPathCount() : endPath;
         int boxes = 0;
         for (height = 0; height < kHeights; ++height)
-            for (path = 0; path < paths; ++path) {
+            for (path = firstPath; path < paths; ++path) {
                 if (height == 0 && path == 0 && ReservedOrigin()) continue;
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) return boxes;
@@ -501,7 +501,8 @@ int CConstCtrl_Base::Rack_Fit_Counts(const ModelLayout& layout, std::span<const 
     });
 }
 
-int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order)
+int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order,
+                                    int cursorPaths)
 {
     int spot = 0;
     return guarded(ClassName(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
@@ -509,7 +510,7 @@ int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::
         Delete_Logical_Data();
         Delete_Physical_Data();
         Append({ControllerName(layout.CtlRow), "", serial, "", layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0});
-        const int paths = GetPathCount();
+        const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
         int rack = 0, pos = 1, used = layout.CtlUnits;
         Slot cursor = start;
         auto placeAtCursor = [&](int row, const char* half) {
@@ -597,8 +598,8 @@ int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits,
             const ConstData& rec = RecordAt(i);
             const BoxKind* k = FindKind(rec, layout.Kinds);
             int units = k ? k->RackUnits : kOtherKindUnits;
-            if (k && k->Row == BOX_KVC) {
-                if (rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
+            if (IsKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
+                if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
                 if (!rec.IsFirstHalf()) units = 0;   // the box was counted at its first half
             }
             used += units;
@@ -680,10 +681,15 @@ int CConstCtrl_Base::Restore_Controller_OffPath(const std::string& ctlName)
     return 0;
 }
 
-int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout)
+int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout, int cursorPaths, bool skipHeld)
 {
     const std::string& ctl = ControllerName(layout.CtlRow);
-    const int paths = GetPathCount();
+    const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
+    // Never two records on one place: pass over every place still held.
+    auto skip = [&](Slot& cursor) {
+        if (skipHeld)
+            while (cursor.Height <= kMaxHeight && FindLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
+    };
     // A reserved origin is never given out: the walk starts past it.
     Slot cursor = ReservedOrigin() ? nextSlot({0, 0}, paths) : Slot{0, 0};
     for (int r = 0; r < GetRackCount(); ++r)
@@ -696,21 +702,24 @@ int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout)
                 copy.L_PathNo = copy.L_Height = kOffPath;
                 ReplaceAt(found, copy);
                 cursor.Path = 0;   // the next box starts the current height
+                skip(cursor);
                 continue;
             }
             copy.L_PathNo = cursor.Path;
             copy.L_Height = cursor.Height;
             if (old.IsKvcHalf()) {
                 if (int result = Create_Logical_Data_KVC(found, cursor.Path, cursor.Height, copy, old)) return result;
+                skip(cursor);
                 continue;
             }
             ReplaceAt(found, copy);
             cursor = nextSlot(cursor, paths);
+            skip(cursor);
         }
     return 0;
 }
 
-void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom)
+void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace)
 {
     int rack = 0, pos = 0, used = 0;
     if (layout.OffPath()) {
@@ -731,10 +740,14 @@ void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNo
         for (int p = 0; p < paths; ++p) {
             if (h == 0 && p == 0 && ReservedOrigin()) continue;
             const int i = Search_Logical_Data(p, h);
-            if (i == -1) return;
+            if (i == -1) {
+                if (everyPlace) continue;
+                return;
+            }
             ConstData copy = RecordAt(i);
             const BoxKind* k = FindKind(copy, layout.Kinds);
-            const bool kvc = k && k->Row == BOX_KVC && copy.IsKvcHalf();
+            // A KVC pair is one box, also where KVC is no kind of the model (a file's).
+            const bool kvc = IsKind(copy, BOX_KVC) && copy.IsKvcHalf();
             if (noRoom) {
                 copy.P_RackNo = copy.P_Height = -1;
                 ReplaceAt(i, copy);
