@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -14,18 +15,30 @@
 
 namespace {
 
-const std::string& workFolder()
-{
-    static const std::string folder = [] {
+// A folder of our own for the files, removed when the fuzzer ends.
+struct WorkFolder {
+    WorkFolder()
+    {
         char templ[] = "/tmp/nelk-fuzz-config-XXXXXX";
         if (!mkdtemp(templ)) std::abort();
+        path = std::string(templ) + "/";
         // Display names equal to the internal names, every option shown.
         for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
         for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
         for (std::string& v : OptionValue) v = "on";
-        return std::string(templ) + "/";
-    }();
-    return folder;
+    }
+    ~WorkFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+const std::string& workFolder()
+{
+    static WorkFolder folder;
+    return folder.path;
 }
 
 } // namespace

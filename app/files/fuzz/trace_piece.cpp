@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -17,14 +18,26 @@ public:
     std::string option360Hdd() const override { return "on"; }
 };
 
-const std::string& pieceFolder()
-{
-    static const std::string folder = [] {
+// A folder of our own for the piece, removed when the fuzzer ends.
+struct WorkFolder {
+    WorkFolder()
+    {
         char templ[] = "/tmp/nelk-fuzz-trace-XXXXXX";
         if (!mkdtemp(templ)) std::abort();
-        return std::string(templ) + "/";
-    }();
-    return folder;
+        path = std::string(templ) + "/";
+    }
+    ~WorkFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+const std::string& pieceFolder()
+{
+    static WorkFolder folder;
+    return folder.path;
 }
 
 } // namespace
