@@ -4,41 +4,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/files/file_operation.h"
+#include "app/files/fuzz/work_folder.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
 
 namespace {
 
-// A folder of our own for the files, removed when the fuzzer ends.
-struct WorkFolder {
-    WorkFolder()
-    {
-        char templ[] = "/tmp/nelk-fuzz-config-XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        path = std::string(templ) + "/";
-        // Display names equal to the internal names, every option shown.
-        for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
-        for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
-        for (std::string& v : OptionValue) v = "on";
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
+// Display names equal to the internal names, every option shown.
+bool setNames()
+{
+    for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
+    for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
+    for (std::string& v : OptionValue) v = "on";
+    return true;
+}
 
 const std::string& workFolder()
 {
-    static WorkFolder folder;
-    return folder.path;
+    static files_fuzz::WorkFolder folder("nelk-fuzz-config");
+    static bool named = setNames();
+    (void)named;
+    return folder.path();
 }
 
 } // namespace

@@ -2,11 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "app/files/fuzz/work_folder.h"
 #include "app/files/trace_reader.h"
 
 namespace {
@@ -18,26 +17,10 @@ public:
     std::string option360Hdd() const override { return "on"; }
 };
 
-// A folder of our own for the piece, removed when the fuzzer ends.
-struct WorkFolder {
-    WorkFolder()
-    {
-        char templ[] = "/tmp/nelk-fuzz-trace-XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        path = std::string(templ) + "/";
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& pieceFolder()
 {
-    static WorkFolder folder;
-    return folder.path;
+    static files_fuzz::WorkFolder folder("nelk-fuzz-trace");
+    return folder.path();
 }
 
 } // namespace
