@@ -107,6 +107,8 @@ public:
     // is empty), and the focus when asked; false for a missing control.
     bool SetItemText(int id, unsigned n, bool takeFocus = false);
     bool SetItemFont(int id);
+    // The tool's font for a control of another surface the caller holds.
+    void SetWndFont(platform::DialogSurface& window, int id) const { window.setFont(id, m_Font); }
     const platform::FontSpec& Font() const { return m_Font; }
 
 protected:

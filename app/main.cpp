@@ -11,9 +11,9 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return platform::wx::Application::run(argc, argv, [&] {
-        WxShell shell;
-        const std::string folder = platform::programFolder();
-        CNELKApp app(shell, folder, applicationNameOf(argc > 0 ? argv[0] : "nelk"));
+        const std::string name = applicationNameOf(argc > 0 ? argv[0] : "nelk");
+        WxShell shell(name);
+        CNELKApp app(shell, platform::programFolder(), name);
         app.InitInstance(args);
         return app.ExitInstance();
     });

@@ -71,14 +71,18 @@ StockIcon iconFor(unsigned type)
     }
 }
 
-std::vector<StandardButton> standardButtonsFor(unsigned type)
+std::vector<StandardButton> standardButtonsFor(unsigned type, int language)
 {
+    const bool english = language == 1;
+    const std::string abort = english ? "Abort" : "\xE4\xB8\xAD\xE6\xAD\xA2";                 // 中止
+    const std::string retry = english ? "Retry" : "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C";   // 再試行
+    const std::string ignore = english ? "Ignore" : "\xE7\x84\xA1\xE8\xA6\x96";              // 無視
     switch (type & buttonMask) {
     case 1: return {{1, ""}, {2, ""}};
-    case 2: return {{3, "Abort"}, {4, "Retry"}, {5, "Ignore"}};
+    case 2: return {{3, abort}, {4, retry}, {5, ignore}};
     case 3: return {{6, ""}, {7, ""}, {2, ""}};
     case 4: return {{6, ""}, {7, ""}};
-    case 5: return {{4, "Retry"}, {2, ""}};
+    case 5: return {{4, retry}, {2, ""}};
     default: return {{1, ""}};
     }
 }

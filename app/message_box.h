@@ -38,7 +38,8 @@ struct StandardButton {
     int result;
     std::string label; // empty: the toolkit's own label
 };
-std::vector<StandardButton> standardButtonsFor(unsigned type);
+// Labels the toolkit has no stock button for are in the given language.
+std::vector<StandardButton> standardButtonsFor(unsigned type, int language);
 
 // Where a call of the message-box operation goes.
 class BoxShowers {

@@ -60,7 +60,13 @@ int CNELKApp::ExitInstance()
 
 int CNELKApp::DoMessageBox(std::string_view text, unsigned type, unsigned helpId)
 {
-    return msgbox::route(m_Shell, std::string(text), m_pszAppName, type, helpId);
+    // The plug-ins call this across their library boundary: nothing may be
+    // thrown back at them. A box that cannot be shown answers Cancel.
+    try {
+        return msgbox::route(m_Shell, std::string(text), m_pszAppName, type, helpId);
+    } catch (...) {
+        return platform::button::Cancel;
+    }
 }
 
 int CNELKApp::ShowMessageById(unsigned n, unsigned type)

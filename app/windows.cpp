@@ -60,7 +60,8 @@ MainDlgWindow::MainDlgWindow(CAppSettings* settings, NelkHost& app, std::string 
 {
 }
 
-WxShell::WxShell() : m_Plugins(std::make_unique<LibraryPluginCaller>()), m_Launcher(makeEditorLauncher())
+WxShell::WxShell(std::string appName)
+    : m_AppName(std::move(appName)), m_Plugins(std::make_unique<LibraryPluginCaller>()), m_Launcher(makeEditorLauncher())
 {
 }
 
@@ -69,6 +70,7 @@ WxShell::~WxShell() = default;
 int WxShell::RunLanguageDialog(int& language)
 {
     LanguageDlgWindow dlg;
+    dlg.SetTitle(wxString::FromUTF8(m_AppName));
     const int r = dlg.runModal();
     language = dlg.language();
     return r;
@@ -91,14 +93,14 @@ int WxShell::showStandard(const std::string& text, const std::string& caption, u
 {
     // Help contexts have no meaning here.
     std::vector<platform::wx::BoxButton> buttons;
-    for (const auto& b : msgbox::standardButtonsFor(type))
+    for (const auto& b : msgbox::standardButtonsFor(type, GetLanguage()))
         buttons.push_back({b.result, b.label});
     const platform::StockIcon icon = (type & msgbox::iconMask) ? msgbox::iconFor(type) : platform::StockIcon::none;
-    return platform::wx::showStandardBox(platform::wx::Application::mainWindow(), text, caption, icon, buttons);
+    return platform::wx::showStandardBox(platform::wx::Application::activeOwner(), text, caption, icon, buttons);
 }
 
 int WxShell::showOwn(const std::string& text, const std::string& caption, unsigned type, unsigned code)
 {
-    MessageDlgWindow dlg(platform::wx::Application::mainWindow(), CMessageDlg(text, caption, type, code, GetLanguage()));
+    MessageDlgWindow dlg(platform::wx::Application::activeOwner(), CMessageDlg(text, caption, type, code, GetLanguage()));
     return dlg.runModal();
 }

@@ -65,7 +65,8 @@ private:
 // The start's windows over wx: language dialog, main dialog, message boxes.
 class WxShell : public CNELKApp::Shell {
 public:
-    WxShell();
+    // appName: the title of the language dialog's window (it has no caption bar).
+    explicit WxShell(std::string appName);
     ~WxShell() override;
 
     int RunLanguageDialog(int& language) override;
@@ -76,6 +77,7 @@ public:
     int showOwn(const std::string& text, const std::string& caption, unsigned type, unsigned code) override;
 
 private:
+    std::string m_AppName;
     std::unique_ptr<PluginCaller> m_Plugins;
     std::unique_ptr<EditorLauncher> m_Launcher;
 };

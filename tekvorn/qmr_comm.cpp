@@ -328,7 +328,10 @@ int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
             break;
         }
         if (!line.empty()) line += ' ';
-        line += std::strchr(w, ' ') != nullptr ? "\"" + std::string(w) + "\"" : std::string(w);
+        const bool quoted = std::strchr(w, ' ') != nullptr;
+        if (quoted) line += '"';
+        line += w;
+        if (quoted) line += '"';
 
         if (a.itemcnt >= QMR_ITEM_MAX) {
             c.fault |= F_MAXITEM;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 namespace platform::wx {
 
@@ -38,6 +39,14 @@ void Application::setMainWindow(wxWindow* w)
     theMainWindow = w;
     if (wxTheApp)
         wxTheApp->SetTopWindow(w);
+}
+
+wxWindow* Application::activeOwner()
+{
+    if (wxWindow* focus = wxWindow::FindFocus())
+        if (wxWindow* top = wxGetTopLevelParent(focus); top && top->IsShown())
+            return top;
+    return theMainWindow;
 }
 
 int showStandardBox(wxWindow* parent, const std::string& text, const std::string& caption, StockIcon icon,

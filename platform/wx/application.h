@@ -22,6 +22,9 @@ public:
 
     static wxWindow* mainWindow();
     static void setMainWindow(wxWindow* w);
+    // The owner for a box shown now: the top-level window that has the
+    // focus (a dialog over the main window), else the main window.
+    static wxWindow* activeOwner();
 
     bool OnInit() override { return true; }
 };

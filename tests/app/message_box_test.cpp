@@ -47,7 +47,7 @@ TEST(MessageBox, StandardButtonSets)
 {
     auto results = [](unsigned type) {
         std::vector<int> r;
-        for (const auto& b : msgbox::standardButtonsFor(type))
+        for (const auto& b : msgbox::standardButtonsFor(type, 1))
             r.push_back(b.result);
         return r;
     };
@@ -57,6 +57,8 @@ TEST(MessageBox, StandardButtonSets)
     EXPECT_EQ(results(0x03), (std::vector<int>{6, 7, 2}));
     EXPECT_EQ(results(0x24), (std::vector<int>{6, 7}));
     EXPECT_EQ(results(0x05), (std::vector<int>{4, 2}));
+    EXPECT_EQ(msgbox::standardButtonsFor(0x02, 1)[1].label, "Retry");
+    EXPECT_EQ(msgbox::standardButtonsFor(0x02, 0)[1].label, "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C");
 }
 
 namespace {

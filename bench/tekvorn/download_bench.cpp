@@ -1,0 +1,174 @@
+// Downloads of 64 MiB and 512 MiB from one loopback server, over HTTP and HTTPS,
+// with tekvorn and with curl, alternating in one run. Prints the throughput and
+// the CPU time of each client and the ratios tekvorn/curl.
+//
+// usage: download_bench RUNNER [rounds]
+#include "tests/servers/loopback.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double seconds = 0;
+    double cpu = 0;  // user + system of the client process
+    int status = -1;
+};
+
+Sample runClient(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> a = args, e = env;
+    std::vector<char*> argv, envp;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : e) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(126);
+    }
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    Sample s;
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    s.cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s RUNNER [rounds]\n", argv[0]);
+        return 2;
+    }
+    const std::string runner = argv[1];
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string curl = "/usr/bin/curl";
+    if (access(curl.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "curl is missing (tools/setup-debian.sh bench installs it)\n");
+        return 2;
+    }
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tekvorn-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 2;
+    const std::string root = tmpl, install = root + "/install/", target = root + "/target";
+    std::filesystem::create_directories(install);
+    std::filesystem::create_directories(target);
+    const auto& pki = loopback::TestPki::instance();
+
+    const std::vector<std::pair<std::string, uint64_t>> order = {{"r64", 64ull << 20}, {"r512", 512ull << 20}};
+    const std::map<std::string, uint64_t> sizes(order.begin(), order.end());
+    struct Proto {
+        const char* name;
+        bool tls;
+        std::unique_ptr<loopback::MgmtServer> server;
+    };
+    std::vector<Proto> protos;
+    protos.push_back({"HTTP", false, nullptr});
+    protos.push_back({"HTTPS", true, nullptr});
+    for (Proto& p : protos) {
+        loopback::ServerOptions o;
+        o.tls = p.tls;
+        o.lifetime = std::chrono::seconds(1800);
+        p.server = std::make_unique<loopback::MgmtServer>(o);
+        loopback::MgmtServer* server = p.server.get();
+        server->setHandler([server, &sizes](const loopback::Request& req) {
+            auto act = req.form.find("act");
+            auto report = req.form.find("report");
+            if (act != req.form.end() && act->second == "download" && report != req.form.end() &&
+                sizes.count(report->second)) {
+                loopback::Reply r = loopback::Reply::download(report->second + ".bin", sizes.at(report->second), 3);
+                r.pieceSize = 256 * 1024;
+                return r;
+            }
+            return server->protocolReply(req);
+        });
+    }
+
+    auto toolEnv = [&](const Proto& p, int console) {
+        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "SSL_CERT_FILE=" + pki.caFile(),
+                                        "SSL_CERT_DIR=" + pki.emptyDir(), "TEKVORN_TEST_INSTALL_DIR=" + install,
+                                        "TKNET_CONSOLE=" + std::to_string(console)};
+        if (!p.tls) env.push_back("TEKVORN_PROTOCOL=HTTP");
+        return env;
+    };
+    // One session per protocol, each its own shell, kept alive by every tekvorn run.
+    for (std::size_t i = 0; i < protos.size(); ++i) {
+        Sample login = runClient({runner, "-login", "bench", "Bench0pw", "-servername", "127.0.0.1", "-port",
+                                  std::to_string(protos[i].server->port())},
+                                 toolEnv(protos[i], 7000 + static_cast<int>(i)));
+        if (login.status != 0) {
+            std::fprintf(stderr, "login over %s failed (%d)\n", protos[i].name, login.status);
+            return 1;
+        }
+    }
+
+    std::printf("%-6s %-8s %-8s %10s %10s %10s\n", "proto", "size", "client", "MB/s", "cpu s", "wall s");
+    bool allOk = true;
+    std::vector<std::string> summary;
+    for (const auto& [report, size] : order) {
+        const std::string want = loopback::patternSha256Hex(3, size);
+        for (std::size_t i = 0; i < protos.size(); ++i) {
+            const Proto& p = protos[i];
+            const std::string url = std::string(p.tls ? "https" : "http") + "://127.0.0.1:" +
+                                    std::to_string(p.server->port()) + "/sanproject/tekvorn";
+            const std::string sid = loopback::ServerOptions{}.sessionId;
+            Sample tk{}, cu{};
+            const int n = size > (100ull << 20) ? std::max(1, rounds - 1) : rounds;
+            for (int round = 0; round < n; ++round) {
+                Sample a = runClient({runner, "download", "report", "-report", report, "-targetfolder", target,
+                                      "-servername", "127.0.0.1"},
+                                     toolEnv(p, 7000 + static_cast<int>(i)));
+                const std::string tkFile = target + "/" + report + ".bin";
+                const bool tkOk = a.status == 0 && (round > 0 || loopback::fileSha256Hex(tkFile) == want);
+                std::filesystem::remove(tkFile);
+                const std::string cuFile = target + "/curl.bin";
+                Sample b = runClient({curl, "--http1.0", "-sS", "-o", cuFile, "--cacert", pki.caFile(), "--data",
+                                      "GlobalSessionID=" + sid + "&act=download&obj=report&report=" + report, url},
+                                     {"PATH=/usr/bin:/bin"});
+                const bool cuOk = b.status == 0 && (round > 0 || loopback::fileSha256Hex(cuFile) == want);
+                std::filesystem::remove(cuFile);
+                if (!tkOk || !cuOk) {
+                    std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d)\n", p.name, report.c_str(),
+                                 a.status, b.status);
+                    allOk = false;
+                }
+                tk.seconds += a.seconds;
+                tk.cpu += a.cpu;
+                cu.seconds += b.seconds;
+                cu.cpu += b.cpu;
+            }
+            const double mb = static_cast<double>(size) * n / (1 << 20);
+            std::printf("%-6s %-8s %-8s %10.1f %10.3f %10.3f\n", p.name, report.c_str(), "tekvorn", mb / tk.seconds,
+                        tk.cpu / n, tk.seconds / n);
+            std::printf("%-6s %-8s %-8s %10.1f %10.3f %10.3f\n", p.name, report.c_str(), "curl", mb / cu.seconds,
+                        cu.cpu / n, cu.seconds / n);
+            char line[160];
+            std::snprintf(line, sizeof line, "%-6s %-6s throughput tekvorn/curl %.2f   cpu tekvorn/curl %.2f", p.name,
+                          report.c_str(), cu.seconds / tk.seconds, tk.cpu / cu.cpu);
+            summary.push_back(line);
+        }
+    }
+    std::printf("\n");
+    for (const std::string& s : summary) std::printf("%s\n", s.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return allOk ? 0 : 1;
+}

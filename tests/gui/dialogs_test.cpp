@@ -1,0 +1,238 @@
+// The start-up dialogs on a real display: what they look like and how they
+// answer the keyboard and the mouse.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include "app/windows.h"
+#include "model/messages.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "x11_probe.h"
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        turn_ = std::make_unique<probe::DisplayTurn>();
+        static int argc = 1;
+        static char name[] = "gui_dialogs_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxTheApp->CallOnInit();
+    }
+    void TearDown() override
+    {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        turn_.reset();
+    }
+
+private:
+    std::unique_ptr<probe::DisplayTurn> turn_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Runs the dialog modally; once it has been on the screen for a moment,
+// `look` sees it (the dialog ends if look does not end it).
+// Lets events that went through the X server arrive, until the dialog ends.
+void settle(platform::wx::TemplateDialog& dlg)
+{
+    for (int i = 0; i < 50 && dlg.IsModal(); ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield(true);
+    }
+}
+
+int whileShown(platform::wx::TemplateDialog& dlg, const std::function<void()>& look)
+{
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        look();
+        if (dlg.IsModal())
+            dlg.EndModal(99);
+    });
+    timer.StartOnce(600);
+    return dlg.runModal();
+}
+
+void pressKey(wxWindow& w, int code)
+{
+    wxKeyEvent e(wxEVT_CHAR_HOOK);
+    e.m_keyCode = code;
+    e.SetEventObject(&w);
+    w.GetEventHandler()->ProcessEvent(e);
+}
+
+struct NoPlugins : PluginCaller {
+    PluginOutcome call(const std::string&, int, int, CAppSettings*, NelkHost*, const std::string&) override
+    {
+        return {};
+    }
+};
+
+struct NoEditor : EditorLauncher {
+    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override {}
+};
+
+struct Host : NelkHost {
+    int DoMessageBox(std::string_view, unsigned, unsigned) override { return 1; }
+    std::string programFolder() const override { return NELK_BIN_DIR; }
+    void* mainWindow() const override { return nullptr; }
+};
+
+constexpr probe::Rgb panel{135, 138, 135};
+constexpr probe::Rgb band{117, 96, 94};
+constexpr probe::Rgb white{255, 255, 255};
+constexpr probe::Rgb messageBack{150, 160, 150};
+constexpr probe::Rgb codeBand{110, 111, 110};
+constexpr probe::Rgb codeText{134, 11, 17};
+
+} // namespace
+
+TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
+{
+    clearProgramNames();
+    CAppSettings settings;
+    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    settings.SetLanguage(1);
+    Host host;
+    SetMessageContext(&host, 1);
+    NoPlugins plugins;
+    NoEditor editor;
+    MainDlgWindow dlg(&settings, host, "gui-main", plugins, editor);
+    int listed = 0;
+    whileShown(dlg, [&] {
+        listed = dlg.itemCount(CNELKDlg::IDC_MODEL_LIST);
+        auto w = probe::find("gui-main");
+        ASSERT_TRUE(w);
+        const wxImage shot = probe::capture(*w);
+        probe::save(shot, "main_dialog_english");
+        const platform::Rect title = dlg.rect(CNELKDlg::IDC_TITLE);
+        EXPECT_GT(probe::count(shot, 0, 0, w->w, title.y, panel), w->w) << "panel above the title";
+        EXPECT_GT(probe::count(shot, title.x, title.y, title.w, title.h, white, 60), 20) << "title text";
+        const platform::Rect b = dlg.rect(CNELKDlg::IDC_STATUS_BAND);
+        EXPECT_GT(probe::count(shot, b.x, b.y, b.w, b.h, band), b.w * b.h / 3) << "status band";
+        const platform::Rect close = dlg.rect(CNELKDlg::IDC_CLOSE);
+        EXPECT_GT(probe::count(shot, close.x, close.y, close.w, close.h, {64, 64, 64}), close.w) << "button face";
+    });
+    EXPECT_EQ(listed, 30);
+    SetMessageContext(nullptr, 1);
+}
+
+TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
+{
+    clearProgramNames();
+    CAppSettings settings;
+    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    settings.SetLanguage(1);
+    Host host;
+    NoPlugins plugins;
+    NoEditor editor;
+    MainDlgWindow dlg(&settings, host, "gui-focus", plugins, editor);
+    std::vector<int> focus;
+    whileShown(dlg, [&] {
+        auto press = [&](int from, int code, bool shift) {
+            wxWindow* w = dlg.window(from);
+            wxKeyEvent e(wxEVT_KEY_DOWN);
+            e.m_keyCode = code;
+            e.m_shiftDown = shift;
+            e.SetEventObject(w);
+            w->GetEventHandler()->ProcessEvent(e);
+            wxWindow* f = wxWindow::FindFocus();
+            focus.push_back(f ? f->GetId() : 0);
+        };
+        press(CNELKDlg::IDC_DISPLAY, WXK_RIGHT, false);
+        press(CNELKDlg::IDC_LOG_INPUT, WXK_DOWN, false);
+        press(CNELKDlg::IDC_CLOSE, WXK_TAB, false); // the last tab stop wraps to the list
+        press(CNELKDlg::IDC_DISPLAY, WXK_TAB, true);
+        press(CNELKDlg::IDC_DISPLAY, WXK_UP, false);
+    });
+    EXPECT_EQ(focus, (std::vector<int>{CNELKDlg::IDC_LOG_INPUT, CNELKDlg::IDC_CLOSE, CNELKDlg::IDC_MODEL_LIST,
+                                       CNELKDlg::IDC_MODEL_LIST, CNELKDlg::IDC_MODEL_LIST}));
+}
+
+TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
+{
+    MessageDlgWindow one(nullptr, CMessageDlg("Nelk is already running.", "gui-one", 0x10, 0, 1));
+    int oneWidth = 0;
+    whileShown(one, [&] {
+        auto w = probe::find("gui-one");
+        ASSERT_TRUE(w);
+        oneWidth = w->w;
+        const wxImage shot = probe::capture(*w);
+        probe::save(shot, "message_one_line");
+        EXPECT_GT(probe::count(shot, 0, 0, w->w, w->h / 2, messageBack), w->w * 5);
+        const platform::Rect code = one.rect(CMessageDlg::IDC_CODE);
+        EXPECT_GT(probe::count(shot, 0, code.y, w->w, code.h, codeBand), w->w * 5) << "the dark band";
+        EXPECT_EQ(probe::count(shot, 0, 0, w->w, w->h, codeText), 0) << "no code line";
+        const platform::Rect text = one.rect(CMessageDlg::IDC_TEXT);
+        EXPECT_GT(probe::count(shot, text.x, text.y, text.w, text.h, white, 60), 30) << "the text";
+        EXPECT_FALSE(one.isShown(2));
+    });
+
+    const std::string longText = "ini file has not stored in program folder, or ini file loading has failed. "
+                                 "One or more setting values in ini file are incorrect.";
+    MessageDlgWindow two(nullptr, CMessageDlg(longText, "gui-two", 0x21, 0x23014001, 1));
+    whileShown(two, [&] {
+        auto w = probe::find("gui-two");
+        ASSERT_TRUE(w);
+        const wxImage shot = probe::capture(*w);
+        probe::save(shot, "message_wrapped_with_code");
+        EXPECT_GT(w->w, oneWidth) << "the one-line box is narrower";
+        EXPECT_EQ(two.controller().LineCount(), 2);
+        const platform::Rect code = two.rect(CMessageDlg::IDC_CODE);
+        EXPECT_GT(probe::count(shot, 0, code.y, w->w, code.h, codeText), 10) << "code line [2.3.01.4.001]";
+        EXPECT_TRUE(two.isShown(2));
+        EXPECT_LT(two.rect(1).x, two.rect(2).x) << "OK left of Cancel";
+    });
+}
+
+TEST(MessageDialogOnScreen, KeysAndCloseBox)
+{
+    // Escape never ends the box; Enter presses OK when it is the only button.
+    MessageDlgWindow ok(nullptr, CMessageDlg("t", "gui-keys", 0x10, 0, 1));
+    EXPECT_EQ(whileShown(ok, [&] {
+                  pressKey(ok, WXK_ESCAPE);
+                  EXPECT_TRUE(ok.IsModal());
+                  pressKey(ok, WXK_RETURN);
+              }),
+              1);
+    MessageDlgWindow okCancel(nullptr, CMessageDlg("t", "gui-keys2", 0x21, 0, 0));
+    EXPECT_EQ(whileShown(okCancel, [&] {
+                  pressKey(okCancel, WXK_RETURN);
+                  EXPECT_TRUE(okCancel.IsModal());
+                  EXPECT_EQ(okCancel.text(2), "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");
+                  auto w = probe::find("gui-keys2");
+                  ASSERT_TRUE(w);
+                  probe::close(*w);
+                  settle(okCancel);
+              }),
+              2);
+}
+
+TEST(LanguageDialogOnScreen, ClickOnJapanese)
+{
+    LanguageDlgWindow dlg;
+    dlg.SetTitle("gui-language");
+    const int r = whileShown(dlg, [&] {
+        auto w = probe::find("gui-language");
+        ASSERT_TRUE(w);
+        probe::save(probe::capture(*w), "language_dialog");
+        const platform::Rect b = dlg.rect(CLanguageSelectDlg::IDC_JAPANESE);
+        probe::raise(*w);
+        probe::click(w->x + b.x + b.w / 2, w->y + b.y + b.h / 2);
+        settle(dlg);
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(dlg.language(), 0);
+}

@@ -1,0 +1,178 @@
+// The program itself on a display: copies of build/bin/nelk in a program
+// folder of their own, watched and driven through the X server.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <wx/init.h>
+
+#include "x11_probe.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/nelk-program-XXXXXX";
+        root_ = mkdtemp(pattern);
+        folder_ = root_ + "/bin/";
+        locks_ = root_ + "/run";
+        fs::create_directories(folder_);
+        fs::create_directories(locks_);
+        fs::copy_file(NELK_BIN_DIR "nelk", folder_ + "nelk");
+        fs::permissions(folder_ + "nelk", fs::perms::owner_all);
+        fs::copy_file(NELK_BIN_DIR "nelk.ini", folder_ + "nelk.ini");
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : pids_)
+            if (kill(pid, 0) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        fs::remove_all(root_);
+    }
+
+    pid_t start(std::vector<std::string> args)
+    {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_RUNTIME_DIR", locks_.c_str(), 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            std::vector<char*> argv;
+            const std::string exe = folder_ + "nelk";
+            argv.push_back(const_cast<char*>(exe.c_str()));
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+        pids_.push_back(pid);
+        return pid;
+    }
+
+    // The windows titled "nelk" once there are `n` of them.
+    std::vector<probe::Window> waitForWindows(std::size_t n)
+    {
+        for (int i = 0; i < 200; ++i) {
+            auto all = probe::findAll("nelk");
+            if (all.size() >= n) {
+                std::this_thread::sleep_for(400ms); // painted by now
+                return probe::findAll("nelk");
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // The exit status, or -1 when the process is still running.
+    static int waitExit(pid_t pid)
+    {
+        for (int i = 0; i < 200; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    static bool isMessageBox(const wxImage& shot)
+    {
+        return probe::count(shot, 0, 0, shot.GetWidth(), shot.GetHeight() / 3, {150, 160, 150})
+            > shot.GetWidth() * 5;
+    }
+
+    probe::DisplayTurn turn_;
+    std::string root_, folder_, locks_;
+    std::vector<pid_t> pids_;
+    wxInitializer wx_;
+};
+
+} // namespace
+
+TEST_F(Program, MainDialogThenASecondCopy)
+{
+    const pid_t first = start({"-E"});
+    auto windows = waitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    const probe::Window main = windows[0];
+    const wxImage shot = probe::capture(main);
+    probe::save(shot, "program_main_dialog");
+    EXPECT_GT(main.w, 250);
+    EXPECT_GT(main.h, 250);
+    EXPECT_FALSE(isMessageBox(shot));
+
+    const pid_t second = start({"-E"});
+    windows = waitForWindows(2);
+    ASSERT_EQ(windows.size(), 2u);
+    const probe::Window box = windows[0].id == main.id ? windows[1] : windows[0];
+    const wxImage boxShot = probe::capture(box);
+    probe::save(boxShot, "program_already_running");
+    EXPECT_TRUE(isMessageBox(boxShot));
+    EXPECT_LT(box.w, 300) << "one line: a narrow box";
+    probe::close(box);
+    EXPECT_EQ(waitExit(second), 0);
+    EXPECT_EQ(waitExit(first), -1) << "the first copy runs on";
+
+    probe::close(main);
+    EXPECT_EQ(waitExit(first), 0);
+}
+
+TEST_F(Program, IniProblemsShowTheirMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> arrange;
+    } cases[] = {
+        {"program_no_ini", [](const std::string& f) { fs::remove(f + "nelk.ini"); }},
+        {"program_two_ini", [](const std::string& f) { fs::copy_file(f + "nelk.ini", f + "other.ini"); }},
+        {"program_bad_value", [](const std::string& f) {
+             std::ifstream in(NELK_BIN_DIR "nelk.ini");
+             std::ofstream out(f + "nelk.ini");
+             for (std::string line; std::getline(in, line);)
+                 out << (line.rfind("SHOWE=", 0) == 0 ? "SHOWE=On" : line) << "\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ + "other.ini");
+        fs::copy_file(NELK_BIN_DIR "nelk.ini", folder_ + "nelk.ini", fs::copy_options::overwrite_existing);
+        c.arrange(folder_);
+        const pid_t pid = start({"-J"});
+        auto windows = waitForWindows(1);
+        ASSERT_EQ(windows.size(), 1u);
+        const wxImage shot = probe::capture(windows[0]);
+        probe::save(shot, c.name);
+        EXPECT_TRUE(isMessageBox(shot));
+        probe::close(windows[0]);
+        EXPECT_EQ(waitExit(pid), 0);
+        EXPECT_TRUE(probe::findAll("nelk").empty()) << "no main dialog after the message";
+    }
+}
+
+TEST_F(Program, CancelInTheLanguageDialogEndsSilently)
+{
+    const pid_t pid = start({"-Japan"});
+    auto windows = waitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    const probe::Window w = windows[0];
+    const wxImage shot = probe::capture(w);
+    probe::save(shot, "program_language_dialog");
+    EXPECT_GT(probe::count(shot, 0, 0, w.w, w.h / 2, {110, 111, 110}), w.w * 5);
+    probe::raise(w);
+    // "Close" sits at the bottom right: 148,84 28 x 10 of 180 x 96 dialog units.
+    probe::click(w.x + w.w * 162 / 180, w.y + w.h * 89 / 96);
+    EXPECT_EQ(waitExit(pid), 0);
+    EXPECT_TRUE(probe::findAll("nelk").empty());
+}

@@ -1,0 +1,206 @@
+#include "x11_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace probe {
+
+namespace {
+
+Display* display()
+{
+    static Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        throw std::runtime_error("no X display");
+    return d;
+}
+
+void collect(Display* d, ::Window w, std::vector<Window>& out, int depth)
+{
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && depth > 0) {
+        char* name = nullptr;
+        if (XFetchName(d, w, &name) && name) {
+            int x = 0, y = 0;
+            ::Window child;
+            XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            out.push_back({w, name, x, y, a.width, a.height});
+            XFree(name);
+            return;
+        }
+    }
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return;
+    for (unsigned i = 0; i < n; ++i)
+        collect(d, children[i], out, depth + 1);
+    if (children)
+        XFree(children);
+}
+
+// XTest, bound at run time: only its shared library is on the machine.
+struct XTest {
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned, int, unsigned long);
+    using Key = int (*)(Display*, unsigned, int, unsigned long);
+    Motion motion = nullptr;
+    Button button = nullptr;
+    Key keyEvent = nullptr;
+    XTest()
+    {
+        void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!lib)
+            throw std::runtime_error("libXtst.so.6 is missing");
+        motion = reinterpret_cast<Motion>(dlsym(lib, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<Button>(dlsym(lib, "XTestFakeButtonEvent"));
+        keyEvent = reinterpret_cast<Key>(dlsym(lib, "XTestFakeKeyEvent"));
+    }
+};
+
+const XTest& xtest()
+{
+    static XTest t;
+    return t;
+}
+
+} // namespace
+
+DisplayTurn::DisplayTurn()
+{
+    const char* d = std::getenv("DISPLAY");
+    std::string name = "/tmp/nelk-gui-turn";
+    for (const char* p = d ? d : ""; *p; ++p)
+        name += (*p == ':' || *p == '/' || *p == '.') ? '_' : *p;
+    fd_ = ::open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+        flock(fd_, LOCK_EX);
+}
+
+DisplayTurn::~DisplayTurn()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void raise(const Window& w)
+{
+    Display* d = display();
+    XRaiseWindow(d, w.id);
+    XSync(d, False);
+}
+
+std::vector<Window> windows()
+{
+    std::vector<Window> out;
+    Display* d = display();
+    XSync(d, False);
+    collect(d, DefaultRootWindow(d), out, 0);
+    return out;
+}
+
+std::optional<Window> find(const std::string& title)
+{
+    for (const auto& w : windows())
+        if (w.title == title)
+            return w;
+    return std::nullopt;
+}
+
+std::vector<Window> findAll(const std::string& title)
+{
+    std::vector<Window> out;
+    for (const auto& w : windows())
+        if (w.title == title)
+            out.push_back(w);
+    return out;
+}
+
+wxImage capture(const Window& w)
+{
+    Display* d = display();
+    XImage* x = XGetImage(d, w.id, 0, 0, static_cast<unsigned>(w.w), static_cast<unsigned>(w.h), AllPlanes, ZPixmap);
+    wxImage image(w.w, w.h);
+    if (!x)
+        return image;
+    for (int j = 0; j < w.h; ++j)
+        for (int i = 0; i < w.w; ++i) {
+            const unsigned long p = XGetPixel(x, i, j);
+            image.SetRGB(i, j, static_cast<unsigned char>((p & x->red_mask) >> 16),
+                         static_cast<unsigned char>((p & x->green_mask) >> 8),
+                         static_cast<unsigned char>(p & x->blue_mask));
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+std::string save(const wxImage& image, const std::string& name)
+{
+    const std::string folder = NELK_TEST_BIN_DIR "screens/";
+    std::filesystem::create_directories(folder);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = folder + name + ".png";
+    image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return path;
+}
+
+void close(const Window& w)
+{
+    Display* d = display();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.id;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w.id, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+void click(int x, int y)
+{
+    Display* d = display();
+    xtest().motion(d, -1, x, y, 0);
+    xtest().button(d, 1, True, 0);
+    xtest().button(d, 1, False, 0);
+    XFlush(d);
+}
+
+void key(unsigned long keysym)
+{
+    Display* d = display();
+    const unsigned code = XKeysymToKeycode(d, keysym);
+    xtest().keyEvent(d, code, True, 0);
+    xtest().keyEvent(d, code, False, 0);
+    XFlush(d);
+}
+
+Rgb pixel(const wxImage& image, int x, int y)
+{
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+int count(const wxImage& image, int x, int y, int w, int h, Rgb c, int tolerance)
+{
+    int n = 0;
+    for (int j = y; j < y + h && j < image.GetHeight(); ++j)
+        for (int i = x; i < x + w && i < image.GetWidth(); ++i) {
+            const Rgb p = pixel(image, i, j);
+            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace probe

@@ -1,0 +1,57 @@
+// What a person would see on the X display: top-level windows by title,
+// their pixels, and clicks and keys through the XTest extension.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+
+namespace probe {
+
+// Held while a test shows windows and clicks at them: the tests of one
+// display take turns, so no test's window lies over another's.
+class DisplayTurn {
+public:
+    DisplayTurn();
+    ~DisplayTurn();
+    DisplayTurn(const DisplayTurn&) = delete;
+    DisplayTurn& operator=(const DisplayTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+struct Window {
+    unsigned long id = 0;
+    std::string title;
+    int x = 0, y = 0, w = 0, h = 0; // on the screen
+};
+
+// Every mapped top-level window with a title.
+std::vector<Window> windows();
+std::optional<Window> find(const std::string& title);
+std::vector<Window> findAll(const std::string& title);
+
+// The window's pixels as they are on the screen.
+wxImage capture(const Window& w);
+// Saves to build/tests/screens/<name>.png and returns the path.
+std::string save(const wxImage& image, const std::string& name);
+
+// The close box of the window's title bar.
+void close(const Window& w);
+// Brings the window above all others.
+void raise(const Window& w);
+// A left click at a point of the screen, and a key (an X keysym).
+void click(int x, int y);
+void key(unsigned long keysym);
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(const wxImage& image, int x, int y);
+// Pixels of one colour inside a rectangle of the image.
+int count(const wxImage& image, int x, int y, int w, int h, Rgb colour, int tolerance = 0);
+
+} // namespace probe
