@@ -2,6 +2,8 @@
 
 #include "model/const_ctrl_korin.h"
 #include "model/const_ctrl_lumis.h"
+#include "model/const_ctrl_parvo.h"
+#include "model/const_ctrl_sorna.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/const_ctrl_tavels.h"
 #include "model/const_ctrl_tavelxs.h"
@@ -26,6 +28,17 @@ constexpr ModelRow kModels[] = {
     {4, 4, make<CConstCtrl_KORIN>},
     {5, 5, make<CConstCtrl_TAVELMH>},
     {6, 6, make<CConstCtrl_LUMIS>},
+    {7, 8, make<CConstCtrl_PARVOS_S0>},
+    {9, 10, make<CConstCtrl_PARVOS_S1>},
+    {11, 11, make<CConstCtrl_PARVOM_M2>},
+    {12, 12, make<CConstCtrl_PARVOM_M3>},
+    {13, 13, make<CConstCtrl_PARVOH_H>},
+    {14, 14, make<CConstCtrl_SORNAH_H>},
+    {15, 15, make<CConstCtrl_SORNAM_M3>},
+    {16, 17, make<CConstCtrl_SORNAS_S2>},
+    {18, 19, make<CConstCtrl_SORNAS_S1>},
+    {20, 21, make<CConstCtrl_SORNAS_S0>},
+    {22, 23, make<CConstCtrl_SORNAS_XS>},
 };
 
 } // namespace

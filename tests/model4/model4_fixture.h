@@ -20,8 +20,12 @@ inline int controllerRow(int code)
     case 0: case 1: return 0;   // TAVEL XS
     case 2: case 3: return 1;   // TAVEL S
     case 5: return 2;           // TAVEL MH
-    default: return 3;          // KORIN, LUMIS
+    case 4: case 6: return 3;   // KORIN, LUMIS
     }
+    // PARVO S0, S1, M2, M3, H, SORNA H, M3, S2, S1, S0, XS.
+    static constexpr int kRows[] = {4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+    if (code >= 7 && code <= 23) return kRows[code - 7];
+    return 3;                   // any other code: KORIN
 }
 
 // "; KIND p,h -" for count boxes of one kind on one path, heights upward.
