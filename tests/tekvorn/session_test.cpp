@@ -271,6 +271,8 @@ TEST_F(TekvornSession, FailedLoginFreesItsRecord)
         {"no 200", reply(0, "", 0, "HTTP/1.0 500 Internal Server Error"), 0, "500 Internal Server Error\n"},
         {"no response", reply(0, "", 82), 131,
          "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no response.\n"},
+        {"rejected in text/error", reply(QMR_CONT_200OK | QMR_CONT_TEXTERROR), 221,
+         "tekvorn: [EX_CMDRJE] The control command rejected.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
