@@ -400,6 +400,17 @@ TEST(Replies, Table) {
     }
 }
 
+TEST(Replies, TextThatCannotBePrintedFails) {
+    // A listing that never reached its reader is no success.
+    Peers s(Peers::Mode::Http);
+    ASSERT_EQ(s.login().status, 0);
+    s.tool.stdoutPath = "/dev/full";
+    RunResult r = s.tool.run({"get", "reportinfo", "-servername", "127.0.0.1"});
+    EXPECT_EQ(r.status, 131) << describe(r);
+    EXPECT_NE(r.err.find(kWebErr), std::string::npos) << r.err;
+    EXPECT_NE(s.tool.ringLog().find("tekvorn: (131-56) [EW_WEBERR] Web access error."), std::string::npos);
+}
+
 struct LoginCase {
     const char* name;
     Peers::Mode mode;
