@@ -398,6 +398,19 @@ TEST_F(TekvornSession, FileMustBeThisUsersOwnAndNoLink)
               lines.end());
 }
 
+// A run started with standard output closed must not print into the session file or the
+// ring log, which would otherwise take that descriptor.
+TEST(TekvornSessionFile, ClosedStandardOutputLeavesTheFilesWhole)
+{
+    InstallDir dir;
+    EXPECT_EQ(tektest::runTool(dir, {"-h"}, {}, true).status, 0);
+    EXPECT_EQ(tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"}, {}, true).status, 0);
+    const auto r = tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tektest::readFile(dir.file("tekvorncer")).find("Usage"), std::string::npos);
+    EXPECT_TRUE(tektest::readRingLog(dir.file("log/tekvorn.log")).wellFormed);
+}
+
 TEST(TekvornSessionRecord, FieldsRoundTripAndExpiryPast2038)
 {
     unsigned char rec[624];
