@@ -333,6 +333,7 @@ struct ReplyCase {
     int status;
     std::string out;
     std::string err;   // expected stderr, exactly
+    int code = 0;      // for a failed run: the result code its exit line in the ring log names
 };
 
 Reply raw(const std::string& head, const std::string& body = "") {
@@ -372,15 +373,17 @@ TEST(Replies, Table) {
         {"text/error to stderr", Peers::Mode::Https, Reply::ok("text/error", "No such report.\n"), 221, "",
          "No such report.\ntekvorn: [EX_CMDRJE] The control command rejected.\n"},
         {"server error", Peers::Mode::Https, Reply::status("500 Internal Server Error"), 131, "",
-         "500 Internal Server Error\n"},
+         "500 Internal Server Error\n", 50},
         {"fifteen header lines", Peers::Mode::Http, raw(headerLines(15, 10), "ok\n"), 0, "ok\n", ""},
-        {"sixteen header lines", Peers::Mode::Http, raw(headerLines(16, 10), "ok\n"), 131, "", ""},
+        {"sixteen header lines", Peers::Mode::Http, raw(headerLines(16, 10), "ok\n"), 131, "", "", 51},
+        {"reply ends inside its header block", Peers::Mode::Https,
+         raw("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n"), 131, "", "", 51},
         {"header block beyond 4096 bytes", Peers::Mode::Https, raw(headerLines(14, 600), "ok\n"), 0, "ok\n", ""},
         {"text longer than one chunk", Peers::Mode::Https, Reply::ok("text/plain", big), 0, big, ""},
         {"plain text in slow pieces", Peers::Mode::Http, pieces(Reply::ok("text/plain", big), 1000, 150), 0, big, ""},
         {"content length ends the text", Peers::Mode::Http,
          raw("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\n", "abc\nIGNORED"), 0, "abc\n", ""},
-        {"no reply at all", Peers::Mode::Http, raw(""), 131, "", ""},
+        {"no reply at all", Peers::Mode::Http, raw(""), 131, "", "", 50},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +397,8 @@ TEST(Replies, Table) {
         if (c.status == 131) {
             EXPECT_NE(r.err.find(kWebErr), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            const std::string exitLine = "tekvorn: (131-" + std::to_string(c.code) + ") [EW_WEBERR] Web access error.";
+            EXPECT_NE(s.tool.ringLog().find(exitLine), std::string::npos) << exitLine;
         } else {
             EXPECT_EQ(r.err, c.err);
         }
