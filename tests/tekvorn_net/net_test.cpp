@@ -506,6 +506,10 @@ TEST(Downloads, Table) {
         {"dot dot", namedDownload("\"..\"", "zz"), 131, nullptr, ""},
         {"hidden name", namedDownload(".bashrc", "zz"), 131, nullptr, ""},
         {"cut short", cut, 131, nullptr, ""},
+        {"error status", raw("HTTP/1.0 500 Internal Server Error\r\nContent-Type: application/octet-stream\r\n"
+                             "Content-Disposition-sn: attachment; filename=cfg.tgz\r\nContent-Length: 3\r\n\r\n",
+                             "err"),
+         131, nullptr, ""},
         {"empty file", namedDownload("e.tgz", ""), 0, "e.tgz", ""},
     };
     for (const DownloadCase& c : cases) {
