@@ -451,6 +451,9 @@ int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctl
                 return cables;
             }
             spot = 3;
+            // A stored place off the paths (a hand-edited file's) has no neighbours.
+            if (rec.L_PathNo < 0 || rec.L_PathNo >= GetPathCount() || rec.L_Height < 0 || rec.L_Height > kMaxHeight)
+                return 0;
             int cables = sub(rec.L_PathNo, rec.L_Height);
             if (rec.IsKvcHalf()) {
                 const Slot own{rec.L_PathNo, rec.L_Height};

@@ -194,6 +194,8 @@ int CConstCtrl_TAVELXS::SelectDriveCables(int rack, int pos, const int* otherTha
             const int i = Search_Physical_Data(rack, pos);
             if (i == -1) return 0;
             const ConstData rec = RecordAt(i);
+            // A stored place off the path (a hand-edited file's) has no neighbours.
+            if (rec.L_PathNo != 0 || rec.L_Height < 0 || rec.L_Height > kMaxHeight) return 0;
             const int below = Search_Logical_Data(0, rec.L_Height - 1);
             const int above = Search_Logical_Data(0, rec.L_Height + 1);
             auto counts = [&](int n) { return n != -1 && (!otherThan || RecordAt(n).P_RackNo != *otherThan); };

@@ -98,5 +98,24 @@ INSTANTIATE_TEST_SUITE_P(TavelXs, Cables, ::testing::Values(
     CableCase{"SingleControllerRackNone", 0, 0, kXs, Count::SelectRack, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A box whose stored logical place lies off the paths (a hand-edited file can hold
+// any number there) has no neighbours to cable to; nothing is computed past the
+// ends of int.
+TEST_F(Model4Test, BoxOffThePathsHasNoCables)
+{
+    const char* boxes[] = {"KVQ 0,2147483647 0,1", "KVQ 0,-2147483648 0,1", "KVC.A 2147483647,3 0,1",
+                           "KVC.B -2147483648,-2147483648 0,1", "KVC.a 1,-2147483648 0,1", "KVQ 7,2 0,1"};
+    for (int code : {0, 1, 2, 3, 4, 6})
+        for (int dual : {0, 1})
+            for (const char* box : boxes) {
+                SCOPED_TRACE(std::to_string(code) + " " + box);
+                use(code).Set_SD_Control(dual);
+                const char* ctl = code <= 1 ? "CTL 0,0 0,0" : code <= 3 ? "CTL 1,0 0,0" : "CTL c 0,0";
+                build(std::string(ctl) + "; KVQ 0,2147483646 1,0; " + box);
+                EXPECT_EQ(m().GetENC_SelectDrive_Cable_Path(0, 1, 0), 0) << layout();
+                EXPECT_EQ(m().GetENC_SelectDrive_Cable_Rack(0, 1, 0), 0) << layout();
+            }
+}
+
 } // namespace
 } // namespace model4_test
