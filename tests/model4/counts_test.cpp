@@ -52,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountLimits, ::testing::Values(
     CountCase{"STotalOver", 2, 0, {}, {9, 7, 1, 0, 0, 0, 0}, 4},
     CountCase{"SKvdWithTheSettingOff", 2, 0, {}, {0, 0, 0, 1, 0, 0, 0}, 52},
     // TAVEL S, 360HDD on: KVQ 14/15, KVC 7, KVD 4, total 19; 360 slots marked.
+    // The setting on lifts the KVB and total limit to 19 and the KVC limit to 7 for both codes.
+    CountCase{"OnNineteenKvbCode2", 2, 1, {}, {0, 19, 0, 0, 0, 0, 0}, 0},
+    CountCase{"OnTwentyKvbCode2", 2, 1, {}, {0, 20, 0, 0, 0, 0, 0}, 1},
+    CountCase{"OnTotalNineteenCode2", 2, 1, {}, {0, 17, 1, 0, 0, 0, 0}, 0},
+    CountCase{"OnTotalTwentyCode2", 2, 1, {}, {0, 18, 1, 0, 0, 0, 0}, 4},
+    CountCase{"OnSevenKvcFillExactly360", 2, 1, {}, {0, 0, 7, 0, 0, 0, 0}, 0},
+    CountCase{"OnFourKvd", 2, 1, {}, {0, 0, 0, 4, 0, 0, 0}, 0},
+    CountCase{"OffSeventeenKvbCode2", 2, 0, {}, {0, 17, 0, 0, 0, 0, 0}, 0},
+    CountCase{"OffNineteenKvbCode3", 3, 0, {}, {0, 19, 0, 0, 0, 0, 0}, 0},
     CountCase{"OnFifteenKvqCode2", 2, 1, {}, {15, 0, 0, 0, 0, 0, 0}, 2},
     CountCase{"OnFifteenKvqCode3", 3, 1, {}, {15, 0, 0, 0, 0, 0, 0}, 0},
     CountCase{"OnEightKvc", 2, 1, {}, {0, 0, 8, 0, 0, 0, 0}, 3},
