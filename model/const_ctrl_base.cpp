@@ -367,6 +367,8 @@ bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
         spot = 2;
         const Slot place{rec.L_PathNo, rec.L_Height};
         const int paths = GetPathCount();
+        // A place off the paths (a hand-edited file's) has no neighbouring slot.
+        if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > kMaxHeight) return true;
         const Slot partner = rec.IsFirstHalf() ? nextSlot(place, paths) : previousSlot(place, paths);
         const int found = FindLogical(partner);
         if (found == -1) return true;

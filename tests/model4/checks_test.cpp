@@ -344,5 +344,20 @@ TEST_F(Model4Test, StoredPlacesOutOfRangeAreNeverIndexes)
     }
 }
 
+// A file's records are put in one by one; a KVC half the file stores at a place off
+// the paths, even at the ends of int, has no logical partner to take along.
+TEST_F(Model4Test, FileRecordsOffThePathsArePutInSafely)
+{
+    for (int code : {0, 2, 4, 6}) {
+        SCOPED_TRACE(code);
+        use(code);
+        build("");
+        for (const char* r : {"KVC.A 0,2147483647 0,1", "KVQ 0,2147483647 0,2", "KVC.B -2147483648,-2147483648 0,3",
+                              "KVB -2147483648,-2147483648 0,4", "KVC.A 2147483647,5 0,5", "KVQ 2147483647,5 0,6"})
+            m().Set_Logical_Data(model_testkit::rec(r, controllerRow(code)));
+        EXPECT_EQ(describe(), "KVQ 0,2147483647 0,2; KVB -2147483648,-2147483648 0,4; KVQ 2147483647,5 0,6") << layout();
+    }
+}
+
 } // namespace
 } // namespace model4_test
