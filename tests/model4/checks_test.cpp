@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Korin, SideChecks, ::testing::Values(
     SideCase{"MoreOnPath1", 4, 0, {}, "CTL c 0,0; KVQ 1,0 0,1", 8, kSkip, kSkip},
     SideCase{"TwoMoreOnPath0", 4, 0, {}, "CTL c 0,0; KVQ 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVQ 1,0 -", 11, kSkip, kSkip},
     SideCase{"GapOnPath1", 4, 0, {}, "CTL c 0,0; KVQ 0,0 -; KVQ 1,1 -", 15, kSkip, kSkip},
+    SideCase{"MoreOnPath3", 4, 0, {}, "CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 3,0 -", 10, kSkip, kSkip},
+    SideCase{"TwoMoreOnPath2", 4, 0, {}, "CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 2) + column("KVQ", 2, 2),
+             13, kSkip, kSkip},
+    SideCase{"GapOnPath3", 4, 0, {}, "CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 2) + column("KVQ", 2, 2) +
+             "; KVQ 3,1 -", 17, kSkip, kSkip},
     SideCase{"MissingSecondHalf", 4, 0, {}, "CTL c 0,0; KVC.A 0,0 0,1", 99, kSkip, 0},
     // A lone half is one box on the logical side but half a box on the physical one.
     SideCase{"LoneHalfStandsAlone", 4, 0, {}, "CTL c 0,0; KVC.a 0,0 0,1", 0, 28, kSkip},
@@ -79,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(TavelS, SideChecks, ::testing::Values(
     SideCase{"AllOnPath0", 2, 0, {}, "CTL 1,0 0,0; KVQ 0,1 -; KVQ 0,2 -; KVQ 0,3 -", 11, kSkip, kSkip},
     SideCase{"MoreOnPath1", 2, 0, {}, "CTL 1,0 0,0; KVQ 1,1 -; KVQ 1,2 -", 8, kSkip, kSkip},
     SideCase{"KvdWeighsFourPerPath", 2, 1, {}, "CTL 1,0 0,0; KVD 0,1 -; KVD 0,2 -; KVD 0,3 -", 48, kSkip, 48},
+    // The order of the steps: KVD refused before the per-path boxes, but only by the full check.
+    SideCase{"KvdRefusedBeforeThePathBoxes", 2, 0, {}, "CTL 1,0 0,0; KVD 0,1 -; KVD 0,2 -; KVD 0,3 -", 52, 52, 48},
+    // The boxes after a KVD before the counts: five KVD boxes give 54, not 51.
+    SideCase{"KvdRuleBeforeTheCounts", 2, 1, {}, "CTL 1,0 0,0; KVD 0,1 -; KVQ 0,2 -; KVQ 0,3 -; KVQ 0,4 -" +
+             column("KVD", 1, 4, 1), 54, 51, 54},
+    // The check of a derived side runs no count limits, only the drive slots: 11 x 24 > 240.
+    SideCase{"TenKvqCountedOnlyByTheFullChecks", 2, 0, {}, "CTL 1,0 0,0" + column("KVQ", 0, 5, 1) + column("KVQ", 1, 5, 1),
+             2, 2, 5},
     SideCase{"ThreeBoxesAfterAKvd", 2, 1, {}, "CTL 1,0 0,0; KVD 0,1 -; KVQ 0,2 -; KVQ 0,3 -; KVQ 0,4 -", 54, kSkip, 54},
     // A KVC box counts its 4 U once for its one position.
     SideCase{"KvcUnitsOncePerPosition", 2, 0, {6}, "CTL 1,0 0,0; KVC.A 0,1 0,1; KVC.B 1,1 0,1", 0, 0, 0},
@@ -113,6 +126,36 @@ TEST_F(Model4Test, HalfAFlag)
         EXPECT_EQ(m().m_Marks.HalfAPartnerCellId, 0) << code;
     }
 }
+
+struct PathSlotCase {
+    const char* name;
+    int code;
+    std::string records;
+    int result;   // Check_Drive_Num_1Path with the 360HDD setting off
+};
+
+class TavelSPathSlots : public Model4Test, public ::testing::WithParamInterface<PathSlotCase> {};
+
+// 120 slots per path, or the controller box's slots more (144 or 132) on a path
+// of exactly five KVC halves.
+TEST_P(TavelSPathSlots, LimitOfThePath)
+{
+    const PathSlotCase& c = GetParam();
+    use(c.code);
+    build(c.records);
+    EXPECT_EQ(m().Check_Drive_Num_1Path(), c.result) << layout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TavelSPathSlots, ::testing::Values(
+    PathSlotCase{"FiveHalvesAnd144Code2", 2, "CTL 1,0 0,0" + column("KVC.A", 0, 5, 1) + column("KVB", 0, 2, 6), 0},
+    PathSlotCase{"FiveHalvesAnd144Code3", 3, "CTL 1,0 0,0" + column("KVC.A", 0, 5, 1) + column("KVB", 0, 2, 6), 6},
+    PathSlotCase{"FiveHalvesAnd132Code3", 3, "CTL 1,0 0,0" + column("KVC.A", 0, 5, 1) + column("KVB", 0, 1, 6), 0},
+    PathSlotCase{"SixHalves", 2, "CTL 1,0 0,0" + column("KVC.A", 0, 6, 1), 6},
+    PathSlotCase{"FourHalvesAndTwoKvq", 2, "CTL 1,0 0,0" + column("KVC.A", 0, 4, 1) + column("KVQ", 0, 2, 5), 6},
+    PathSlotCase{"ControllerAndFiveHalves", 2, "CTL 1,0 0,0" + column("KVC.B", 1, 5, 1), 0},
+    PathSlotCase{"ControllerAndFiveHalvesAndAKvb", 2, "CTL 1,0 0,0" + column("KVC.B", 1, 5, 1) + "; KVB 1,6 -", 6},
+    PathSlotCase{"KvdNotCounted", 2, "CTL 1,0 0,0" + column("KVQ", 0, 5, 1) + "; KVD 0,6 -", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Model4Test, KorinPathSlotLimitIsHard)
 {

@@ -63,6 +63,16 @@ TEST_F(Model4Test, TavelSPathMarksTouchOnlyItsTwoPaths)
     build("CTL 1,0 0,0" + column("KVQ", 0, 10, 1) + "; KVB 0,11 -");
     EXPECT_EQ(s.Check_Drive_Num_Path_slot(), 6);
     EXPECT_EQ(s.m_Marks.Over[1].Place, (model::Slot{0, 11}));   // put back
+
+    // Path 1 counts the controller box: 24 + 8 x 24 + 12 = 228, a KVQ ends at 252.
+    build("CTL 1,0 0,0" + column("KVQ", 1, 8, 1) + "; KVB 1,9 -; KVQ 1,10 -");
+    EXPECT_EQ(s.Check_Drive_Num_Path_slot(), 0);
+    EXPECT_EQ(s.m_Marks.Over[2].Place, (model::Slot{1, 10}));
+    EXPECT_EQ(s.m_Marks.Over[2].LogiCellId, 4000 + 10 * 2);
+    EXPECT_EQ(s.m_Marks.PathUsable[1], 240);
+    EXPECT_EQ(s.m_Marks.PathOver[1], 12);
+    EXPECT_EQ(s.m_Marks.Over[1].Place, (model::Slot{0, 0}));
+    EXPECT_EQ(s.m_Marks.PathUsable[0], 0);
 }
 
 TEST_F(Model4Test, TavelSKvdPassingTheLimitIsRefusedAtOnce)
