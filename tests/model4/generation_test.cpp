@@ -119,7 +119,7 @@ TEST_F(Model4Test, DefaultBoxIsTheFirstShownKindOfTheModel)
     model_testkit::loadNames();
 }
 
-TEST_F(Model4Test, TavelSDerivedPhysicalSideNeverNamesAMissingRack)
+TEST_F(Model4Test, DerivedPhysicalSideNeverNamesAMissingRack)
 {
     // A logical side the racks cannot hold (the editor checks first): the internal
     // failure, never a rack number that does not exist.
@@ -129,6 +129,22 @@ TEST_F(Model4Test, TavelSDerivedPhysicalSideNeverNamesAMissingRack)
     EXPECT_EQ(m().Check_Logical_Data(), 18);
     EXPECT_THROW(m().Create_Physical_Data(), model::ModelInternalError);
     for (const ConstData& r : m().Records()) EXPECT_LT(r.P_RackNo, 1) << layout();
+    // The same in the other models of this group.
+    struct Case {
+        int code;
+        int rack;
+        const char* records;
+    };
+    for (const Case& c : {Case{0, 4, "CTL 0,0 -; KVQ 0,1 -; KVQ 0,2 -"},
+                          Case{4, 9, "CTL c -; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -"},
+                          Case{6, 9, "CTL c -; KVF 0,0 -; KVQ 1,0 -"}}) {
+        use(c.code);
+        racks({c.rack});
+        build(c.records);
+        EXPECT_EQ(m().Check_Logical_Data(), 18) << layout();
+        EXPECT_THROW(m().Create_Physical_Data(), model::ModelInternalError) << c.code;
+        for (const ConstData& r : m().Records()) EXPECT_LT(r.P_RackNo, 1) << layout();
+    }
 }
 
 TEST_F(Model4Test, KorinDerivedLogicalSideOverThePathLimitIsNotKept)
