@@ -296,6 +296,29 @@ TEST_F(TraceReaderTest, ContinuationZeroReadsTheChosenPieceAlone)
     EXPECT_EQ(load(folder.file("T0.dat"), c), files::TRACE_OK);
 }
 
+// The folder is walked only when the chosen piece's flag is exactly 1; only a
+// last walked piece still at 1 announces a missing piece.
+TEST_F(TraceReaderTest, OnlyAContinuationFlagOf1WalksTheFolder)
+{
+    const struct {
+        int firstFlag, lastFlag, expected;
+    } cases[] = {{1, 0, files::TRACE_OK}, {2, 0, files::TRACE_UNPACK_FAILED}, {1, 2, files::TRACE_OK},
+                 {1, 1, files::TRACE_REFUSED}};
+    for (const auto& k : cases) {
+        Trace t = xsNewerTrace(); // the DI2O dump in the second piece
+        t.layout.pieces = 2;
+        std::vector<std::string> paths = writeTrace(folder.path(), t);
+        for (auto [path, flag] : {std::pair{paths[0], k.firstFlag}, std::pair{paths[1], k.lastFlag}}) {
+            std::string bytes = readFile(path);
+            bytes[37] = static_cast<char>(flag);
+            writeFile(path, bytes);
+        }
+        remember();
+        TraceContent c;
+        EXPECT_EQ(load(paths[0], c), k.expected) << k.firstFlag << " " << k.lastFlag;
+    }
+}
+
 TEST_F(TraceReaderTest, PiecesAreWalkedInTheOrderOfTheNumbersInTheirNames)
 {
     // CHKF's pieces 0, 1 in P1S and 2, 3 in P10; UWWN and DI2O in P2. In name
