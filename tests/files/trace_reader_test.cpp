@@ -407,6 +407,12 @@ TEST_F(TraceReaderTest, RefusedTraces)
              n.hddOff = true;
          },
          files::TRACE_REFUSED},
+        {"360HDD off, version without it",
+         [](Trace& t, FakeNames& n) {
+             t.header.version = versionText('3', '6', 'W');
+             n.hddOff = true;
+         },
+         files::TRACE_OK},
         {"model off", [](Trace&, FakeNames& n) { n.offRows = {0}; }, files::TRACE_REFUSED},
         {"kind off", [](Trace&, FakeNames& n) { n.offKinds = {TraceNames::KVQ}; }, files::TRACE_REFUSED},
         {"no serial",
