@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <chrono>
 #include <functional>
 
 #include <wx/app.h>
@@ -42,26 +43,45 @@ private:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-// Runs the dialog modally; once it has been on the screen for a moment,
-// `look` sees it (the dialog ends if look does not end it).
-// Lets events that went through the X server arrive, until the dialog ends.
+// Lets events that went through the X server arrive, until the dialog ends
+// (30 s at most: a loaded machine only makes this take longer).
 void settle(platform::wx::TemplateDialog& dlg)
 {
-    for (int i = 0; i < 50 && dlg.IsModal(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dlg.IsModal() && std::chrono::steady_clock::now() < end) {
         wxMilliSleep(20);
         wxTheApp->Yield(true);
     }
 }
 
-int whileShown(platform::wx::TemplateDialog& dlg, const std::function<void()>& look)
+// Runs the dialog modally; once its window `title` is on the screen and
+// painted (showing `colour`), `look` sees it. The dialog ends afterwards
+// if look does not end it.
+int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, probe::Rgb colour,
+               const std::function<void()>& look)
 {
     wxTimer timer;
+    probe::PaintedCheck painted(colour);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        look();
+        if (!dlg.IsModal()) {
+            timer.StartOnce(20);
+            return;
+        }
+        const auto w = probe::find(title);
+        if (!(w && painted(*w))) {
+            if (std::chrono::steady_clock::now() < end) {
+                timer.StartOnce(50);
+                return;
+            }
+            ADD_FAILURE() << title << " was not painted on the screen";
+        } else {
+            look();
+        }
         if (dlg.IsModal())
             dlg.EndModal(99);
     });
-    timer.StartOnce(600);
+    timer.StartOnce(50);
     return dlg.runModal();
 }
 
@@ -111,7 +131,7 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
     NoEditor editor;
     MainDlgWindow dlg(&settings, host, "gui-main", plugins, editor);
     int listed = 0;
-    whileShown(dlg, [&] {
+    whileShown(dlg, "gui-main", {110, 111, 110}, [&] {
         listed = dlg.itemCount(CNELKDlg::IDC_MODEL_LIST);
         auto w = probe::find("gui-main");
         ASSERT_TRUE(w);
@@ -140,7 +160,7 @@ TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
     NoEditor editor;
     MainDlgWindow dlg(&settings, host, "gui-focus", plugins, editor);
     std::vector<int> focus;
-    whileShown(dlg, [&] {
+    whileShown(dlg, "gui-focus", {110, 111, 110}, [&] {
         auto press = [&](int from, int code, bool shift) {
             wxWindow* w = dlg.window(from);
             wxKeyEvent e(wxEVT_KEY_DOWN);
@@ -165,7 +185,7 @@ TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
 {
     MessageDlgWindow one(nullptr, CMessageDlg("Nelk is already running.", "gui-one", 0x10, 0, 1));
     int oneWidth = 0;
-    whileShown(one, [&] {
+    whileShown(one, "gui-one", messageBack, [&] {
         auto w = probe::find("gui-one");
         ASSERT_TRUE(w);
         oneWidth = w->w;
@@ -183,7 +203,7 @@ TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
     const std::string longText = "ini file has not stored in program folder, or ini file loading has failed. "
                                  "One or more setting values in ini file are incorrect.";
     MessageDlgWindow two(nullptr, CMessageDlg(longText, "gui-two", 0x21, 0x23014001, 1));
-    whileShown(two, [&] {
+    whileShown(two, "gui-two", messageBack, [&] {
         auto w = probe::find("gui-two");
         ASSERT_TRUE(w);
         const wxImage shot = probe::capture(*w);
@@ -201,14 +221,14 @@ TEST(MessageDialogOnScreen, KeysAndCloseBox)
 {
     // Escape never ends the box; Enter presses OK when it is the only button.
     MessageDlgWindow ok(nullptr, CMessageDlg("t", "gui-keys", 0x10, 0, 1));
-    EXPECT_EQ(whileShown(ok, [&] {
+    EXPECT_EQ(whileShown(ok, "gui-keys", messageBack, [&] {
                   pressKey(ok, WXK_ESCAPE);
                   EXPECT_TRUE(ok.IsModal());
                   pressKey(ok, WXK_RETURN);
               }),
               1);
     MessageDlgWindow okCancel(nullptr, CMessageDlg("t", "gui-keys2", 0x21, 0, 0));
-    EXPECT_EQ(whileShown(okCancel, [&] {
+    EXPECT_EQ(whileShown(okCancel, "gui-keys2", messageBack, [&] {
                   pressKey(okCancel, WXK_RETURN);
                   EXPECT_TRUE(okCancel.IsModal());
                   EXPECT_EQ(okCancel.text(2), "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");
@@ -224,7 +244,7 @@ TEST(LanguageDialogOnScreen, ClickOnJapanese)
 {
     LanguageDlgWindow dlg;
     dlg.SetTitle("gui-language");
-    const int r = whileShown(dlg, [&] {
+    const int r = whileShown(dlg, "gui-language", {110, 111, 110}, [&] {
         auto w = probe::find("gui-language");
         ASSERT_TRUE(w);
         probe::save(probe::capture(*w), "language_dialog");

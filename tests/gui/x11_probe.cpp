@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace probe {
 
@@ -211,6 +212,29 @@ int count(const wxImage& image, int x, int y, int w, int h, Rgb c, int tolerance
                 ++n;
         }
     return n;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool PaintedCheck::operator()(const Window& w)
+{
+    const wxImage shot = capture(w);
+    std::string pixels(reinterpret_cast<const char*>(shot.GetData()),
+                       static_cast<std::size_t>(shot.GetWidth()) * static_cast<std::size_t>(shot.GetHeight()) * 3);
+    std::string& last = last_[w.id];
+    const bool same = last == pixels;
+    last = std::move(pixels);
+    return same && count(shot, 0, 0, shot.GetWidth(), shot.GetHeight(), colour_) > shot.GetWidth() * 5;
 }
 
 } // namespace probe
