@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -144,6 +145,17 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
         EXPECT_GT(probe::count(shot, b.x, b.y, b.w, b.h, band), b.w * b.h / 3) << "status band";
         const platform::Rect close = dlg.rect(CNELKDlg::IDC_CLOSE);
         EXPECT_GT(probe::count(shot, close.x, close.y, close.w, close.h, {64, 64, 64}), close.w) << "button face";
+        // The program's icon, large and small, as the window manager gets it.
+        std::vector<int> sizes;
+        for (const wxImage& icon : probe::icons(*w)) {
+            sizes.push_back(icon.GetWidth());
+            if (icon.GetWidth() == 48)
+                probe::save(icon, "main_dialog_icon");
+            EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), {40, 200, 90}), 0) << "lamps";
+            EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), band), 0) << "band";
+        }
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
     });
     EXPECT_EQ(listed, 30);
     SetMessageContext(nullptr, 1);

@@ -39,6 +39,8 @@ std::vector<Window> findAll(const std::string& title);
 
 // The window's pixels as they are on the screen.
 wxImage capture(const Window& w);
+// The icons the window offers the window manager (_NET_WM_ICON), each size once.
+std::vector<wxImage> icons(const Window& w);
 // Saves to build/tests/screens/<name>.png and returns the path.
 std::string save(const wxImage& image, const std::string& name);
 
