@@ -158,6 +158,9 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
         EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
     });
     EXPECT_EQ(listed, 30);
+    // The program's only window can be minimised (and shown over when it is).
+    EXPECT_TRUE(dlg.HasFlag(wxMINIMIZE_BOX));
+    EXPECT_TRUE(dlg.HasFlag(wxCLOSE_BOX));
     SetMessageContext(nullptr, 1);
 }
 
