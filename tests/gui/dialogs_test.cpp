@@ -255,6 +255,56 @@ TEST(MessageDialogOnScreen, KeysAndCloseBox)
               2);
 }
 
+namespace {
+
+std::vector<std::string> failedAsserts;
+
+void recordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    failedAsserts.push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).utf8_string());
+}
+
+void mouse(wxWindow& w, wxEventType type)
+{
+    wxMouseEvent e(type);
+    e.SetPosition({2, 2});
+    e.SetEventObject(&w);
+    w.GetEventHandler()->ProcessEvent(e);
+}
+
+} // namespace
+
+TEST(PaintedButtonOnScreen, PressesThatNeverClick)
+{
+    const auto oldHandler = wxSetAssertHandler(recordAssert);
+    MessageDlgWindow box(nullptr, CMessageDlg("t", "gui-capture", 0x10, 0, 1));
+    const int r = whileShown(box, "gui-capture", messageBack, [&] {
+        auto* ok = dynamic_cast<platform::wx::PaintedButton*>(box.window(1));
+        ASSERT_NE(ok, nullptr);
+        // The capture lost while the button is held (another window or the
+        // window manager took the pointer): wx requires the event handled;
+        // the button is unpressed and the release that follows clicks nothing.
+        mouse(*ok, wxEVT_LEFT_DOWN);
+        EXPECT_TRUE(ok->isPressed());
+        wxMouseCaptureLostEvent lost(ok->GetId());
+        lost.SetEventObject(ok);
+        EXPECT_TRUE(ok->GetEventHandler()->ProcessEvent(lost));
+        EXPECT_FALSE(ok->isPressed());
+        if (ok->HasCapture())
+            ok->ReleaseMouse(); // the toolkit would have taken it already
+        mouse(*ok, wxEVT_LEFT_UP);
+        EXPECT_TRUE(box.IsModal());
+        // A second press before the release (a double click) is one press.
+        mouse(*ok, wxEVT_LEFT_DOWN);
+        mouse(*ok, wxEVT_LEFT_DCLICK);
+        mouse(*ok, wxEVT_LEFT_UP);
+        EXPECT_FALSE(ok->HasCapture());
+    });
+    wxSetAssertHandler(oldHandler);
+    EXPECT_EQ(r, 1) << "the double click's release clicks OK";
+    EXPECT_EQ(failedAsserts, std::vector<std::string>{});
+}
+
 TEST(LanguageDialogOnScreen, ClickOnJapanese)
 {
     LanguageDlgWindow dlg;
