@@ -185,15 +185,18 @@ int CConstCtrl_TAVELMH::Check_Exist_BaseUnit()
     return Exist_BaseUnit_OffPath(Controller());
 }
 
+bool CConstCtrl_TAVELMH::HasLogicalPartner(int path, int height)
+{
+    const ConstData& rec = RecordAt(Search_Logical_Data(path, height));
+    if (!IsKind(rec, BOX_KVC) || rec.IsLoneHalf()) return true;
+    return Search_Logical_Data_KVC(path, height, rec.KvcHalf == kHalfA ? 0 : 1) != -1;
+}
+
 int CConstCtrl_TAVELMH::CheckLogicalPartners()
 {
     for (int h = 0; h < kHeights; ++h)
-        for (int p = 0; p < kPaths; ++p) {
-            const int i = Search_Logical_Data(p, h);
-            if (i == -1 || !IsKind(RecordAt(i), BOX_KVC) || RecordAt(i).IsLoneHalf()) continue;
-            const int mode = RecordAt(i).KvcHalf == kHalfA ? 0 : 1;
-            if (Search_Logical_Data_KVC(p, h, mode) == -1) return 99;
-        }
+        for (int p = 0; p < kPaths; ++p)
+            if (Search_Logical_Data(p, h) != -1 && !HasLogicalPartner(p, h)) return 99;
     return 0;
 }
 
@@ -207,6 +210,9 @@ int CConstCtrl_TAVELMH::Check_Logical_Data()
             for (i = 0; i < kPaths; ++i) {
                 const int found = Search_Logical_Data(i, j);
                 if (found == -1) continue;
+                // A missing partner ends the walk before the boxes after it are
+                // counted, so a half "a" beyond it sets no flag.
+                if (!HasLogicalPartner(i, j)) return 99;
                 const BoxKind* k = FindKind(RecordAt(found), kKinds);
                 if (!k) continue;
                 if (k->Row == BOX_KVC && RecordAt(found).IsLoneHalf()) {
@@ -216,7 +222,6 @@ int CConstCtrl_TAVELMH::Check_Logical_Data()
                     ++count[k->Row];
                 }
             }
-        if (int r = CheckLogicalPartners()) return r;
         if (Check_KVD_after_cnt() != 0) return 54;
         const int r = CheckBoxCount(count[BOX_KVQ], count[BOX_KVB], count[BOX_KVC] / 2, count[BOX_KVD], count[BOX_KVE]);
         if (r == 7) return 28;

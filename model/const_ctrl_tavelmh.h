@@ -53,7 +53,10 @@ protected:
 
 private:
     const std::string& Controller() const;
-    // Every KVC half on the logical side has its partner (a half "a" needs none): 0 or 99.
+    // The KVC half at a logical place has its partner (a half "a" and every
+    // other kind need none).
+    bool HasLogicalPartner(int path, int height);
+    // Every KVC half on the logical side has its partner: 0 or 99.
     int CheckLogicalPartners();
     int CheckRackFitLogical();
     int CheckRackFitPhysical();

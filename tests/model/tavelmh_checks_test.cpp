@@ -220,6 +220,18 @@ TEST_F(MhTest, HalfAIsMarkedAndCountedAsAWholeBox)
     EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4004);   // the next slot is path 0 of height 1
 }
 
+// The walk ends at a half without its partner: a half "a" after it is not met,
+// so the flag (which stays for the object's life) is not set.
+TEST_F(MhTest, AMissingPartnerEndsTheWalkBeforeALaterHalfA)
+{
+    build("CTL c 0,0; KVC.A 0,0 -; KVC.a 1,0 -; KVQ 2,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 99) << layout();
+    EXPECT_EQ(m.m_KVC_a_Flag, 0);
+    build("CTL c 0,0; KVC.a 0,0 -; KVQ 1,0 -; KVC.B 2,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 99) << layout();
+    EXPECT_EQ(m.m_KVC_a_Flag, 1);
+}
+
 TEST_F(MhTest, PathBalance)
 {
     const struct {
