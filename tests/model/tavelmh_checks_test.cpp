@@ -54,6 +54,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhCounts, ::testing::Values(
 
 TEST_F(MhTest, RackFitOfCounts)
 {
+    // Packing order KVE, KVD, KVC, KVQ, KVB: each case fits in one order and not in the other.
+    const struct {
+        std::vector<int> racks;
+        int kvq, kvc, kvd, kve;
+        int result;
+    } order[] = {
+        {{5, 5}, 0, 0, 1, 1, 0},    // KVE before KVD
+        {{8, 4}, 0, 1, 1, 0, 0},    // KVD before KVC
+        {{5, 4}, 1, 1, 0, 0, 18},   // KVC before KVQ
+        {{7, 5}, 1, 0, 1, 0, 18},   // KVD before KVQ
+    };
+    for (const auto& c : order) {
+        racks(c.racks);
+        EXPECT_EQ(m.Check_Enable_Set_Rack(c.kvq, 0, c.kvc, c.kvd, c.kve), c.result) << c.racks[0] << ',' << c.racks[1];
+    }
     racks({3});
     EXPECT_EQ(m.Check_Enable_Set_Rack(1, 0, 0, 0, 0), 18);
     racks({42, 42});
@@ -81,7 +96,9 @@ TEST_F(MhTest, AFailedGenerationLeavesNoRecord)
     m.Create_LP_Data_Default("SN7");
     racks({3, 1});
     EXPECT_EQ(m.Check_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
-    EXPECT_EQ(m.Records().size(), 2u);   // the count check refused it before anything changed
+    EXPECT_EQ(m.Records().size(), 2u);   // the rack fit refused it before anything changed
+    EXPECT_EQ(m.Check_LP_Data_Base({41, 0, 0, 0, 0, 0, 0}), 2);   // the counts come first
+    EXPECT_EQ(m.Records().size(), 2u);
     EXPECT_EQ(m.Create_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
     EXPECT_TRUE(m.Records().empty());
     racks({42});
@@ -163,6 +180,11 @@ TEST_F(MhTest, PhysicalCheckCountsAndRackSizes)
     racks({42, 8});
     build("CTL - 0,0; KVD - 1,0; KVD - 1,1");
     EXPECT_EQ(m.Check_Physical_Data(), 18);
+    // The counts come before the rack sizes.
+    std::string tooMany = "CTL - 0,0";
+    for (int pos = 1; pos <= 14; ++pos) tooMany += "; KVQ - 0," + std::to_string(pos) + "; KVQ - 1," + std::to_string(pos) + "; KVQ - 2," + std::to_string(pos);
+    build(tooMany);
+    EXPECT_EQ(m.Check_Physical_Data(), 2);
 }
 
 struct LogicalCase {
@@ -190,8 +212,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhLogical, ::testing::Values(
                                   column("KVB", 3, 10), 1},
     LogicalCase{"MoreOnPathOne", "CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 1,1 -", 8},
     LogicalCase{"MoreOnPathTwoThanOne", "CTL c 0,0; KVQ 0,0 -; KVQ 2,0 -", 9},
-    LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48}),
+    LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48},
+    // Rows where two steps fail: the earlier step's code is the result.
+    LogicalCase{"PartnerBeforeKvdRule", "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -;"
+                                         "KVC.A 0,3 -", 99},
+    LogicalCase{"KvdRuleBeforeCounts", "CTL c 0,0; KVD 0,0 -" + column("KVB", 0, 10, 1) + column("KVB", 1, 10) +
+                                           column("KVB", 2, 10) + column("KVB", 3, 10), 54},
+    LogicalCase{"ArraySlotsBeforePathBalance", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                                   column("KVQ", 3, 9) + "; KVD 1,9 -; KVQ 2,9 -; KVQ 3,9 -", 5},
+    LogicalCase{"PathBalanceBeforePathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                                  column("KVQ", 3, 9) + "; KVD 1,9 -", 8},
+    LogicalCase{"PathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                 column("KVQ", 3, 9) + "; KVD 0,9 -", 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The check after a derivation runs its steps in its own order.
+TEST_F(MhTest, DerivedLogicalSideChecksInTheirOrder)
+{
+    const std::string ninePerPath = "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                    column("KVQ", 3, 9);
+    const struct {
+        std::string start;
+        int result;
+    } cases[] = {
+        {"KVQ 0,0 -", 25},
+        {"CTL c 0,0; KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVC.A 0,3 -; KVQ 1,0 -", 54},   // before the partners
+        {"CTL c 0,0" + column("KVB", 0, 11) + "; KVC.A 1,0 -", 48},                   // before the partners
+        {"CTL c 0,0; KVC.B 0,0 -" + column("KVD", 1, 3), 99},
+        {ninePerPath + "; KVD 0,9 -; KVD 1,9 -", 5},                                  // before the path slots
+        {ninePerPath + "; KVD 0,9 -", 6},
+        {"CTL c 0,0; KVQ 1,0 -", 0},                                                  // no path balance here
+    };
+    for (const auto& c : cases) {
+        build(c.start);
+        EXPECT_EQ(m.Check_Logical_Data_Phy(), c.result) << layout();
+    }
+    build("CTL c 0,0; KVQ 0,0 -; KVC.a 1,0 -");
+    EXPECT_EQ(m.Check_Logical_Data_Phy(), 0);
+    EXPECT_EQ(m.m_Marks.HalfA, (model::Slot{1, 0}));
+    EXPECT_EQ(m.m_KVC_a_Flag, 0);   // only the logical check sets it
+}
 
 TEST_F(MhTest, LogicalRackFit)
 {
