@@ -381,6 +381,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhPathSlots, ::testing::Values(
     PathSlotCase{"BoxAfterThreeKvd", "CTL c 0,0" + column("KVD", 1, 3) + "; KVQ 1,3 -", 6, 11, 22, {1, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A refusal on one path puts back what every path held, the paths already
+// walked included.
+TEST_F(MhTest, APathRefusalRestoresEveryPath)
+{
+    build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10) + column("KVB", 1, 1, 10));
+    m.m_Marks.Path(0) = {{0, 5}, 0, 5055, "#05"};
+    m.m_Marks.PathUsable[0] = 33;
+    m.m_Marks.PathOver[0] = 1;
+    EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 6) << layout();
+    EXPECT_EQ(m.m_Marks.PathUsable[0], 33);
+    EXPECT_EQ(m.m_Marks.PathOver[0], 1);
+    EXPECT_EQ(m.m_Marks.Path(0).Place, (model::Slot{0, 5}));
+    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 5055);
+
+    build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10));
+    EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 0);
+    EXPECT_EQ(m.m_Marks.PathUsable[0], 48);
+    EXPECT_EQ(m.m_Marks.PathOver[0], 0);
+    EXPECT_EQ(m.m_Marks.Path(0).Place, model::Slot{});
+    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 0);
+}
+
 TEST_F(MhTest, ArraySlotLimit)
 {
     std::string twelveKvd = "CTL c 0,0";
@@ -404,10 +426,16 @@ TEST_F(MhTest, ArraySlotLimit)
     EXPECT_EQ(m.m_Marks.ArraySlotOver, 0);
     build(forty + "; KVB 0,10 -");
     m.m_Marks.ArraySlotTotal = 5;
+    m.m_Marks.ArraySlotOver = 6;
+    m.m_Marks.ArrayOverPerPath[2] = 6;
     m.m_Marks.Array().Place = {2, 2};
+    m.m_Marks.Array().PhysiCellId = 5044;
     EXPECT_EQ(m.Check_Drive_Num_Array_slot(), 5);
     EXPECT_EQ(m.m_Marks.ArraySlotTotal, 5);
+    EXPECT_EQ(m.m_Marks.ArraySlotOver, 6);
+    EXPECT_EQ(m.m_Marks.ArrayOverPerPath[2], 6);
     EXPECT_EQ(m.m_Marks.Array().LogiCellId, 4010);
+    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, 5044);
 
     // A KVD box passing 960 that is not the twelfth of twelve KVD boxes.
     std::string mixed = "CTL c 0,0";
