@@ -278,6 +278,13 @@ TEST_F(MhTest, HalfAIsMarkedAndCountedAsAWholeBox)
     build("CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVC.a 3,0 -");
     m.Check_Logical_Data_Blue();
     EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4004);   // the next slot is path 0 of height 1
+    // The last half "a" in logical order is marked; the physical cell waits for its unit number.
+    build("CTL c 0,0; KVC.a 2,1 -; KVQ 0,0 -; KVC.a 1,0 -");
+    m.m_Marks.HalfAPhysiCellId = 5003;
+    m.Check_Logical_Data_Blue();
+    EXPECT_EQ(m.m_Marks.HalfA, (model::Slot{2, 1}));
+    EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4007);
+    EXPECT_EQ(m.m_Marks.HalfAPhysiCellId, 0);
 }
 
 // The walk ends at a half without its partner: a half "a" after it is not met,
