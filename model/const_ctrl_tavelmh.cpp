@@ -288,7 +288,12 @@ int CConstCtrl_TAVELMH::Check_Physical_Data()
             spot = 2;
             int count[BOX_ROW_COUNT] = {};
             for (const ConstData& rec : m_ConstData)
-                if (const BoxKind* k = FindKind(rec, kKinds)) ++count[k->Row];
+                if (const BoxKind* k = FindKind(rec, kKinds)) {
+                    // A half "a" is a whole box here too: counted as two halves, as the
+                    // logical check counts it, so a side the logical check accepted is
+                    // not refused once derived (one "a" alone would give 28).
+                    count[k->Row] += k->Row == BOX_KVC && rec.IsLoneHalf() ? 2 : 1;
+                }
             const int r = CheckBoxCount(count[BOX_KVQ], count[BOX_KVB], count[BOX_KVC] / 2, count[BOX_KVD], count[BOX_KVE]);
             if (r == 7) return 28;
             if (r != 0) return r;

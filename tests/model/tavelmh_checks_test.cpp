@@ -226,6 +226,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhLogical, ::testing::Values(
                                  column("KVQ", 3, 9) + "; KVD 0,9 -", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A half "a" counts as a whole box on both sides: the logical side the logical
+// check accepts is accepted once derived, and the same counts are refused on both.
+TEST_F(MhTest, HalfAIsCountedAlikeOnBothSides)
+{
+    build("CTL c -; KVC.a 0,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 0);
+    ASSERT_EQ(m.m_KVC_a_Flag, 1);   // stays set: both sides count one half less from now on
+    m.Create_Physical_Data();
+    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();
+
+    std::string physical = "CTL - 0,0; KVC.a - 0,1";
+    for (int n = 0; n < 39; ++n) physical += "; KVB - " + std::to_string(1 + n / 20) + ',' + std::to_string(n % 20);
+    build(physical);
+    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();   // 39 + 2 - 1
+    build(physical + "; KVB - 2,19");
+    EXPECT_EQ(m.Check_Physical_Data(), 4) << layout();   // 40 + 2 - 1
+}
+
 // The check after a derivation runs its steps in its own order.
 TEST_F(MhTest, DerivedLogicalSideChecksInTheirOrder)
 {
