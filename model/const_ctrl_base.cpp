@@ -703,15 +703,19 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
 
 void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
 {
+    Logical_Numbering_QZ(kBase, 0, GetPathCount(), 0);
+}
+
+void CConstCtrl_Base::Logical_Numbering_QZ(const char* className, int firstPath, int endPath, int firstNumber)
+{
     int spot = 0, path = 0, height = 0;
-    guarded(kBase, "Create_UnitID_for_Logical_QZ",
+    guarded(className, "Create_UnitID_for_Logical_QZ",
         [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
-            int number = 0;
-            const int paths = GetPathCount();
+            int number = firstNumber;
             for (height = 0; height < kHeights; ++height)
-                for (path = 0; path < paths; ++path) {
+                for (path = firstPath; path < endPath; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
                     ConstData rec = RecordAt(i);
@@ -726,33 +730,45 @@ void CConstCtrl_Base::Create_UnitID_for_Physical()
     Physical_Numbering(ClassName(), nullptr, 3);
 }
 
-void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount)
+void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
+                                         bool halvesApart, bool keepUnnumbered, int secondGroupPath)
 {
     int spot = 0, rack = 0, pos = 0;
     guarded(className, "Create_UnitID_for_Physical",
         [&] { return traceValues(" SpotCode=%d rack=%d height=%d", spot, rack, pos); },
         [&] {
             spot = 1;
-            int number = 0;
+            int first = 0, second = 24;
             for (rack = 0; rack < GetRackCount(); ++rack)
                 for (pos = 0; pos < kPositions; ++pos) {
                     const int i = Search_Physical_Data(rack, pos);
                     if (i == -1) continue;
                     ConstData rec = RecordAt(i);
                     if (unnumbered && rec.Kind == *unnumbered) {
+                        if (keepUnnumbered) continue;
                         rec.UnitID.clear();
                         ReplaceAt(i, rec);
                         continue;
                     }
-                    rec.UnitID = formatUnitId(number++);
+                    int& number = secondGroupPath != 0 && rec.L_PathNo >= secondGroupPath ? second : first;
+                    const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
+                    // Apart, the "B" half takes the higher number in whichever order the walk meets them.
+                    auto numberOf = [&](const ConstData& r) {
+                        return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
+                    };
+                    rec.UnitID = numberOf(rec);
                     ReplaceAt(i, rec);
-                    if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
+                    if (!pair) {
+                        ++number;
+                        continue;
+                    }
                     spot = 2;
                     const int partner = PhysicalPartnerOf(i);
                     if (partner == -1) throw ModelInternalError("KVC half without its partner");
                     ConstData other = RecordAt(partner);
-                    other.UnitID = rec.UnitID;
+                    other.UnitID = numberOf(other);
                     ReplaceAt(partner, other);
+                    number += halvesApart ? 2 : 1;
                     spot = 1;
                 }
             spot = 3;

@@ -54,14 +54,14 @@ int CConstCtrl_Base::Enable_RackPoint(int& rack, int& pos, int& used, int boxUni
     });
 }
 
-int CConstCtrl_Base::Exist_BaseUnit_OffPath(const std::string& ctlName) const
+int CConstCtrl_Base::Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
     return guarded(ClassName(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         if (m_ConstData.empty()) return 1;
         spot = 2;
-        const int atCtlPlace = Search_Logical_Data(kOffPath, kOffPath);
+        const int atCtlPlace = FindLogical(ctlPlace);
         if (atCtlPlace != -1) return RecordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
         spot = 3;
         bool ctlSeen = false, boxBelow = false;
@@ -80,12 +80,12 @@ int CConstCtrl_Base::Exist_BaseUnit_OffPath(const std::string& ctlName) const
     });
 }
 
-std::string CConstCtrl_Base::BaseUnit_SerialNo_OffPath(const std::string& ctlName) const
+std::string CConstCtrl_Base::BaseUnit_SerialNo_At(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
     return guarded(ClassName(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
-        const int i = Search_Logical_Data(kOffPath, kOffPath);
+        const int i = FindLogical(ctlPlace);
         if (i != -1) return RecordAt(i).Kind == ctlName ? RecordAt(i).SerialNo : std::string();
         spot = 2;
         const int j = Search_BaseUnit_By_Physical_Data(ctlName);
@@ -111,6 +111,7 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
         for (int p = 0; p < paths; ++p)
             for (int h = 0; h < kHeights; ++h)
                 if (Search_Logical_Data(p, h) != -1) ++onPath[p];
+        if (ReservedOrigin()) ++onPath[0];
         spot = 2;
         for (int p = 0; p + 1 < paths; ++p)
             if (onPath[p] < onPath[p + 1]) return 8 + p;
@@ -121,6 +122,7 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
         int counted = 0;
         for (int h = 0; h < kHeights; ++h)
             for (int p = 0; p < paths; ++p) {
+                if (h == 0 && p == 0 && ReservedOrigin()) continue;
                 if (Search_Logical_Data(p, h) != -1) {
                     ++counted;
                     continue;
@@ -133,6 +135,11 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
 
 int CConstCtrl_Base::Path_Box_Max(std::span<const BoxKind> kinds, int limit)
 {
+    return Path_Box_Max([&](const ConstData& rec) { return FindKind(rec, kinds) ? 1 : 0; }, limit);
+}
+
+int CConstCtrl_Base::Path_Box_Max(const std::function<int(const ConstData&)>& weight, int limit)
+{
     int i = 0, j = 0;
     return guarded(ClassName(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
         const int paths = GetPathCount();
@@ -140,7 +147,7 @@ int CConstCtrl_Base::Path_Box_Max(std::span<const BoxKind> kinds, int limit)
             int boxes = 0;
             for (j = 0; j < kHeights; ++j) {
                 const int found = Search_Logical_Data(i, j);
-                if (found != -1 && FindKind(RecordAt(found), kinds) && ++boxes > limit) return 48;
+                if (found != -1 && (boxes += weight(RecordAt(found))) > limit) return 48;
             }
         }
         return 0;
@@ -215,6 +222,17 @@ struct LimitWalk {
     }
 };
 
+// The controller box standing on a path, as the marking checks count it.
+BoxKind controllerKind(const SlotLimitRule& rule)
+{
+    return {-1, 0, rule.ControllerSlots, 0};
+}
+
+bool isCountedController(const ConstData& rec, const SlotLimitRule& rule)
+{
+    return rule.ControllerRow >= 0 && rec.Kind == CtlDispName[rule.ControllerRow];
+}
+
 } // namespace
 
 int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
@@ -229,30 +247,44 @@ int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotL
             m.Array().Place = kept.Over[SlotMarks::kArray].Place;
             m.Array().PhysiCellId = kept.Over[SlotMarks::kArray].PhysiCellId;
             m.Array().LogiCellId = LogiCellIdOrZero(m.Array().Place);
+            if (rule.MirrorPath0) {
+                m.PathUsable[0] = kept.PathUsable[0];
+                m.PathOver[0] = kept.PathOver[0];
+            }
             return rule.ResultCode;
         };
+        const int paths = GetPathCount();
         m.ArraySlotTotal = m.ArraySlotOver = 0;
-        std::fill(std::begin(m.ArrayOverPerPath), std::end(m.ArrayOverPerPath), 0);
+        std::fill(m.ArrayOverPerPath, m.ArrayOverPerPath + std::min(paths, SlotMarks::kPaths), 0);
         m.Array().Place = {};
         m.Array().LogiCellId = m.Array().PhysiCellId = 0;
+        if (rule.MirrorPath0) m.PathUsable[0] = m.PathOver[0] = 0;
 
-        const int paths = GetPathCount();
+        const BoxKind ctlKind = controllerKind(rule);
         LimitWalk walk{rule};
         for (int h = 0; h < kHeights; ++h)
             for (int p = 0; p < paths; ++p) {
                 const int i = Search_Logical_Data(p, h);
-                const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), kinds);
+                if (i == -1) continue;
+                const BoxKind* k = isCountedController(RecordAt(i), rule) ? &ctlKind : FindKind(RecordAt(i), kinds);
                 if (!k) continue;
                 const int result = walk.feed(*k, restore, [&] {
                     m.Array().Place = {p, h};
                     m.Array().LogiCellId = LogiCellId(p, h);
                     m.ArraySlotTotal = walk.limit;
                     m.ArraySlotOver = walk.sum - walk.limit;
-                    if (p < SlotMarks::kPaths) m.ArrayOverPerPath[p] = m.ArraySlotOver;
+                    if (rule.OverPerPath && p < SlotMarks::kPaths) m.ArrayOverPerPath[p] = m.ArraySlotOver;
+                    if (rule.MirrorPath0) {
+                        m.PathUsable[0] = walk.limit;
+                        m.PathOver[0] = m.ArraySlotOver;
+                    }
                 });
                 if (result != -1) return result;
             }
-        if (!walk.marked) m.ArraySlotTotal = walk.sum;
+        if (!walk.marked) {
+            m.ArraySlotTotal = walk.sum;
+            if (rule.MirrorPath0) m.PathUsable[0] = walk.sum;
+        }
         return 0;
     });
 }
@@ -265,9 +297,10 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
         [&] {
             SlotMarks& m = m_Marks;
             const SlotMarks kept = m;
+            // Only the model's own paths: the marks of the others are never touched.
             const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
             auto restore = [&] {
-                for (int p = 0; p < SlotMarks::kPaths; ++p) {
+                for (int p = 0; p < paths; ++p) {
                     m.Path(p).Place = kept.Over[1 + p].Place;
                     m.Path(p).PhysiCellId = kept.Over[1 + p].PhysiCellId;
                     m.Path(p).LogiCellId = LogiCellIdOrZero(m.Path(p).Place);
@@ -276,16 +309,18 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
                 }
                 return rule.ResultCode;
             };
-            for (int p = 0; p < SlotMarks::kPaths; ++p) {
+            for (int p = 0; p < paths; ++p) {
                 m.Path(p).Place = {};
                 m.Path(p).LogiCellId = m.Path(p).PhysiCellId = 0;
                 m.PathUsable[p] = m.PathOver[p] = 0;
             }
+            const BoxKind ctlKind = controllerKind(rule);
             for (path = 0; path < paths; ++path) {
                 LimitWalk walk{rule};
                 for (height = 0; height < kHeights; ++height) {
                     const int i = Search_Logical_Data(path, height);
-                    const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), kinds);
+                    if (i == -1) continue;
+                    const BoxKind* k = isCountedController(RecordAt(i), rule) ? &ctlKind : FindKind(RecordAt(i), kinds);
                     if (!k) continue;
                     const int result = walk.feed(*k, restore, [&] {
                         m.Path(path).Place = {path, height};
@@ -302,27 +337,35 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
 }
 
 // ---------------------------------------------------------------- cable counts
-// Walking a path means heights 0, 1, 2 ... up to the first empty height.
+// Walking a path means heights 0, 1, 2 ... up to the first empty height (a
+// reserved origin passed over).
 
-int CConstCtrl_Base::Cable_Path(int path)
+int CConstCtrl_Base::Cable_Path(int path, const std::string* notCounted)
 {
     int height = 0;
     return guarded(ClassName(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); }, [&] {
-        while (height < kHeights && Search_Logical_Data(path, height) != -1) ++height;
-        return 2 * height;
+        int boxes = 0;
+        for (height = path == 0 && ReservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+            const int i = Search_Logical_Data(path, height);
+            if (i == -1) break;
+            if (!notCounted || RecordAt(i).Kind != *notCounted) ++boxes;
+        }
+        return 2 * boxes;
     });
 }
 
-int CConstCtrl_Base::Cable_Ctl()
+int CConstCtrl_Base::Cable_Ctl(const std::string* notCounted, int firstPath, int endPath)
 {
     int path = 0, height = 0;
     return guarded(ClassName(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = GetPathCount();
+        const int paths = endPath < 0 ? GetPathCount() : endPath;
         int boxes = 0;
         for (height = 0; height < kHeights; ++height)
-            for (path = 0; path < paths; ++path) {
-                if (Search_Logical_Data(path, height) == -1) return boxes;
-                ++boxes;
+            for (path = firstPath; path < paths; ++path) {
+                if (height == 0 && path == 0 && ReservedOrigin()) continue;
+                const int i = Search_Logical_Data(path, height);
+                if (i == -1) return boxes;
+                if (!notCounted || RecordAt(i).Kind != *notCounted) ++boxes;
             }
         return boxes;
     });
@@ -336,7 +379,7 @@ int CConstCtrl_Base::Cable_BetweenRack()
         int changes = 0;
         for (path = 0; path < paths; ++path) {
             int previousRack = 0;
-            for (height = 0; height < kHeights; ++height) {
+            for (height = path == 0 && ReservedOrigin() ? 1 : 0; height < kHeights; ++height) {
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) break;
                 if (RecordAt(i).P_RackNo != previousRack) ++changes;
@@ -383,7 +426,7 @@ int CConstCtrl_Base::Cable_RackSub(int path, int height, int rack)
         });
 }
 
-int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount)
+int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight)
 {
     int spot = 0;
     return guarded(ClassName(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
@@ -402,7 +445,7 @@ int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctl
             if (rec.Kind == ctlName) {
                 int cables = 0;
                 for (int p = 0; p < GetPathCount(); ++p) {
-                    const int first = Search_Logical_Data(p, 0);
+                    const int first = Search_Logical_Data(p, firstHeight);
                     if (first != -1 && (!rackCount || RecordAt(first).P_RackNo != rack)) cables += 2;
                 }
                 return cables;
@@ -416,6 +459,385 @@ int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctl
             }
             return cables;
         });
+}
+
+// ---------------------------------------------------------------- counts, racks, generation, derivation
+
+namespace {
+
+constexpr int kOtherKindUnits = 2;   // a record of a kind the model does not know, in the rack checks
+
+const BoxKind* layoutKind(const ModelLayout& layout, int row)
+{
+    for (const BoxKind& k : layout.Kinds)
+        if (k.Row == row) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+int CConstCtrl_Base::Count_Limits(std::initializer_list<CountLimit> limits, int total, int maxTotal, int minTotal)
+{
+    for (const CountLimit& l : limits)
+        if (l.Count > l.Max) return l.Code;
+    if (total > maxTotal) return 4;
+    if (total < minTotal) return 7;
+    return 0;
+}
+
+int CConstCtrl_Base::Rack_Fit_Counts(const ModelLayout& layout, std::span<const KindCount> order)
+{
+    int spot = 0;
+    return guarded(ClassName(), "Check_Enable_Set_Rack", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        int rack = 0, pos = 0, used = layout.CtlUnits;
+        for (const KindCount& kc : order) {
+            ++spot;
+            const BoxKind* k = layoutKind(layout, kc.Row);
+            const int units = k ? k->RackUnits : kOtherKindUnits;
+            for (int n = 0; n < kc.Count; ++n)
+                if (Enable_RackPoint(rack, pos, used, units) != 0) return 18;
+        }
+        return 0;
+    });
+}
+
+int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order,
+                                    int cursorPaths)
+{
+    int spot = 0;
+    return guarded(ClassName(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        const std::string serial = Get_BaseUnit_SerialNo();
+        Delete_Logical_Data();
+        Delete_Physical_Data();
+        Append({ControllerName(layout.CtlRow), "", serial, "", layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0});
+        const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
+        int rack = 0, pos = 1, used = layout.CtlUnits;
+        Slot cursor = start;
+        auto placeAtCursor = [&](int row, const char* half) {
+            Append({BoxName(row), "", "", half, cursor.Path, cursor.Height, rack, pos});
+            cursor = nextSlot(cursor, paths);
+        };
+        for (const KindCount& kc : order) {
+            ++spot;
+            const BoxKind* k = layoutKind(layout, kc.Row);
+            if (!k) throw std::logic_error("generated kind not in the model's table");
+            for (int n = 0; n < kc.Count; ++n) {
+                if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return 18;
+                if (kc.Row == BOX_KVC) {
+                    // Two records at neighbouring slots, one rack place.
+                    placeAtCursor(kc.Row, kHalfA);
+                    placeAtCursor(kc.Row, kHalfB);
+                } else {
+                    placeAtCursor(kc.Row, "");
+                }
+                ++pos;
+            }
+        }
+        return 0;
+    });
+}
+
+int CConstCtrl_Base::Finish_Generation(int result, bool qzNumbering)
+{
+    return guarded(ClassName(), "Create_LP_Data_Base", [&] {
+        if (result == 0) result = Check_Logical_Data();
+        if (result == 0) {
+            if (qzNumbering)
+                Create_UnitID_for_Logical_QZ();
+            else
+                Create_UnitID_for_Logical();
+            return 0;
+        }
+        Delete_Logical_Data();
+        Delete_Physical_Data();
+        return result;
+    });
+}
+
+int CConstCtrl_Base::Count_Logical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf)
+{
+    std::fill(std::begin(count), std::end(count), 0);
+    const int paths = GetPathCount();
+    for (int h = 0; h < kHeights; ++h)
+        for (int p = 0; p < paths; ++p) {
+            const int i = Search_Logical_Data(p, h);
+            const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), layout.Kinds);
+            if (!k) continue;
+            const ConstData& rec = RecordAt(i);
+            if (k->Row != BOX_KVC) {
+                ++count[k->Row];
+            } else if (rec.IsLoneHalf()) {
+                count[BOX_KVC] += 2;   // its second half is not on this side
+                if (flagLoneHalf) m_KVC_a_Flag = 1;
+            } else {
+                if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return 99;
+                ++count[BOX_KVC];
+            }
+        }
+    return 0;
+}
+
+void CConstCtrl_Base::Count_Physical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const
+{
+    std::fill(std::begin(count), std::end(count), 0);
+    for (const ConstData& rec : m_ConstData)
+        if (const BoxKind* k = FindKind(rec, layout.Kinds)) {
+            // A half "a" is a whole box here too: counted as two halves, as the logical
+            // walk counts it, so a side the logical check accepted is not refused once
+            // derived (one "a" alone would count as no box at all).
+            count[k->Row] += k->Row == BOX_KVC && rec.IsLoneHalf() ? 2 : 1;
+        }
+}
+
+int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits, bool stopAtGap)
+{
+    const int paths = GetPathCount();
+    int rack = 0, used = startUnits;
+    for (int h = 0; h < kHeights; ++h)
+        for (int p = 0; p < paths; ++p) {
+            const int i = Search_Logical_Data(p, h);
+            if (i == -1) {
+                if (stopAtGap) return 0;
+                continue;
+            }
+            const ConstData& rec = RecordAt(i);
+            const BoxKind* k = FindKind(rec, layout.Kinds);
+            int units = k ? k->RackUnits : kOtherKindUnits;
+            if (IsKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
+                if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
+                if (!rec.IsFirstHalf()) units = 0;   // the box was counted at its first half
+            }
+            used += units;
+            while (GetRackUnitSize(rack) < used) {
+                if (++rack >= GetRackCount()) return 18;
+                used = units;
+            }
+        }
+    return 0;
+}
+
+int CConstCtrl_Base::Rack_Fit_Physical(const ModelLayout& layout)
+{
+    const std::string& ctl = ControllerName(layout.CtlRow);
+    for (int r = 0; r < GetRackCount(); ++r) {
+        int units = 0;
+        bool occupied = false;
+        for (int pos = kPositions - 1; pos >= 0; --pos) {
+            const int i = Search_Physical_Data(r, pos);
+            if (i == -1) {
+                if (occupied) units += kOtherKindUnits;   // an empty position below a box still takes room
+                continue;
+            }
+            occupied = true;
+            const ConstData& rec = RecordAt(i);
+            const BoxKind* k = FindKind(rec, layout.Kinds);
+            units += rec.Kind == ctl ? layout.CtlUnits : k ? k->RackUnits : kOtherKindUnits;
+        }
+        if (units > GetRackUnitSize(r)) return 18;
+    }
+    return 0;
+}
+
+int CConstCtrl_Base::Physical_Check(const ModelLayout& layout,
+                                    const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck)
+{
+    int spot = 0;
+    return guarded(ClassName(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        spot = 1;
+        const int exist = Check_Exist_BaseUnit();
+        if (exist == 33 || exist == 47) return exist;
+        if (exist != 0) return 25;
+        spot = 2;
+        int count[BOX_ROW_COUNT];
+        Count_Physical(layout, count);
+        if (const int r = countCheck(count)) return r == 7 ? 28 : r;
+        spot = 3;
+        return Rack_Fit_Physical(layout);
+    });
+}
+
+int CConstCtrl_Base::Path_Slot_Sum(std::span<const BoxKind> kinds, int limit)
+{
+    int path = 0, height = 0;
+    return guarded(ClassName(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, height); }, [&] {
+        const int paths = GetPathCount();
+        for (path = 0; path < paths; ++path) {
+            int slots = 0;
+            for (height = 0; height < kHeights; ++height) {
+                const int i = Search_Logical_Data(path, height);
+                if (const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), kinds)) slots += k->Slots;
+            }
+            if (slots > limit) return 6;
+        }
+        return 0;
+    });
+}
+
+int CConstCtrl_Base::Restore_Controller_OffPath(const std::string& ctlName)
+{
+    for (int pos = 0; pos < kPositions; ++pos) {
+        const int found = Search_Physical_Data(0, pos);
+        if (found != -1 && RecordAt(found).Kind == ctlName) {
+            ReplaceAt(found, {ctlName, "", "", "", kOffPath, kOffPath, 0, pos});
+            return 0;
+        }
+    }
+    InsertAt(0, {ctlName, "", "", "", kOffPath, kOffPath, 0, 0});
+    return 0;
+}
+
+int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout, int cursorPaths, bool skipHeld)
+{
+    const std::string& ctl = ControllerName(layout.CtlRow);
+    const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
+    // Never two records on one place: pass over every place still held.
+    auto skip = [&](Slot& cursor) {
+        if (skipHeld)
+            while (cursor.Height <= kMaxHeight && FindLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
+    };
+    // A reserved origin is never given out: the walk starts past it.
+    Slot cursor = ReservedOrigin() ? nextSlot({0, 0}, paths) : Slot{0, 0};
+    for (int r = 0; r < GetRackCount(); ++r)
+        for (int pos = 0; pos < kPositions; ++pos) {
+            const int found = Search_Physical_Data(r, pos);
+            if (found == -1) continue;
+            const ConstData old = RecordAt(found);
+            ConstData copy = old;
+            if (old.Kind == ctl && layout.OffPath()) {
+                copy.L_PathNo = copy.L_Height = kOffPath;
+                ReplaceAt(found, copy);
+                cursor.Path = 0;   // the next box starts the current height
+                skip(cursor);
+                continue;
+            }
+            copy.L_PathNo = cursor.Path;
+            copy.L_Height = cursor.Height;
+            if (old.IsKvcHalf()) {
+                if (int result = Create_Logical_Data_KVC(found, cursor.Path, cursor.Height, copy, old)) return result;
+                skip(cursor);
+                continue;
+            }
+            ReplaceAt(found, copy);
+            cursor = nextSlot(cursor, paths);
+            skip(cursor);
+        }
+    return 0;
+}
+
+void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace)
+{
+    int rack = 0, pos = 0, used = 0;
+    if (layout.OffPath()) {
+        used = layout.CtlUnits;
+        const int ctl = FindLogical(layout.CtlPlace);
+        if (ctl != -1) {
+            ConstData copy = RecordAt(ctl);
+            copy.P_RackNo = 0;
+            copy.P_Height = 0;
+            ReplaceAt(ctl, copy);
+            pos = 1;
+        }
+    }
+    const int paths = GetPathCount();
+    int firstRack = rack, firstPos = pos;
+    bool noRoom = false;
+    for (int h = 0; h < kHeights; ++h)
+        for (int p = 0; p < paths; ++p) {
+            if (h == 0 && p == 0 && ReservedOrigin()) continue;
+            const int i = Search_Logical_Data(p, h);
+            if (i == -1) {
+                if (everyPlace) continue;
+                return;
+            }
+            ConstData copy = RecordAt(i);
+            const BoxKind* k = FindKind(copy, layout.Kinds);
+            // A KVC pair is one box, also where KVC is no kind of the model (a file's).
+            const bool kvc = IsKind(copy, BOX_KVC) && copy.IsKvcHalf();
+            if (noRoom) {
+                copy.P_RackNo = copy.P_Height = -1;
+                ReplaceAt(i, copy);
+                continue;
+            }
+            if (kvc && !copy.IsFirstHalf()) {
+                // The second half shares its first half's place and takes no units.
+                copy.P_RackNo = firstRack;
+                copy.P_Height = firstPos;
+                ReplaceAt(i, copy);
+                continue;
+            }
+            const int units = k ? k->RackUnits : kOtherKindUnits;
+            if (used + units > GetRackUnitSize(rack)) {
+                do {
+                    ++rack;
+                } while (rack < GetRackCount() && GetRackUnitSize(rack) < units);
+                if (rack >= GetRackCount()) {
+                    // Never a rack that does not exist.
+                    if (failWhenNoRoom) throw ModelInternalError("no rack left for a box");
+                    noRoom = true;
+                    copy.P_RackNo = copy.P_Height = -1;
+                    ReplaceAt(i, copy);
+                    continue;
+                }
+                pos = 0;
+                used = units;
+            } else {
+                used += units;
+            }
+            if (kvc) {
+                firstRack = rack;
+                firstPos = pos;
+            }
+            copy.P_RackNo = rack;
+            copy.P_Height = pos++;
+            ReplaceAt(i, copy);
+        }
+}
+
+int CConstCtrl_Base::SelectKindSet_Rack0(const std::string& ctlName, int pos, int driveSet)
+{
+    for (int p = 0; p < kPositions; ++p) {
+        const int i = Search_Physical_Data(0, p);
+        if (i == -1) continue;
+        if (RecordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;
+        if (p == pos) return driveSet;
+    }
+    return 2;   // no controller in rack 0: the cell may take it
+}
+
+void CConstCtrl_Base::Create_Default_OnPath(const ModelLayout& layout, const std::string& serialNo)
+{
+    guarded(ClassName(), "Create_LP_Data_Default", [&] {
+        const ConstData ctl{ControllerName(layout.CtlRow), formatUnitId(0), serialNo, "",
+                            layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0};
+        m_ConstData.push_back(ctl);
+        m_DefaultConstData.push_back(ctl);
+    });
+}
+
+void CConstCtrl_Base::Create_Default_OffPath(const ModelLayout& layout, std::span<const BoxKind> kinds,
+                                             const std::string& serialNo, bool halvesApart)
+{
+    guarded(ClassName(), "Create_LP_Data_Default", [&] {
+        std::vector<ConstData> records;
+        records.push_back({ControllerName(layout.CtlRow), "", serialNo, "", kOffPath, kOffPath, 0, 0});
+        // The first kind of this model the ini file shows; never one it does not use.
+        const std::string kind = DefaultKindName(kinds);
+        if (kind == BoxName(BOX_KVC)) {
+            records.push_back({kind, formatUnitId(0), "", kHalfA, 0, 0, 0, 1});
+            records.push_back({kind, formatUnitId(halvesApart ? 1 : 0), "", kHalfB, 1, 0, 0, 1});
+        } else if (!kind.empty()) {
+            records.push_back({kind, formatUnitId(0), "", "", 0, 0, 0, 1});
+        }
+        for (const ConstData& r : records) {
+            m_ConstData.push_back(r);
+            m_DefaultConstData.push_back(r);
+        }
+    });
+}
+
+void CConstCtrl_Base::Clear_Over_Marks(int paths)
+{
+    for (int k = 0; k <= std::min(paths, SlotMarks::kPaths); ++k) m_Marks.Over[k] = OverMark{};
 }
 
 } // namespace model

@@ -53,8 +53,4 @@ protected:
 
 private:
     const std::string& Controller() const;
-    // Every KVC half on the logical side has its partner (a half "a" needs none): 0 or 99.
-    int CheckLogicalPartners();
-    int CheckRackFitLogical();
-    int CheckRackFitPhysical();
 };

@@ -315,7 +315,7 @@ int CAppSettings::OpenIniFile(const std::string& folder)
     if (listing.status == platform::FolderListing::Status::Failed) return 4;
     if (listing.names.empty()) return 1;
     if (listing.names.size() > 1) return 2;
-    m_UnitNameSettings.LoadIniFile(platform::joinPath(folder, listing.names.front()));
+    m_UnitNameSettings.LoadIniFile(platform::entryPath(folder, listing.names.front()));
     return m_UnitNameSettings.ErrorCount < 1 ? 0 : 3;
 }
 

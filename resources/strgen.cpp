@@ -47,7 +47,9 @@ std::uint32_t parseId(const std::string& expr, const Origin& at)
         std::size_t used = 0;
         std::uint64_t v = 0;
         try {
-            v = std::stoull(term, &used, 0);
+            // Decimal unless "0x": a leading zero does not make it octal.
+            const bool hex = term.size() > 2 && term[0] == '0' && (term[1] == 'x' || term[1] == 'X');
+            v = std::stoull(term, &used, hex ? 16 : 10);
         } catch (...) {
             fail(at, "bad message id \"" + expr + "\"");
         }

@@ -138,6 +138,9 @@ int QmrDrvLog_Close(QmrHandle* hdlp, QmrDrvDesc* desc)
 int QmrDrvLog_Write(QmrHandle* hdlp, QmrDrvDesc* desc, const char* text, std::size_t len, QmrLogQueue* queue)
 {
     if (hdlp == nullptr || desc == nullptr || text == nullptr || queue == nullptr) return -1;
+    // A full queue is being written: a line traced meanwhile (an error of that flush) has no
+    // slot left and must not start another flush.
+    if (queue->count >= QMR_LOG_QUEUE) return -1;
     const std::string line = qmr_log_cut(text, len);
     std::snprintf(queue->lines[queue->count], sizeof queue->lines[0], "%s", line.c_str());
     ++queue->count;

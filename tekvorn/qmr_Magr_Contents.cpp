@@ -326,7 +326,11 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret) {
     };
 
     int result = 0;
-    if (status & QMR_CONT_OCTET) {
+    // Only a successful reply is saved: a failed run never replaces a file of the folder.
+    const bool success = (status & QMR_CONT_200OK) != 0 && (status & QMR_CONT_403) == 0;
+    if ((status & QMR_CONT_OCTET) && !success) {
+        // nothing to save, nothing to print
+    } else if (status & QMR_CONT_OCTET) {
         Download download;
         download.hdlp = hdlp;
         download.block = static_cast<char*>(std::malloc(kWriteBlock));

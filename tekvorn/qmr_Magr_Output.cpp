@@ -111,6 +111,10 @@ int QmrOutMgr_fprintf(QmrHandle* hdlp, int targeti, int type, const char* format
 {
     if (!targetOk(hdlp, targeti)) return -1;
     if (targeti != QMR_OUT_SCREEN) return 0;
+    // The trace writer reports nothing back: a text that could not be written shows in the
+    // stream's error state, and a reply the user never got must not count as delivered.
+    FILE* stream = type == QMR_TR_STDERR ? qmr_ctx_err(hdlp) : type == QMR_TR_STDOUT ? qmr_ctx_out(hdlp) : nullptr;
+    if (stream != nullptr) clearerr(stream);
     clix_trace(hdlp, type, nullptr, __FILE_NAME__, __LINE__, 0, nullptr, format, text);
-    return 0;
+    return stream != nullptr && ferror(stream) != 0 ? -1 : 0;
 }

@@ -570,10 +570,14 @@ int qmr_getenv(QmrHandle* hdlp)
                 const std::size_t colon2 = rest.find(':', colon + 1);
                 port = rest.substr(colon + 1, colon2 == std::string::npos ? std::string::npos : colon2 - colon - 1);
             }
+            // A value with user information ("user:password@") splits its secret into the
+            // host and port parts: the fault then names the value without it.
+            const bool userinfo = rest.find('@') != std::string::npos;
             if (host.size() > 256)
-                fault = "proxy name is invalid '" + withoutUserinfo(host) + "'.";
+                fault = "proxy name is invalid '" + (userinfo ? withoutUserinfo(value) : host) + "'.";
             else if (port.size() > 6 || !allDigits(port.c_str()) || std::strtoul(port.c_str(), nullptr, 10) > 65535)
-                fault = "proxy name port no is invalid '" + withoutUserinfo(port) + "'.";
+                fault = userinfo ? "proxy name is invalid '" + withoutUserinfo(value) + "'."
+                                 : "proxy name port no is invalid '" + port + "'.";
         }
         if (!fault.empty()) {
             QMR_TRACE(hdlp, QMR_TR_ERROR, 240, "%s", fault.c_str());

@@ -394,7 +394,8 @@ int qmr_qmrtmain(int argc, char** argv, const QmrRunContext& ctx)
             QMR_MAIN_ERROR(hdlp, 61);
             goto cleanup;
         }
-        reserved = false;
+        // A login refused in text/error has written its record in use: step 24 frees it.
+        if (!login) reserved = false;
         hdlp->resultc = (contents & QMR_CONT_TEXTERROR) != 0 ? 101 : 0;
     } else {
         hdlp->resultc = logout ? 0 : 63;

@@ -13,18 +13,21 @@
 
 namespace {
 
-std::string scratchFolder() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/dmpcnv_fuzz_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
+// A plain buffer, not a std::string: the clean-up runs at exit, after the
+// destructors of function-local statics.
+char g_folder[] = "/tmp/dmpcnv_fuzz_XXXXXX";
+
+const char* scratchFolder() {
+    static const bool made = [] {
+        if (!mkdtemp(g_folder)) std::abort();
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratchFolder(), ec);
+            std::filesystem::remove_all(g_folder, ec);
         });
-        return std::string(made);
+        return true;
     }();
-    return folder;
+    (void)made;
+    return g_folder;
 }
 
 } // namespace
@@ -42,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int type = 0, code = 0;
     CheckSystemDump(path.c_str(), &type, &code);
     // Every dump kind, check dumps included; no configuration, archive or log.
-    ConvertSystemDump(path.c_str(), scratchFolder().c_str(), 0x1FF, nullptr, nullptr, &code);
+    ConvertSystemDump(path.c_str(), scratchFolder(), 0x1FF, nullptr, nullptr, &code);
     close(fd);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/core/folders.h"
 
 #include "platform/core/ascii.h"
+#include "platform/core/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +19,6 @@ FolderListing listFiles(const std::string& folder, const std::string& extension)
         out.error = errno;
         return out;
     }
-    std::string base = folder;
-    if (!base.empty() && base.back() != '/') base += '/';
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(dir);
@@ -33,7 +32,7 @@ FolderListing listFiles(const std::string& folder, const std::string& extension)
         const std::string name = e->d_name;
         if (name == "." || name == ".." || !endsWithNoCase(name, extension)) continue;
         struct stat st {};
-        if (::stat((base + name).c_str(), &st) != 0) {
+        if (::stat(entryPath(folder, name).c_str(), &st) != 0) {
             if (errno == ENOENT) continue; // gone since it was listed, or a dangling link
             out.status = FolderListing::Status::Failed;
             out.error = errno;

@@ -133,7 +133,11 @@ std::string formatSpec(std::string_view fmt, std::size_t& pos, Take take)
             break;
         }
     }
-    if (pos >= fmt.size()) return std::string(fmt.substr(start - 1)); // a lone trailing '%' stays as written
+    if (pos >= fmt.size()) {
+        // A lone trailing '%' stays as written; an embedded %n!...! specifier
+        // (parsed from its first character, start 0) without a conversion is bad.
+        return start == 0 ? std::string(BAD_ARGUMENT) : std::string(fmt.substr(start - 1));
+    }
     spec.conversion = fmt[pos++];
     const FormatArg* value = take();
     if (spoiled) return std::string(BAD_ARGUMENT);

@@ -25,7 +25,13 @@ Library Library::loadFrom(const std::string& folder, const std::string& fileName
         lib.error_ = "not a plain library file name: " + fileName;
         return lib;
     }
-    lib.path_ = joinPath(folder, fileName);
+    // A relative path would be read against the working folder, and a bare name
+    // through the system search path: neither is the program folder.
+    if (folder.empty() || folder.front() != '/') {
+        lib.error_ = "not an absolute folder: " + folder;
+        return lib;
+    }
+    lib.path_ = entryPath(folder, fileName);
     struct stat st {};
     if (::stat(lib.path_.c_str(), &st) != 0) {
         const int err = errno;

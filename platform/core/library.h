@@ -15,7 +15,7 @@ public:
     };
 
     // `fileName` is a plain name such as "NELK_VOKS.so"; a name with a
-    // separator is refused.
+    // separator, or a folder that is not absolute, is refused.
     static Library load(const std::string& fileName);
     static Library loadFrom(const std::string& folder, const std::string& fileName);
 

@@ -20,4 +20,12 @@ std::string joinPath(std::string_view folder, std::string_view name)
     return out;
 }
 
+std::string entryPath(std::string_view folder, std::string_view name)
+{
+    std::string out(folder);
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
 } // namespace platform

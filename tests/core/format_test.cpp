@@ -65,6 +65,7 @@ TEST(Format, NumberedInserts)
         {formatMessage("%1 %1 %1", {3}), "3 3 3"},
         {formatMessage("%1!03d!-%2!s!", {7, "x"}), "007-x"},
         {formatMessage("%1!d!", {"text"}), "<?>"},
+        {formatMessage("[%1!05!] [%2!l!]", {7, 8}), "[<?>] [<?>]"}, // no conversion in the specifier
         {formatMessage("%3", {"a"}), "<?>"},
         {formatMessage("100%% %0 %n", {}), "100% %0 \n"},
         {formatMessage("%1", {"%2 %s %d"}), "%2 %s %d"}, // inserts are not rescanned

@@ -17,3 +17,10 @@ TEST(Paths, SeparatorsAndJoining)
     };
     for (const Case& c : cases) EXPECT_EQ(platform::joinPath(c.folder, c.name), c.expected) << c.folder;
 }
+
+TEST(Paths, EntryPathKeepsTheSpelling)
+{
+    EXPECT_EQ(platform::entryPath("/opt/a\\b", "old\\nelk.ini"), "/opt/a\\b/old\\nelk.ini");
+    EXPECT_EQ(platform::entryPath("/opt/nelk/", "nelk.ini"), "/opt/nelk/nelk.ini");
+    EXPECT_EQ(platform::entryPath("", "nelk.ini"), "nelk.ini");
+}

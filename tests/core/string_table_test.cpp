@@ -52,7 +52,7 @@ TEST(StringCompiler, ReadsBothNumberingSchemesAndEscapes)
 {
     testing_support::TempFolder dir;
     const std::string a = dir.write("a.tsv", "# comment\r\n\r\n6601\tja\\ttab\r\n6601+1024\ten\\nline \\\\ \"q\"\r\n");
-    const std::string b = dir.write("b.tsv", "1279|0x4000\t%s file\n0x3FFF\t\xE3\x82\xB7\n");
+    const std::string b = dir.write("b.tsv", "1279|0x4000\t%s file\n0x3FFF\t\xE3\x82\xB7\n0100\tdecimal\n");
     std::string errors;
     ASSERT_EQ(compileStrings(dir, a + " " + b, errors), 0) << errors;
     const std::string out = readFile(dir.file("out.cpp"));
@@ -61,6 +61,7 @@ TEST(StringCompiler, ReadsBothNumberingSchemesAndEscapes)
     const std::size_t p6601 = out.find("{6601u, \"ja\\011tab\"}");
     const std::size_t p7625 = out.find("{7625u, \"en\\012line \\\\ \\\"q\\\"\"}");
     const std::size_t p3fff = out.find("{16383u, \"\\343\\202\\267\"}");
+    EXPECT_NE(out.find("{100u, \"decimal\"}"), std::string::npos) << "a leading zero is no octal: " << out;
     ASSERT_NE(p1279, std::string::npos) << out;
     ASSERT_NE(p6601, std::string::npos) << out;
     ASSERT_NE(p7625, std::string::npos) << out;

@@ -26,12 +26,22 @@ int ignoreXError(Display*, XErrorEvent*)
 
 Display* display()
 {
-    static Display* d = [] {
-        XSetErrorHandler(ignoreXError);
-        return XOpenDisplay(nullptr);
-    }();
-    if (!d)
-        throw std::runtime_error("no X display");
+    static Display* d = nullptr;
+    if (d)
+        return d;
+    XSetErrorHandler(ignoreXError);
+    // A busy server may refuse a connection for a moment; try for a few seconds.
+    for (int i = 0; i < 50 && !d; ++i) {
+        d = XOpenDisplay(nullptr);
+        if (!d)
+            usleep(100 * 1000);
+    }
+    if (!d) {
+        const char* name = std::getenv("DISPLAY");
+        const char* auth = std::getenv("XAUTHORITY");
+        throw std::runtime_error(std::string("no X display (DISPLAY=") + (name ? name : "") +
+                                 ", XAUTHORITY=" + (auth ? auth : "") + ")");
+    }
     return d;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using platform::Library;
 
 TEST(Library, LoadsFromTheProgramFolderByFileName)
@@ -37,6 +39,9 @@ TEST(Library, TellsNotFoundFromOtherFailures)
         {dir.path(), "broken.so", Library::Status::Failed, "broken.so"},
         {dir.path(), "../tmp/NELK_TEST.so", Library::Status::Failed, "not a plain library file name"},
         {dir.path(), "", Library::Status::Failed, "not a plain library file name"},
+        // The working folder (build/tests) holds NELK_TEST.so, but only an absolute folder counts.
+        {"./", "NELK_TEST.so", Library::Status::Failed, "not an absolute folder"},
+        {"", "NELK_TEST.so", Library::Status::Failed, "not an absolute folder"},
     };
     for (const Case& c : cases) {
         const Library lib = Library::loadFrom(c.folder, c.name);
@@ -44,6 +49,11 @@ TEST(Library, TellsNotFoundFromOtherFailures)
         EXPECT_FALSE(lib.loaded()) << c.name;
         EXPECT_NE(lib.error().find(c.errorPart), std::string::npos) << c.name << ": " << lib.error();
     }
+    // The folder is taken as it is spelled: a backslash is part of a name here.
+    std::filesystem::create_directory(dir.file("odd\\name"));
+    std::filesystem::copy_file(std::string(NELK_TEST_BIN_DIR) + "NELK_TEST.so", dir.file("odd\\name/NELK_TEST.so"));
+    EXPECT_TRUE(Library::loadFrom(dir.file("odd\\name"), "NELK_TEST.so").loaded());
+
     // Never through the system search path: a system library is not found in the program folder.
     EXPECT_EQ(Library::load("libz.so.1").status(), Library::Status::NotFound);
 }

@@ -68,3 +68,13 @@ TEST_F(Lookups, CodeToNameAndNameToCode)
     };
     for (const ToCode& c : toCode) EXPECT_EQ(CUnitNameSettings::NameToCode(c.name), c.expected) << c.name;
 }
+
+TEST_F(Lookups, AnOffNameIsTheFirstRowShowingIt)
+{
+    CtlDispName[4] = "off";
+    KvnDispName = "off";
+    // The hub box's width replaces the controller row's, whatever that gave.
+    EXPECT_EQ(CUnitNameSettings::PadUnitName("off", 0), "off  ");
+    EXPECT_EQ(CUnitNameSettings::NameToCode("off"), "CTLB1"); // before drive-box row 9
+    EXPECT_EQ(CUnitNameSettings::CodeToName("CTLB1"), "off");
+}

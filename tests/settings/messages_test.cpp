@@ -43,20 +43,22 @@ TEST_F(Messages, ShowsTheTextOfTheChosenLanguageThroughTheStoredHost)
     platform::setRunningHost(&running);
     struct Case {
         int language;
+        unsigned type;
+        const char* file; // a name with '%' in it is shown as it stands
         unsigned number;
         const char* text;
     } cases[] = {
-        {0, 1279, "NELK_VOKS.soファイルの読み込みに失敗しました。"},
-        {1, 1279 | 0x4000, "NELK_VOKS.so file loading has failed."},
+        {0, 0x10, "NELK_VOKS.so", 1279, "NELK_VOKS.soファイルの読み込みに失敗しました。"},
+        {1, 0x31, "NELK_%s%d.so", 1279 | 0x4000, "NELK_%s%d.so file loading has failed."},
     };
     for (const Case& c : cases) {
         SetMessageContext(&host, c.language);
         EXPECT_EQ(GetLanguage(), c.language);
         host.answers = {platform::button::Cancel};
-        EXPECT_EQ(ShowMessageById(1279, 0x10, {"NELK_VOKS.so"}), platform::button::Cancel);
+        EXPECT_EQ(ShowMessageById(1279, c.type, {c.file}), platform::button::Cancel);
         ASSERT_FALSE(host.shown.empty());
         EXPECT_EQ(host.shown.back().text, c.text);
-        EXPECT_EQ(host.shown.back().type, 0x10u);
+        EXPECT_EQ(host.shown.back().type, c.type);
         EXPECT_EQ(host.shown.back().helpId, c.number);
     }
     SetMessageContext(&host, 0);

@@ -62,6 +62,15 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
              return d.path();
          },
          3},
+        {"a backslash in the file name",
+         [&](TempFolder& d) { d.write("old\\nelk.ini", good); return d.path(); }, 0},
+        {"a backslash in the folder name",
+         [&](TempFolder& d) {
+             std::filesystem::create_directory(d.file("a\\b"));
+             d.write("a\\b/nelk.ini", good);
+             return d.file("a\\b/");
+         },
+         0},
         {"the listing fails",
          [&](TempFolder& d) {
              d.write("nelk.ini", good);
@@ -110,6 +119,8 @@ TEST_F(Settings, EachValueRule)
     const Stored cj1 = [](const auto&) { return CtlLangName[0][0]; };
     const Stored cj5 = [](const auto&) { return CtlLangName[0][4]; };
     const Stored ce18 = [](const auto&) { return CtlLangName[1][17]; };
+    const Stored ce20 = [](const auto&) { return CtlLangName[1][19]; };
+    const Stored cj21 = [](const auto&) { return CtlLangName[0][20]; };
     const Stored dj1 = [](const auto&) { return BoxLangName[0][0]; };
     const Stored de7 = [](const auto&) { return BoxLangName[1][6]; };
     const Stored he1 = [](const auto&) { return KvnLangName[1]; };
@@ -134,6 +145,18 @@ TEST_F(Settings, EachValueRule)
         {"CTL", "CJ5", "A\tB", 1, cj5, ""},
         {"CTL", "CJ5", "\xE6\x97\xA5\xE6\x9C\xAC", 1, cj5, ""},
         {"CTL", "CJ5", "A?", 1, cj5, ""},
+        {"CTL", "CJ5", "A\"B", 1, cj5, ""},
+        {"CTL", "CJ5", "A*B", 1, cj5, ""},
+        {"CTL", "CJ5", "A/B", 1, cj5, ""},
+        {"CTL", "CJ5", "A<B", 1, cj5, ""},
+        {"CTL", "CJ5", "A>B", 1, cj5, ""},
+        {"CTL", "CJ5", "A\\B", 1, cj5, ""},
+        {"CTL", "CJ5", "A|B", 1, cj5, ""},
+        {"CTL", "CJ5", "A\x7F", 1, cj5, ""},
+        {"CTL", "CJ5", "~A-B_(1)", 0, cj5, "~A-B_(1)"}, // the last printable byte and other punctuation
+        {"CTL", "CE20", "ABCDEFGHIJKLM", 0, ce20, "ABCDEFGHIJKLM"},
+        {"CTL", "CJ21", "ABCDEFGHI", 0, cj21, "ABCDEFGHI"}, // row 20 is 9 wide
+        {"CTL", "CJ21", "ABCDEFGHIJ", 1, cj21, ""},
         {"CTL", "CJ5", "", 1, cj5, ""},
         {"CTL", "CJ5", nullptr, 1, cj5, ""},
         {"DRIVE_BOX", "DE7", "ABCDE", 0, de7, "ABCDE"}, // KVG is 5 wide
@@ -181,6 +204,12 @@ TEST_F(Settings, CheckNamesRefusesInconsistentNames)
     } cases[] = {
         {"every Japanese controller off", [&](SettingsIni& i) { allOff(i, "CTL", "CJ", 21); }, 1},
         {"every English drive box off", [&](SettingsIni& i) { allOff(i, "DRIVE_BOX", "DE", 10); }, 1},
+        {"failures in both languages count once",
+         [&](SettingsIni& i) {
+             allOff(i, "CTL", "CJ", 21);
+             allOff(i, "DRIVE_BOX", "DE", 10);
+         },
+         1},
         {"two controllers off", [](SettingsIni& i) { i.set("CTL", "CJ1", "off").set("CTL", "CJ2", "off"); }, 0},
         {"two shown controllers alike", [](SettingsIni& i) { i.set("CTL", "CE2", "CE1"); }, 1},
         {"a controller named like a drive box", [](SettingsIni& i) { i.set("CTL", "CJ3", "BJ1"); }, 1},
@@ -225,7 +254,8 @@ TEST_F(Settings, CheckNamesRefusesInconsistentNames)
 TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
 {
     TempFolder folder;
-    folder.write("nelk.ini", SettingsIni().set("DUAL", "SHOWE", "off").set("DKB", "DKBJ", "on").text());
+    folder.write("nelk.ini",
+                 SettingsIni().set("DUAL", "SHOWE", "off").set("360HDD", "360E", "off").set("DKB", "DKBJ", "on").text());
     CAppSettings settings;
     EXPECT_EQ(settings.m_Language, 1);
     EXPECT_EQ(settings.m_CtlTable, nullptr);
@@ -252,8 +282,14 @@ TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
     EXPECT_EQ(*settings.m_CtlTable[16].DispName, "CE17");
     EXPECT_EQ(KvnDispName, "HUBE");
     EXPECT_EQ(std::vector<std::string>(OptionValue, OptionValue + 4),
-              (std::vector<std::string>{"off", "on", "off", "on"}));
+              (std::vector<std::string>{"off", "off", "off", "on"}));
     EXPECT_EQ(settings.m_UnitNameSettings.FirstKindName, "BE2");
+
+    // Any other language reads as English.
+    settings.SetLanguage(2);
+    EXPECT_EQ(settings.m_Language, 2);
+    EXPECT_EQ(CtlDispName[0], "CE1");
+    EXPECT_EQ(OptionValue[OPTION_DUAL], "off");
 }
 
 TEST_F(Settings, FirstKindNameIsTheFirstShownKindInItsOrder)

@@ -168,6 +168,33 @@ TEST(TekvornEnvironment, ProxySetting)
     }
 }
 
+// Whatever part of the value a fault names, the user information of a proxy value never
+// reaches the trace: a password holding ":" would otherwise be taken for the port.
+TEST(TekvornEnvironment, ProxyFaultNeverShowsUserInformation)
+{
+    const std::string longUser(300, 'U');
+    const char* values[] = {
+        "http://prxuser:Sec:ret99@proxy:3128",
+        "http://prxuser:Secret99@proxy:3128",
+        "http://prxuser:Secret99@proxy",
+        "prxuser:Secret99@proxy:3128",
+    };
+    std::vector<std::string> all(std::begin(values), std::end(values));
+    all.push_back("http://" + longUser + ":Secret99@proxy:1");
+    for (const std::string& v : all) {
+        SCOPED_TRACE(v);
+        TestHandle h;
+        h->out[QMR_OUT_RINGLOG].hdlp = h.get();
+        h.ctx().getenv = [v](const char* name) -> const char* { return std::string(name) == "HTTP_PROXY" ? v.c_str() : nullptr; };
+        EXPECT_EQ(qmr_getenv(h.get()), -1);
+        EXPECT_EQ(h->firsterr.code, 240);
+        const std::string msg = h->firsterr.msg;
+        EXPECT_NE(msg.find("proxy"), std::string::npos) << msg;
+        for (const char* secret : {"Sec", "ret99", "prxuser", "UUUU"}) EXPECT_EQ(msg.find(secret), std::string::npos) << msg;
+        for (int i = 0; i < h->logq.count; ++i) EXPECT_EQ(std::string(h->logq.lines[i]).find("Sec"), std::string::npos);
+    }
+}
+
 TEST(TekvornEnvironment, BadProxyEndsTheRunWith252WithoutItsPassword)
 {
     InstallDir dir;

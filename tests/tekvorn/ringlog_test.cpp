@@ -92,6 +92,26 @@ TEST(TekvornRingLog, LongAndBrokenLinesAreCut)
     }
 }
 
+// A log that can no longer be opened makes the flush trace its error, which is queued while
+// the full queue is being written: it must neither overrun the queue nor flush again.
+TEST(TekvornRingLog, ErrorWhileFlushingAFullQueue)
+{
+    InstallDir dir;
+    TestHandle h;
+    setUpLog(h, dir, 1000);
+    const std::string log = dir.file("tekvorn.log");
+    ASSERT_EQ(std::rename(log.c_str(), dir.file("moved").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("moved").c_str(), log.c_str()), 0);
+    int failed = 0;
+    for (int i = 0; i < 3 * QMR_LOG_QUEUE; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        if (QmrDrvLog_Write(h.get(), &h->out[QMR_OUT_RINGLOG].desc, line.c_str(), line.size(), &h->logq) != 0) ++failed;
+        ASSERT_LE(h->logq.count, QMR_LOG_QUEUE);
+    }
+    EXPECT_EQ(failed, 3);
+    EXPECT_EQ(h->firsterr.code, 201);
+}
+
 TEST(TekvornRingLog, ConcurrentWritersLoseNoLine)
 {
     InstallDir dir;

@@ -271,6 +271,8 @@ TEST_F(TekvornSession, FailedLoginFreesItsRecord)
         {"no 200", reply(0, "", 0, "HTTP/1.0 500 Internal Server Error"), 0, "500 Internal Server Error\n"},
         {"no response", reply(0, "", 82), 131,
          "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no response.\n"},
+        {"rejected in text/error", reply(QMR_CONT_200OK | QMR_CONT_TEXTERROR), 221,
+         "tekvorn: [EX_CMDRJE] The control command rejected.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +396,19 @@ TEST_F(TekvornSession, FileMustBeThisUsersOwnAndNoLink)
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& l) { return l == "tekvorn: (131-202) [EW_SYSERR] Certificate file invalid."; }),
               lines.end());
+}
+
+// A run started with standard output closed must not print into the session file or the
+// ring log, which would otherwise take that descriptor.
+TEST(TekvornSessionFile, ClosedStandardOutputLeavesTheFilesWhole)
+{
+    InstallDir dir;
+    EXPECT_EQ(tektest::runTool(dir, {"-h"}, {}, true).status, 0);
+    EXPECT_EQ(tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"}, {}, true).status, 0);
+    const auto r = tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tektest::readFile(dir.file("tekvorncer")).find("Usage"), std::string::npos);
+    EXPECT_TRUE(tektest::readRingLog(dir.file("log/tekvorn.log")).wellFormed);
 }
 
 TEST(TekvornSessionRecord, FieldsRoundTripAndExpiryPast2038)

@@ -110,7 +110,7 @@ RunResult Tekvorn::run(const std::vector<std::string>& words, const std::map<std
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open(stdoutPath.empty() ? outPath.c_str() : stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
@@ -131,7 +131,7 @@ RunResult Tekvorn::run(const std::vector<std::string>& words, const std::map<std
     RunResult r;
     if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    r.out = readFile(outPath);
+    r.out = stdoutPath.empty() ? readFile(outPath) : std::string();
     r.err = readFile(errPath);
     seen_ += r.out + r.err;
     return r;

@@ -35,6 +35,7 @@ public:
     int waitMs = 3000;     // the run's longest wait for a peer
     int console = 4242;    // the shell the run belongs to
     long long nowOffset = 0;  // seconds added to the clock
+    std::string stdoutPath;   // where the run's stdout goes; empty: captured
     std::map<std::string, std::string> baseEnv;  // added to every run
 
     const std::string& installDir() const { return install_; }

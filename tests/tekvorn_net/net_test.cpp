@@ -333,6 +333,7 @@ struct ReplyCase {
     int status;
     std::string out;
     std::string err;   // expected stderr, exactly
+    int code = 0;      // for a failed run: the result code its exit line in the ring log names
 };
 
 Reply raw(const std::string& head, const std::string& body = "") {
@@ -372,15 +373,17 @@ TEST(Replies, Table) {
         {"text/error to stderr", Peers::Mode::Https, Reply::ok("text/error", "No such report.\n"), 221, "",
          "No such report.\ntekvorn: [EX_CMDRJE] The control command rejected.\n"},
         {"server error", Peers::Mode::Https, Reply::status("500 Internal Server Error"), 131, "",
-         "500 Internal Server Error\n"},
+         "500 Internal Server Error\n", 50},
         {"fifteen header lines", Peers::Mode::Http, raw(headerLines(15, 10), "ok\n"), 0, "ok\n", ""},
-        {"sixteen header lines", Peers::Mode::Http, raw(headerLines(16, 10), "ok\n"), 131, "", ""},
+        {"sixteen header lines", Peers::Mode::Http, raw(headerLines(16, 10), "ok\n"), 131, "", "", 51},
+        {"reply ends inside its header block", Peers::Mode::Https,
+         raw("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n"), 131, "", "", 51},
         {"header block beyond 4096 bytes", Peers::Mode::Https, raw(headerLines(14, 600), "ok\n"), 0, "ok\n", ""},
         {"text longer than one chunk", Peers::Mode::Https, Reply::ok("text/plain", big), 0, big, ""},
         {"plain text in slow pieces", Peers::Mode::Http, pieces(Reply::ok("text/plain", big), 1000, 150), 0, big, ""},
         {"content length ends the text", Peers::Mode::Http,
          raw("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\n", "abc\nIGNORED"), 0, "abc\n", ""},
-        {"no reply at all", Peers::Mode::Http, raw(""), 131, "", ""},
+        {"no reply at all", Peers::Mode::Http, raw(""), 131, "", "", 50},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,10 +397,23 @@ TEST(Replies, Table) {
         if (c.status == 131) {
             EXPECT_NE(r.err.find(kWebErr), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            const std::string exitLine = "tekvorn: (131-" + std::to_string(c.code) + ") [EW_WEBERR] Web access error.";
+            EXPECT_NE(s.tool.ringLog().find(exitLine), std::string::npos) << exitLine;
         } else {
             EXPECT_EQ(r.err, c.err);
         }
     }
+}
+
+TEST(Replies, TextThatCannotBePrintedFails) {
+    // A listing that never reached its reader is no success.
+    Peers s(Peers::Mode::Http);
+    ASSERT_EQ(s.login().status, 0);
+    s.tool.stdoutPath = "/dev/full";
+    RunResult r = s.tool.run({"get", "reportinfo", "-servername", "127.0.0.1"});
+    EXPECT_EQ(r.status, 131) << describe(r);
+    EXPECT_NE(r.err.find(kWebErr), std::string::npos) << r.err;
+    EXPECT_NE(s.tool.ringLog().find("tekvorn: (131-56) [EW_WEBERR] Web access error."), std::string::npos);
 }
 
 struct LoginCase {
@@ -490,6 +506,10 @@ TEST(Downloads, Table) {
         {"dot dot", namedDownload("\"..\"", "zz"), 131, nullptr, ""},
         {"hidden name", namedDownload(".bashrc", "zz"), 131, nullptr, ""},
         {"cut short", cut, 131, nullptr, ""},
+        {"error status", raw("HTTP/1.0 500 Internal Server Error\r\nContent-Type: application/octet-stream\r\n"
+                             "Content-Disposition-sn: attachment; filename=cfg.tgz\r\nContent-Length: 3\r\n\r\n",
+                             "err"),
+         131, nullptr, ""},
         {"empty file", namedDownload("e.tgz", ""), 0, "e.tgz", ""},
     };
     for (const DownloadCase& c : cases) {
@@ -646,7 +666,7 @@ TEST(Transport, PeersThatFail) {
         if (std::string(c.name) == "proxy refuses") po.refusal = "HTTP/1.0 403 Forbidden\r\n\r\n";
         if (std::string(c.name) == "tunnel dies") po.dropAfterGrant = true;
         Peers s(c.mode, {}, po);
-        s.tool.waitMs = 400;
+        s.tool.waitMs = 1500; // short, yet room for a sanitized handshake on a busy machine
         std::vector<std::string> words = tknet::loginWords(s.server->port());
         if (std::string(c.name) == "refused") words.back() = std::to_string(closedPort());
         if (c.arrange) c.arrange(s);
@@ -667,7 +687,7 @@ TEST(Transport, HandshakeWithASilentPeerIsBounded) {
     ServerOptions o;
     Peers s(Peers::Mode::Http, o);
     s.tool.baseEnv.erase("TEKVORN_PROTOCOL");
-    s.tool.waitMs = 400;
+    s.tool.waitMs = 1500; // short, yet room for a sanitized handshake on a busy machine
     Reply silent;
     silent.mode = Reply::Mode::Silent;
     s.server->script(silent);

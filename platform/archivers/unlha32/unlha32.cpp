@@ -16,237 +16,249 @@
 namespace {
 
 struct Command {
-  std::string archive;
-  std::string folder;  // with a trailing '/'
-  std::vector<std::string> members;
+    std::string archive;
+    std::string folder; // with a trailing '/'
+    std::vector<std::string> members;
 };
 
 struct Failure {
-  int code;
-  std::string text;
+    int code;
+    std::string text;
 };
 
 // Splits at blanks; double quotes group a token and are removed. Returns the
 // tokens with a flag telling whether each was quoted.
-std::vector<std::pair<std::string, bool>> tokenize(const char* line) {
-  std::vector<std::pair<std::string, bool>> tokens;
-  const char* p = line;
-  while (*p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (!*p) break;
-    std::string token;
-    bool quoted = false;
-    while (*p && *p != ' ' && *p != '\t') {
-      if (*p == '"') {
-        quoted = true;
-        ++p;
-        while (*p && *p != '"') token += *p++;
-        if (*p == '"') ++p;
-      } else {
-        token += *p++;
-      }
+std::vector<std::pair<std::string, bool>> tokenize(const char* line)
+{
+    std::vector<std::pair<std::string, bool>> tokens;
+    const char* p = line;
+    while (*p) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!*p) break;
+        std::string token;
+        bool quoted = false;
+        while (*p && *p != ' ' && *p != '\t') {
+            if (*p == '"') {
+                quoted = true;
+                ++p;
+                while (*p && *p != '"') token += *p++;
+                if (*p == '"') ++p;
+            } else {
+                token += *p++;
+            }
+        }
+        tokens.emplace_back(token, quoted);
     }
-    tokens.emplace_back(token, quoted);
-  }
-  return tokens;
+    return tokens;
 }
 
-std::string slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
+std::string slashes(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
 }
 
-bool safeMemberName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
+bool safeMemberName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-Command parse(const char* line) {
-  if (!line) throw Failure{unlha32::kBadCommand, "no command line"};
-  std::vector<std::string> words;
-  for (auto& [token, quoted] : tokenize(line)) {
-    if (!quoted && !token.empty() && token[0] == '-') continue;  // switches do not change what we do
-    words.push_back(token);
-  }
-  if (words.empty() || (words[0] != "x" && words[0] != "e" && words[0] != "X" && words[0] != "E"))
-    throw Failure{unlha32::kBadCommand, "unknown command"};
-  if (words.size() < 2 || words[1].empty()) throw Failure{unlha32::kBadCommand, "no archive"};
-  Command cmd;
-  cmd.archive = slashes(words[1]);
-  size_t next = 2;
-  cmd.folder = "./";
-  if (next < words.size()) {
-    std::string w = slashes(words[next]);
-    if (!w.empty() && w.back() == '/') {
-      cmd.folder = w;
-      ++next;
+bool sameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
-  }
-  for (; next < words.size(); ++next) {
-    std::string name = slashes(words[next]);
-    if (!safeMemberName(name)) throw Failure{unlha32::kBadCommand, "unsafe member name: " + name};
-    cmd.members.push_back(name);
-  }
-  if (cmd.members.empty()) throw Failure{unlha32::kBadCommand, "no member named"};
-  struct stat st;
-  if (stat(cmd.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw Failure{unlha32::kNoFolder, "no such folder: " + cmd.folder};
-  return cmd;
+    return true;
 }
 
-std::string lastComponent(const char* path) {
-  std::string p = slashes(path ? path : "");
-  while (!p.empty() && p.back() == '/') p.pop_back();
-  size_t cut = p.rfind('/');
-  return cut == std::string::npos ? p : p.substr(cut + 1);
+Command parse(const char* line)
+{
+    if (!line) throw Failure{unlha32::kBadCommand, "no command line"};
+    std::vector<std::string> words;
+    for (auto& [token, quoted] : tokenize(line)) {
+        if (!quoted && !token.empty() && token[0] == '-') continue; // switches do not change what we do
+        words.push_back(token);
+    }
+    if (words.empty() || (words[0] != "x" && words[0] != "e" && words[0] != "X" && words[0] != "E"))
+        throw Failure{unlha32::kBadCommand, "unknown command"};
+    if (words.size() < 2 || words[1].empty()) throw Failure{unlha32::kBadCommand, "no archive"};
+    Command cmd;
+    cmd.archive = slashes(words[1]);
+    size_t next = 2;
+    cmd.folder = "./";
+    if (next < words.size()) {
+        std::string w = slashes(words[next]);
+        if (!w.empty() && w.back() == '/') {
+            cmd.folder = w;
+            ++next;
+        }
+    }
+    for (; next < words.size(); ++next) {
+        std::string name = slashes(words[next]);
+        if (!safeMemberName(name)) throw Failure{unlha32::kBadCommand, "unsafe member name: " + name};
+        cmd.members.push_back(name);
+    }
+    if (cmd.members.empty()) throw Failure{unlha32::kBadCommand, "no member named"};
+    struct stat st;
+    if (stat(cmd.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Failure{unlha32::kNoFolder, "no such folder: " + cmd.folder};
+    return cmd;
+}
+
+std::string lastComponent(const char* path)
+{
+    std::string p = slashes(path ? path : "");
+    while (!p.empty() && p.back() == '/') p.pop_back();
+    size_t cut = p.rfind('/');
+    return cut == std::string::npos ? p : p.substr(cut + 1);
 }
 
 // Temporary outputs in the destination folder, removed unless renamed.
 class Outputs {
- public:
-  explicit Outputs(std::string folder) : folder_(std::move(folder)) {}
-  ~Outputs() {
-    for (auto& t : temps_) unlink(t.c_str());
-  }
-  int create() {
-    std::string templ = folder_ + ".unlha-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = mkstemp(buf.data());
-    if (fd < 0) throw Failure{unlha32::kCannotWrite, "cannot create in " + folder_ + ": " + strerror(errno)};
-    temps_.emplace_back(buf.data());
-    return fd;
-  }
-  const std::string& lastTemp() const { return temps_.back(); }
-  void commit(const std::vector<std::pair<std::string, std::string>>& renames) {
-    for (auto& [temp, name] : renames) {
-      std::string target = folder_ + name;
-      if (rename(temp.c_str(), target.c_str()) != 0)
-        throw Failure{unlha32::kCannotWrite, "cannot write " + target + ": " + strerror(errno)};
-      temps_.erase(std::find(temps_.begin(), temps_.end(), temp));
+public:
+    explicit Outputs(std::string folder) : folder_(std::move(folder)) {}
+    ~Outputs()
+    {
+        for (auto& t : temps_) unlink(t.c_str());
     }
-  }
+    int create()
+    {
+        std::string templ = folder_ + ".unlha-XXXXXX";
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        int fd = mkstemp(buf.data());
+        if (fd < 0) throw Failure{unlha32::kCannotWrite, "cannot create in " + folder_ + ": " + strerror(errno)};
+        temps_.emplace_back(buf.data());
+        return fd;
+    }
+    const std::string& lastTemp() const { return temps_.back(); }
+    void commit(const std::vector<std::pair<std::string, std::string>>& renames)
+    {
+        for (auto& [temp, name] : renames) {
+            std::string target = folder_ + name;
+            if (rename(temp.c_str(), target.c_str()) != 0)
+                throw Failure{unlha32::kCannotWrite, "cannot write " + target + ": " + strerror(errno)};
+            temps_.erase(std::find(temps_.begin(), temps_.end(), temp));
+        }
+    }
 
- private:
-  std::string folder_;
-  std::vector<std::string> temps_;
+private:
+    std::string folder_;
+    std::vector<std::string> temps_;
 };
 
-void writeAll(int fd, const char* data, size_t size, const std::string& what) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Failure{unlha32::kCannotWrite, "cannot write " + what + ": " + strerror(errno)};
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+void writeAll(int fd, const char* data, size_t size, const std::string& what)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw Failure{unlha32::kCannotWrite, "cannot write " + what + ": " + strerror(errno)};
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
 }
 
-void extract(const Command& cmd) {
-  struct archive* ar = archive_read_new();
-  if (!ar) throw Failure{unlha32::kCannotOpen, "out of memory"};
-  struct Closer {
-    struct archive* a;
-    ~Closer() { archive_read_free(a); }
-  } closer{ar};
-  archive_read_support_format_lha(ar);
-  int fd = open(cmd.archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw Failure{unlha32::kCannotOpen, "cannot open " + cmd.archive + ": " + strerror(errno)};
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw Failure{unlha32::kCannotOpen, "not a regular file: " + cmd.archive};
-  }
-  if (archive_read_open_fd(ar, fd, 64 * 1024) != ARCHIVE_OK) {
-    close(fd);
-    throw Failure{unlha32::kNotArchive, archive_error_string(ar) ? archive_error_string(ar) : "not an archive"};
-  }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-  } fdCloser{fd};
-
-  Outputs outputs(cmd.folder);
-  std::vector<bool> done(cmd.members.size(), false);
-  std::vector<std::pair<std::string, std::string>> renames;
-  std::vector<char> buf(64 * 1024);
-  bool sawEntry = false;
-  for (;;) {
-    struct archive_entry* entry = nullptr;
-    int r = archive_read_next_header(ar, &entry);
-    if (r == ARCHIVE_EOF) break;
-    if (r < ARCHIVE_WARN) {
-      const char* e = archive_error_string(ar);
-      throw Failure{sawEntry ? unlha32::kBrokenData : unlha32::kNotArchive, e ? e : "broken archive"};
+void extract(const Command& cmd)
+{
+    struct archive* ar = archive_read_new();
+    if (!ar) throw Failure{unlha32::kCannotOpen, "out of memory"};
+    struct Closer {
+        struct archive* a;
+        ~Closer() { archive_read_free(a); }
+    } closer{ar};
+    archive_read_support_format_lha(ar);
+    int fd = open(cmd.archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw Failure{unlha32::kCannotOpen, "cannot open " + cmd.archive + ": " + strerror(errno)};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw Failure{unlha32::kCannotOpen, "not a regular file: " + cmd.archive};
     }
-    sawEntry = true;
-    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
-        archive_entry_symlink(entry))
-      continue;
-    std::string name = lastComponent(archive_entry_pathname(entry));
-    size_t k = 0;
-    while (k < cmd.members.size() && (done[k] || !sameName(cmd.members[k], name))) ++k;
-    if (k == cmd.members.size()) continue;
-    int out = outputs.create();
-    std::string temp = outputs.lastTemp();
-    try {
-      for (;;) {
-        la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
-        if (n == 0) break;
-        if (n < 0) {
-          const char* e = archive_error_string(ar);
-          throw Failure{unlha32::kBrokenData, cmd.members[k] + ": " + (e ? e : "broken data")};
+    if (archive_read_open_fd(ar, fd, 64 * 1024) != ARCHIVE_OK) {
+        close(fd);
+        throw Failure{unlha32::kNotArchive, archive_error_string(ar) ? archive_error_string(ar) : "not an archive"};
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { close(fd); }
+    } fdCloser{fd};
+
+    Outputs outputs(cmd.folder);
+    std::vector<bool> done(cmd.members.size(), false);
+    std::vector<std::pair<std::string, std::string>> renames;
+    std::vector<char> buf(64 * 1024);
+    bool sawEntry = false;
+    for (;;) {
+        struct archive_entry* entry = nullptr;
+        int r = archive_read_next_header(ar, &entry);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) {
+            const char* e = archive_error_string(ar);
+            throw Failure{sawEntry ? unlha32::kBrokenData : unlha32::kNotArchive, e ? e : "broken archive"};
         }
-        writeAll(out, buf.data(), static_cast<size_t>(n), cmd.members[k]);
-      }
-      if (close(out) != 0) {
-        out = -1;
-        throw Failure{unlha32::kCannotWrite, "cannot write " + cmd.members[k] + ": " + strerror(errno)};
-      }
-    } catch (...) {
-      if (out >= 0) close(out);
-      throw;
+        sawEntry = true;
+        if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+            continue;
+        std::string name = lastComponent(archive_entry_pathname(entry));
+        size_t k = 0;
+        while (k < cmd.members.size() && (done[k] || !sameName(cmd.members[k], name))) ++k;
+        if (k == cmd.members.size()) continue;
+        int out = outputs.create();
+        std::string temp = outputs.lastTemp();
+        try {
+            for (;;) {
+                la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
+                if (n == 0) break;
+                if (n < 0) {
+                    const char* e = archive_error_string(ar);
+                    throw Failure{unlha32::kBrokenData, cmd.members[k] + ": " + (e ? e : "broken data")};
+                }
+                writeAll(out, buf.data(), static_cast<size_t>(n), cmd.members[k]);
+            }
+            if (close(out) != 0) {
+                out = -1;
+                throw Failure{unlha32::kCannotWrite, "cannot write " + cmd.members[k] + ": " + strerror(errno)};
+            }
+        } catch (...) {
+            if (out >= 0) close(out);
+            throw;
+        }
+        done[k] = true;
+        renames.emplace_back(temp, cmd.members[k]);
     }
-    done[k] = true;
-    renames.emplace_back(temp, cmd.members[k]);
-  }
-  for (size_t k = 0; k < cmd.members.size(); ++k)
-    if (!done[k]) throw Failure{unlha32::kNotFound, "not in the archive: " + cmd.members[k]};
-  outputs.commit(renames);
+    for (size_t k = 0; k < cmd.members.size(); ++k)
+        if (!done[k]) throw Failure{unlha32::kNotFound, "not in the archive: " + cmd.members[k]};
+    outputs.commit(renames);
 }
 
-void report(char* output, uint32_t size, const std::string& text) {
-  if (!output || size == 0) return;
-  size_t n = std::min<size_t>(text.size(), size - 1);
-  memcpy(output, text.data(), n);
-  output[n] = '\0';
+void report(char* output, uint32_t size, const std::string& text)
+{
+    if (!output || size == 0) return;
+    size_t n = std::min<size_t>(text.size(), size - 1);
+    memcpy(output, text.data(), n);
+    output[n] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int Unlha(void*, const char* commandLine, char* output,
-                                                            uint32_t outputSize) {
-  try {
-    Command cmd = parse(commandLine);
-    extract(cmd);
-    report(output, outputSize, "ok");
-    return unlha32::kOk;
-  } catch (const Failure& f) {
-    report(output, outputSize, f.text);
-    return f.code;
-  } catch (...) {
-    report(output, outputSize, "unexpected failure");
-    return unlha32::kCannotWrite;
-  }
+                                                            uint32_t outputSize)
+{
+    try {
+        Command cmd = parse(commandLine);
+        extract(cmd);
+        report(output, outputSize, "ok");
+        return unlha32::kOk;
+    } catch (const Failure& f) {
+        report(output, outputSize, f.text);
+        return f.code;
+    } catch (...) {
+        report(output, outputSize, "unexpected failure");
+        return unlha32::kCannotWrite;
+    }
 }

@@ -35,7 +35,7 @@ InstallDir::~InstallDir()
 }
 
 RunResult runTool(const InstallDir& dir, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env)
+                  const std::map<std::string, std::string>& env, bool closeStdout)
 {
     std::vector<std::string> envs;
     envs.push_back("TEKVORN_TEST_INSTALL_DIR=" + dir.path());
@@ -57,7 +57,8 @@ RunResult runTool(const InstallDir& dir, const std::vector<std::string>& args,
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, outp[1], 1);
+    if (closeStdout) posix_spawn_file_actions_addclose(&fa, 1);
+    else posix_spawn_file_actions_adddup2(&fa, outp[1], 1);
     posix_spawn_file_actions_adddup2(&fa, errp[1], 2);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());

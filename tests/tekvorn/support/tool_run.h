@@ -29,9 +29,9 @@ struct RunResult {
 };
 
 // Runs the test build of tekvorn with exactly these environment variables (plus its
-// installation folder), stdin from /dev/null.
+// installation folder), stdin from /dev/null; with closeStdout, standard output closed.
 RunResult runTool(const InstallDir& dir, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env = {});
+                  const std::map<std::string, std::string>& env = {}, bool closeStdout = false);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "app/files/fuzz/work_folder.h"
 #include "app/files/trace_reader.h"
 
 namespace {
@@ -19,12 +19,8 @@ public:
 
 const std::string& pieceFolder()
 {
-    static const std::string folder = [] {
-        char templ[] = "/tmp/nelk-fuzz-trace-XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        return std::string(templ) + "/";
-    }();
-    return folder;
+    static files_fuzz::WorkFolder folder("nelk-fuzz-trace");
+    return folder.path();
 }
 
 } // namespace

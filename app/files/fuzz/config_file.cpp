@@ -6,26 +6,29 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/files/file_operation.h"
+#include "app/files/fuzz/work_folder.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
 
 namespace {
 
+// Display names equal to the internal names, every option shown.
+bool setNames()
+{
+    for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
+    for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
+    for (std::string& v : OptionValue) v = "on";
+    return true;
+}
+
 const std::string& workFolder()
 {
-    static const std::string folder = [] {
-        char templ[] = "/tmp/nelk-fuzz-config-XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        // Display names equal to the internal names, every option shown.
-        for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
-        for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
-        for (std::string& v : OptionValue) v = "on";
-        return std::string(templ) + "/";
-    }();
-    return folder;
+    static files_fuzz::WorkFolder folder("nelk-fuzz-config");
+    static bool named = setNames();
+    (void)named;
+    return folder.path();
 }
 
 } // namespace

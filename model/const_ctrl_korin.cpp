@@ -1,0 +1,220 @@
+#include "model/const_ctrl_korin.h"
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+constexpr int kMaxRacks = 10;
+constexpr int kMinFirstRack = 5;   // the controller box alone
+constexpr int kControllerUnits = 5;
+constexpr int kPathSlotLimit = 288;
+
+// Row, U, drive slots (a KVC: per half), size class; in the generator's order.
+constexpr BoxKind kKinds[] = {
+    {BOX_KVE, 2, 12, 1}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
+};
+constexpr ModelLayout kLayout{CConstCtrl_KORIN::kControllerRow, kControllerUnits, {kOffPath, kOffPath}, kKinds};
+
+} // namespace
+
+const ModelLayout& CConstCtrl_KORIN::Layout() const
+{
+    return kLayout;
+}
+
+std::vector<KindCount> CConstCtrl_KORIN::GenerationOrder(const BoxCounts& c) const
+{
+    return {{BOX_KVE, c.KVE}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
+}
+
+void CConstCtrl_KORIN::AddRackDefault()
+{
+    AddRackDefault_N(kMaxRacks);
+}
+
+void CConstCtrl_KORIN::Create_LP_Data_Default(std::string serialNo)
+{
+    Create_Default_OffPath(Layout(), Layout().Kinds, serialNo, true);
+}
+
+void CConstCtrl_KORIN::GetRackLimits(int& maxRacks, int& maxSize)
+{
+    maxRacks = kMaxRacks;
+    maxSize = kMaxRackSize;
+}
+
+int CConstCtrl_KORIN::CheckRackUnitSize(int rackIndex, int size)
+{
+    return CheckRackUnitSize_Min(rackIndex, size, kMinFirstRack);
+}
+
+int CConstCtrl_KORIN::AddRack(int rackNo, int unitSize)
+{
+    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+}
+
+void CConstCtrl_KORIN::Set_UnitNameSettings(CUnitNameSettings settings)
+{
+    m_UnitNameSettings = std::move(settings);
+}
+
+// ---------------------------------------------------------------- counts and generation
+
+int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int)
+{
+    return Count_Limits({{kvb, 48, 1}, {kvq, 48, 2}, {kvc, 24, 3}, {kve, 48, 55}}, kvq + kvb + 2 * kvc + kve, 48, 1);
+}
+
+int CConstCtrl_KORIN::Check_Enable_Set_Rack(const BoxCounts& c)
+{
+    return Rack_Fit_Counts(Layout(), GenerationOrder(c));
+}
+
+int CConstCtrl_KORIN::Check_LP_Data_Base(const BoxCounts& c)
+{
+    return guarded(ClassName(), "Check_LP_Data_Base", [&] {
+        if (int r = CheckBoxCount(c.KVQ, c.KVB, c.KVC, c.KVD, c.KVE, c.KVF)) return r;
+        return Check_Enable_Set_Rack(c);
+    });
+}
+
+int CConstCtrl_KORIN::Create_LP_Data_Base_Normal(const BoxCounts& c)
+{
+    return Generate_Boxes(Layout(), {0, 0}, GenerationOrder(c));
+}
+
+int CConstCtrl_KORIN::Create_LP_Data_Base(const BoxCounts& c)
+{
+    return Finish_Generation(Create_LP_Data_Base_Normal(c), QzNumbering());
+}
+
+int CConstCtrl_KORIN::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
+{
+    return Enable_RackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
+}
+
+// ---------------------------------------------------------------- checks
+
+int CConstCtrl_KORIN::Check_Exist_BaseUnit()
+{
+    return Exist_BaseUnit_OffPath(Controller());
+}
+
+int CConstCtrl_KORIN::Check_Logical_Data()
+{
+    return guarded(ClassName(), "Check_Logical_Data", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(Layout(), n, false)) return r;
+        const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], 0);
+        if (r != 0) return r == 7 ? 28 : r;
+        if (int s = Check_Logical_Data_Path()) return s;
+        if (int s = Check_Drive_Num_1Path()) return s;
+        return Rack_Fit_Logical(Layout(), kControllerUnits, false);
+    });
+}
+
+int CConstCtrl_KORIN::Check_Physical_Data()
+{
+    return Physical_Check(Layout(), [&](const int (&n)[BOX_ROW_COUNT]) {
+        return CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
+    });
+}
+
+int CConstCtrl_KORIN::Check_Logical_Data_Path()
+{
+    return Path_Balance(1);   // the controller stands on no path
+}
+
+int CConstCtrl_KORIN::Check_Drive_Num_1Path()
+{
+    return Path_Slot_Sum(kKinds, kPathSlotLimit);
+}
+
+// ---------------------------------------------------------------- derivations
+
+int CConstCtrl_KORIN::DeriveLogicalSide()
+{
+    if (m_CtlOnlyFlag == 1) return Restore_Controller_OffPath(Controller());
+    return Derive_Logical(Layout());
+}
+
+int CConstCtrl_KORIN::Create_Logical_Data()
+{
+    return guarded(ClassName(), "Create_Logical_Data", [&] {
+        if (int r = DeriveLogicalSide()) return r;
+        if (m_CtlOnlyFlag == 1) return 0;
+        // A derived side with more than 288 slots on a path is not kept.
+        if (int r = Check_Drive_Num_1Path()) {
+            Delete_Logical_Data();
+            return r;
+        }
+        return 0;
+    });
+}
+
+void CConstCtrl_KORIN::Create_Physical_Data()
+{
+    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(Layout(), true); });
+}
+
+void CConstCtrl_KORIN::Create_UnitID_for_Physical()
+{
+    const std::string ctl = Controller();
+    Physical_Numbering(ClassName(), &ctl, 0, true);
+}
+
+// ---------------------------------------------------------------- the rest
+
+int CConstCtrl_KORIN::GetSelectKindSet(int x, int height, int physical, std::string)
+{
+    if (physical != 1 || x != 0) return DriveKindSet();
+    return SelectKindSet_Rack0(Controller(), height, DriveKindSet());
+}
+
+std::string CConstCtrl_KORIN::Get_BaseUnit_SerialNo()
+{
+    return BaseUnit_SerialNo_OffPath(Controller());
+}
+
+void CConstCtrl_KORIN::Backup_BaseUnit(std::vector<ConstData>& array)
+{
+    Backup_BaseUnit_OffPath(array);
+}
+
+int CConstCtrl_KORIN::GetENC_CableNum(int path)
+{
+    return Cable_Path(path, &Controller());
+}
+
+int CConstCtrl_KORIN::GetENC_CableNum_CTL(int)
+{
+    return Cable_Ctl(&Controller());
+}
+
+int CConstCtrl_KORIN::GetENC_BetweenRack(int)
+{
+    return Cable_BetweenRack();
+}
+
+int CConstCtrl_KORIN::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
+{
+    return Cable_SelectDrive(rack, pos, Controller(), true);
+}
+
+int CConstCtrl_KORIN::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
+{
+    return Cable_SelectDrive(rack, pos, Controller(), false);
+}
+
+int CConstCtrl_KORIN::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
+{
+    return Cable_RackSub(path, height, rack);
+}
+
+int CConstCtrl_KORIN::Get_SelDrive_CablePath_Sub(int path, int height)
+{
+    return Cable_PathSub(path, height);
+}

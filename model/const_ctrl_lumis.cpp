@@ -1,0 +1,104 @@
+#include "model/const_ctrl_lumis.h"
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+constexpr int kControllerUnits = 5;
+constexpr int kMaxBoxesPerPath = 12;
+
+// Row, U, drive slots (a KVC: per half), size class; in the generator's order.
+constexpr BoxKind kKinds[] = {
+    {BOX_KVE, 2, 12, 1}, {BOX_KVF, 4, 60, 0}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
+};
+constexpr ModelLayout kLayout{CConstCtrl_KORIN::kControllerRow, kControllerUnits, {kOffPath, kOffPath}, kKinds};
+
+// A KVD box is never generated, but a loaded one is judged by the slot and path rules.
+constexpr BoxKind kKvd{BOX_KVD, 2, 84, 1};
+constexpr BoxKind kSlotKinds[] = {kKinds[0], kKinds[1], kKinds[2], kKinds[3], kKinds[4], kKvd};
+constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4], kKvd};   // KVF does not count
+
+// The last box may pass the limit and is marked; a KVD that passes it is refused
+// at once, leaving the marks as the check left them.
+constexpr SlotLimitRule kArrayRule{1152, 5, 0, 0, false, -1, 0, false};
+constexpr SlotLimitRule kPathRule{288, 6, 0, 0, false};
+
+} // namespace
+
+const ModelLayout& CConstCtrl_LUMIS::Layout() const
+{
+    return kLayout;
+}
+
+std::vector<KindCount> CConstCtrl_LUMIS::GenerationOrder(const BoxCounts& c) const
+{
+    return {{BOX_KVE, c.KVE}, {BOX_KVF, c.KVF}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
+}
+
+int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int kvf)
+{
+    return Count_Limits({{kvb, 48, 1}, {kvq, 48, 2}, {kvc, 24, 3}, {kve, 48, 55}, {kvf, 20, 56}},
+                        kvq + kvb + 2 * kvc + kve + kvf, 48, 1);
+}
+
+int CConstCtrl_LUMIS::Check_1Path_Box_Max()
+{
+    return Path_Box_Max(kPathBoxKinds, kMaxBoxesPerPath);
+}
+
+int CConstCtrl_LUMIS::Check_Logical_Data()
+{
+    return guarded(ClassName(), "Check_Logical_Data", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(Layout(), n, false)) return r;
+        const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
+        if (r != 0) return r == 7 ? 28 : r;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        if (int s = Check_Drive_Num_Array_slot()) return s;
+        if (int s = Check_Logical_Data_Path()) return s;
+        if (int s = Check_Drive_Num_Path_slot()) return s;
+        return Rack_Fit_Logical(Layout(), kControllerUnits, false);
+    });
+}
+
+int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
+{
+    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_KVD_after_cnt() != 0) return 54;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(Layout(), n, false)) return r;   // KVC partners
+        if (int r = Check_Drive_Num_Array_slot()) return r;
+        return Check_Drive_Num_Path_slot();
+    });
+}
+
+int CConstCtrl_LUMIS::Create_Logical_Data()
+{
+    // No slot check afterwards: the derived side stays as it is.
+    return guarded(ClassName(), "Create_Logical_Data", [&] { return DeriveLogicalSide(); });
+}
+
+int CConstCtrl_LUMIS::Check_Drive_Num_1Path()
+{
+    return Path_Slot_Sum(kKinds, kPathRule.Limit);   // KVD not counted here
+}
+
+int CConstCtrl_LUMIS::Check_Drive_Num_Array_slot()
+{
+    return Mark_Array_Slot(kSlotKinds, kArrayRule);
+}
+
+int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
+{
+    return Mark_Path_Slot(kSlotKinds, kPathRule);
+}
+
+void CConstCtrl_LUMIS::ClearSelectMark()
+{
+    Clear_Over_Marks(GetPathCount());
+}

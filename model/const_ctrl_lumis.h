@@ -1,0 +1,29 @@
+// The LUMIS array (model code 6): KORIN with the KVF box (4 U, 60 slots, at most
+// 20) and with drive-slot marks: at most 12 boxes per path, 288 slots per path and
+// 1152 per array, where the last box of a path or of the array may pass the limit
+// and is marked for the views.
+#pragma once
+
+#include "model/const_ctrl_korin.h"
+
+class CConstCtrl_LUMIS : public CConstCtrl_KORIN {
+public:
+    int GetBoxKindSet() override { return 5; }
+    int Check_Logical_Data() override;
+    int Create_Logical_Data() override;
+    int Check_Logical_Data_Phy() override;
+    int Check_Drive_Num_Path_slot() override;
+    int Check_Drive_Num_1Path() override;
+    int Check_Drive_Num_Array_slot() override;
+    void ClearSelectMark() override;
+
+    int CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kve, int kvf) override;
+    int Check_1Path_Box_Max();
+
+protected:
+    const char* ClassName() const override { return "CConstCtrl_LUMIS"; }
+    const model::ModelLayout& Layout() const override;
+    std::vector<model::KindCount> GenerationOrder(const model::BoxCounts& c) const override;
+    int DriveKindSet() const override { return 8; }
+    bool QzNumbering() const override { return false; }
+};

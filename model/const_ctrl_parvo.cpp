@@ -1,0 +1,144 @@
+#include "model/const_ctrl_parvo.h"
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+// Row, U, drive slots (not counted in these families), size class; generator order.
+constexpr BoxKind kParvoKinds[] = {
+    {BOX_KVE, 2, 0, 1}, {BOX_KVF, 4, 0, 0}, {BOX_KVQ, 2, 0, 1}, {BOX_KVB, 2, 0, 1},
+};
+
+constexpr ParvoLayout kOffPathLayout{10, 4, 4, false, true};
+constexpr ParvoLayout kOnPathLayout{2, 2, 2, true, false};
+
+// Paths 4 to 7 are numbered from #24 on.
+constexpr int kSecondGroupNumber = 24;
+
+// Box total, per path, KVQ, KVB, KVE, KVF, KVG (PARVO H: without the DKB option).
+constexpr ParvoLimits kParvoH{24, 6, 24, 24, 24, 24, 0};
+constexpr ParvoLimits kParvoM2{16, 8, 16, 16, 16, 8, 0};
+constexpr ParvoLimits kParvoM3{24, 12, 24, 24, 24, 12, 0};
+constexpr ParvoLimits kParvoS0{5, 5, 4, 4, 0, 2, 0};
+constexpr ParvoLimits kParvoS1{8, 8, 7, 7, 7, 4, 0};
+
+} // namespace
+
+// ---------------------------------------------------------------- PARVO H
+
+const ParvoLayout& CConstCtrl_PARVOH::Layout() const { return kOffPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOH::Kinds() const { return kParvoKinds; }
+
+int CConstCtrl_PARVOH::Get_Option_DKB()
+{
+    return OptionValue[OPTION_DKB] == "on" ? 1 : 0;
+}
+
+// With the DKB option a 4 U box counts twice.
+int CConstCtrl_PARVOH::BoxTotal(const BoxCounts& c)
+{
+    return WeightedCount(c, Get_ONOFF_DKB() == 1 ? 2 : 1);
+}
+
+// Two groups of paths, 0 to 3 and 4 to 7, each balanced and without gaps;
+// paths 3 and 4 are not compared.
+int CConstCtrl_PARVOH::Check_Logical_Data_Path()
+{
+    int spot = 0;
+    return guarded(ClassName(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        struct Group {
+            int First, Fewer, More, Gap;
+        };
+        static constexpr Group kGroups[] = {{0, 8, 11, 14}, {4, 57, 60, 63}};
+        constexpr int kGroupPaths = 4;
+        spot = 1;
+        int onPath[8] = {};
+        for (int p = 0; p < 8; ++p)
+            for (int h = 0; h < kHeights; ++h)
+                if (Search_Logical_Data(p, h) != -1) {
+                    if (p > 3 && Get_ONOFF_DKB() != 1) return 67;
+                    ++onPath[p];
+                }
+        spot = 2;
+        for (const Group& g : kGroups)
+            for (int k = 0; k + 1 < kGroupPaths; ++k)
+                if (onPath[g.First + k] < onPath[g.First + k + 1]) return g.Fewer + k;
+        for (const Group& g : kGroups)
+            for (int k = 0; k + 1 < kGroupPaths; ++k)
+                if (onPath[g.First + k] > onPath[g.First + k + 1] + 1) return g.More + k;
+        spot = 3;
+        for (const Group& g : kGroups) {
+            int expected = 0;
+            for (int k = 0; k < kGroupPaths; ++k) expected += onPath[g.First + k];
+            int counted = 0;
+            for (int h = 0; h < kHeights; ++h)
+                for (int k = 0; k < kGroupPaths; ++k) {
+                    if (Search_Logical_Data(g.First + k, h) != -1)
+                        ++counted;
+                    else if (counted != expected)
+                        return g.Gap + k;
+                }
+        }
+        return 0;
+    });
+}
+
+void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
+{
+    Logical_Numbering_QZ(ClassName(), 0, 4, 0);
+    if (Get_ONOFF_DKB() == 1) Logical_Numbering_QZ(ClassName(), 4, 8, kSecondGroupNumber);
+}
+
+void CConstCtrl_PARVOH::Create_UnitID_for_Physical()
+{
+    const std::string ctl = GetModelName();
+    Physical_Numbering(ClassName(), &ctl, 0, false, true, 4);
+}
+
+// Paths 0 to 3, then paths 4 to 7, each up to its first empty place.
+int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
+{
+    return Cable_Ctl(nullptr, 0, 4) + Cable_Ctl(nullptr, 4, 8);
+}
+
+const ParvoLimits& CConstCtrl_PARVOH_H::Limits() const { return kParvoH; }
+
+// ---------------------------------------------------------------- PARVO M
+
+const ParvoLayout& CConstCtrl_PARVOM::Layout() const { return kOffPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOM::Kinds() const { return kParvoKinds; }
+
+int CConstCtrl_PARVOM::BoxTotal(const BoxCounts& c)
+{
+    return WeightedCount(c, 1);
+}
+
+// Records off the paths, the controller's aside, show as a gap.
+int CConstCtrl_PARVOM::Check_Logical_Data_Path()
+{
+    return Path_Balance(1);
+}
+
+void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
+{
+    const std::string ctl = GetModelName();
+    Physical_Numbering(ClassName(), &ctl, 0, false, true, 0);
+}
+
+const ParvoLimits& CConstCtrl_PARVOM_M2::Limits() const { return kParvoM2; }
+const ParvoLimits& CConstCtrl_PARVOM_M3::Limits() const { return kParvoM3; }
+
+// ---------------------------------------------------------------- PARVO S
+
+const ParvoLayout& CConstCtrl_PARVOS::Layout() const { return kOnPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOS::Kinds() const { return kParvoKinds; }
+
+int CConstCtrl_PARVOS::BoxTotal(const BoxCounts& c)
+{
+    return 1 + WeightedCount(c, 1);   // the controller box is one of the array's boxes
+}
+
+const ParvoLimits& CConstCtrl_PARVOS_S0::Limits() const { return kParvoS0; }
+const ParvoLimits& CConstCtrl_PARVOS_S1::Limits() const { return kParvoS1; }

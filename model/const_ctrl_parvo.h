@@ -1,0 +1,134 @@
+// The PARVO arrays: PARVO H (8 paths, paths 4 to 7 with the DKB option),
+// PARVO M (2 paths) and PARVO S (1 path, the controller box on it).
+#pragma once
+
+#include "model/const_ctrl_parvo_family.h"
+
+// ---------------------------------------------------------------- PARVO H
+
+// The DKB option opens paths 4 to 7 and doubles the box limits; a 4 U box
+// then counts twice in the total.
+class CConstCtrl_PARVOH : public model::ParvoFamily {
+public:
+    virtual int GetMaxBoxPerPath() { return Limits().BoxPerPath; }
+    int GetMaxBoxTotal() override { return Doubled(Limits().BoxTotal); }
+    int GetMaxKVQ() override { return Doubled(Limits().KVQ); }
+    int GetMaxKVB() override { return Doubled(Limits().KVB); }
+    int GetMaxKVE() override { return Doubled(Limits().KVE); }
+
+    int Get_Option_DKB() override;
+    int GetPathCount() override { return 8; }
+    int GetBoxKindSet() override { return 5; }
+    int Check_Logical_Data_Path() override;
+    void Create_UnitID_for_Logical_QZ() override;
+    void Create_UnitID_for_Physical() override;
+    int GetENC_CableNum_CTL(int route) override;
+
+protected:
+    const char* ClassName() const override { return "CConstCtrl_PARVOH"; }
+    const model::ParvoLayout& Layout() const override;
+    std::span<const model::BoxKind> Kinds() const override;
+    int CursorPaths() override { return Get_ONOFF_DKB() == 1 ? 8 : 4; }
+    int BoxTotal(const model::BoxCounts& counts) override;
+    int PathLimit(int, int) override { return GetMaxBoxPerPath(); }
+    int LargeBoxPathWeight() const override { return 1; }
+    int DriveKindSet() override { return 8; }
+    int Doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
+};
+
+class CConstCtrl_PARVOH_H : public CConstCtrl_PARVOH {
+public:
+    static constexpr int kControllerRow = 8;
+
+protected:
+    int ControllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& Limits() const override;
+};
+
+// ---------------------------------------------------------------- PARVO M
+
+class CConstCtrl_PARVOM : public model::ParvoFamily {
+public:
+    virtual int GetMaxBoxPerPath() { return Limits().BoxPerPath; }
+
+    int GetPathCount() override { return 2; }
+    int GetBoxKindSet() override { return 5; }
+    int Check_Logical_Data_Path() override;
+    void Create_UnitID_for_Physical() override;
+
+protected:
+    const char* ClassName() const override { return "CConstCtrl_PARVOM"; }
+    const model::ParvoLayout& Layout() const override;
+    std::span<const model::BoxKind> Kinds() const override;
+    int BoxTotal(const model::BoxCounts& counts) override;
+    int PathLimit(int, int) override { return GetMaxBoxPerPath(); }
+    int LargeBoxPathWeight() const override { return 2; }
+    int DriveKindSet() override { return 8; }
+    bool StopAtFirstEmpty() const override { return true; }
+};
+
+class CConstCtrl_PARVOM_M2 : public CConstCtrl_PARVOM {
+public:
+    static constexpr int kControllerRow = 6;
+
+protected:
+    int ControllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& Limits() const override;
+};
+
+class CConstCtrl_PARVOM_M3 : public CConstCtrl_PARVOM {
+public:
+    static constexpr int kControllerRow = 7;
+
+protected:
+    int ControllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& Limits() const override;
+};
+
+// ---------------------------------------------------------------- PARVO S
+
+// The box total and the path count include the controller box.
+class CConstCtrl_PARVOS : public model::ParvoFamily {
+public:
+    virtual int GetMaxBoxPerPath(int /*kvf*/) { return Limits().BoxPerPath; }
+    // Kind set of a drive-box cell for the drive-kind dialog.
+    virtual int GetSelectKindSet_Unit() { return 0; }
+
+    int GetPathCount() override { return 1; }
+    int GetBoxKindSet() override { return 6; }
+
+protected:
+    const char* ClassName() const override { return "CConstCtrl_PARVOS"; }
+    const model::ParvoLayout& Layout() const override;
+    std::span<const model::BoxKind> Kinds() const override;
+    int BoxTotal(const model::BoxCounts& counts) override;
+    int PathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
+    int LargeBoxPathWeight() const override { return 2; }
+    int ControllerPathWeight() const override { return 1; }
+    int DriveKindSet() override { return GetSelectKindSet_Unit(); }
+    bool StopAtFirstEmpty() const override { return true; }
+};
+
+// No KVE box.
+class CConstCtrl_PARVOS_S0 : public CConstCtrl_PARVOS {
+public:
+    static constexpr int kControllerRow = 4;
+    int GetSelectKindSet_Unit() override { return 9; }
+    int GetBoxKindSet() override { return 7; }
+
+protected:
+    int ControllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& Limits() const override;
+};
+
+class CConstCtrl_PARVOS_S1 : public CConstCtrl_PARVOS {
+public:
+    static constexpr int kControllerRow = 5;
+    // A full set of KVF boxes leaves room for one more unit on the path.
+    int GetMaxBoxPerPath(int kvf) override { return Limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }
+    int GetSelectKindSet_Unit() override { return 8; }
+
+protected:
+    int ControllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& Limits() const override;
+};

@@ -1,0 +1,128 @@
+#include "model/const_ctrl_sorna.h"
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+constexpr BoxKind kSornaKinds[] = {
+    {BOX_KVE, 2, 0, 1}, {BOX_KVG, 4, 0, 0}, {BOX_KVF, 4, 0, 0}, {BOX_KVQ, 2, 0, 1}, {BOX_KVB, 2, 0, 1},
+};
+
+// The second path group is numbered from #24 on.
+constexpr int kSecondGroupNumber = 24;
+
+// Box total, per path, KVQ, KVB, KVE, KVF, KVG (SORNA H: without the DKB option;
+// SORNA S: without a full set of KVF or KVG; XS: without the C1DBEXT option).
+constexpr ParvoLimits kSornaH{24, 6, 24, 24, 24, 24, 24};
+constexpr ParvoLimits kSornaM3{36, 12, 36, 36, 36, 20, 20};
+constexpr ParvoLimits kSornaS2{11, 11, 11, 11, 11, 6, 6};
+constexpr ParvoLimits kSornaS1{7, 7, 7, 7, 7, 4, 4};
+constexpr ParvoLimits kSornaS0{7, 7, 4, 4, 0, 2, 2};
+constexpr ParvoLimits kSornaXS{3, 7, 3, 3, 0, 0, 0};
+
+} // namespace
+
+std::span<const BoxKind> model::sornaKinds()
+{
+    return kSornaKinds;
+}
+
+// ---------------------------------------------------------------- SORNA H
+
+const ParvoLimits& CConstCtrl_SORNAH_H::Limits() const { return kSornaH; }
+
+// ---------------------------------------------------------------- SORNA M
+
+// A KVF or KVG box weighs 1.8 boxes, rounded: 1 -> 2, 5 -> 9, 20 -> 36.
+int CConstCtrl_SORNAM::BoxTotal(const BoxCounts& c)
+{
+    return c.KVQ + c.KVB + c.KVE + static_cast<int>((c.KVF + c.KVG) * 1.8 + 0.9);
+}
+
+int CConstCtrl_SORNAM::Check_Logical_Data_Path()
+{
+    int spot = 0;
+    return guarded(ClassName(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        constexpr int kPaths = 4;
+        int onPath[kPaths] = {};
+        for (int p = 0; p < kPaths; ++p)
+            for (int h = 0; h < kHeights; ++h)
+                if (Search_Logical_Data(p, h) != -1) ++onPath[p];
+        // Paths 1 and 2 belong to different groups and are not compared.
+        struct Pair {
+            int First, Fewer, More;
+        };
+        static constexpr Pair kPairs[] = {{0, 8, 11}, {2, 10, 13}};
+        for (const Pair& g : kPairs) {
+            if (onPath[g.First] < onPath[g.First + 1]) return g.Fewer;
+            if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
+        }
+        spot = 1;
+        for (int p = 0; p < kPaths; ++p) {
+            int firstEmpty = 0;
+            while (firstEmpty < kHeights && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
+            if (firstEmpty < onPath[p]) return 14 + p;   // a unit stands above a gap
+        }
+        return 0;
+    });
+}
+
+void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
+{
+    Logical_Numbering_QZ(ClassName(), 0, 2, 0);
+    Logical_Numbering_QZ(ClassName(), 2, 4, kSecondGroupNumber);
+}
+
+void CConstCtrl_SORNAM::Create_UnitID_for_Physical()
+{
+    const std::string ctl = GetModelName();
+    Physical_Numbering(ClassName(), &ctl, 0, false, false, 2);
+}
+
+// Every unit on the grid, not only up to the first empty place.
+int CConstCtrl_SORNAM::GetENC_CableNum_CTL(int)
+{
+    const std::string ctl = GetModelName();
+    int boxes = 0;
+    for (int h = 0; h < kHeights; ++h)
+        for (int p = 0; p < GetPathCount(); ++p)
+            if (const int i = Search_Logical_Data(p, h); i != -1 && RecordAt(i).Kind != ctl) ++boxes;
+    return boxes;
+}
+
+const ParvoLimits& CConstCtrl_SORNAM_M3::Limits() const { return kSornaM3; }
+
+// ---------------------------------------------------------------- SORNA S
+
+int CConstCtrl_SORNAS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
+{
+    return kvq + kvb + kve + 2 * (kvf + kvg);
+}
+
+int CConstCtrl_SORNAS::MixLimit(int kvf, int kvg, int limit)
+{
+    return kvf == GetMaxKVF() || kvg == GetMaxKVG() ? limit + 1 : limit;
+}
+
+const ParvoLimits& CConstCtrl_SORNAS_S2::Limits() const { return kSornaS2; }
+const ParvoLimits& CConstCtrl_SORNAS_S1::Limits() const { return kSornaS1; }
+const ParvoLimits& CConstCtrl_SORNAS_S0::Limits() const { return kSornaS0; }
+const ParvoLimits& CConstCtrl_SORNAS_XS::Limits() const { return kSornaXS; }
+
+int CConstCtrl_SORNAS_XS::Get_Option_C1DBEXT()
+{
+    return OptionValue[OPTION_C1DBEXT] == "on" ? 1 : 0;
+}
+
+int CConstCtrl_SORNAS_XS::ExtendedLimit()
+{
+    return Get_Option_C1DBEXT() == 1 ? 6 + (m_BaseUnitDriveType != 0 ? 1 : 0) : Limits().KVB;
+}
+
+int CConstCtrl_SORNAS_XS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
+{
+    if (Get_Option_C1DBEXT() == 1) kvq *= 2;   // an extended KVQ box counts twice
+    return CConstCtrl_SORNAS::GetBoxTotal(kvq, kvb, kve, kvf, kvg);
+}

@@ -1,0 +1,389 @@
+#include "model/const_ctrl_tavels.h"
+
+#include <climits>
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+constexpr int kPaths = 2;
+constexpr int kMaxRacks = 3;
+constexpr int kControllerUnits = 2;
+constexpr int kMaxBoxesPerPath = 10;
+constexpr Slot kControllerPlace{1, 0};
+constexpr Slot kFirstDrivePlace{0, 1};
+
+// Row, U, drive slots (a KVC: per half), size class; in the generator's order.
+constexpr BoxKind kKinds[] = {
+    {BOX_KVD, 5, 84, 2}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
+};
+constexpr ModelLayout kLayout{CConstCtrl_TAVELS::kControllerRow, kControllerUnits, kControllerPlace, kKinds};
+
+std::vector<KindCount> generationOrder(const BoxCounts& c)
+{
+    return {{BOX_KVD, c.KVD}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
+}
+
+} // namespace
+
+void CConstCtrl_TAVELS::AddRackDefault()
+{
+    AddRackDefault_N(kMaxRacks);
+}
+
+void CConstCtrl_TAVELS::Create_LP_Data_Default(std::string serialNo)
+{
+    Create_Default_OnPath(kLayout, serialNo);
+}
+
+void CConstCtrl_TAVELS::GetRackLimits(int& maxRacks, int& maxSize)
+{
+    maxRacks = kMaxRacks;
+    maxSize = kMaxRackSize;
+}
+
+int CConstCtrl_TAVELS::AddRack(int rackNo, int unitSize)
+{
+    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+}
+
+bool CConstCtrl_TAVELS::Ini360Off() const
+{
+    return OptionValue[OPTION_360HDD] == "off";
+}
+
+int CConstCtrl_TAVELS::Get_Option_360HDD()
+{
+    return Ini360Off() ? 0 : 1;
+}
+
+void CConstCtrl_TAVELS::Set_UnitNameSettings(CUnitNameSettings settings)
+{
+    m_UnitNameSettings = std::move(settings);
+}
+
+// ---------------------------------------------------------------- counts and generation
+
+int CConstCtrl_TAVELS::CheckBoxCount(int kvq, int kvb, int kvc, int kvd)
+{
+    const bool on = Hdd360(), type1 = m_BaseUnitDriveType == 1;
+    const int total = type1 || on ? 19 : 17;
+    const int maxKvq = on ? (type1 ? 15 : 14) : 9;
+    const int maxKvc = on ? 7 : 5;
+    int boxes = kvq + kvb + 2 * kvc + kvd;
+    if (m_KVC_a_Flag == 1) --boxes;   // a half "a" was counted as a whole box
+    return Count_Limits({{kvb, total, 1}, {kvq, maxKvq, 2}, {kvc, maxKvc, 3}, {kvd, 4, 51}}, boxes, total, INT_MIN);
+}
+
+int CConstCtrl_TAVELS::CheckDriveCount(int kvq, int kvb, int kvc)
+{
+    if (kvq * 24 > 240 || kvb * 12 > 240 || kvc * 48 > 240) return 5;
+    int limit = 240;
+    // Five KVC boxes beside the controller box alone may hold its slots too.
+    const bool controllerOnly = m_BaseUnitDriveType == 0 ? kvq == 1 && kvb == 0 : kvq == 0 && kvb == 1;
+    if (kvc == 5 && controllerOnly) limit = m_BaseUnitDriveType == 0 ? 264 : 252;
+    return kvq * 24 + kvb * 12 + kvc * 48 > limit ? 5 : 0;
+}
+
+int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
+{
+    return guarded(ClassName(), "Check_LP_Data_Base", [&] {
+        if (int r = CheckBoxCount(c.KVQ, c.KVB, c.KVC, c.KVD)) return r;
+        if (int r = Rack_Fit_Counts(kLayout, generationOrder(c))) return r;
+        if (!Hdd360())
+            if (int r = CheckDriveCount(DriveKVQ(c.KVQ), DriveKVB(c.KVB), c.KVC)) return r;
+        return Create_LP_Data_Base(c);
+    });
+}
+
+int CConstCtrl_TAVELS::Create_LP_Data_Base_Normal(const BoxCounts& c)
+{
+    return Generate_Boxes(kLayout, kFirstDrivePlace, generationOrder(c));
+}
+
+int CConstCtrl_TAVELS::Create_LP_Data_Base(const BoxCounts& c)
+{
+    return Finish_Generation(Create_LP_Data_Base_Normal(c), false);
+}
+
+int CConstCtrl_TAVELS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
+{
+    return Enable_RackPoint(rack, pos, used, sizeClass == 0 ? 4 : sizeClass == 2 ? 5 : 2);
+}
+
+// ---------------------------------------------------------------- checks
+
+int CConstCtrl_TAVELS::Check_Exist_BaseUnit()
+{
+    return Exist_BaseUnit_At(Controller(), kControllerPlace);
+}
+
+int CConstCtrl_TAVELS::Check_Logical_Data()
+{
+    return guarded(ClassName(), "Check_Logical_Data", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(kLayout, n, true)) return r;
+        if (Hdd360() && Check_KVD_after_cnt() != 0) return 54;
+        if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
+        if (n[BOX_KVD] > 0 && !Hdd360()) return 52;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Hdd360()) {
+            if (int r = Check_Drive_Num_Array_slot()) return r;
+        } else {
+            if (int r = CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
+            Check_Drive_Num_OFFHDD(0, 0, 0);
+        }
+        Check_Logical_Data_Blue();
+        if (int r = Check_Logical_Data_Path()) return r;
+        if (Hdd360()) {
+            if (int r = Check_Drive_Num_Path_slot()) return r;
+        } else {
+            if (int r = Check_Drive_Num_1Path()) return r;
+            Check_Drive_Num_1Path_OFFHDD();
+        }
+        return Rack_Fit_Logical(kLayout, 0, false);   // the controller box is met on path 1
+    });
+}
+
+int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
+{
+    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Hdd360() && Check_KVD_after_cnt() != 0) return 54;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(kLayout, n, false)) return r;
+        if (Hdd360()) {
+            if (int r = Check_Drive_Num_Array_slot()) return r;
+            if (int r = Check_Drive_Num_Path_slot()) return r;
+        } else {
+            if (int r = CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
+            Check_Drive_Num_OFFHDD(0, 0, 0);
+            if (int r = Check_Drive_Num_1Path()) return r;
+            Check_Drive_Num_1Path_OFFHDD();
+        }
+        return Check_Logical_Data_Blue();
+    });
+}
+
+int CConstCtrl_TAVELS::Check_Physical_Data()
+{
+    return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
+        if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
+        return n[BOX_KVD] > 0 && !Hdd360() ? 52 : 0;
+    });
+}
+
+int CConstCtrl_TAVELS::Check_1Path_Box_Max()
+{
+    return Path_Box_Max(
+        [&](const ConstData& rec) {
+            if (rec.Kind == Controller()) return 1;
+            const BoxKind* k = FindKind(rec, kKinds);
+            return !k ? 0 : k->Row == BOX_KVD ? 4 : 1;
+        },
+        kMaxBoxesPerPath);
+}
+
+int CConstCtrl_TAVELS::Check_Logical_Data_Path()
+{
+    return Path_Balance(0);   // the controller box stands on path 1; (0, 0) is reserved
+}
+
+int CConstCtrl_TAVELS::Check_Logical_Data_Blue()
+{
+    Mark_HalfA();
+    return 0;
+}
+
+SlotLimitRule CConstCtrl_TAVELS::MarkRule(int limit, int code) const
+{
+    // A KVD that passes the limit is refused at once; the marks stay as the check left them.
+    SlotLimitRule rule{limit, code, 0, 0, false};
+    rule.ControllerRow = kControllerRow;
+    rule.ControllerSlots = ControllerSlots();
+    return rule;
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_Array_slot()
+{
+    return Mark_Array_Slot(kKinds, MarkRule(360, 5));
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_Path_slot()
+{
+    return Mark_Path_Slot(kKinds, MarkRule(240, 6));
+}
+
+int CConstCtrl_TAVELS::PathSlotsOff(int path, int& kvcHalves)
+{
+    static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]};   // KVC, KVQ, KVB
+    int slots = 0;
+    kvcHalves = 0;
+    for (int h = 0; h < kHeights; ++h) {
+        const int i = Search_Logical_Data(path, h);
+        if (i == -1) continue;
+        if (RecordAt(i).Kind == Controller()) {
+            slots += ControllerSlots();
+        } else if (const BoxKind* k = FindKind(RecordAt(i), kCounted)) {
+            slots += k->Slots;
+            if (k->Row == BOX_KVC) ++kvcHalves;
+        }
+    }
+    return slots;
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
+{
+    int path = 0;
+    return guarded(ClassName(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); }, [&] {
+        for (path = 0; path < kPaths; ++path) {
+            int halves = 0;
+            const int slots = PathSlotsOff(path, halves);
+            // A path of five KVC halves may hold the controller box's slots too.
+            const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
+            if (slots > limit) return 6;
+        }
+        return 0;
+    });
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_1Path_OFFHDD()
+{
+    return guarded(ClassName(), "Check_Drive_Num_1Path_OFFHDD", [&] {
+        for (int path = 0; path < kPaths; ++path) {
+            int halves = 0;
+            m_Marks.PathUsable[path] = PathSlotsOff(path, halves);
+            m_Marks.PathOver[path] = 0;
+        }
+        return 0;
+    });
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_OFFHDD(int, int, int)
+{
+    return guarded(ClassName(), "Check_Drive_Num_OFFHDD", [&] {
+        int halves = 0;
+        m_Marks.ArraySlotTotal = PathSlotsOff(0, halves) + PathSlotsOff(1, halves);
+        m_Marks.ArraySlotOver = 0;
+        m_Marks.ArrayOverPerPath[0] = m_Marks.ArrayOverPerPath[1] = 0;
+        return 0;
+    });
+}
+
+int CConstCtrl_TAVELS::Check_Drive_Num_For_Save()
+{
+    return guarded(ClassName(), "Check_Drive_Num_For_Save", [&] {
+        int n[BOX_ROW_COUNT];
+        if (int r = Count_Logical(kLayout, n, false)) return r;
+        return CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2);
+    });
+}
+
+void CConstCtrl_TAVELS::ClearSelectMark()
+{
+    Clear_Over_Marks(kPaths);
+}
+
+int CConstCtrl_TAVELS::Check_KVD_360HDD_Logical()
+{
+    if (!Ini360Off()) return 0;
+    for (int h = 0; h < kHeights; ++h)
+        for (int p = 0; p < kPaths; ++p) {
+            const int i = Search_Logical_Data(p, h);
+            if (i != -1 && IsKind(RecordAt(i), BOX_KVD)) return 1;
+        }
+    return 0;
+}
+
+int CConstCtrl_TAVELS::Check_KVD_360HDD()
+{
+    if (!Ini360Off()) return 0;
+    for (const ConstData& rec : m_ConstData)
+        if (IsKind(rec, BOX_KVD)) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- derivations
+
+int CConstCtrl_TAVELS::Create_Logical_Data()
+{
+    // The controller box, first in rack 0, takes (1, 0): the walk never gives out (0, 0).
+    return guarded(ClassName(), "Create_Logical_Data", [&] { return Derive_Logical(kLayout); });
+}
+
+void CConstCtrl_TAVELS::Create_Physical_Data()
+{
+    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(kLayout, true); });
+}
+
+// ---------------------------------------------------------------- the rest
+
+int CConstCtrl_TAVELS::GetSelectKindSet(int x, int height, int physical, std::string kind)
+{
+    // 4 offers KVD too: with the setting on, or for the cell that already holds one.
+    const int driveSet = Hdd360() || kind == BoxName(BOX_KVD) ? 4 : 0;
+    if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : driveSet;
+    if (x != 0) return driveSet;
+    return SelectKindSet_Rack0(Controller(), height, driveSet);
+}
+
+std::string CConstCtrl_TAVELS::Get_BaseUnit_SerialNo()
+{
+    return BaseUnit_SerialNo_At(Controller(), kControllerPlace);
+}
+
+int CConstCtrl_TAVELS::GetENC_CableNum(int path)
+{
+    return Cable_Path(path, &Controller());
+}
+
+int CConstCtrl_TAVELS::GetENC_CableNum_CTL(int)
+{
+    return Cable_Ctl(&Controller());
+}
+
+int CConstCtrl_TAVELS::GetENC_BetweenRack(int)
+{
+    return Cable_BetweenRack();
+}
+
+// The box below (p, h) and the box above it; the controller box at (1, 0) also
+// feeds path 0, so (0, 1) looks down to it. rack: count only neighbours in another rack.
+int CConstCtrl_TAVELS::NeighbourCables(int path, int height, const int* rack)
+{
+    const Slot below = Slot{path, height} == kFirstDrivePlace ? kControllerPlace : Slot{path, height - 1};
+    int cables = 0;
+    for (const Slot s : {below, Slot{path, height + 1}}) {
+        const int i = FindLogical(s);
+        if (i != -1 && (!rack || RecordAt(i).P_RackNo != *rack)) cables += 2;
+    }
+    return cables;
+}
+
+int CConstCtrl_TAVELS::Get_SelDrive_CablePath_Sub(int path, int height)
+{
+    return guarded(ClassName(), "Get_SelDrive_CablePath_Sub",
+        [&] { return traceValues(" SpotCode=%d pathno=%d height=%d", 1, path, height); },
+        [&] { return NeighbourCables(path, height, nullptr); });
+}
+
+int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
+{
+    return guarded(ClassName(), "Get_SelDrive_CableRack_Sub",
+        [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", 1, path, height, rack); },
+        [&] { return NeighbourCables(path, height, &rack); });
+}
+
+int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
+{
+    return Cable_SelectDrive(rack, pos, Controller(), true, kFirstDrivePlace.Height);
+}
+
+int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
+{
+    return Cable_SelectDrive(rack, pos, Controller(), false, kFirstDrivePlace.Height);
+}

@@ -1,0 +1,217 @@
+#include "model/const_ctrl_tavelxs.h"
+
+#include <climits>
+
+#include "model/model_guard.h"
+
+using namespace model;
+
+namespace {
+
+constexpr int kMaxRacks = 2;
+constexpr int kBoxUnits = 2;   // every unit, the controller box included
+constexpr int kMaxBoxesOnPath = 10;
+constexpr Slot kControllerPlace{0, 0};
+
+constexpr BoxKind kKinds[] = {{BOX_KVQ, kBoxUnits, 24, 1}, {BOX_KVB, kBoxUnits, 12, 1}};
+constexpr ModelLayout kLayout{CConstCtrl_TAVELXS::kControllerRow, kBoxUnits, kControllerPlace, kKinds};
+
+} // namespace
+
+void CConstCtrl_TAVELXS::AddRackDefault()
+{
+    AddRackDefault_N(kMaxRacks);
+}
+
+void CConstCtrl_TAVELXS::Create_LP_Data_Default(std::string serialNo)
+{
+    Create_Default_OnPath(kLayout, serialNo);
+}
+
+void CConstCtrl_TAVELXS::GetRackLimits(int& maxRacks, int& maxSize)
+{
+    maxRacks = kMaxRacks;
+    maxSize = kMaxRackSize;
+}
+
+int CConstCtrl_TAVELXS::AddRack(int rackNo, int unitSize)
+{
+    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+}
+
+int CConstCtrl_TAVELXS::Get_Option_Dual()
+{
+    return OptionValue[OPTION_DUAL] == "off" ? 0 : 1;
+}
+
+void CConstCtrl_TAVELXS::Set_UnitNameSettings(CUnitNameSettings settings)
+{
+    m_UnitNameSettings = std::move(settings);
+}
+
+// ---------------------------------------------------------------- counts and generation
+
+int CConstCtrl_TAVELXS::CheckCounts(int kvq, int kvb) const
+{
+    const int t = m_BaseUnitDriveType;
+    return Count_Limits({{kvb, 8 + t, 1}, {kvq, 4 + t, 2}}, kvq + kvb, 8 + t, INT_MIN);
+}
+
+int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
+{
+    if (int r = CheckCounts(c.KVQ, c.KVB)) return r;
+    // The dry run also packs KVC boxes, at 2 U like every box of this model.
+    const KindCount order[] = {{BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
+    if (int r = Rack_Fit_Counts(kLayout, order)) return r;
+    return Create_LP_Data_Base(c);
+}
+
+int CConstCtrl_TAVELXS::Create_LP_Data_Base(const BoxCounts& c)
+{
+    const KindCount order[] = {{BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
+    return Finish_Generation(Generate_Boxes(kLayout, {0, 1}, order), false);
+}
+
+int CConstCtrl_TAVELXS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int)
+{
+    return Enable_RackPoint(rack, pos, used, kBoxUnits);
+}
+
+// ---------------------------------------------------------------- checks
+
+int CConstCtrl_TAVELXS::Check_Exist_BaseUnit()
+{
+    return Exist_BaseUnit_At(Controller(), kControllerPlace);
+}
+
+int CConstCtrl_TAVELXS::Check_1Path_Box_Max()
+{
+    return Path_Box_Max([&](const ConstData& rec) { return rec.Kind == Controller() || FindKind(rec, kKinds) ? 1 : 0; },
+                        kMaxBoxesOnPath);
+}
+
+int CConstCtrl_TAVELXS::Check_Logical_Data()
+{
+    int spot = 0;
+    return guarded(ClassName(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        int n[BOX_ROW_COUNT];
+        Count_Logical(kLayout, n, false);
+        if (int r = CheckCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
+        if (int r = Check_Drive_Num_Array_slot()) return r;
+        spot = 1;
+        if (int r = Path_Balance(0)) return r;   // one path: only the gap test
+        return Rack_Fit_Logical(kLayout, 0, true);
+    });
+}
+
+int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
+{
+    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_1Path_Box_Max() != 0) return 48;
+        return Check_Drive_Num_Array_slot();
+    });
+}
+
+int CConstCtrl_TAVELXS::Check_Physical_Data()
+{
+    return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) { return CheckCounts(n[BOX_KVQ], n[BOX_KVB]); });
+}
+
+int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
+{
+    // The controller box counts its slots; the over count stays off the per-path
+    // array counters and goes to path 0's counters instead.
+    SlotLimitRule rule{120, 5};
+    rule.ControllerRow = kControllerRow;
+    rule.ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12;
+    rule.OverPerPath = false;
+    rule.MirrorPath0 = true;
+    return Mark_Array_Slot(kKinds, rule);
+}
+
+void CConstCtrl_TAVELXS::ClearSelectMark()
+{
+    Clear_Over_Marks(1);
+}
+
+// ---------------------------------------------------------------- derivations
+
+int CConstCtrl_TAVELXS::Create_Logical_Data()
+{
+    // In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
+    return guarded(ClassName(), "Create_Logical_Data", [&] { return Derive_Logical(kLayout); });
+}
+
+void CConstCtrl_TAVELXS::Create_Physical_Data()
+{
+    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(kLayout, true); });
+}
+
+// ---------------------------------------------------------------- the rest
+
+int CConstCtrl_TAVELXS::GetSelectKindSet(int x, int height, int physical, std::string)
+{
+    if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : 1;
+    if (x != 0) return 1;
+    return SelectKindSet_Rack0(Controller(), height, 1);
+}
+
+std::string CConstCtrl_TAVELXS::Get_BaseUnit_SerialNo()
+{
+    return BaseUnit_SerialNo_At(Controller(), kControllerPlace);
+}
+
+int CConstCtrl_TAVELXS::GetENC_CableNum(int path)
+{
+    const int cables = Cable_Path(path, &Controller());
+    return Single() && cables != 0 ? cables - 1 : cables;
+}
+
+int CConstCtrl_TAVELXS::GetENC_CableNum_CTL(int route)
+{
+    const int boxes = Cable_Path(0, &Controller()) / 2;
+    return route == 1 && Single() && boxes != 0 ? boxes - 1 : boxes;
+}
+
+int CConstCtrl_TAVELXS::GetENC_BetweenRack(int)
+{
+    const int cables = Cable_BetweenRack();
+    const int first = Search_Logical_Data(0, 1);
+    return Single() && first != -1 && RecordAt(first).P_RackNo != 0 ? cables - 1 : cables;
+}
+
+int CConstCtrl_TAVELXS::SelectDriveCables(int rack, int pos, const int* otherThan)
+{
+    int spot = 0;
+    return guarded(ClassName(), otherThan ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+        [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            if (rack < 0 || pos < 0) return 0;   // the views clear their display with (-1, -1)
+            spot = 1;
+            const int i = Search_Physical_Data(rack, pos);
+            if (i == -1) return 0;
+            const ConstData rec = RecordAt(i);
+            const int below = Search_Logical_Data(0, rec.L_Height - 1);
+            const int above = Search_Logical_Data(0, rec.L_Height + 1);
+            auto counts = [&](int n) { return n != -1 && (!otherThan || RecordAt(n).P_RackNo != *otherThan); };
+            spot = 2;
+            const int cables = (counts(below) ? 2 : 0) + (counts(above) ? 2 : 0);
+            // With a single controller the controller box's own link is one cable.
+            const bool controllerLink = (rec.Kind == Controller() && above != -1) ||
+                                        (below != -1 && RecordAt(below).Kind == Controller());
+            return Single() && cables != 0 && controllerLink ? cables - 1 : cables;
+        });
+}
+
+int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
+{
+    return SelectDriveCables(rack, pos, &rack);
+}
+
+int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
+{
+    return SelectDriveCables(rack, pos, nullptr);
+}

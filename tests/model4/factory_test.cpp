@@ -1,0 +1,68 @@
+// The factory by model code: which class serves a code, and the drive type it is told.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "model/const_ctrl_korin.h"
+#include "model/const_ctrl_lumis.h"
+#include "model/const_ctrl_parvo.h"
+#include "model/const_ctrl_sorna.h"
+#include "model/const_ctrl_tavelmh.h"
+#include "model/const_ctrl_tavels.h"
+#include "model/const_ctrl_tavelxs.h"
+#include "tests/model4/model4_fixture.h"
+
+namespace model4_test {
+namespace {
+
+struct FactoryCase {
+    int code;
+    const std::type_info* type;
+    int paths;
+};
+
+class FactoryRows : public Model4Test, public ::testing::WithParamInterface<FactoryCase> {};
+
+TEST_P(FactoryRows, ClassOfTheCode)
+{
+    const FactoryCase& c = GetParam();
+    const std::unique_ptr<CConstCtrl_Base> model = CreateConstCtrl(c.code);
+    ASSERT_TRUE(model);
+    const CConstCtrl_Base& object = *model;
+    EXPECT_EQ(typeid(object), *c.type) << "code " << c.code;
+    EXPECT_EQ(model->GetPathCount(), c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, FactoryRows, ::testing::Values(
+    FactoryCase{0, &typeid(CConstCtrl_TAVELXS), 1}, FactoryCase{1, &typeid(CConstCtrl_TAVELXS), 1},
+    FactoryCase{2, &typeid(CConstCtrl_TAVELS), 2}, FactoryCase{3, &typeid(CConstCtrl_TAVELS), 2},
+    FactoryCase{4, &typeid(CConstCtrl_KORIN), 4}, FactoryCase{5, &typeid(CConstCtrl_TAVELMH), 4},
+    FactoryCase{6, &typeid(CConstCtrl_LUMIS), 4},
+    FactoryCase{7, &typeid(CConstCtrl_PARVOS_S0), 1}, FactoryCase{8, &typeid(CConstCtrl_PARVOS_S0), 1},
+    FactoryCase{9, &typeid(CConstCtrl_PARVOS_S1), 1}, FactoryCase{10, &typeid(CConstCtrl_PARVOS_S1), 1},
+    FactoryCase{11, &typeid(CConstCtrl_PARVOM_M2), 2}, FactoryCase{12, &typeid(CConstCtrl_PARVOM_M3), 2},
+    FactoryCase{13, &typeid(CConstCtrl_PARVOH_H), 8}, FactoryCase{14, &typeid(CConstCtrl_SORNAH_H), 8},
+    FactoryCase{15, &typeid(CConstCtrl_SORNAM_M3), 4},
+    FactoryCase{16, &typeid(CConstCtrl_SORNAS_S2), 1}, FactoryCase{17, &typeid(CConstCtrl_SORNAS_S2), 1},
+    FactoryCase{18, &typeid(CConstCtrl_SORNAS_S1), 1}, FactoryCase{19, &typeid(CConstCtrl_SORNAS_S1), 1},
+    FactoryCase{20, &typeid(CConstCtrl_SORNAS_S0), 1}, FactoryCase{21, &typeid(CConstCtrl_SORNAS_S0), 1},
+    FactoryCase{22, &typeid(CConstCtrl_SORNAS_XS), 1}, FactoryCase{23, &typeid(CConstCtrl_SORNAS_XS), 1},
+    FactoryCase{-1, &typeid(CConstCtrl_KORIN), 4}, FactoryCase{24, &typeid(CConstCtrl_KORIN), 4},
+    FactoryCase{0x100, &typeid(CConstCtrl_KORIN), 4}));
+
+// The second code of a pair is the 3.5-inch base unit: 12 slots, one more KVQ allowed.
+TEST_F(Model4Test, SecondCodeOfAPairIsTheThreePointFiveInchBaseUnit)
+{
+    EXPECT_EQ(use(0).Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 2);
+    EXPECT_EQ(use(1).Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(use(2).Check_LP_Data_Base({0, 18, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(use(3).Check_LP_Data_Base({0, 18, 0, 0, 0, 0, 0}), 0);
+    // SORNA XS with the C1DBEXT extension: KVB up to 6 or 7 by drive type.
+    OptionValue[OPTION_C1DBEXT] = "on";
+    EXPECT_EQ(use(22).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(use(23).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 0);
+    model_testkit::loadNames();
+}
+
+} // namespace
+} // namespace model4_test
