@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(ParvoM, Counts, ::testing::Values(
     CountCase{"M2Kvf8", 11, {}, {0, 0, 0, 0, 0, 8, 0}, {}, 0},
     CountCase{"M2Kvf9", 11, {}, {0, 0, 0, 0, 0, 9, 0}, {}, 56},
     CountCase{"M2Kvf8Kvq8PathOver", 11, {}, {8, 0, 0, 0, 0, 8, 0}, {}, 4},
+    CountCase{"M2CursorRunsOnBetweenKinds", 11, {}, {0, 0, 0, 0, 1, 7, 0}, {}, 0},
     CountCase{"M2Total17", 11, {}, {16, 1, 0, 0, 0, 0, 0}, {}, 4},
     CountCase{"M2Kvq17", 11, {}, {17, 0, 0, 0, 0, 0, 0}, {}, 2},
     CountCase{"M2Kvq16", 11, {}, {16, 0, 0, 0, 0, 0, 0}, {}, 0},
