@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(ParvoM, Counts, ::testing::Values(
     CountCase{"M2Nothing", 11, {}, {0, 0, 0, 0, 0, 0, 0}, {}, 7},
     CountCase{"M3Kvf12", 12, {}, {0, 0, 0, 0, 0, 12, 0}, {}, 0},
     CountCase{"M3Kvf12Kvq1", 12, {}, {1, 0, 0, 0, 0, 12, 0}, {}, 4},
-    CountCase{"M3Kve25", 12, {}, {0, 0, 0, 0, 25, 0, 0}, {}, 55}),
+    CountCase{"M3Kve25", 12, {}, {0, 0, 0, 0, 25, 0, 0}, {}, 55},
+    CountCase{"M3DkbNotRead", 12, kDkb, {25, 0, 0, 0, 0, 0, 0}, {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ParvoS, Counts, ::testing::Values(
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(SornaM, Counts, ::testing::Values(
     CountCase{"Nothing", 15, {}, {0, 0, 0, 0, 0, 0, 0}, {}, 7},
     CountCase{"Kvg20Weighs36", 15, {}, {0, 0, 0, 0, 0, 0, 20}, {}, 0},
     CountCase{"Kvg19Kvq1", 15, {}, {1, 0, 0, 0, 0, 0, 19}, {}, 0},
-    CountCase{"Kvg19Kvq2", 15, {}, {2, 0, 0, 0, 0, 0, 19}, {}, 4}),
+    CountCase{"Kvg19Kvq2", 15, {}, {2, 0, 0, 0, 0, 0, 19}, {}, 4},
+    CountCase{"DkbNotRead", 15, kDkb, {37, 0, 0, 0, 0, 0, 0}, {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SornaS, Counts, ::testing::Values(
