@@ -45,7 +45,7 @@ const platform::DialogTemplate& CNELKDlg::Template()
     static const DialogTemplate t{
         IDD,
         {187, 175},
-        dlg::caption | dlg::sysMenu,
+        dlg::caption | dlg::sysMenu | dlg::minimizeBox, // the program's only window: it can be minimised
         {"MS Gothic", 90, 0, false},
         "",
         {

@@ -6,13 +6,6 @@
 
 #include "model/app_settings.h"
 
-// The three exports of a plug-in library, bound by these names.
-extern "C" {
-using SetConstFilePathFn = void (*)(const char* path);
-using DoConstDlgFn = int (*)(int ctlRow, int modelCode, CAppSettings* settings, NelkHost* app);
-using GetConstFilePathFn = const char* (*)();
-}
-
 struct PluginOutcome {
     enum class Status { ran, notFound, failed };
     Status status = Status::failed;

@@ -1,7 +1,9 @@
 #include "app/windows.h"
 
+#include "app/program_icon.h"
 #include "model/messages.h"
 #include "platform/wx/application.h"
+#include "platform/wx/icons.h"
 
 using platform::wx::TemplateDialog;
 
@@ -58,6 +60,12 @@ MainDlgWindow::MainDlgWindow(CAppSettings* settings, NelkHost& app, std::string 
       m_DialogTimers([this](int id) { m_Dlg.OnTimer(id); }),
       m_Dlg(*this, m_Texts, settings, {plugins, launcher, app, m_StatusTimers, m_DialogTimers, std::move(appName)})
 {
+}
+
+void MainDlgWindow::onInitDialog()
+{
+    SetIcons(platform::wx::paintedIcons(DrawProgramIcon, {16, 32, 48}));
+    m_Dlg.OnInitDialog();
 }
 
 WxShell::WxShell(std::string appName)

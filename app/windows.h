@@ -50,7 +50,8 @@ public:
     CNELKDlg& controller() { return m_Dlg; }
 
 protected:
-    void onInitDialog() override { m_Dlg.OnInitDialog(); }
+    // The program's icon, large and small, then the controller's set-up.
+    void onInitDialog() override;
     void onCommand(int id) override { m_Dlg.OnCommand(id); }
     void onListDoubleClick(int id) override { m_Dlg.OnListDoubleClick(id); }
     void onCloseBox() override { m_Dlg.OnCloseBox(); }

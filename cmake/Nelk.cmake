@@ -5,6 +5,13 @@ set(NELK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undef
 # Warnings as errors and the sanitizers for our own code.
 function(nelk_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's flow-based warnings give false reports inside the standard library's
+  # own code at -O2/-O3 (GCC bugs 105329, 105651); optimised builds keep them
+  # visible but not fatal. The test build (Debug) keeps every warning an error.
+  set(gnu_opt $<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>)
+  target_compile_options(${target} PRIVATE
+    $<${gnu_opt}:-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds
+                 -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
   if(NELK_SANITIZE)
     target_compile_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})

@@ -96,6 +96,15 @@ public:
     virtual void* mainWindow() const = 0;          // opaque parent handle; may be null
 };
 
+// The three exports of a plug-in library, which nelk binds by these names: the
+// start path, the dialog run (controller row, model code, settings, host), and
+// the path the dialog leaves behind, valid until the next call or the unload.
+extern "C" {
+using SetConstFilePathFn = void (*)(const char* path);
+using DoConstDlgFn = int (*)(int ctlRow, int modelCode, CAppSettings* settings, NelkHost* app);
+using GetConstFilePathFn = const char* (*)();
+}
+
 // Layout checks: the block crosses a library boundary by pointer, so both sides
 // must agree on it. Pointers are 64-bit; the contract is one header, one build.
 static_assert(sizeof(void*) == 8, "the settings block is laid out for 64-bit builds");

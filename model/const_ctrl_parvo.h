@@ -65,6 +65,8 @@ protected:
     int LargeBoxPathWeight() const override { return 2; }
     int DriveKindSet() override { return 8; }
     bool StopAtFirstEmpty() const override { return true; }
+    // A controller record a file puts on a path is no drive box to cable.
+    bool CablesPassController() const override { return true; }
 };
 
 class CConstCtrl_PARVOM_M2 : public CConstCtrl_PARVOM {

@@ -323,14 +323,14 @@ int ParvoFamily::OnPathSelectCables(int rack, int pos, bool rackCount)
 
 int ParvoFamily::GetENC_CableNum(int path)
 {
-    if (!Layout().ControllerOnPath) return Cable_Path(path);
+    if (!CablesPassController()) return Cable_Path(path);
     const std::string ctl = GetModelName();
     return Cable_Path(path, &ctl);
 }
 
 int ParvoFamily::GetENC_CableNum_CTL(int)
 {
-    if (!Layout().ControllerOnPath) return Cable_Ctl();
+    if (!CablesPassController()) return Cable_Ctl();
     const std::string ctl = GetModelName();
     return Cable_Ctl(&ctl);
 }

@@ -99,6 +99,8 @@ protected:
     virtual bool StopAtFirstEmpty() const { return false; }
     // Create_Logical_Data passes over a logical place that a record still holds.
     virtual bool SkipHeldPlaces() const { return false; }
+    // The path and controller cable counts pass over controller records on a path.
+    virtual bool CablesPassController() const { return Layout().ControllerOnPath; }
 
     // ---- Helpers ----
     Slot ControllerPlace() const;

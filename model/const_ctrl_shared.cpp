@@ -584,7 +584,12 @@ void CConstCtrl_Base::Count_Physical(const ModelLayout& layout, int (&count)[BOX
 {
     std::fill(std::begin(count), std::end(count), 0);
     for (const ConstData& rec : m_ConstData)
-        if (const BoxKind* k = FindKind(rec, layout.Kinds)) ++count[k->Row];
+        if (const BoxKind* k = FindKind(rec, layout.Kinds)) {
+            // A half "a" is a whole box here too: counted as two halves, as the logical
+            // walk counts it, so a side the logical check accepted is not refused once
+            // derived (one "a" alone would count as no box at all).
+            count[k->Row] += k->Row == BOX_KVC && rec.IsLoneHalf() ? 2 : 1;
+        }
 }
 
 int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits, bool stopAtGap)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -297,7 +298,10 @@ void CFileOperation::checkDrive(std::vector<std::string>& items)
         if (!inRange(items[i], kPlaces[i].low, kPlaces[i].high)) invalid(kPlaces[i].name, items[i]);
     if (!acceptedUnitData(items[4])) invalid("UnitData", items[4]);
     const std::string& id = items[5];
-    if (!id.empty() && !(id.size() == 3 && id[0] == '#' && inRange(id.substr(1), 0, 96))) invalid("UnitID", id);
+    // "#00" to "#96": two digits, so "#-0" (a number, value 0) is not one of them.
+    const bool twoDigits = id.size() == 3 && id[0] == '#' && std::isdigit(static_cast<unsigned char>(id[1])) &&
+                           std::isdigit(static_cast<unsigned char>(id[2]));
+    if (!id.empty() && !(twoDigits && inRange(id.substr(1), 0, 96))) invalid("UnitID", id);
     const std::string& half = items[7];
     if (!half.empty() && half != "A" && half != "a" && half != "B") invalid("KVC_ID", half);
     const std::string name = CUnitNameSettings::CodeToName(items[4]);

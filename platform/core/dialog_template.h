@@ -41,6 +41,7 @@ constexpr unsigned wrap = 0x400;   // static text wraps at its width
 namespace dlg {
 constexpr unsigned caption = 0x1; // title bar with a close box
 constexpr unsigned sysMenu = 0x2;
+constexpr unsigned minimizeBox = 0x4; // the window can be minimised
 } // namespace dlg
 
 struct ControlTemplate {

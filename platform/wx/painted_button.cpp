@@ -19,6 +19,12 @@ PaintedButton::PaintedButton(wxWindow* parent, int id, const wxString& label, co
     Bind(wxEVT_LEFT_DCLICK, &PaintedButton::onMouseDown, this);
     Bind(wxEVT_LEFT_UP, &PaintedButton::onMouseUp, this);
     Bind(wxEVT_LEAVE_WINDOW, &PaintedButton::onMouseLeave, this);
+    // Another window or the window manager took the mouse while it was held
+    // down here: no click follows.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        mouseDown_ = pressed_ = false;
+        Refresh();
+    });
     Bind(wxEVT_KEY_DOWN, &PaintedButton::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &PaintedButton::onKeyUp, this);
     Bind(wxEVT_SET_FOCUS, &PaintedButton::onFocus, this);
@@ -54,7 +60,9 @@ void PaintedButton::onMouseDown(wxMouseEvent&)
         return;
     SetFocus();
     mouseDown_ = pressed_ = true;
-    CaptureMouse();
+    // A double click can come as a second press before any release.
+    if (!HasCapture())
+        CaptureMouse();
     Refresh();
 }
 

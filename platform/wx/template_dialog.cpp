@@ -27,7 +27,8 @@ wxRect toWx(Rect r)
 long dialogStyle(unsigned style)
 {
     if (style & dlg::caption)
-        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0);
+        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0)
+            | ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0);
     return wxBORDER_SIMPLE;
 }
 

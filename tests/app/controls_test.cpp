@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/controls.h"
+#include "app/program_icon.h"
 
 using platform::ManualTimerHost;
 using platform::RecordingCanvas;
@@ -178,4 +180,64 @@ TEST(LanguageTool, FontByLanguageAndTextsWithJapaneseFallback)
     EXPECT_EQ(toolJ.Font(), (platform::FontSpec{"MS Gothic", 90, 0, false}));
     toolJ.SetItemText(5, 1025);
     EXPECT_EQ(sj.text(5), table.at(1025));
+}
+
+namespace {
+
+// Enough of a canvas to see which colour each pixel of a painted square got.
+class PixelCanvas : public platform::Canvas {
+public:
+    explicit PixelCanvas(int size) : size_(size), pixels_(static_cast<std::size_t>(size * size), unpainted) {}
+    void fillRect(platform::Rect r, platform::Rgb c) override
+    {
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < size_ && y < size_) << x << "," << y << " outside " << size_;
+                pixels_[static_cast<std::size_t>(y * size_ + x)] = c;
+            }
+    }
+    platform::Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * size_ + x)]; }
+    int count(platform::Rgb c) const
+    {
+        return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), c));
+    }
+    void setPen(platform::Rgb, int, platform::PenStyle) override {}
+    void setBrush(platform::Rgb) override {}
+    void setNoBrush() override {}
+    void setFont(const platform::FontSpec&) override {}
+    void setTextColour(platform::Rgb) override {}
+    void drawLine(platform::Point, platform::Point) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawRectangle(platform::Rect) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawEllipse(platform::Rect) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawPolygon(const std::vector<platform::Point>&) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawFocusRect(platform::Rect) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawText(const std::string&, platform::Point) override { ADD_FAILURE() << "only fills are seen"; }
+    platform::Size textExtent(const std::string&) override { return {}; }
+    void setClip(platform::Rect) override {}
+    void resetClip() override {}
+
+    static constexpr platform::Rgb unpainted{1, 2, 3};
+
+private:
+    int size_;
+    std::vector<platform::Rgb> pixels_;
+};
+
+} // namespace
+
+TEST(ProgramIcon, EveryPartAtEverySize)
+{
+    const platform::Rgb band{117, 96, 94}, lamp{40, 200, 90}, slot{200, 200, 200}, frame{160, 160, 160};
+    for (int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        PixelCanvas c(size);
+        DrawProgramIcon(c, size);
+        const int unit = size / 16;
+        EXPECT_EQ(c.count(PixelCanvas::unpainted), 0);
+        EXPECT_EQ(c.at(0, 0), frame);
+        EXPECT_EQ(c.at(size - 1, size - 1), frame);
+        EXPECT_EQ(c.at(size / 2, 2 * unit), band);
+        EXPECT_EQ(c.count(lamp), 3 * 2 * unit * unit) << "three lamps";
+        EXPECT_EQ(c.count(slot), 3 * 16 * unit * unit) << "three slots";
+    }
 }

@@ -217,25 +217,25 @@ TEST_F(MainDialog, PluginResultsAndSwitches)
         int selectedCode;
         std::vector<PluginOutcome> outcomes;
         int expected;
-        std::vector<std::string> calls; // "lib code path"
+        std::vector<std::string> calls; // "lib ctlRow code path"
         std::vector<int> editorCodes;
         std::vector<std::string> messages;
     } cases[] = {
-        {"closed", 0x100, {ran(2, "")}, 2, {"NELK_VOKS.dll 256 "}, {}, {}},
-        {"not started", 0x100101, {ran(3)}, 3, {"NELK_KELDA.dll 1048833 "}, {}, {}},
-        {"dump refused", 0x100100, {ran(4)}, 4, {"NELK_KELDA.dll 1048832 "}, {}, {}},
-        {"not found", 0x100102, {status(S::notFound)}, -1, {"NELK_KELDA.dll 1048834 "}, {},
+        {"closed", 0x100, {ran(2, "")}, 2, {"NELK_VOKS.dll 15 256 "}, {}, {}},
+        {"not started", 0x100101, {ran(3)}, 3, {"NELK_KELDA.dll 17 1048833 "}, {}, {}},
+        {"dump refused", 0x100100, {ran(4)}, 4, {"NELK_KELDA.dll 16 1048832 "}, {}, {}},
+        {"not found", 0x100102, {status(S::notFound)}, -1, {"NELK_KELDA.dll 18 1048834 "}, {},
          {"NELK_KELDA.so file loading has failed."}},
-        {"load failed", 0x100, {status(S::failed)}, 3, {"NELK_VOKS.dll 256 "}, {}, {systemError}},
-        {"dialog failed", 0x100, {ran(-1)}, -1, {"NELK_VOKS.dll 256 "}, {}, {systemError}},
+        {"load failed", 0x100, {status(S::failed)}, 3, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
+        {"dialog failed", 0x100, {ran(-1)}, -1, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
         // MH4 is hidden below, yet the switch searches the whole table.
         {"switch to hidden", 0x100, {ran(0x1100104, "/data/mh4.csv"), ran(2)}, 2,
-         {"NELK_VOKS.dll 256 ", "NELK_KELDA.dll 1048836 /data/mh4.csv"}, {}, {}},
+         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 20 1048836 /data/mh4.csv"}, {}, {}},
         // A library without GetConstFilePath keeps the previous path.
         {"switch keeps path", 0x100, {ran(0x1100100, "/a.csv"), ran(0x1100100), ran(2)}, 2,
-         {"NELK_VOKS.dll 256 ", "NELK_KELDA.dll 1048832 /a.csv", "NELK_KELDA.dll 1048832 /a.csv"}, {}, {}},
-        {"switch to own", 0x100, {ran(0x1000005, "/x.csv")}, 1, {"NELK_VOKS.dll 256 "}, {5}, {}},
-        {"switch to no row", 0x100, {ran(0x1000999)}, 3, {"NELK_VOKS.dll 256 "}, {}, {systemError}},
+         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 16 1048832 /a.csv", "NELK_KELDA.dll 16 1048832 /a.csv"}, {}, {}},
+        {"switch to own", 0x100, {ran(0x1000005, "/x.csv")}, 1, {"NELK_VOKS.dll 15 256 "}, {5}, {}},
+        {"switch to no row", 0x100, {ran(0x1000999)}, 3, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +248,7 @@ TEST_F(MainDialog, PluginResultsAndSwitches)
         EXPECT_EQ(dlg->OpenSelectedModel(), c.expected);
         std::vector<std::string> calls;
         for (const auto& k : plugins.calls)
-            calls.push_back(k.lib + " " + std::to_string(k.code) + " " + k.path);
+            calls.push_back(k.lib + " " + std::to_string(k.ctlRow) + " " + std::to_string(k.code) + " " + k.path);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(launcher.codes, c.editorCodes);
         std::vector<std::string> messages;

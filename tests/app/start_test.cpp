@@ -162,6 +162,11 @@ TEST_F(Start, IniProblemsEndWithTheirMessageInEnglish)
          "own nelk 16 0 More than one ini files are stored in program folder."},
         {"bad value", [](const std::string& f) { writeIni(f + "nelk.ini", {{"SHOWE", "On"}}); },
          "own nelk 16 0 One or more setting values in ini file are incorrect."},
+        // An entry that cannot be looked at (a link to itself): the folder
+        // cannot be listed.
+        {"listing fails",
+         [](const std::string& f) { std::filesystem::create_symlink("loop.ini", f + "loop.ini"); },
+         "own nelk 16 0 System error has occurred. Exit the tool and execute it once again."},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -172,6 +177,7 @@ TEST_F(Start, IniProblemsEndWithTheirMessageInEnglish)
         EXPECT_EQ(shell.mainDialogs, 0) << c.name;
         EXPECT_EQ(shell.languageDialogs, 0) << c.name;
         std::filesystem::remove(program.path() + "second.INI");
+        std::filesystem::remove(program.path() + "loop.ini");
     }
 }
 
@@ -190,6 +196,8 @@ TEST_F(Start, SecondCopyShowsAlreadyRunning)
     holder.during = [&] {
         pid_t pid = fork();
         if (pid == 0) {
+            // The running copy is found before the ini file is looked at.
+            std::filesystem::remove(program.path() + "nelk.ini");
             FakeShell second;
             CNELKApp app(second, program.path(), "nelk", locks.path());
             app.InitInstance({"-J"});
@@ -206,6 +214,7 @@ TEST_F(Start, SecondCopyShowsAlreadyRunning)
     EXPECT_EQ(holder.mainDialogs, 1);
     app.ExitInstance();
     // Released at exit: the next start runs.
+    writeIni(program.path() + "nelk.ini");
     start({"-E"});
     EXPECT_EQ(shell.mainDialogs, 1);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -53,3 +54,10 @@ STUB_EXPORT const char* GetConstFilePath()
 {
     return returnedPath.c_str();
 }
+
+// The exports have the types nelk binds them by.
+static_assert(std::is_same_v<decltype(&SetConstFilePath), SetConstFilePathFn>);
+static_assert(std::is_same_v<decltype(&GetConstFilePath), GetConstFilePathFn>);
+#ifndef STUB_WITHOUT_DIALOG
+static_assert(std::is_same_v<decltype(&DoConstDlg), DoConstDlgFn>);
+#endif

@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "platform/core/trace.h"
 #include "tests/fixtures/trace/trace.h"
+#include "model/const_ctrl_factory.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "tests/model/toolkit/model_testkit.h"
 
@@ -127,6 +128,64 @@ TEST_F(ConfigFileTest, OnPathModelsWriteNoOffPathRecord)
     model_testkit::build(m, "CTL c 0,0; KVB 0,0 0,1", kCtlRow);
     model_testkit::setRacks(m, {});
     EXPECT_EQ(save(2, 0, 0), crlf({"2,0,0,0,0", ",,,,,,,,,", "0,0,0,1,E00,,,"}));
+}
+
+// Over each family's own model: where the controller's line goes depends on the
+// model code (first for the off-path controllers, in path order otherwise).
+TEST_F(ConfigFileTest, RoundTripsOverTheModelsOfOtherFamilies)
+{
+    const struct {
+        const char* what;
+        int code, ctlRow, editMode;
+        const char* records;
+        std::vector<int> rackSizes;
+        std::vector<std::string> lines; // after the basic line
+        const char* reloaded;
+    } cases[] = {
+        {"TAVEL XS, logical", 1, 0, 0, "KVQ 0,2 1,0 #02; CTL 0,0 0,0 sn=XS000001; KVB 0,1 0,1 #01", {42, 42},
+         {"42,42,,,,,,,,", "0,0,0,0,CTLA1,,XS000001,", "0,1,0,1,E00,#01,,", "0,2,1,0,E01,#02,,"},
+         "CTL 0,0 0,0 sn=XS000001; KVB 0,1 0,1 #01; KVQ 0,2 1,0 #02"},
+        {"TAVEL XS, physical", 0, 0, 2, "KVB - 1,0 #02; KVC.B 0,2 0,1 #01; CTL 0,0 0,0; KVC.A 0,1 0,1 #01", {42, 30},
+         {"42,30,,,,,,,,", "0,0,0,0,CTLA1,,,", "0,2,0,1,E02,#01,,B", "0,1,0,1,E02,#01,,A", "-1,-1,1,0,E00,#02,,"},
+         "CTL 0,0 0,0; KVC.B 0,2 0,1 #01; KVC.A 0,1 0,1 #01; KVB - 1,0 #02"},
+        {"TAVEL S, logical: the controller on path 1; nothing off the paths", 3, 1, 1,
+         "KVB 1,1 0,2 #02; CTL 1,0 0,0; KVB 0,1 0,1 #01; KVQ c -", {42, 42, 42},
+         {"42,42,42,,,,,,,", "0,1,0,1,E00,#01,,", "1,0,0,0,CTLA2,,,", "1,1,0,2,E00,#02,,"},
+         "KVB 0,1 0,1 #01; CTL 1,0 0,0; KVB 1,1 0,2 #02"},
+        {"PARVO H, logical: the controller first, then paths 0 to 7", 13, 8, 1,
+         "KVB 7,0 0,2 #02; KVB 0,0 0,1 #01; CTL c 0,0", {42},
+         {"42,,,,,,,,,", "-2,-2,0,0,CTLB5,,,", "0,0,0,1,E00,#01,,", "7,0,0,2,E00,#02,,"},
+         "CTL c 0,0; KVB 0,0 0,1 #01; KVB 7,0 0,2 #02"},
+        {"SORNA S, logical: the controller at path 0, height 0", 22, 14, 0, "KVB 0,1 0,1 #01; CTL 0,0 0,0", {42, 42},
+         {"42,42,,,,,,,,", "0,0,0,0,CTLC1,,,", "0,1,0,1,E00,#01,,"}, "CTL 0,0 0,0; KVB 0,1 0,1 #01"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CConstCtrl_Base> model = CreateConstCtrl(c.code);
+        model_testkit::build(*model, c.records, c.ctlRow);
+        model_testkit::setRacks(*model, c.rackSizes);
+        CFileOperation out;
+        out.m_cls_ConstCtrl = model.get();
+        out.Set_Model(c.code);
+        out.Set_Edit_Mode(c.editMode);
+        out.Set_SD_Control(1);
+        ASSERT_EQ(out.ConstFile_Save(folder.file("out.csv")), 0) << c.what;
+        std::vector<std::string> lines = c.lines;
+        lines.insert(lines.begin(), std::to_string(c.code) + "," + std::to_string(c.editMode) + ",1,0,0");
+        std::string expected;
+        for (const std::string& l : lines) expected += l + "\r\n";
+        EXPECT_EQ(readFile(folder.file("out.csv")), expected) << c.what;
+
+        std::unique_ptr<CConstCtrl_Base> fresh = CreateConstCtrl(c.code);
+        CFileOperation in;
+        in.m_cls_ConstCtrl = fresh.get();
+        ASSERT_EQ(in.ConstFile_Load(folder.file("out.csv")), 0) << c.what;
+        EXPECT_EQ(basic(in), lines.front()) << c.what;
+        std::vector<const ConstData*> recs;
+        in.Get_Const_Data_Array(recs);
+        for (const ConstData* r : recs) fresh->Set_P_Data_KVC_Array(*r);
+        EXPECT_EQ(model_testkit::describe(*fresh, c.ctlRow, true), c.reloaded) << c.what;
+        EXPECT_EQ(in.Get_Rack_Num(), static_cast<int>(c.rackSizes.size())) << c.what;
+    }
 }
 
 TEST_F(ConfigFileTest, SaveRefusesWhatItCouldNotReadBackAndKeepsThePreviousFile)
@@ -284,6 +343,7 @@ TEST_F(ConfigFileTest, UnitLines)
         {"0,0,0,1,KVB,#5,,", 1, ""},
         {"0,0,0,1,KVB,01,,", 1, ""},
         {"0,0,0,1,KVB,#-1,,", 1, ""},
+        {"0,0,0,1,KVB,#-0,,", 1, ""}, // a number, but not one of the "#%02d" texts
         {"0,0,0,1,KVC,,,b", 1, ""},
         {"0,0,0,1,KVC,,,AB", 1, ""},
         {"0,0,0,1,KVB,,1234567,", 1, ""},

@@ -52,6 +52,18 @@ TEST_F(TraceFileLoadTest, WithoutTheLhaLibraryArchivesCannotBeUnpacked)
     EXPECT_EQ(op.Get_ONOFF_HDD(), 1);
 }
 
+TEST_F(TraceFileLoadTest, EachTypeCodeGivesItsKindsDisplayName)
+{
+    CFileOperation op(NELK_BIN_DIR);
+    ASSERT_EQ(op.TraceFile_Load(write(mhNewerTrace(), false)), 0);
+    std::vector<const ConstData*> recs;
+    op.Get_Const_Data_Array(recs);
+    std::vector<std::string> kinds;
+    for (const ConstData* r : recs) kinds.push_back(r->Kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{CtlDispName[2], BoxDispName[BOX_KVB], BoxDispName[BOX_KVQ],
+                                               BoxDispName[BOX_KVD], BoxDispName[BOX_KVE], BoxDispName[BOX_KVB]}));
+}
+
 TEST_F(TraceFileLoadTest, AFamilySwitchedOffIsRefused)
 {
     const std::string saved = CtlDispName[2];

@@ -173,6 +173,96 @@ TEST_F(TraceReaderTest, NewerFormTavelMhGivesPathsInRotation)
                          "KVB|" + boxCode15(0) + "||0,1|-1,-1|\n");
 }
 
+TEST_F(TraceReaderTest, OlderFormTavelXsTakesController0sByteWhenBothSerialsAgree)
+{
+    TraceContent c;
+    ASSERT_EQ(load(write(xsOlderTrace()), c), files::TRACE_OK);
+    EXPECT_EQ(render(c), "model 0 single 0 hdd 0\n"
+                         "TAVEL XS|XS000003||0,0|-1,-1|\n"
+                         "KVB|KVB00001||0,1|-1,-1|\n"
+                         "KVC|KVC00002|A|0,2|-1,-1|\n"
+                         "KVC|KVC00002|B|0,3|-1,-1|\n");
+}
+
+TEST_F(TraceReaderTest, NewerFormTavelSRotatesFromPath1OverAll24Entries)
+{
+    TraceContent c;
+    ASSERT_EQ(load(write(sNewerTrace()), c), files::TRACE_OK);
+    EXPECT_EQ(render(c), "model 3 single 0 hdd 0\n"
+                         "TAVEL S|S0000004||1,0|-1,-1|\n"
+                         "KVB|" + boxCode15(1) + "||0,1|-1,-1|\n"
+                         "KVQ|" + boxCode15(2) + "||1,1|-1,-1|\n"
+                         "KVB|" + boxCode15(3) + "||0,2|-1,-1|\n");
+}
+
+// The base unit's drive size gives the model code (3.5-inch when no controller
+// is listed); bit 6 of the control byte alone gives the single-controller flag.
+TEST_F(TraceReaderTest, ModelCodeAndSingleControllerFlag)
+{
+    const struct {
+        const char* what;
+        std::function<Trace()> make;
+        int model, single;
+    } cases[] = {
+        {"XS, 2.5-inch", [] { return xsNewerTrace(); }, 0, 1},
+        {"XS, 3.5-inch",
+         [] {
+             Trace t = xsNewerTrace();
+             t.dumps.di2o[32] = 21;
+             return t;
+         },
+         1, 1},
+        {"XS, no controller listed",
+         [] {
+             Trace t = xsNewerTrace();
+             t.dumps.di2o[32] = 33;
+             return t;
+         },
+         1, 1},
+        {"S, 2.5-inch",
+         [] {
+             Trace t = sOlderTrace();
+             t.dumps.bkrt = bkrtDump(Family::kS, {{0, 0, 0, 0x49}, {5, 1, 0, 0xDA}});
+             return t;
+         },
+         2, 0},
+        {"S, no controller listed",
+         [] {
+             Trace t = sOlderTrace();
+             t.dumps.bkrt = bkrtDump(Family::kS, {{5, 1, 0, 0xDA}});
+             return t;
+         },
+         3, 0},
+        {"control byte with every bit but 6",
+         [] {
+             Trace t = xsNewerTrace();
+             t.dumps.chkf = chkfDump("SN123456", "SN123456", 0xBF, 0x40);
+             return t;
+         },
+         0, 0},
+    };
+    for (const auto& k : cases) {
+        TraceContent c;
+        ASSERT_EQ(load(write(k.make()), c), files::TRACE_OK) << k.what;
+        EXPECT_EQ(c.model, k.model) << k.what;
+        EXPECT_EQ(c.singleControl, k.single) << k.what;
+    }
+}
+
+TEST_F(TraceReaderTest, BytesAfterTheLastBlock)
+{
+    const struct {
+        std::string tail;
+        int expected;
+    } cases[] = {{"xxxx", files::TRACE_OK}, {"xxxxx", files::TRACE_SHORT}, {"xxxxMM00", files::TRACE_SHORT}};
+    for (const auto& k : cases) {
+        const std::string path = write(xsNewerTrace());
+        writeFile(path, readFile(path) + k.tail);
+        TraceContent c;
+        EXPECT_EQ(load(path, c), k.expected) << k.tail;
+    }
+}
+
 TEST_F(TraceReaderTest, VersionTextGivesTheFormAndThe360HddOption)
 {
     const struct {
@@ -204,6 +294,29 @@ TEST_F(TraceReaderTest, ContinuationZeroReadsTheChosenPieceAlone)
     writeTrace(folder.path(), t);
     remember();
     EXPECT_EQ(load(folder.file("T0.dat"), c), files::TRACE_OK);
+}
+
+// The folder is walked only when the chosen piece's flag is exactly 1; only a
+// last walked piece still at 1 announces a missing piece.
+TEST_F(TraceReaderTest, OnlyAContinuationFlagOf1WalksTheFolder)
+{
+    const struct {
+        int firstFlag, lastFlag, expected;
+    } cases[] = {{1, 0, files::TRACE_OK}, {2, 0, files::TRACE_UNPACK_FAILED}, {1, 2, files::TRACE_OK},
+                 {1, 1, files::TRACE_REFUSED}};
+    for (const auto& k : cases) {
+        Trace t = xsNewerTrace(); // the DI2O dump in the second piece
+        t.layout.pieces = 2;
+        std::vector<std::string> paths = writeTrace(folder.path(), t);
+        for (auto [path, flag] : {std::pair{paths[0], k.firstFlag}, std::pair{paths[1], k.lastFlag}}) {
+            std::string bytes = readFile(path);
+            bytes[37] = static_cast<char>(flag);
+            writeFile(path, bytes);
+        }
+        remember();
+        TraceContent c;
+        EXPECT_EQ(load(paths[0], c), k.expected) << k.firstFlag << " " << k.lastFlag;
+    }
 }
 
 TEST_F(TraceReaderTest, PiecesAreWalkedInTheOrderOfTheNumbersInTheirNames)
@@ -294,6 +407,12 @@ TEST_F(TraceReaderTest, RefusedTraces)
              n.hddOff = true;
          },
          files::TRACE_REFUSED},
+        {"360HDD off, version without it",
+         [](Trace& t, FakeNames& n) {
+             t.header.version = versionText('3', '6', 'W');
+             n.hddOff = true;
+         },
+         files::TRACE_OK},
         {"model off", [](Trace&, FakeNames& n) { n.offRows = {0}; }, files::TRACE_REFUSED},
         {"kind off", [](Trace&, FakeNames& n) { n.offKinds = {TraceNames::KVQ}; }, files::TRACE_REFUSED},
         {"no serial",

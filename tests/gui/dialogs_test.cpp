@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include <wx/app.h>
@@ -42,26 +44,45 @@ private:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-// Runs the dialog modally; once it has been on the screen for a moment,
-// `look` sees it (the dialog ends if look does not end it).
-// Lets events that went through the X server arrive, until the dialog ends.
+// Lets events that went through the X server arrive, until the dialog ends
+// (30 s at most: a loaded machine only makes this take longer).
 void settle(platform::wx::TemplateDialog& dlg)
 {
-    for (int i = 0; i < 50 && dlg.IsModal(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dlg.IsModal() && std::chrono::steady_clock::now() < end) {
         wxMilliSleep(20);
         wxTheApp->Yield(true);
     }
 }
 
-int whileShown(platform::wx::TemplateDialog& dlg, const std::function<void()>& look)
+// Runs the dialog modally; once its window `title` is on the screen and
+// painted (showing `colour`), `look` sees it. The dialog ends afterwards
+// if look does not end it.
+int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, probe::Rgb colour,
+               const std::function<void()>& look)
 {
     wxTimer timer;
+    probe::PaintedCheck painted(colour);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        look();
+        if (!dlg.IsModal()) {
+            timer.StartOnce(20);
+            return;
+        }
+        const auto w = probe::find(title);
+        if (!(w && painted(*w))) {
+            if (std::chrono::steady_clock::now() < end) {
+                timer.StartOnce(50);
+                return;
+            }
+            ADD_FAILURE() << title << " was not painted on the screen";
+        } else {
+            look();
+        }
         if (dlg.IsModal())
             dlg.EndModal(99);
     });
-    timer.StartOnce(600);
+    timer.StartOnce(50);
     return dlg.runModal();
 }
 
@@ -111,7 +132,7 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
     NoEditor editor;
     MainDlgWindow dlg(&settings, host, "gui-main", plugins, editor);
     int listed = 0;
-    whileShown(dlg, [&] {
+    whileShown(dlg, "gui-main", {110, 111, 110}, [&] {
         listed = dlg.itemCount(CNELKDlg::IDC_MODEL_LIST);
         auto w = probe::find("gui-main");
         ASSERT_TRUE(w);
@@ -124,8 +145,22 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
         EXPECT_GT(probe::count(shot, b.x, b.y, b.w, b.h, band), b.w * b.h / 3) << "status band";
         const platform::Rect close = dlg.rect(CNELKDlg::IDC_CLOSE);
         EXPECT_GT(probe::count(shot, close.x, close.y, close.w, close.h, {64, 64, 64}), close.w) << "button face";
+        // The program's icon, large and small, as the window manager gets it.
+        std::vector<int> sizes;
+        for (const wxImage& icon : probe::icons(*w)) {
+            sizes.push_back(icon.GetWidth());
+            if (icon.GetWidth() == 48)
+                probe::save(icon, "main_dialog_icon");
+            EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), {40, 200, 90}), 0) << "lamps";
+            EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), band), 0) << "band";
+        }
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
     });
     EXPECT_EQ(listed, 30);
+    // The program's only window can be minimised (and shown over when it is).
+    EXPECT_TRUE(dlg.HasFlag(wxMINIMIZE_BOX));
+    EXPECT_TRUE(dlg.HasFlag(wxCLOSE_BOX));
     SetMessageContext(nullptr, 1);
 }
 
@@ -140,7 +175,7 @@ TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
     NoEditor editor;
     MainDlgWindow dlg(&settings, host, "gui-focus", plugins, editor);
     std::vector<int> focus;
-    whileShown(dlg, [&] {
+    whileShown(dlg, "gui-focus", {110, 111, 110}, [&] {
         auto press = [&](int from, int code, bool shift) {
             wxWindow* w = dlg.window(from);
             wxKeyEvent e(wxEVT_KEY_DOWN);
@@ -165,7 +200,7 @@ TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
 {
     MessageDlgWindow one(nullptr, CMessageDlg("Nelk is already running.", "gui-one", 0x10, 0, 1));
     int oneWidth = 0;
-    whileShown(one, [&] {
+    whileShown(one, "gui-one", messageBack, [&] {
         auto w = probe::find("gui-one");
         ASSERT_TRUE(w);
         oneWidth = w->w;
@@ -183,7 +218,7 @@ TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
     const std::string longText = "ini file has not stored in program folder, or ini file loading has failed. "
                                  "One or more setting values in ini file are incorrect.";
     MessageDlgWindow two(nullptr, CMessageDlg(longText, "gui-two", 0x21, 0x23014001, 1));
-    whileShown(two, [&] {
+    whileShown(two, "gui-two", messageBack, [&] {
         auto w = probe::find("gui-two");
         ASSERT_TRUE(w);
         const wxImage shot = probe::capture(*w);
@@ -201,14 +236,14 @@ TEST(MessageDialogOnScreen, KeysAndCloseBox)
 {
     // Escape never ends the box; Enter presses OK when it is the only button.
     MessageDlgWindow ok(nullptr, CMessageDlg("t", "gui-keys", 0x10, 0, 1));
-    EXPECT_EQ(whileShown(ok, [&] {
+    EXPECT_EQ(whileShown(ok, "gui-keys", messageBack, [&] {
                   pressKey(ok, WXK_ESCAPE);
                   EXPECT_TRUE(ok.IsModal());
                   pressKey(ok, WXK_RETURN);
               }),
               1);
     MessageDlgWindow okCancel(nullptr, CMessageDlg("t", "gui-keys2", 0x21, 0, 0));
-    EXPECT_EQ(whileShown(okCancel, [&] {
+    EXPECT_EQ(whileShown(okCancel, "gui-keys2", messageBack, [&] {
                   pressKey(okCancel, WXK_RETURN);
                   EXPECT_TRUE(okCancel.IsModal());
                   EXPECT_EQ(okCancel.text(2), "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");
@@ -220,11 +255,61 @@ TEST(MessageDialogOnScreen, KeysAndCloseBox)
               2);
 }
 
+namespace {
+
+std::vector<std::string> failedAsserts;
+
+void recordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    failedAsserts.push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).utf8_string());
+}
+
+void mouse(wxWindow& w, wxEventType type)
+{
+    wxMouseEvent e(type);
+    e.SetPosition({2, 2});
+    e.SetEventObject(&w);
+    w.GetEventHandler()->ProcessEvent(e);
+}
+
+} // namespace
+
+TEST(PaintedButtonOnScreen, PressesThatNeverClick)
+{
+    const auto oldHandler = wxSetAssertHandler(recordAssert);
+    MessageDlgWindow box(nullptr, CMessageDlg("t", "gui-capture", 0x10, 0, 1));
+    const int r = whileShown(box, "gui-capture", messageBack, [&] {
+        auto* ok = dynamic_cast<platform::wx::PaintedButton*>(box.window(1));
+        ASSERT_NE(ok, nullptr);
+        // The capture lost while the button is held (another window or the
+        // window manager took the pointer): wx requires the event handled;
+        // the button is unpressed and the release that follows clicks nothing.
+        mouse(*ok, wxEVT_LEFT_DOWN);
+        EXPECT_TRUE(ok->isPressed());
+        wxMouseCaptureLostEvent lost(ok->GetId());
+        lost.SetEventObject(ok);
+        EXPECT_TRUE(ok->GetEventHandler()->ProcessEvent(lost));
+        EXPECT_FALSE(ok->isPressed());
+        if (ok->HasCapture())
+            ok->ReleaseMouse(); // the toolkit would have taken it already
+        mouse(*ok, wxEVT_LEFT_UP);
+        EXPECT_TRUE(box.IsModal());
+        // A second press before the release (a double click) is one press.
+        mouse(*ok, wxEVT_LEFT_DOWN);
+        mouse(*ok, wxEVT_LEFT_DCLICK);
+        mouse(*ok, wxEVT_LEFT_UP);
+        EXPECT_FALSE(ok->HasCapture());
+    });
+    wxSetAssertHandler(oldHandler);
+    EXPECT_EQ(r, 1) << "the double click's release clicks OK";
+    EXPECT_EQ(failedAsserts, std::vector<std::string>{});
+}
+
 TEST(LanguageDialogOnScreen, ClickOnJapanese)
 {
     LanguageDlgWindow dlg;
     dlg.SetTitle("gui-language");
-    const int r = whileShown(dlg, [&] {
+    const int r = whileShown(dlg, "gui-language", {110, 111, 110}, [&] {
         auto w = probe::find("gui-language");
         ASSERT_TRUE(w);
         probe::save(probe::capture(*w), "language_dialog");

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <wx/init.h>
@@ -61,30 +60,44 @@ protected:
         return pid;
     }
 
-    // The windows titled "nelk" once there are `n` of them.
+    // The windows titled "nelk" once there are `n` of them, each painted
+    // (every window of the program shows the dialog grey somewhere).
     std::vector<probe::Window> waitForWindows(std::size_t n)
     {
-        for (int i = 0; i < 800; ++i) { // up to 40 s: a sanitized start on a busy machine is slow
-            auto all = probe::findAll("nelk");
-            if (all.size() >= n) {
-                std::this_thread::sleep_for(400ms); // painted by now
-                return probe::findAll("nelk");
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
+        probe::PaintedCheck painted({110, 111, 110});
+        std::vector<probe::Window> all;
+        probe::eventually([&] { // a sanitized start on a busy machine is slow
+            all = probe::findAll("nelk");
+            bool ready = all.size() >= n;
+            for (const auto& w : all)
+                ready = painted(w) && ready;
+            return ready;
+        });
+        return all;
     }
 
-    // The exit status, or -1 when the process is still running.
+    // The exit status, or -1 when the process is still running after 40 s.
     static int waitExit(pid_t pid)
     {
-        for (int i = 0; i < 800; ++i) { // up to 40 s: a sanitized start on a busy machine is slow
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
+        int result = -1;
+        probe::eventually(
+            [&] {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) != pid)
+                    return false;
+                result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            },
+            40s);
+        return result;
+    }
+
+    static bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // Once a program has ended, the X server drops its windows soon after.
+    static bool noWindowsLeft()
+    {
+        return probe::eventually([] { return probe::findAll("nelk").empty(); }, 10s);
     }
 
     static bool isMessageBox(const wxImage& shot)
@@ -123,7 +136,9 @@ TEST_F(Program, MainDialogThenASecondCopy)
     EXPECT_LT(box.w, 300) << "one line: a narrow box";
     probe::close(box);
     EXPECT_EQ(waitExit(second), 0);
-    EXPECT_EQ(waitExit(first), -1) << "the first copy runs on";
+    EXPECT_TRUE(running(first)) << "the first copy runs on";
+    ASSERT_TRUE(probe::eventually([&] { return probe::findAll("nelk").size() == 1; }, 10s));
+    EXPECT_EQ(probe::findAll("nelk")[0].id, main.id);
 
     probe::close(main);
     EXPECT_EQ(waitExit(first), 0);
@@ -157,7 +172,7 @@ TEST_F(Program, IniProblemsShowTheirMessage)
         EXPECT_TRUE(isMessageBox(shot));
         probe::close(windows[0]);
         EXPECT_EQ(waitExit(pid), 0);
-        EXPECT_TRUE(probe::findAll("nelk").empty()) << "no main dialog after the message";
+        EXPECT_TRUE(noWindowsLeft()) << "no main dialog after the message";
     }
 }
 
@@ -174,5 +189,5 @@ TEST_F(Program, CancelInTheLanguageDialogEndsSilently)
     // "Close" sits at the bottom right: 148,84 28 x 10 of 180 x 96 dialog units.
     probe::click(w.x + w.w * 162 / 180, w.y + w.h * 89 / 96);
     EXPECT_EQ(waitExit(pid), 0);
-    EXPECT_TRUE(probe::findAll("nelk").empty());
+    EXPECT_TRUE(noWindowsLeft());
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace probe {
 
@@ -163,6 +164,35 @@ wxImage capture(const Window& w)
     return image;
 }
 
+std::vector<wxImage> icons(const Window& w)
+{
+    Display* d = display();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<wxImage> out;
+    if (XGetWindowProperty(d, w.id, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False, XA_CARDINAL, &type,
+                           &format, &items, &after, &data) != Success || !data)
+        return out;
+    // Format-32 items come as longs: width, height, then ARGB pixels.
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= items;) {
+        const unsigned long iw = v[i], ih = v[i + 1];
+        i += 2;
+        if (iw == 0 || ih == 0 || iw * ih > items - i)
+            break;
+        wxImage image(static_cast<int>(iw), static_cast<int>(ih));
+        for (unsigned long p = 0; p < iw * ih; ++p)
+            image.SetRGB(static_cast<int>(p % iw), static_cast<int>(p / iw), (v[i + p] >> 16) & 0xFF,
+                         (v[i + p] >> 8) & 0xFF, v[i + p] & 0xFF);
+        i += iw * ih;
+        out.push_back(image);
+    }
+    XFree(data);
+    return out;
+}
+
 std::string save(const wxImage& image, const std::string& name)
 {
     const std::string folder = NELK_TEST_BIN_DIR "screens/";
@@ -221,6 +251,29 @@ int count(const wxImage& image, int x, int y, int w, int h, Rgb c, int tolerance
                 ++n;
         }
     return n;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool PaintedCheck::operator()(const Window& w)
+{
+    const wxImage shot = capture(w);
+    std::string pixels(reinterpret_cast<const char*>(shot.GetData()),
+                       static_cast<std::size_t>(shot.GetWidth()) * static_cast<std::size_t>(shot.GetHeight()) * 3);
+    std::string& last = last_[w.id];
+    const bool same = last == pixels;
+    last = std::move(pixels);
+    return same && count(shot, 0, 0, shot.GetWidth(), shot.GetHeight(), colour_) > shot.GetWidth() * 5;
 }
 
 } // namespace probe

@@ -2,6 +2,9 @@
 // their pixels, and clicks and keys through the XTest extension.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,8 @@ std::vector<Window> findAll(const std::string& title);
 
 // The window's pixels as they are on the screen.
 wxImage capture(const Window& w);
+// The icons the window offers the window manager (_NET_WM_ICON), each size once.
+std::vector<wxImage> icons(const Window& w);
 // Saves to build/tests/screens/<name>.png and returns the path.
 std::string save(const wxImage& image, const std::string& name);
 
@@ -53,5 +58,24 @@ struct Rgb {
 Rgb pixel(const wxImage& image, int x, int y);
 // Pixels of one colour inside a rectangle of the image.
 int count(const wxImage& image, int x, int y, int w, int h, Rgb colour, int tolerance = 0);
+
+// Asks condition every 50 ms until it holds (true) or limit has passed
+// (false). Waits end on what is seen, never on a guess of how long a
+// loaded machine takes.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+// Whether a window is painted: its pixels show `colour` over more than five
+// rows' worth, and are the same as at the previous look at that window (so
+// nothing is still being drawn).
+class PaintedCheck {
+public:
+    explicit PaintedCheck(Rgb colour) : colour_(colour) {}
+    bool operator()(const Window& w);
+
+private:
+    Rgb colour_;
+    std::map<unsigned long, std::string> last_;
+};
 
 } // namespace probe

@@ -54,6 +54,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhCounts, ::testing::Values(
 
 TEST_F(MhTest, RackFitOfCounts)
 {
+    // Packing order KVE, KVD, KVC, KVQ, KVB: each case fits in one order and not in the other.
+    const struct {
+        std::vector<int> racks;
+        int kvq, kvc, kvd, kve;
+        int result;
+    } order[] = {
+        {{5, 5}, 0, 0, 1, 1, 0},    // KVE before KVD
+        {{8, 4}, 0, 1, 1, 0, 0},    // KVD before KVC
+        {{5, 4}, 1, 1, 0, 0, 18},   // KVC before KVQ
+        {{7, 5}, 1, 0, 1, 0, 18},   // KVD before KVQ
+    };
+    for (const auto& c : order) {
+        racks(c.racks);
+        EXPECT_EQ(m.Check_Enable_Set_Rack(c.kvq, 0, c.kvc, c.kvd, c.kve), c.result) << c.racks[0] << ',' << c.racks[1];
+    }
     racks({3});
     EXPECT_EQ(m.Check_Enable_Set_Rack(1, 0, 0, 0, 0), 18);
     racks({42, 42});
@@ -81,7 +96,9 @@ TEST_F(MhTest, AFailedGenerationLeavesNoRecord)
     m.Create_LP_Data_Default("SN7");
     racks({3, 1});
     EXPECT_EQ(m.Check_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
-    EXPECT_EQ(m.Records().size(), 2u);   // the count check refused it before anything changed
+    EXPECT_EQ(m.Records().size(), 2u);   // the rack fit refused it before anything changed
+    EXPECT_EQ(m.Check_LP_Data_Base({41, 0, 0, 0, 0, 0, 0}), 2);   // the counts come first
+    EXPECT_EQ(m.Records().size(), 2u);
     EXPECT_EQ(m.Create_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
     EXPECT_TRUE(m.Records().empty());
     racks({42});
@@ -163,6 +180,11 @@ TEST_F(MhTest, PhysicalCheckCountsAndRackSizes)
     racks({42, 8});
     build("CTL - 0,0; KVD - 1,0; KVD - 1,1");
     EXPECT_EQ(m.Check_Physical_Data(), 18);
+    // The counts come before the rack sizes.
+    std::string tooMany = "CTL - 0,0";
+    for (int pos = 1; pos <= 14; ++pos) tooMany += "; KVQ - 0," + std::to_string(pos) + "; KVQ - 1," + std::to_string(pos) + "; KVQ - 2," + std::to_string(pos);
+    build(tooMany);
+    EXPECT_EQ(m.Check_Physical_Data(), 2);
 }
 
 struct LogicalCase {
@@ -190,8 +212,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhLogical, ::testing::Values(
                                   column("KVB", 3, 10), 1},
     LogicalCase{"MoreOnPathOne", "CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 1,1 -", 8},
     LogicalCase{"MoreOnPathTwoThanOne", "CTL c 0,0; KVQ 0,0 -; KVQ 2,0 -", 9},
-    LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48}),
+    LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48},
+    // Rows where two steps fail: the earlier step's code is the result.
+    LogicalCase{"PartnerBeforeKvdRule", "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -;"
+                                         "KVC.A 0,3 -", 99},
+    LogicalCase{"KvdRuleBeforeCounts", "CTL c 0,0; KVD 0,0 -" + column("KVB", 0, 10, 1) + column("KVB", 1, 10) +
+                                           column("KVB", 2, 10) + column("KVB", 3, 10), 54},
+    LogicalCase{"ArraySlotsBeforePathBalance", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                                   column("KVQ", 3, 9) + "; KVD 1,9 -; KVQ 2,9 -; KVQ 3,9 -", 5},
+    LogicalCase{"PathBalanceBeforePathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                                  column("KVQ", 3, 9) + "; KVD 1,9 -", 8},
+    LogicalCase{"PathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                 column("KVQ", 3, 9) + "; KVD 0,9 -", 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A half "a" counts as a whole box on both sides: the logical side the logical
+// check accepts is accepted once derived, and the same counts are refused on both.
+TEST_F(MhTest, HalfAIsCountedAlikeOnBothSides)
+{
+    build("CTL c -; KVC.a 0,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 0);
+    ASSERT_EQ(m.m_KVC_a_Flag, 1);   // stays set: both sides count one half less from now on
+    m.Create_Physical_Data();
+    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();
+
+    std::string physical = "CTL - 0,0; KVC.a - 0,1";
+    for (int n = 0; n < 39; ++n) physical += "; KVB - " + std::to_string(1 + n / 20) + ',' + std::to_string(n % 20);
+    build(physical);
+    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();   // 39 + 2 - 1
+    build(physical + "; KVB - 2,19");
+    EXPECT_EQ(m.Check_Physical_Data(), 4) << layout();   // 40 + 2 - 1
+}
+
+// The check after a derivation runs its steps in its own order.
+TEST_F(MhTest, DerivedLogicalSideChecksInTheirOrder)
+{
+    const std::string ninePerPath = "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                                    column("KVQ", 3, 9);
+    const struct {
+        std::string start;
+        int result;
+    } cases[] = {
+        {"KVQ 0,0 -", 25},
+        {"CTL c 0,0; KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVC.A 0,3 -; KVQ 1,0 -", 54},   // before the partners
+        {"CTL c 0,0" + column("KVB", 0, 11) + "; KVC.A 1,0 -", 48},                   // before the partners
+        {"CTL c 0,0; KVC.B 0,0 -" + column("KVD", 1, 3), 99},
+        {ninePerPath + "; KVD 0,9 -; KVD 1,9 -", 5},                                  // before the path slots
+        {ninePerPath + "; KVD 0,9 -", 6},
+        {"CTL c 0,0; KVQ 1,0 -", 0},                                                  // no path balance here
+    };
+    for (const auto& c : cases) {
+        build(c.start);
+        EXPECT_EQ(m.Check_Logical_Data_Phy(), c.result) << layout();
+    }
+    build("CTL c 0,0; KVQ 0,0 -; KVC.a 1,0 -");
+    EXPECT_EQ(m.Check_Logical_Data_Phy(), 0);
+    EXPECT_EQ(m.m_Marks.HalfA, (model::Slot{1, 0}));
+    EXPECT_EQ(m.m_KVC_a_Flag, 0);   // only the logical check sets it
+}
 
 TEST_F(MhTest, LogicalRackFit)
 {
@@ -218,6 +296,25 @@ TEST_F(MhTest, HalfAIsMarkedAndCountedAsAWholeBox)
     build("CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVC.a 3,0 -");
     m.Check_Logical_Data_Blue();
     EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4004);   // the next slot is path 0 of height 1
+    // The last half "a" in logical order is marked; the physical cell waits for its unit number.
+    build("CTL c 0,0; KVC.a 2,1 -; KVQ 0,0 -; KVC.a 1,0 -");
+    m.m_Marks.HalfAPhysiCellId = 5003;
+    m.Check_Logical_Data_Blue();
+    EXPECT_EQ(m.m_Marks.HalfA, (model::Slot{2, 1}));
+    EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4007);
+    EXPECT_EQ(m.m_Marks.HalfAPhysiCellId, 0);
+}
+
+// The walk ends at a half without its partner: a half "a" after it is not met,
+// so the flag (which stays for the object's life) is not set.
+TEST_F(MhTest, AMissingPartnerEndsTheWalkBeforeALaterHalfA)
+{
+    build("CTL c 0,0; KVC.A 0,0 -; KVC.a 1,0 -; KVQ 2,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 99) << layout();
+    EXPECT_EQ(m.m_KVC_a_Flag, 0);
+    build("CTL c 0,0; KVC.a 0,0 -; KVQ 1,0 -; KVC.B 2,0 -");
+    EXPECT_EQ(m.Check_Logical_Data(), 99) << layout();
+    EXPECT_EQ(m.m_KVC_a_Flag, 1);
 }
 
 TEST_F(MhTest, PathBalance)
@@ -309,6 +406,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhPathSlots, ::testing::Values(
     PathSlotCase{"BoxAfterThreeKvd", "CTL c 0,0" + column("KVD", 1, 3) + "; KVQ 1,3 -", 6, 11, 22, {1, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A refusal on one path puts back what every path held, the paths already
+// walked included.
+TEST_F(MhTest, APathRefusalRestoresEveryPath)
+{
+    build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10) + column("KVB", 1, 1, 10));
+    m.m_Marks.Path(0) = {{0, 5}, 0, 5055, "#05"};
+    m.m_Marks.PathUsable[0] = 33;
+    m.m_Marks.PathOver[0] = 1;
+    EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 6) << layout();
+    EXPECT_EQ(m.m_Marks.PathUsable[0], 33);
+    EXPECT_EQ(m.m_Marks.PathOver[0], 1);
+    EXPECT_EQ(m.m_Marks.Path(0).Place, (model::Slot{0, 5}));
+    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 5055);
+
+    build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10));
+    EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 0);
+    EXPECT_EQ(m.m_Marks.PathUsable[0], 48);
+    EXPECT_EQ(m.m_Marks.PathOver[0], 0);
+    EXPECT_EQ(m.m_Marks.Path(0).Place, model::Slot{});
+    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 0);
+}
+
 TEST_F(MhTest, ArraySlotLimit)
 {
     std::string twelveKvd = "CTL c 0,0";
@@ -332,10 +451,16 @@ TEST_F(MhTest, ArraySlotLimit)
     EXPECT_EQ(m.m_Marks.ArraySlotOver, 0);
     build(forty + "; KVB 0,10 -");
     m.m_Marks.ArraySlotTotal = 5;
+    m.m_Marks.ArraySlotOver = 6;
+    m.m_Marks.ArrayOverPerPath[2] = 6;
     m.m_Marks.Array().Place = {2, 2};
+    m.m_Marks.Array().PhysiCellId = 5044;
     EXPECT_EQ(m.Check_Drive_Num_Array_slot(), 5);
     EXPECT_EQ(m.m_Marks.ArraySlotTotal, 5);
+    EXPECT_EQ(m.m_Marks.ArraySlotOver, 6);
+    EXPECT_EQ(m.m_Marks.ArrayOverPerPath[2], 6);
     EXPECT_EQ(m.m_Marks.Array().LogiCellId, 4010);
+    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, 5044);
 
     // A KVD box passing 960 that is not the twelfth of twelve KVD boxes.
     std::string mixed = "CTL c 0,0";

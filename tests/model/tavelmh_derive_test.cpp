@@ -172,6 +172,16 @@ TEST_F(MhCables, CountsOfTheSelectedBox)
     }
 }
 
+// Walking a path ends at its first empty height; the walk across paths at the first empty place.
+TEST_F(MhTest, CableWalksEndAtTheFirstEmptyPlace)
+{
+    build("CTL c 0,0; KVQ 0,0 0,1; KVB 0,2 1,0; KVE 2,0 1,1");
+    EXPECT_EQ(m.GetENC_CableNum(0), 2) << layout();
+    EXPECT_EQ(m.GetENC_CableNum(2), 2);
+    EXPECT_EQ(m.GetENC_CableNum_CTL(0), 1);
+    EXPECT_EQ(m.GetENC_BetweenRack(0), 2);   // only the KVE: the KVB above the gap is not reached
+}
+
 // A record without a physical place is not "the box at (-1, -1)".
 TEST_F(MhCables, NegativePlacesGiveNoCables)
 {

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Korin, SideChecks, ::testing::Values(
     SideCase{"GapOnPath3", 4, 0, {}, "CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 2) + column("KVQ", 2, 2) +
              "; KVQ 3,1 -", 17, kSkip, kSkip},
     SideCase{"MissingSecondHalf", 4, 0, {}, "CTL c 0,0; KVC.A 0,0 0,1", 99, kSkip, 0},
-    // A lone half is one box on the logical side but half a box on the physical one.
-    SideCase{"LoneHalfStandsAlone", 4, 0, {}, "CTL c 0,0; KVC.a 0,0 0,1", 0, 28, kSkip},
+    // A lone half is one whole box on both sides, so an accepted side stays accepted once derived.
+    SideCase{"LoneHalfStandsAlone", 4, 0, {}, "CTL c 0,0; KVC.a 0,0 0,1", 0, 0, kSkip},
     SideCase{"KvfIsNoKorinBox", 4, 0, {}, "CTL c 0,0; KVF 0,0 0,1", 28, 28, kSkip},
     SideCase{"RackTooSmall", 4, 0, {6}, "CTL c 0,0; KVQ 0,0 0,1", 18, 18, kSkip},
     SideCase{"EmptyPositionTakesRoom", 4, 0, {8}, "CTL c 0,0; KVQ 0,0 0,2", 0, 18, kSkip},

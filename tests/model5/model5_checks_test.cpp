@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(ParvoH, Checks, ::testing::Values(
     CheckCase{"FewerThanNext", 13, {}, {}, kCtl + on("KVQ", 0, 1) + on("KVQ", 1, 2), L, 8},
     CheckCase{"Path3MoreThanPath2", 13, {}, {}, kCtl + on("KVQ", 0, 1) + on("KVQ", 1, 1) + on("KVQ", 3, 1), L, 10},
     CheckCase{"GapOnPath1", 13, {}, {}, kCtl + "; KVQ 0,0 -; KVQ 0,1 -; KVQ 1,1 -", L, 15},
+    CheckCase{"RecordOffTheSideIsNoGap", 13, {}, {}, "CTL c 0,0; KVQ 0,0 0,1; KVQ - 0,2", L, 0},
     CheckCase{"DkbPaths4To7Alone", 13, kDkb, {}, kCtl + on("KVQ", 4, 1) + on("KVQ", 5, 1) + on("KVQ", 6, 1) + on("KVQ", 7, 1), L, 0},
     CheckCase{"DkbFewerTestedAcrossGroupsFirst", 13, kDkb, {}, kCtl + on("KVQ", 0, 3) + on("KVQ", 1, 1) + on("KVQ", 5, 1), L, 57},
     CheckCase{"DkbTwoMoreInSecondGroup", 13, kDkb, {}, kCtl + on("KVQ", 4, 3) + on("KVQ", 5, 1), L, 60},
@@ -109,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(ParvoS, Checks, ::testing::Values(
     CheckCase{"ControllerAboveBox", 9, {}, {}, "KVQ - 0,0; CTL - 0,1", P, 47},
     CheckCase{"SecondRack", 9, {}, {4, 42}, kCtlOnPath + "; KVQ 0,1 0,1; KVF 0,2 1,0", L, 0},
     CheckCase{"NoRackForKvf", 9, {}, {4, 2}, kCtlOnPath + "; KVQ 0,1 0,1; KVF 0,2 1,0", L, 18},
+    CheckCase{"RackFitMeetsTheControllerOnThePath", 7, {}, {4}, kCtlOnPath + "; KVQ 0,1 0,1", L, 0},
+    CheckCase{"RackFitFullWithTheController", 7, {}, {4}, kCtlOnPath + on("KVQ", 0, 2, 1), L, 18},
     CheckCase{"S0ControllerOnThePath", 7, {}, {}, kCtlOnPath + on("KVF", 0, 2, 1) + on("KVQ", 0, 1, 3), L, 48},
     CheckCase{"S1FullKvfOnThePath", 9, {}, {}, kCtlOnPath + on("KVF", 0, 4, 1), L, 0},
     CheckCase{"S1Kvf3Kvq2OnThePath", 9, {}, {}, kCtlOnPath + on("KVF", 0, 3, 1) + on("KVQ", 0, 2, 4), L, 48},
@@ -129,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(SornaH, Checks, ::testing::Values(
     CheckCase{"KvgFourUnitsLogical", 14, {}, {8}, kCtl + on("KVG", 0, 1) + on("KVQ", 1, 1), L, 18},
     CheckCase{"KvgFourUnitsPhysical", 14, {}, {8}, "CTL c 0,0; KVG 0,0 0,1; KVQ 1,0 0,2", P, 18},
     CheckCase{"Path6WithoutDkb", 14, {}, {}, kCtl + on("KVG", 0, 1) + on("KVG", 6, 1), L, 67},
-    CheckCase{"DkbGapOnPath4", 14, kDkb, {}, kCtl + "; KVQ 4,1 -", L, 63}),
+    CheckCase{"DkbGapOnPath4", 14, kDkb, {}, kCtl + "; KVQ 4,1 -", L, 63},
+    CheckCase{"RecordOffTheSideIsNoGap", 14, kDkb, {}, "CTL c 0,0; KVQ 0,0 0,1; KVQ - 0,2", L, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SornaM, Checks, ::testing::Values(
@@ -157,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(SornaS, Checks, ::testing::Values(
     CheckCase{"KvgFourUnits", 20, {}, {4, 4}, "CTL 0,0 0,0; KVG 0,1 0,1", P, 18},
     CheckCase{"KvgFourUnitsLogical", 20, {}, {4, 4}, kCtlOnPath + on("KVG", 0, 2, 1), L, 18},
     CheckCase{"KvgNextRack", 20, {}, {4, 4}, kCtlOnPath + on("KVG", 0, 1, 1), L, 0},
+    CheckCase{"RackFitMeetsTheControllerOnThePath", 18, {}, {4}, kCtlOnPath + on("KVQ", 0, 1, 1), L, 0},
     CheckCase{"XsKvq3", 22, {}, {}, kCtlOnPath + on("KVQ", 0, 3, 1), L, 0},
     CheckCase{"XsTotal4", 22, {}, {}, kCtlOnPath + on("KVQ", 0, 2, 1) + on("KVB", 0, 2, 3), L, 4},
     CheckCase{"XsKvf", 23, {}, {}, kCtlOnPath + on("KVF", 0, 1, 1), L, 56}),

@@ -57,13 +57,15 @@ INSTANTIATE_TEST_SUITE_P(ParvoM, Counts, ::testing::Values(
     CountCase{"M2Kvf8", 11, {}, {0, 0, 0, 0, 0, 8, 0}, {}, 0},
     CountCase{"M2Kvf9", 11, {}, {0, 0, 0, 0, 0, 9, 0}, {}, 56},
     CountCase{"M2Kvf8Kvq8PathOver", 11, {}, {8, 0, 0, 0, 0, 8, 0}, {}, 4},
+    CountCase{"M2CursorRunsOnBetweenKinds", 11, {}, {0, 0, 0, 0, 1, 7, 0}, {}, 0},
     CountCase{"M2Total17", 11, {}, {16, 1, 0, 0, 0, 0, 0}, {}, 4},
     CountCase{"M2Kvq17", 11, {}, {17, 0, 0, 0, 0, 0, 0}, {}, 2},
     CountCase{"M2Kvq16", 11, {}, {16, 0, 0, 0, 0, 0, 0}, {}, 0},
     CountCase{"M2Nothing", 11, {}, {0, 0, 0, 0, 0, 0, 0}, {}, 7},
     CountCase{"M3Kvf12", 12, {}, {0, 0, 0, 0, 0, 12, 0}, {}, 0},
     CountCase{"M3Kvf12Kvq1", 12, {}, {1, 0, 0, 0, 0, 12, 0}, {}, 4},
-    CountCase{"M3Kve25", 12, {}, {0, 0, 0, 0, 25, 0, 0}, {}, 55}),
+    CountCase{"M3Kve25", 12, {}, {0, 0, 0, 0, 25, 0, 0}, {}, 55},
+    CountCase{"M3DkbNotRead", 12, kDkb, {25, 0, 0, 0, 0, 0, 0}, {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ParvoS, Counts, ::testing::Values(
@@ -85,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(SornaH, Counts, ::testing::Values(
     CountCase{"Kvg24", 14, {}, {0, 0, 0, 0, 0, 0, 24}, {}, 0},
     CountCase{"Kvg25", 14, {}, {0, 0, 0, 0, 0, 0, 25}, {}, 68},
     CountCase{"KvfLimitBeforeMix", 14, {}, {0, 0, 0, 0, 0, 25, 1}, {}, 56},
+    CountCase{"MixBeforeTotal", 14, {}, {23, 0, 0, 0, 0, 1, 1}, {}, 69},
     CountCase{"KvgCountsInTotal", 14, {}, {20, 0, 0, 0, 0, 0, 5}, {}, 4},
     CountCase{"Nothing", 14, {}, {0, 0, 0, 0, 0, 0, 0}, {}, 7},
     CountCase{"DkbKvg24", 14, kDkb, {0, 0, 0, 0, 0, 0, 24}, {}, 0},
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(SornaM, Counts, ::testing::Values(
     CountCase{"Nothing", 15, {}, {0, 0, 0, 0, 0, 0, 0}, {}, 7},
     CountCase{"Kvg20Weighs36", 15, {}, {0, 0, 0, 0, 0, 0, 20}, {}, 0},
     CountCase{"Kvg19Kvq1", 15, {}, {1, 0, 0, 0, 0, 0, 19}, {}, 0},
-    CountCase{"Kvg19Kvq2", 15, {}, {2, 0, 0, 0, 0, 0, 19}, {}, 4}),
+    CountCase{"Kvg19Kvq2", 15, {}, {2, 0, 0, 0, 0, 0, 19}, {}, 4},
+    CountCase{"DkbNotRead", 15, kDkb, {37, 0, 0, 0, 0, 0, 0}, {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SornaS, Counts, ::testing::Values(
@@ -113,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(SornaS, Counts, ::testing::Values(
     CountCase{"S0Kve1", 21, {}, {0, 0, 0, 0, 1, 0, 0}, {}, 55},
     CountCase{"S0Kvg3", 20, {}, {0, 0, 0, 0, 0, 0, 3}, {}, 68},
     CountCase{"S0Mixed", 20, {}, {0, 0, 0, 0, 0, 1, 1}, {}, 69},
+    CountCase{"S0MixBeforeTotal", 20, {}, {4, 0, 0, 0, 0, 1, 1}, {}, 69},
     CountCase{"S1FullKvg", 18, {}, {0, 0, 0, 0, 0, 0, 4}, {}, 0},
     CountCase{"S1Kvg3Kvq2", 19, {}, {2, 0, 0, 0, 0, 0, 3}, {}, 4},
     CountCase{"S2Total11", 16, {}, {6, 5, 0, 0, 0, 0, 0}, {}, 0},

@@ -235,7 +235,7 @@ TEST_F(Model5Test, ControllerOnlyMode)
 
 // SORNA H passes over logical places that other records still hold, for as
 // long as they are held, so no place ever carries two records. PARVO H does
-// not look.
+// not look, nor does SORNA M, which derives its logical side as PARVO M does.
 TEST_F(Model5Test, SornaHPassesOverHeldPlaces)
 {
     const std::string config = "CTL - 0,0; KVQ - 0,1; KVB - 0,2; KVE 1,0 1,0; KVF 2,0 1,1";
@@ -244,10 +244,12 @@ TEST_F(Model5Test, SornaHPassesOverHeldPlaces)
     EXPECT_EQ(m().Create_Logical_Data(), 0);
     EXPECT_EQ(describe(), "CTL c 0,0; KVQ 0,0 0,1; KVB 3,0 0,2; KVE 0,1 1,0; KVF 1,1 1,1") << layout();
 
-    use(13);
-    build(config);
-    EXPECT_EQ(m().Create_Logical_Data(), 0);
-    EXPECT_EQ(describe(), "CTL c 0,0; KVQ 0,0 0,1; KVB 1,0 0,2; KVE 2,0 1,0; KVF 3,0 1,1") << layout();
+    for (int code : {13, 15}) {
+        use(code);
+        build(config);
+        EXPECT_EQ(m().Create_Logical_Data(), 0);
+        EXPECT_EQ(describe(), "CTL c 0,0; KVQ 0,0 0,1; KVB 1,0 0,2; KVE 2,0 1,0; KVF 3,0 1,1") << code << layout();
+    }
 }
 
 TEST_F(Model5Test, SornaHNeverPutsTwoRecordsOnOnePlace)

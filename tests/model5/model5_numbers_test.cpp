@@ -198,6 +198,20 @@ TEST_F(Model5Test, ControllerCablesOfTheTwoAndFourPathModels)
     EXPECT_EQ(m().GetENC_SelectDrive_Cable_Path(0, 0, 0), 6);
 }
 
+// A controller record that a file puts on a path: PARVO M and SORNA M cable
+// only the drive boxes, PARVO H every record up to the first empty place.
+TEST_F(Model5Test, ControllerRecordOnAPath)
+{
+    struct Case { int code, path1, ctl; };
+    for (const Case& c : {Case{11, 0, 2}, Case{15, 0, 2}, Case{13, 2, 2}}) {
+        use(c.code);
+        build("CTL c 0,0; KVQ 0,0 0,1; CTL 1,0 0,2; KVQ 0,1 0,3");
+        EXPECT_EQ(m().GetENC_CableNum(0), 4) << c.code;
+        EXPECT_EQ(m().GetENC_CableNum(1), c.path1) << c.code;
+        EXPECT_EQ(m().GetENC_CableNum_CTL(0), c.ctl) << c.code;
+    }
+}
+
 // One path with the controller at its foot: the controller is the unit at (0, 0).
 TEST_F(Model5Test, CablesWithTheControllerOnThePath)
 {

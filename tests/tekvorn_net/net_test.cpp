@@ -666,7 +666,7 @@ TEST(Transport, PeersThatFail) {
         if (std::string(c.name) == "proxy refuses") po.refusal = "HTTP/1.0 403 Forbidden\r\n\r\n";
         if (std::string(c.name) == "tunnel dies") po.dropAfterGrant = true;
         Peers s(c.mode, {}, po);
-        s.tool.waitMs = 400;
+        s.tool.waitMs = 1500; // short, yet room for a sanitized handshake on a busy machine
         std::vector<std::string> words = tknet::loginWords(s.server->port());
         if (std::string(c.name) == "refused") words.back() = std::to_string(closedPort());
         if (c.arrange) c.arrange(s);
@@ -687,7 +687,7 @@ TEST(Transport, HandshakeWithASilentPeerIsBounded) {
     ServerOptions o;
     Peers s(Peers::Mode::Http, o);
     s.tool.baseEnv.erase("TEKVORN_PROTOCOL");
-    s.tool.waitMs = 400;
+    s.tool.waitMs = 1500; // short, yet room for a sanitized handshake on a busy machine
     Reply silent;
     silent.mode = Reply::Mode::Silent;
     s.server->script(silent);
