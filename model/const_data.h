@@ -2,6 +2,7 @@
 // arithmetic every model shares (logical slots, cell ids).
 #pragma once
 
+#include <limits>
 #include <string>
 
 // One box, or one half of a KVC box.
@@ -49,14 +50,26 @@ struct Slot {
     bool operator==(const Slot&) const = default;
 };
 
+// Stepping saturates at the ends of int: a place read from a file may hold any
+// value, and a step from it must stay an (unmatched) place, never overflow.
+inline int stepUp(int v)
+{
+    return v == std::numeric_limits<int>::max() ? v : v + 1;
+}
+
+inline int stepDown(int v)
+{
+    return v == std::numeric_limits<int>::min() ? v : v - 1;
+}
+
 inline Slot nextSlot(Slot s, int pathCount)
 {
-    return s.Path + 1 >= pathCount ? Slot{0, s.Height + 1} : Slot{s.Path + 1, s.Height};
+    return s.Path >= pathCount - 1 ? Slot{0, stepUp(s.Height)} : Slot{s.Path + 1, s.Height};
 }
 
 inline Slot previousSlot(Slot s, int pathCount)
 {
-    return s.Path == 0 ? Slot{pathCount - 1, s.Height - 1} : Slot{s.Path - 1, s.Height};
+    return s.Path == 0 ? Slot{pathCount - 1, stepDown(s.Height)} : Slot{stepDown(s.Path), s.Height};
 }
 
 inline int logicalCellId(int path, int height, int pathCount)

@@ -1,6 +1,8 @@
 // Lookups, KVC pair handling, side deletion, backups, snapshots, racks and marks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/model_guard.h"
 #include "platform/core/trace.h"
 #include "tests/model/base_model.h"
@@ -416,3 +418,25 @@ TEST_F(ModelTest, TheCreateButtonIsReachedThroughTheModel)
 
 } // namespace
 } // namespace model_test
+
+// Places read from a file may hold any int: stepping from them saturates instead of
+// overflowing, and the step stays a place that matches no record.
+TEST(SlotSteps, SaturateAtTheEndsOfInt)
+{
+    using model::Slot;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case { Slot from; bool next; Slot expected; };
+    const Case cases[] = {
+        {{3, 5}, true, {0, 6}},       {{1, 5}, true, {2, 5}},
+        {{0, 5}, false, {3, 4}},      {{2, 5}, false, {1, 5}},
+        {{kMax, 7}, true, {0, 8}},    {{1, kMax}, true, {2, kMax}},
+        {{3, kMax}, true, {0, kMax}}, {{0, kMin}, false, {3, kMin}},
+        {{kMin, 2}, false, {kMin, 2}},
+    };
+    for (const Case& c : cases) {
+        const Slot s = c.next ? model::nextSlot(c.from, 4) : model::previousSlot(c.from, 4);
+        EXPECT_EQ(s.Path, c.expected.Path) << c.from.Path << "," << c.from.Height << (c.next ? " next" : " previous");
+        EXPECT_EQ(s.Height, c.expected.Height) << c.from.Path << "," << c.from.Height << (c.next ? " next" : " previous");
+    }
+}
