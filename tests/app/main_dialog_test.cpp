@@ -119,8 +119,8 @@ TEST_F(MainDialog, ListsEveryModelWithSuffixesInEnglish)
     EXPECT_EQ(e[1], "KELDA MH4");
     EXPECT_EQ(e[6], "SORNA XS(2.5\" drive deployment)");
     EXPECT_EQ(e[7], "SORNA XS(3.5\" drive deployment)");
-    EXPECT_EQ(e[28], "PYXAX1");
-    EXPECT_EQ(e[29], "PYXAX1(KVF deployment)");
+    EXPECT_EQ(e[28], "KORIN");
+    EXPECT_EQ(e[29], "KORIN(KVF deployment)");
     EXPECT_EQ(surface->selection(CNELKDlg::IDC_MODEL_LIST), 0);
     EXPECT_EQ(dlg->LogKinds(), 7);
     EXPECT_TRUE(surface->isShown(CNELKDlg::IDC_LOG_INPUT));
