@@ -124,24 +124,11 @@ Measure runChild(const char* self, const char* role, const std::string& dump, co
 
 bool makeDump(const std::string& path, size_t mb) {
     if (fs::exists(path)) return true;
-    const uint32_t files = 8;
-    const size_t chunk = 0xA2800;
-    const size_t perFile = mb * 1024 * 1024 / files;
-    const size_t records = (perFile + chunk - 1) / chunk;
-    dumpgen::DumpFileWriter writer;
-    if (!writer.open(path + ".part", 4, 5)) return false;
-    for (size_t r = 0; r < records; ++r) {
-        for (uint32_t f = 0; f < files; ++f) {
-            dumpgen::Record rec;
-            rec.addInfo0 = f;
-            rec.seqNum = uint32_t(r + 1);
-            rec.last = r + 1 == records;
-            rec.payload = dumpgen::pattern(std::min(chunk, perFile - r * chunk), uint32_t(r * files + f));
-            rec.compression = (r + f) % 2 ? dumpgen::Compression::Lz4 : dumpgen::Compression::Zlib;
-            if (!writer.write(rec)) return false;
-        }
-    }
-    if (!writer.close()) return false;
+    dumpgen::StripedDump dump;
+    dump.files = 8;
+    dump.bytes = mb * 1024 * 1024;
+    dump.seed = 0;
+    if (!dumpgen::writeStripedDump(path + ".part", dump)) return false;
     fs::rename(path + ".part", path);
     return true;
 }
