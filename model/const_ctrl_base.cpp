@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 namespace model {
 namespace {
@@ -427,8 +428,8 @@ int CConstCtrl_Base::Check_Logical_Data_KVC_a()
                 if (found == -1) continue;
                 const ConstData rec = RecordAt(found);
                 if (!IsKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
-                if (Search_Logical_Data_KVC(i, j, 0) != -1) return 99;
-                if (Set_Logical_Data_KVC(rec) != 0) return 99;
+                if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::kOutOfStep;
+                if (Set_Logical_Data_KVC(rec) != 0) return result::kOutOfStep;
             }
         return 0;
     });
@@ -458,13 +459,13 @@ int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, 
             ReplaceAt(index, newRec);
             advance();
             const int second = PhysicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
-            if (second == -1) return 99;
+            if (second == -1) return result::kOutOfStep;
             placeAtCursor(second);
             return 0;
         }
         spot = 3;
         const int first = PhysicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
-        if (first == -1) return 99;
+        if (first == -1) return result::kOutOfStep;
         placeAtCursor(first);
         newRec.L_PathNo = path;
         newRec.L_Height = height;
@@ -506,7 +507,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
                 if (Get_Physical_Data_KVC(rec))
                     array.push_back(rec);
                 else
-                    result = 99;
+                    result = result::kOutOfStep;
             }
         return result;
     });
@@ -548,7 +549,7 @@ int CConstCtrl_Base::InitRackData()
         // racks always come back whole.
         int result = 0;
         for (; i < orgRackNum; ++i)
-            if (GetRackUnitSize(i) == -1) result = 99;
+            if (GetRackUnitSize(i) == -1) result = result::kOutOfStep;
         m_RackData = m_DefaultRackData;
         return result;
     });
@@ -794,7 +795,7 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
                 else
                     kvdSeen = IsKind(RecordAt(found), BOX_KVD);
             }
-            if (after > 2) return 54;
+            if (after > 2) return result::kAfterKvdOver;
         }
         return 0;
     });

@@ -1,6 +1,7 @@
 #include "model/const_ctrl_korin.h"
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -64,7 +65,11 @@ void CConstCtrl_KORIN::Set_UnitNameSettings(CUnitNameSettings settings)
 
 int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int)
 {
-    return Count_Limits({{kvb, 48, 1}, {kvq, 48, 2}, {kvc, 24, 3}, {kve, 48, 55}}, kvq + kvb + 2 * kvc + kve, 48, 1);
+    return Count_Limits({{kvb, 48, result::kTooManyKvb},
+                         {kvq, 48, result::kTooManyKvq},
+                         {kvc, 24, result::kTooManyKvc},
+                         {kve, 48, result::kTooManyKve}},
+                        kvq + kvb + 2 * kvc + kve, 48, 1);
 }
 
 int CConstCtrl_KORIN::Check_Enable_Set_Rack(const BoxCounts& c)
@@ -105,11 +110,11 @@ int CConstCtrl_KORIN::Check_Exist_BaseUnit()
 int CConstCtrl_KORIN::Check_Logical_Data()
 {
     return guarded(ClassName(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
         if (int r = Count_Logical(Layout(), n, false)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], 0);
-        if (r != 0) return r == 7 ? 28 : r;
+        if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_1Path()) return s;
         return Rack_Fit_Logical(Layout(), kControllerUnits, false);

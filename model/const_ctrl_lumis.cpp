@@ -1,6 +1,7 @@
 #include "model/const_ctrl_lumis.h"
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -22,8 +23,8 @@ constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4],
 
 // The last box may pass the limit and is marked; a KVD that passes it is refused
 // at once, leaving the marks as the check left them.
-constexpr SlotLimitRule kArrayRule{1152, 5, 0, 0, false, -1, 0, false};
-constexpr SlotLimitRule kPathRule{288, 6, 0, 0, false};
+constexpr SlotLimitRule kArrayRule{1152, result::kArraySlotsOver, 0, 0, false, -1, 0, false};
+constexpr SlotLimitRule kPathRule{288, result::kPathSlotsOver, 0, 0, false};
 
 } // namespace
 
@@ -39,7 +40,11 @@ std::vector<KindCount> CConstCtrl_LUMIS::GenerationOrder(const BoxCounts& c) con
 
 int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int kvf)
 {
-    return Count_Limits({{kvb, 48, 1}, {kvq, 48, 2}, {kvc, 24, 3}, {kve, 48, 55}, {kvf, 20, 56}},
+    return Count_Limits({{kvb, 48, result::kTooManyKvb},
+                         {kvq, 48, result::kTooManyKvq},
+                         {kvc, 24, result::kTooManyKvc},
+                         {kve, 48, result::kTooManyKve},
+                         {kvf, 20, result::kTooManyKvf}},
                         kvq + kvb + 2 * kvc + kve + kvf, 48, 1);
 }
 
@@ -51,12 +56,12 @@ int CConstCtrl_LUMIS::Check_1Path_Box_Max()
 int CConstCtrl_LUMIS::Check_Logical_Data()
 {
     return guarded(ClassName(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
         if (int r = Count_Logical(Layout(), n, false)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
-        if (r != 0) return r == 7 ? 28 : r;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
@@ -67,9 +72,9 @@ int CConstCtrl_LUMIS::Check_Logical_Data()
 int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
 {
     return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Check_KVD_after_cnt() != 0) return 54;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
         if (int r = Count_Logical(Layout(), n, false)) return r;   // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;

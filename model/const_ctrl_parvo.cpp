@@ -1,6 +1,7 @@
 #include "model/const_ctrl_parvo.h"
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -51,14 +52,17 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
         struct Group {
             int First, Fewer, More, Gap;
         };
-        static constexpr Group kGroups[] = {{0, 8, 11, 14}, {4, 57, 60, 63}};
+        static constexpr Group kGroups[] = {
+            {0, result::kPathFewer, result::kPathTwoMore, result::kPathGap},
+            {4, result::kSecondGroupFewer, result::kSecondGroupTwoMore, result::kSecondGroupGap},
+        };
         constexpr int kGroupPaths = 4;
         spot = 1;
         int onPath[8] = {};
         for (int p = 0; p < 8; ++p)
             for (int h = 0; h < kHeights; ++h)
                 if (Search_Logical_Data(p, h) != -1) {
-                    if (p > 3 && Get_ONOFF_DKB() != 1) return 67;
+                    if (p > 3 && Get_ONOFF_DKB() != 1) return result::kSecondGroupClosed;
                     ++onPath[p];
                 }
         spot = 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 #include "model/trace_log.h"
 
 namespace model {
@@ -13,7 +14,8 @@ struct KindLimit {
     int Row;
     int Code;
 };
-constexpr KindLimit kLimitOrder[] = {{BOX_KVB, 1}, {BOX_KVQ, 2}, {BOX_KVE, 55}, {BOX_KVF, 56}, {BOX_KVG, 68}};
+constexpr KindLimit kLimitOrder[] = {{BOX_KVB, result::kTooManyKvb}, {BOX_KVQ, result::kTooManyKvq}, {BOX_KVE, result::kTooManyKve},
+                                   {BOX_KVF, result::kTooManyKvf}, {BOX_KVG, result::kTooManyKvg}};
 
 int countOf(const BoxCounts& c, int row)
 {
@@ -136,10 +138,10 @@ int ParvoFamily::CheckBoxCount(const BoxCounts& c)
     for (const KindLimit& l : kLimitOrder)
         if (HasKind(l.Row) && countOf(c, l.Row) > MaxCount(l.Row)) return l.Code;
     // KVF and KVG boxes never stand in one array.
-    if (HasKind(BOX_KVF) && HasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return 69;
+    if (HasKind(BOX_KVF) && HasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return result::kKvfWithKvg;
     const int total = BoxTotal(c);
-    if (total > MaxBoxTotal(c)) return 4;
-    if (Layout().NeedsDriveBox && total < 1) return 7;
+    if (total > MaxBoxTotal(c)) return result::kTooManyBoxes;
+    if (Layout().NeedsDriveBox && total < 1) return result::kNoDriveBox;
     return 0;
 }
 
@@ -170,8 +172,8 @@ int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
             if (onPath[p] > limit) {
                 TraceLog(std::string(ClassName()) +
                              "::Check_Enable_Set_Path, FUNC_NG, return:%d, path_unit_num[%d]:%d, path_unit:%d",
-                         {48, p, onPath[p], limit});
-                return 48;
+                         {result::kPathBoxesOver, p, onPath[p], limit});
+                return result::kPathBoxesOver;
             }
         return 0;
     });
@@ -182,7 +184,7 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
     return guarded(ClassName(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c)) return r;
         if (int r = Check_Enable_Set_Rack(c)) return r;
-        return Check_Enable_Set_Path(c) == 48 ? 4 : 0;
+        return Check_Enable_Set_Path(c) == result::kPathBoxesOver ? result::kTooManyBoxes : 0;
     });
 }
 
@@ -231,7 +233,7 @@ int ParvoFamily::Check_1Path_Box_Max()
                     kvg += k->Row == BOX_KVG;
                 }
             }
-            if (sum > PathLimit(kvf, kvg)) return 48;
+            if (sum > PathLimit(kvf, kvg)) return result::kPathBoxesOver;
         }
         return 0;
     });
@@ -240,14 +242,14 @@ int ParvoFamily::Check_1Path_Box_Max()
 int ParvoFamily::Check_Logical_Data()
 {
     return guarded(ClassName(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         const ModelLayout layout = SharedLayout();
         int count[BOX_ROW_COUNT];
         if (int r = Count_Logical(layout, count, false)) return r;
         const int r = CheckBoxCount(CountsOf(count));
-        if (r == 7) return 28;
+        if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
         if (r != 0) return r;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int p = PathRule()) return p;
         // Off the paths the controller fills rack 0 first; on the path the walk meets it.
         return Rack_Fit_Logical(layout, Layout().ControllerOnPath ? 0 : Layout().ControllerUnits, false);
@@ -257,8 +259,8 @@ int ParvoFamily::Check_Logical_Data()
 int ParvoFamily::Check_Logical_Data_Phy()
 {
     return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         return 0;
     });
 }

@@ -5,6 +5,7 @@
 
 #include "model/const_ctrl_base.h"
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 namespace model {
 
@@ -72,8 +73,8 @@ int CConstCtrl_Base::Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace
                 boxBelow = true;
                 continue;
             }
-            if (ctlSeen) return 33;
-            if (boxBelow) return 47;
+            if (ctlSeen) return result::kNotHere;
+            if (boxBelow) return result::kBelowController;
             ctlSeen = true;
         }
         return ctlSeen ? 0 : 1;
@@ -114,9 +115,9 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
         if (ReservedOrigin()) ++onPath[0];
         spot = 2;
         for (int p = 0; p + 1 < paths; ++p)
-            if (onPath[p] < onPath[p + 1]) return 8 + p;
+            if (onPath[p] < onPath[p + 1]) return result::kPathFewer + p;
         for (int p = 0; p + 1 < paths; ++p)
-            if (onPath[p + 1] + 1 < onPath[p]) return 11 + p;
+            if (onPath[p + 1] + 1 < onPath[p]) return result::kPathTwoMore + p;
         spot = 3;
         const int expected = static_cast<int>(m_ConstData.size()) - uncounted;
         int counted = 0;
@@ -127,7 +128,7 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
                     ++counted;
                     continue;
                 }
-                return counted == expected ? 0 : 14 + p;
+                return counted == expected ? 0 : result::kPathGap + p;
             }
         return 0;
     });
@@ -147,7 +148,7 @@ int CConstCtrl_Base::Path_Box_Max(const std::function<int(const ConstData&)>& we
             int boxes = 0;
             for (j = 0; j < kHeights; ++j) {
                 const int found = Search_Logical_Data(i, j);
-                if (found != -1 && (boxes += weight(RecordAt(found))) > limit) return 48;
+                if (found != -1 && (boxes += weight(RecordAt(found))) > limit) return result::kPathBoxesOver;
             }
         }
         return 0;
@@ -483,8 +484,8 @@ int CConstCtrl_Base::Count_Limits(std::initializer_list<CountLimit> limits, int 
 {
     for (const CountLimit& l : limits)
         if (l.Count > l.Max) return l.Code;
-    if (total > maxTotal) return 4;
-    if (total < minTotal) return 7;
+    if (total > maxTotal) return result::kTooManyBoxes;
+    if (total < minTotal) return result::kNoDriveBox;
     return 0;
 }
 
@@ -498,7 +499,7 @@ int CConstCtrl_Base::Rack_Fit_Counts(const ModelLayout& layout, std::span<const 
             const BoxKind* k = layoutKind(layout, kc.Row);
             const int units = k ? k->RackUnits : kOtherKindUnits;
             for (int n = 0; n < kc.Count; ++n)
-                if (Enable_RackPoint(rack, pos, used, units) != 0) return 18;
+                if (Enable_RackPoint(rack, pos, used, units) != 0) return result::kRackFull;
         }
         return 0;
     });
@@ -525,7 +526,7 @@ int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::
             const BoxKind* k = layoutKind(layout, kc.Row);
             if (!k) throw std::logic_error("generated kind not in the model's table");
             for (int n = 0; n < kc.Count; ++n) {
-                if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return 18;
+                if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return result::kRackFull;
                 if (kc.Row == BOX_KVC) {
                     // Two records at neighbouring slots, one rack place.
                     placeAtCursor(kc.Row, kHalfA);
@@ -573,7 +574,7 @@ int CConstCtrl_Base::Count_Logical(const ModelLayout& layout, int (&count)[BOX_R
                 count[BOX_KVC] += 2;   // its second half is not on this side
                 if (flagLoneHalf) m_KVC_a_Flag = 1;
             } else {
-                if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return 99;
+                if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return result::kOutOfStep;
                 ++count[BOX_KVC];
             }
         }
@@ -607,12 +608,12 @@ int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits,
             const BoxKind* k = FindKind(rec, layout.Kinds);
             int units = k ? k->RackUnits : kOtherKindUnits;
             if (IsKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
-                if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return 99;
+                if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return result::kOutOfStep;
                 if (!rec.IsFirstHalf()) units = 0;   // the box was counted at its first half
             }
             used += units;
             while (GetRackUnitSize(rack) < used) {
-                if (++rack >= GetRackCount()) return 18;
+                if (++rack >= GetRackCount()) return result::kRackFull;
                 used = units;
             }
         }
@@ -636,7 +637,7 @@ int CConstCtrl_Base::Rack_Fit_Physical(const ModelLayout& layout)
             const BoxKind* k = FindKind(rec, layout.Kinds);
             units += rec.Kind == ctl ? layout.CtlUnits : k ? k->RackUnits : kOtherKindUnits;
         }
-        if (units > GetRackUnitSize(r)) return 18;
+        if (units > GetRackUnitSize(r)) return result::kRackFull;
     }
     return 0;
 }
@@ -648,12 +649,12 @@ int CConstCtrl_Base::Physical_Check(const ModelLayout& layout,
     return guarded(ClassName(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         const int exist = Check_Exist_BaseUnit();
-        if (exist == 33 || exist == 47) return exist;
-        if (exist != 0) return 25;
+        if (exist == result::kNotHere || exist == result::kBelowController) return exist;
+        if (exist != 0) return result::kNoController;
         spot = 2;
         int count[BOX_ROW_COUNT];
         Count_Physical(layout, count);
-        if (const int r = countCheck(count)) return r == 7 ? 28 : r;
+        if (const int r = countCheck(count)) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         spot = 3;
         return Rack_Fit_Physical(layout);
     });
@@ -670,7 +671,7 @@ int CConstCtrl_Base::Path_Slot_Sum(std::span<const BoxKind> kinds, int limit)
                 const int i = Search_Logical_Data(path, height);
                 if (const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), kinds)) slots += k->Slots;
             }
-            if (slots > limit) return 6;
+            if (slots > limit) return result::kPathSlotsOver;
         }
         return 0;
     });

@@ -1,6 +1,7 @@
 #include "model/const_ctrl_sorna.h"
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -54,7 +55,10 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
         struct Pair {
             int First, Fewer, More;
         };
-        static constexpr Pair kPairs[] = {{0, 8, 11}, {2, 10, 13}};
+        static constexpr Pair kPairs[] = {
+            {0, result::kPathFewer, result::kPathTwoMore},
+            {2, result::kPathFewer + 2, result::kPathTwoMore + 2},
+        };
         for (const Pair& g : kPairs) {
             if (onPath[g.First] < onPath[g.First + 1]) return g.Fewer;
             if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
@@ -63,7 +67,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
         for (int p = 0; p < kPaths; ++p) {
             int firstEmpty = 0;
             while (firstEmpty < kHeights && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
-            if (firstEmpty < onPath[p]) return 14 + p;   // a unit stands above a gap
+            if (firstEmpty < onPath[p]) return result::kPathGap + p;   // a unit stands above a gap
         }
         return 0;
     });

@@ -1,6 +1,7 @@
 #include "model/const_ctrl_tavelmh.h"
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -25,8 +26,8 @@ std::vector<KindCount> generationOrder(int kvq, int kvb, int kvc, int kvd, int k
     return {{BOX_KVE, kve}, {BOX_KVD, kvd}, {BOX_KVC, kvc}, {BOX_KVQ, kvq}, {BOX_KVB, kvb}};
 }
 
-constexpr SlotLimitRule kArrayRule{960, 5, 12, 0, true};   // twelve KVD boxes may end over the limit
-constexpr SlotLimitRule kPathRule{240, 6, 3, 252, true};   // three KVD boxes fill a path exactly
+constexpr SlotLimitRule kArrayRule{960, result::kArraySlotsOver, 12, 0, true};   // twelve KVD boxes may end over the limit
+constexpr SlotLimitRule kPathRule{240, result::kPathSlotsOver, 3, 252, true};   // three KVD boxes fill a path exactly
 
 } // namespace
 
@@ -67,7 +68,11 @@ int CConstCtrl_TAVELMH::CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kv
 {
     int total = kvq + kvb + 2 * kvc + kvd + kve;
     if (m_KVC_a_Flag == 1) --total;   // a half "a" was counted as a whole box
-    return Count_Limits({{kvb, 40, 1}, {kvq, 40, 2}, {kvc, 20, 3}, {kvd, 12, 51}, {kve, 40, 55}}, total, 40, 1);
+    return Count_Limits({{kvb, 40, result::kTooManyKvb},
+                         {kvq, 40, result::kTooManyKvq},
+                         {kvc, 20, result::kTooManyKvc},
+                         {kvd, 12, result::kTooManyKvd},
+                         {kve, 40, result::kTooManyKve}}, total, 40, 1);
 }
 
 int CConstCtrl_TAVELMH::Check_Enable_Set_Rack(int kvq, int kvb, int kvc, int kvd, int kve)
@@ -110,14 +115,14 @@ int CConstCtrl_TAVELMH::Check_Exist_BaseUnit()
 int CConstCtrl_TAVELMH::Check_Logical_Data()
 {
     return guarded(kClass, "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int count[BOX_ROW_COUNT];
         if (int r = Count_Logical(kLayout, count, true)) return r;
-        if (Check_KVD_after_cnt() != 0) return 54;
+        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         const int r = CheckBoxCount(count[BOX_KVQ], count[BOX_KVB], count[BOX_KVC] / 2, count[BOX_KVD], count[BOX_KVE]);
-        if (r == 7) return 28;
+        if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
         if (r != 0) return r;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         Check_Logical_Data_Blue();
         if (int s = Check_Logical_Data_Path()) return s;
@@ -129,9 +134,9 @@ int CConstCtrl_TAVELMH::Check_Logical_Data()
 int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
 {
     return guarded(kClass, "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Check_KVD_after_cnt() != 0) return 54;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int count[BOX_ROW_COUNT];
         if (int r = Count_Logical(kLayout, count, false)) return r;   // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;

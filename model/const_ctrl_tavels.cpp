@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -74,17 +75,20 @@ int CConstCtrl_TAVELS::CheckBoxCount(int kvq, int kvb, int kvc, int kvd)
     const int maxKvc = on ? 7 : 5;
     int boxes = kvq + kvb + 2 * kvc + kvd;
     if (m_KVC_a_Flag == 1) --boxes;   // a half "a" was counted as a whole box
-    return Count_Limits({{kvb, total, 1}, {kvq, maxKvq, 2}, {kvc, maxKvc, 3}, {kvd, 4, 51}}, boxes, total, INT_MIN);
+    return Count_Limits({{kvb, total, result::kTooManyKvb},
+                         {kvq, maxKvq, result::kTooManyKvq},
+                         {kvc, maxKvc, result::kTooManyKvc},
+                         {kvd, 4, result::kTooManyKvd}}, boxes, total, INT_MIN);
 }
 
 int CConstCtrl_TAVELS::CheckDriveCount(int kvq, int kvb, int kvc)
 {
-    if (kvq * 24 > 240 || kvb * 12 > 240 || kvc * 48 > 240) return 5;
+    if (kvq * 24 > 240 || kvb * 12 > 240 || kvc * 48 > 240) return result::kArraySlotsOver;
     int limit = 240;
     // Five KVC boxes beside the controller box alone may hold its slots too.
     const bool controllerOnly = m_BaseUnitDriveType == 0 ? kvq == 1 && kvb == 0 : kvq == 0 && kvb == 1;
     if (kvc == 5 && controllerOnly) limit = m_BaseUnitDriveType == 0 ? 264 : 252;
-    return kvq * 24 + kvb * 12 + kvc * 48 > limit ? 5 : 0;
+    return kvq * 24 + kvb * 12 + kvc * 48 > limit ? result::kArraySlotsOver : 0;
 }
 
 int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
@@ -123,13 +127,13 @@ int CConstCtrl_TAVELS::Check_Exist_BaseUnit()
 int CConstCtrl_TAVELS::Check_Logical_Data()
 {
     return guarded(ClassName(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
         if (int r = Count_Logical(kLayout, n, true)) return r;
-        if (Hdd360() && Check_KVD_after_cnt() != 0) return 54;
+        if (Hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        if (n[BOX_KVD] > 0 && !Hdd360()) return 52;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (n[BOX_KVD] > 0 && !Hdd360()) return result::kKvdRefused;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (Hdd360()) {
             if (int r = Check_Drive_Num_Array_slot()) return r;
         } else {
@@ -151,9 +155,9 @@ int CConstCtrl_TAVELS::Check_Logical_Data()
 int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 {
     return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Hdd360() && Check_KVD_after_cnt() != 0) return 54;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
         if (int r = Count_Logical(kLayout, n, false)) return r;
         if (Hdd360()) {
@@ -173,7 +177,7 @@ int CConstCtrl_TAVELS::Check_Physical_Data()
 {
     return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        return n[BOX_KVD] > 0 && !Hdd360() ? 52 : 0;
+        return n[BOX_KVD] > 0 && !Hdd360() ? result::kKvdRefused : 0;
     });
 }
 
@@ -210,12 +214,12 @@ SlotLimitRule CConstCtrl_TAVELS::MarkRule(int limit, int code) const
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Array_slot()
 {
-    return Mark_Array_Slot(kKinds, MarkRule(360, 5));
+    return Mark_Array_Slot(kKinds, MarkRule(360, result::kArraySlotsOver));
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Path_slot()
 {
-    return Mark_Path_Slot(kKinds, MarkRule(240, 6));
+    return Mark_Path_Slot(kKinds, MarkRule(240, result::kPathSlotsOver));
 }
 
 int CConstCtrl_TAVELS::PathSlotsOff(int path, int& kvcHalves)
@@ -245,7 +249,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
             const int slots = PathSlotsOff(path, halves);
             // A path of five KVC halves may hold the controller box's slots too.
             const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
-            if (slots > limit) return 6;
+            if (slots > limit) return result::kPathSlotsOver;
         }
         return 0;
     });

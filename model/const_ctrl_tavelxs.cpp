@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "model/model_guard.h"
+#include "model/result_codes.h"
 
 using namespace model;
 
@@ -54,7 +55,7 @@ void CConstCtrl_TAVELXS::Set_UnitNameSettings(CUnitNameSettings settings)
 int CConstCtrl_TAVELXS::CheckCounts(int kvq, int kvb) const
 {
     const int t = m_BaseUnitDriveType;
-    return Count_Limits({{kvb, 8 + t, 1}, {kvq, 4 + t, 2}}, kvq + kvb, 8 + t, INT_MIN);
+    return Count_Limits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t, INT_MIN);
 }
 
 int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
@@ -94,8 +95,8 @@ int CConstCtrl_TAVELXS::Check_Logical_Data()
 {
     int spot = 0;
     return guarded(ClassName(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
         Count_Logical(kLayout, n, false);
         if (int r = CheckCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
@@ -109,8 +110,8 @@ int CConstCtrl_TAVELXS::Check_Logical_Data()
 int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 {
     return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return 25;
-        if (Check_1Path_Box_Max() != 0) return 48;
+        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         return Check_Drive_Num_Array_slot();
     });
 }
@@ -124,7 +125,7 @@ int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
 {
     // The controller box counts its slots; the over count stays off the per-path
     // array counters and goes to path 0's counters instead.
-    SlotLimitRule rule{120, 5};
+    SlotLimitRule rule{120, result::kArraySlotsOver};
     rule.ControllerRow = kControllerRow;
     rule.ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12;
     rule.OverPerPath = false;
