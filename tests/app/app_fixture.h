@@ -10,21 +10,9 @@
 
 #include "model/app_settings.h"
 #include "platform/core/recording_message_host.h"
+#include "tests/support/temp_folder.h"
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/nelk-app-XXXXXX";
-        path_ = mkdtemp(pattern);
-        path_ += "/";
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testing_support::TempFolder;
 
 // The default ini file with each "KEY=value" line of `changes` replaced.
 inline void writeIni(const std::string& file, const std::map<std::string, std::string>& changes = {})

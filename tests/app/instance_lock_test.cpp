@@ -6,17 +6,11 @@
 #include <unistd.h>
 
 #include "platform/core/instance_lock.h"
+#include "tests/support/temp_folder.h"
 
 using platform::InstanceLock;
 
 namespace {
-
-std::string tempFolder()
-{
-    char pattern[] = "/tmp/nelk-lock-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
-}
 
 // What a second process gets when it tries the lock.
 InstanceLock::Result tryInChild(const std::string& folder)
@@ -35,7 +29,8 @@ InstanceLock::Result tryInChild(const std::string& folder)
 
 TEST(InstanceLock, SecondProcessFindsTheLockUntilReleased)
 {
-    const std::string folder = tempFolder();
+    const testing_support::TempFolder dir("nelk-lock-");
+    const std::string folder = dir.unslashed();
     ASSERT_FALSE(folder.empty());
     {
         InstanceLock lock("Nelk Layout Desk", folder);
@@ -47,12 +42,12 @@ TEST(InstanceLock, SecondProcessFindsTheLockUntilReleased)
         ASSERT_EQ(lock.acquire(), InstanceLock::Result::acquired);
     } // the destructor releases
     EXPECT_EQ(tryInChild(folder), InstanceLock::Result::acquired);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(InstanceLock, DiesWithItsProcess)
 {
-    const std::string folder = tempFolder();
+    const testing_support::TempFolder dir("nelk-lock-");
+    const std::string folder = dir.unslashed();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t holder = fork();
@@ -72,16 +67,15 @@ TEST(InstanceLock, DiesWithItsProcess)
     EXPECT_EQ(tryInChild(folder), InstanceLock::Result::acquired);
     close(ready[0]);
     close(ready[1]);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(InstanceLock, RefusesALinkInPlaceOfTheFile)
 {
-    const std::string folder = tempFolder();
+    const testing_support::TempFolder dir("nelk-lock-");
+    const std::string folder = dir.unslashed();
     std::filesystem::create_symlink("/tmp/elsewhere", folder + "/Nelk Layout Desk.lock");
     InstanceLock lock("Nelk Layout Desk", folder);
     EXPECT_EQ(lock.acquire(), InstanceLock::Result::failed);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(InstanceLock, DefaultsToTheRuntimeFolder)

@@ -1,6 +1,6 @@
 #include "platform/core/string_table.h"
 
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

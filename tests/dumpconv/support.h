@@ -7,6 +7,7 @@
 #include "dumpconv/log.h"
 #include "dumpconv/run.h"
 #include "tests/fixtures/dumpgen/dumpgen.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,15 @@ namespace dctest {
 namespace fs = std::filesystem;
 using dumpgen::Bytes;
 
+// A scratch folder; path() has no trailing '/', so paths read "folder/name".
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "dmpcnv_test_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
-    std::string path_;
+    testing_support::TempFolder folder_{"dmpcnv_test_"};
+    std::string path_ = folder_.unslashed();
 };
 
 inline Bytes readFile(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include <wx/init.h>
 
+#include "tests/support/temp_folder.h"
 #include "x11_probe.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,7 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/nelk-program-XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = dir_.unslashed();
         folder_ = root_ + "/bin/";
         locks_ = root_ + "/run";
         fs::create_directories(folder_);
@@ -38,7 +38,6 @@ protected:
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
-        fs::remove_all(root_);
     }
 
     pid_t start(std::vector<std::string> args)
@@ -107,6 +106,7 @@ protected:
     }
 
     probe::DisplayTurn turn_;
+    testing_support::TempFolder dir_{"nelk-program-"};
     std::string root_, folder_, locks_;
     std::vector<pid_t> pids_;
     wxInitializer wx_;

@@ -2,7 +2,7 @@
 #include "platform/core/library.h"
 #include "platform/core/recording_message_host.h"
 
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/settings/ini_builder.h"
 
 #include <gtest/gtest.h>

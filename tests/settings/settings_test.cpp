@@ -1,6 +1,6 @@
 #include "model/settings.h"
 
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/settings/ini_builder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // packing, unpacking only what is asked for, and hostile archives.
 #include "platform/archivers/tar32/command.h"
 #include "platform/archivers/tar32/tar32.h"
+#include "tests/support/temp_folder.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -74,11 +75,9 @@ protected:
         ASSERT_TRUE(handle_) << dlerror();
         tar_ = reinterpret_cast<int (*)(void*, const char*, char*, unsigned)>(dlsym(handle_, "Tar"));
         ASSERT_TRUE(tar_);
-        std::string pattern = (fs::temp_directory_path() / "tar32_test_XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
+        root_ = dir_.unslashed();
     }
     void TearDown() override {
-        fs::remove_all(root_);
         if (handle_) dlclose(handle_);
     }
     int tar(const std::string& line) {
@@ -142,6 +141,7 @@ protected:
     }
 
     std::string message;
+    testing_support::TempFolder dir_{"tar32_test_"};
     std::string root_;
 
 private:
