@@ -89,7 +89,7 @@ struct Request {
 struct Reply {
   enum class Mode {
     Answer,              // read the request, then send head + body
-    CloseBeforeReading,  // accept (and shake hands) then drop the line
+    CloseBeforeReading,  // accept (and shake hands), then drop the line once the request begins
     Silent,              // read the request, never answer, wait for the client to go
   };
   Mode mode = Mode::Answer;

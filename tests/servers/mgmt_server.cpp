@@ -265,6 +265,9 @@ void MgmtServer::serve(int fd, const std::string& peer) {
     }
   }
   if (scripted && scripted->mode == Reply::Mode::CloseBeforeReading) {
+    // Only once the request has begun: a reset before the client has finished
+    // connecting would be a refusal, not a dropped line.
+    conn.waitReadable(kIoTimeoutMs);
     conn.reset();
     done(nullptr);
     return;

@@ -125,8 +125,10 @@ struct CheckCase {
 
 TEST(TekvornCommandLine, OptionValues)
 {
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    const std::string hiFolder = folder + "/tekvorn-\xe3\x81\x82";
+    InstallDir dir;
+    const std::string folder = dir.path() + "target";
+    const std::string hiFolder = dir.path() + "tekvorn-\xe3\x81\x82";
+    std::filesystem::create_directories(folder);
     std::filesystem::create_directories(hiFolder);
     const std::vector<CheckCase> cases = {
         {{"-login", "u", "p", "-servername", "h", "-port", "65535"}, 0, "65535"},
@@ -168,7 +170,6 @@ TEST(TekvornCommandLine, OptionValues)
             EXPECT_STREQ(h->serialtext, c.serial);
         }
     }
-    std::filesystem::remove(hiFolder);
 }
 
 TEST(TekvornCommandLine, ReportNameCutTo32ForReports)
