@@ -1,6 +1,9 @@
 #pragma once
-// The built-in table of array models the main dialog lists, in list order.
+// The main dialog's table of array models, in list order, taken from the model catalogue.
+#include <array>
 #include <cstddef>
+
+#include "model/model_catalogue.h"
 
 struct ModelRow {
     int Code;            // model code; -1 ends the table
@@ -10,14 +13,15 @@ struct ModelRow {
     int CtlRow;          // row in the controller name table; filled at run time
 };
 
-inline constexpr int LOG_KIND_TGZ = 1;
-inline constexpr int LOG_KIND_DMP = 2;
-inline constexpr int LOG_KIND_DAT = 4;
-inline constexpr int MODEL_SWITCH_BIT = 0x1000000;
-inline constexpr std::size_t MODEL_ROW_COUNT = 30;
+inline constexpr int LOG_KIND_TGZ = model::kLogDumpArchive;
+inline constexpr int LOG_KIND_DMP = model::kLogSystemDump;
+inline constexpr int LOG_KIND_DAT = model::kLogSimpleTrace;
+inline constexpr int MODEL_SWITCH_BIT = 0x1000000; // a plug-in's result naming a model to open
+inline constexpr int MODEL_CODE_MASK = 0xFFFFFF;    // that model's code
+inline constexpr std::size_t MODEL_ROW_COUNT = model::kModelCount;
 
 // The 30 rows and the closing row, CtlRow 0 throughout.
-extern const ModelRow ModelTable[MODEL_ROW_COUNT + 1];
+extern const std::array<ModelRow, MODEL_ROW_COUNT + 1> ModelTable;
 
 // The controller row of a model code; 21 for a code of no row.
 int ModelCodeToCtlRow(int code);

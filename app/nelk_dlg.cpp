@@ -81,7 +81,7 @@ void CNELKDlg::OnInitDialog()
         m_LogKinds = 0;
         for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i) {
             const ModelRow& row = m_ModelTable[i];
-            if (row.CtlRow < 0 || row.CtlRow >= 21)
+            if (row.CtlRow < 0 || row.CtlRow >= model::kNoControllerRow)
                 continue;
             const std::string& name = *m_pSettings->m_CtlTable[row.CtlRow].DispName;
             if (name == "off")
@@ -207,7 +207,7 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
         }
         if ((r & MODEL_SWITCH_BIT) == 0)
             return r;
-        const int code = r & 0xFFFFFF;
+        const int code = r & MODEL_CODE_MASK;
         const ModelRow* next = nullptr;
         for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i)
             if (m_ModelTable[i].Code == code) {

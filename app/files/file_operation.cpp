@@ -15,6 +15,7 @@
 
 #include "app/files/trace_reader.h"
 #include "model/const_ctrl_base.h"
+#include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "platform/core/program_folder.h"
@@ -428,7 +429,8 @@ int CFileOperation::ConstFile_Save(const std::string& path)
                     values[1] + "," + values[2] + "," + values[3] + "\r\n";
         };
         if (m_Edit_Mode != 2) {
-            const bool offPath = m_Model == 4 || m_Model == 5 || m_Model == 6 || (m_Model >= 11 && m_Model <= 15);
+            const model::ModelEntry* entry = model::findModel(m_Model);
+            const bool offPath = entry && entry->controller == model::ControllerPlace::OffPath;
             ConstData rec;
             rec.L_PathNo = rec.L_Height = model::kOffPath;
             if (offPath && ctrl.Get_Logical_Data(rec)) unitLine(rec);

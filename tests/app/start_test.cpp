@@ -36,13 +36,21 @@ TEST(LanguageSwitch, AnyCaseLastOneWinsOthersIgnored)
     }
 }
 
-TEST(ModelTable, ThirtyRowsWithControllerRows)
+// The main dialog's table is the catalogue in list order, with the closing row.
+TEST(ModelTable, CatalogueInListOrder)
 {
-    // The controller row of each table row, in list order.
-    const int expectedRows[MODEL_ROW_COUNT] = {15, 20, 16, 17, 18, 19, 14, 14, 13, 13, 12, 12, 11, 11, 10,
-                                               9,  4,  4,  5,  5,  6,  7,  8,  0,  0,  1,  1,  2,  3,  3};
-    for (std::size_t i = 0; i < MODEL_ROW_COUNT; ++i)
-        EXPECT_EQ(ModelCodeToCtlRow(ModelTable[i].Code), expectedRows[i]) << "row " << i;
+    const auto catalogue = model::modelCatalogue();
+    ASSERT_EQ(catalogue.size(), MODEL_ROW_COUNT);
+    for (std::size_t i = 0; i < MODEL_ROW_COUNT; ++i) {
+        const ModelRow& row = ModelTable[i];
+        const model::ModelEntry& entry = catalogue[i];
+        EXPECT_EQ(row.Code, entry.code) << "row " << i;
+        EXPECT_EQ(row.SuffixId, entry.listSuffix) << "row " << i;
+        EXPECT_EQ(row.LibName, entry.library) << "row " << i;
+        EXPECT_EQ(row.LogKinds, entry.logKinds) << "row " << i;
+        EXPECT_EQ(row.CtlRow, 0) << "row " << i;
+        EXPECT_EQ(ModelCodeToCtlRow(row.Code), entry.controllerRow) << "row " << i;
+    }
     EXPECT_EQ(ModelTable[MODEL_ROW_COUNT].Code, -1);
     EXPECT_EQ(ModelCodeToCtlRow(24), 21);
     EXPECT_EQ(ModelCodeToCtlRow(0x100105), 21);

@@ -1,0 +1,95 @@
+#include "model/model_catalogue.h"
+
+#include "model/const_ctrl_korin.h"
+#include "model/const_ctrl_lumis.h"
+#include "model/const_ctrl_parvo.h"
+#include "model/const_ctrl_sorna.h"
+#include "model/const_ctrl_tavelmh.h"
+#include "model/const_ctrl_tavels.h"
+#include "model/const_ctrl_tavelxs.h"
+
+namespace model {
+namespace {
+
+template <class Model>
+std::unique_ptr<CConstCtrl_Base> make()
+{
+    return std::make_unique<Model>();
+}
+
+constexpr const char* kVoks = "NELK_VOKS.dll";
+constexpr const char* kKelda = "NELK_KELDA.dll";
+
+// Texts after the display name.
+constexpr int kSuffix25 = 0x410;     // "(2.5" drive deployment)"
+constexpr int kSuffix35 = 0x411;     // "(3.5" drive deployment)"
+constexpr int kSuffixKvf = 0x412;    // "(KVF deployment)"
+constexpr int kSuffixSeries = 0x413; // " series"
+constexpr std::array<int, 2> kCaption25{6027, 0};
+constexpr std::array<int, 2> kCaption35{6028, 0};
+constexpr std::array<int, 2> kCaptionTavelS25{6029, 0};
+constexpr std::array<int, 2> kCaptionTavelS35{6030, 0};
+constexpr std::array<int, 2> kCaptionOne{6031, 0};
+constexpr std::array<int, 2> kCaptionKvf{6110, 6031};
+constexpr std::array<int, 2> kCaptionTavelMh{6032, 0};
+constexpr std::array<int, 2> kCaptionNone{0, 0};
+
+using F = ModelFamily;
+using P = ControllerPlace;
+constexpr int kNone = kNoDriveType;
+
+constexpr ModelEntry kModels[] = {
+    {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone},
+    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
+    {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone},
+    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
+    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
+    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
+    {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25},
+    {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35},
+    {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25},
+    {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35},
+    {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25},
+    {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35},
+    {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25},
+    {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35},
+    {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne},
+    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne},
+    {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25},
+    {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35},
+    {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25},
+    {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35},
+    {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne},
+    {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne},
+    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne},
+    {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25},
+    {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35},
+    {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25},
+    {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35},
+    {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh},
+    {4, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne},
+    {6, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf},
+};
+static_assert(std::size(kModels) == kModelCount);
+
+} // namespace
+
+std::span<const ModelEntry, kModelCount> modelCatalogue()
+{
+    return kModels;
+}
+
+const ModelEntry* findModel(int code)
+{
+    for (const ModelEntry& entry : kModels)
+        if (entry.code == code) return &entry;
+    return nullptr;
+}
+
+int controllerRowOf(int code)
+{
+    const ModelEntry* entry = findModel(code);
+    return entry ? entry->controllerRow : kNoControllerRow;
+}
+
+} // namespace model

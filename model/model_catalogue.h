@@ -1,0 +1,73 @@
+// Everything the program knows about each model code, in one table: the
+// class that serves it, its controller row, the base-unit drive type, the
+// family, where the configuration file holds its controller record, the
+// plug-in library, the log kinds and the texts after its name. The factory,
+// the controller-row lookup, the main dialog's model table and the
+// configuration-file writer read it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "model/const_ctrl_base.h"
+
+namespace model {
+
+enum class ModelFamily {
+    TavelXs,
+    TavelS,
+    TavelMh,
+    Qz,         // KORIN and LUMIS
+    ParvoS,
+    ParvoM,
+    ParvoH,
+    SornaS,
+    SornaM,
+    SornaH,
+    Enterprise, // served by the VOKS library
+    Newer,      // served by the KELDA library
+};
+
+// Where the configuration file holds the controller box's record.
+enum class ControllerPlace {
+    OnPath,    // among the path records (a place on path 0 or 1)
+    OffPath,   // its own record before the paths
+    Library,   // the plug-in library writes its own files
+};
+
+// Log-input kinds a model accepts (bits).
+inline constexpr int kLogDumpArchive = 1; // ".tgz"
+inline constexpr int kLogSystemDump = 2;  // ".dmp"
+inline constexpr int kLogSimpleTrace = 4; // ".dat"
+
+inline constexpr int kNoControllerRow = 21; // the controller row of a code no model has
+inline constexpr int kNoDriveType = -1;     // the class is not told a drive type
+inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
+
+inline constexpr std::size_t kModelCount = 30;
+
+struct ModelEntry {
+    int code;
+    ModelFamily family;
+    int controllerRow;                             // row of the controller name table
+    int driveType;                                 // 0 2.5-inch, 1 3.5-inch base unit; kNoDriveType
+    ControllerPlace controller;
+    std::unique_ptr<CConstCtrl_Base> (*create)();  // null: a plug-in library serves the code
+    const char* library;                           // the library's file name; null for NELK's own
+    int logKinds;
+    int listSuffix;                                // text id after the name in the model list; 0 none
+    std::array<int, 2> captionSuffixes;            // text ids after the name in the editor's caption; 0 none
+};
+
+// Every model, in the order of the main dialog's list.
+std::span<const ModelEntry, kModelCount> modelCatalogue();
+
+// The entry of a code; null when no model has it.
+const ModelEntry* findModel(int code);
+
+// The controller row of a code; kNoControllerRow for a code no model has.
+int controllerRowOf(int code);
+
+} // namespace model

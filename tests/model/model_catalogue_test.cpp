@@ -1,0 +1,157 @@
+// The model catalogue: its rows as the product defines them, the lookups, and
+// each class agreeing with the row the catalogue gives it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <typeinfo>
+
+#include "model/const_ctrl_factory.h"
+#include "model/const_ctrl_korin.h"
+#include "model/const_ctrl_lumis.h"
+#include "model/const_ctrl_parvo.h"
+#include "model/const_ctrl_sorna.h"
+#include "model/const_ctrl_tavelmh.h"
+#include "model/const_ctrl_tavels.h"
+#include "model/const_ctrl_tavelxs.h"
+#include "model/model_catalogue.h"
+#include "tests/model/toolkit/model_testkit.h"
+
+namespace {
+
+using model::ControllerPlace;
+using model::ModelFamily;
+using F = ModelFamily;
+using P = ControllerPlace;
+
+constexpr int kNone = model::kNoDriveType;
+constexpr const char* kVoks = "NELK_VOKS.dll";
+constexpr const char* kKelda = "NELK_KELDA.dll";
+
+struct Expected {
+    int code;
+    ModelFamily family;
+    int controllerRow;
+    int driveType;
+    ControllerPlace controller;
+    const std::type_info* type; // null: served by a library
+    const char* library;
+    int logKinds;
+    int listSuffix;
+    std::array<int, 2> captionSuffixes;
+};
+
+// The main dialog's list, in order.
+const Expected kRows[] = {
+    {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, 1, 0x413, {0, 0}},
+    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
+    {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, 3, 0, {0, 0}},
+    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
+    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
+    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
+    {22, F::SornaS, 14, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_XS), nullptr, 0, 0x410, {6027, 0}},
+    {23, F::SornaS, 14, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_XS), nullptr, 0, 0x411, {6028, 0}},
+    {20, F::SornaS, 13, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S0), nullptr, 0, 0x410, {6027, 0}},
+    {21, F::SornaS, 13, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S0), nullptr, 0, 0x411, {6028, 0}},
+    {18, F::SornaS, 12, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S1), nullptr, 0, 0x410, {6027, 0}},
+    {19, F::SornaS, 12, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S1), nullptr, 0, 0x411, {6028, 0}},
+    {16, F::SornaS, 11, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S2), nullptr, 0, 0x410, {6027, 0}},
+    {17, F::SornaS, 11, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S2), nullptr, 0, 0x411, {6028, 0}},
+    {15, F::SornaM, 10, kNone, P::OffPath, &typeid(CConstCtrl_SORNAM_M3), nullptr, 0, 0, {6031, 0}},
+    {14, F::SornaH, 9, kNone, P::OffPath, &typeid(CConstCtrl_SORNAH_H), nullptr, 0, 0, {6031, 0}},
+    {7, F::ParvoS, 4, 0, P::OnPath, &typeid(CConstCtrl_PARVOS_S0), nullptr, 0, 0x410, {6027, 0}},
+    {8, F::ParvoS, 4, 1, P::OnPath, &typeid(CConstCtrl_PARVOS_S0), nullptr, 0, 0x411, {6028, 0}},
+    {9, F::ParvoS, 5, 0, P::OnPath, &typeid(CConstCtrl_PARVOS_S1), nullptr, 0, 0x410, {6027, 0}},
+    {10, F::ParvoS, 5, 1, P::OnPath, &typeid(CConstCtrl_PARVOS_S1), nullptr, 0, 0x411, {6028, 0}},
+    {11, F::ParvoM, 6, kNone, P::OffPath, &typeid(CConstCtrl_PARVOM_M2), nullptr, 0, 0, {6031, 0}},
+    {12, F::ParvoM, 7, kNone, P::OffPath, &typeid(CConstCtrl_PARVOM_M3), nullptr, 0, 0, {6031, 0}},
+    {13, F::ParvoH, 8, kNone, P::OffPath, &typeid(CConstCtrl_PARVOH_H), nullptr, 0, 0, {6031, 0}},
+    {0, F::TavelXs, 0, 0, P::OnPath, &typeid(CConstCtrl_TAVELXS), nullptr, 4, 0x410, {6027, 0}},
+    {1, F::TavelXs, 0, 1, P::OnPath, &typeid(CConstCtrl_TAVELXS), nullptr, 4, 0x411, {6028, 0}},
+    {2, F::TavelS, 1, 0, P::OnPath, &typeid(CConstCtrl_TAVELS), nullptr, 4, 0x410, {6029, 0}},
+    {3, F::TavelS, 1, 1, P::OnPath, &typeid(CConstCtrl_TAVELS), nullptr, 4, 0x411, {6030, 0}},
+    {5, F::TavelMh, 2, kNone, P::OffPath, &typeid(CConstCtrl_TAVELMH), nullptr, 4, 0, {6032, 0}},
+    {4, F::Qz, 3, kNone, P::OffPath, &typeid(CConstCtrl_KORIN), nullptr, 0, 0, {6031, 0}},
+    {6, F::Qz, 3, kNone, P::OffPath, &typeid(CConstCtrl_LUMIS), nullptr, 0, 0x412, {6110, 6031}},
+};
+
+std::string text(const char* s) { return s ? s : "(none)"; }
+
+TEST(ModelCatalogue, RowsInListOrder)
+{
+    const auto catalogue = model::modelCatalogue();
+    ASSERT_EQ(std::size(kRows), catalogue.size());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const Expected& e = kRows[i];
+        const model::ModelEntry& m = catalogue[i];
+        SCOPED_TRACE("list row " + std::to_string(i) + ", code " + std::to_string(e.code));
+        EXPECT_EQ(m.code, e.code);
+        EXPECT_EQ(m.family, e.family);
+        EXPECT_EQ(m.controllerRow, e.controllerRow);
+        EXPECT_EQ(m.driveType, e.driveType);
+        EXPECT_EQ(m.controller, e.controller);
+        EXPECT_EQ(text(m.library), text(e.library));
+        EXPECT_EQ(m.logKinds, e.logKinds);
+        EXPECT_EQ(m.listSuffix, e.listSuffix);
+        EXPECT_EQ(m.captionSuffixes, e.captionSuffixes);
+        ASSERT_EQ(m.create != nullptr, e.type != nullptr);
+        if (m.create) {
+            const std::unique_ptr<CConstCtrl_Base> made = m.create();
+            const CConstCtrl_Base& object = *made;
+            EXPECT_EQ(typeid(object), *e.type);
+        }
+    }
+}
+
+TEST(ModelCatalogue, LookupsByCode)
+{
+    std::set<int> codes;
+    for (const model::ModelEntry& m : model::modelCatalogue()) {
+        EXPECT_TRUE(codes.insert(m.code).second) << "code " << m.code << " twice";
+        EXPECT_EQ(model::findModel(m.code), &m);
+        EXPECT_EQ(model::controllerRowOf(m.code), m.controllerRow);
+    }
+    // NELK's own codes are 0 to 23, every one of them served by a class.
+    for (int code = 0; code <= 23; ++code) {
+        ASSERT_TRUE(model::findModel(code)) << code;
+        EXPECT_TRUE(model::findModel(code)->create) << code;
+    }
+    for (int code : {-1, 24, 0x100105, 0x1000100, 0x101}) {
+        EXPECT_EQ(model::findModel(code), nullptr) << code;
+        EXPECT_EQ(model::controllerRowOf(code), 21) << code;
+    }
+    // The fallback model is one NELK serves itself.
+    ASSERT_TRUE(model::findModel(model::kFallbackModelCode));
+    EXPECT_TRUE(model::findModel(model::kFallbackModelCode)->create);
+}
+
+// Each class, made for each of its codes, shows its controller box under the
+// name of the catalogue's controller row and stands it where the catalogue
+// says the configuration file holds it.
+TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
+{
+    model_testkit::loadNames();
+    for (const model::ModelEntry& m : model::modelCatalogue()) {
+        if (!m.create) continue;
+        SCOPED_TRACE("code " + std::to_string(m.code));
+        const std::unique_ptr<CConstCtrl_Base> made = CreateConstCtrl(m.code);
+        made->Set_UnitNameSettings(CUnitNameSettings());
+        made->AddRackDefault();
+        made->Create_LP_Data_Default("SN1");
+        std::vector<ConstData> controllers;
+        for (const ConstData& rec : made->Records())
+            for (int row = 0; row < model::kNoControllerRow; ++row)
+                if (rec.Kind == model_testkit::ctlName(row)) controllers.push_back(rec);
+        ASSERT_EQ(controllers.size(), 1u) << model_testkit::render(*made, m.controllerRow);
+        EXPECT_EQ(controllers[0].Kind, model_testkit::ctlName(m.controllerRow));
+        if (m.controller == ControllerPlace::OffPath) {
+            EXPECT_EQ(controllers[0].L_PathNo, model::kOffPath);
+        } else {
+            EXPECT_GE(controllers[0].L_PathNo, 0);
+        }
+        if (auto* family = dynamic_cast<model::ParvoFamily*>(made.get())) {
+            EXPECT_EQ(family->GetModelName(), model_testkit::ctlName(m.controllerRow));
+        }
+    }
+}
+
+} // namespace
