@@ -32,7 +32,7 @@ ConstData halfAt(ConstData rec, const char* half, Slot place)
 
 } // namespace
 
-void SlotMarks::ClearMarkState()
+void SlotMarks::clearMarkState()
 {
     for (OverMark& m : Over) {
         m.Place = {};
@@ -49,7 +49,7 @@ CConstCtrl_Base::~CConstCtrl_Base() = default;
 
 // ---------------------------------------------------------------- lookups
 
-int CConstCtrl_Base::FirstAt(bool logical, int a, int b) const
+int CConstCtrl_Base::firstAt(bool logical, int a, int b) const
 {
     int element = 0;
     return guarded(kBase, logical ? "Search_Logical_Data" : "Search_Physical_Data",
@@ -67,12 +67,12 @@ int CConstCtrl_Base::FirstAt(bool logical, int a, int b) const
 
 int CConstCtrl_Base::Search_Logical_Data(int path, int height) const
 {
-    return FirstAt(true, path, height);
+    return firstAt(true, path, height);
 }
 
 int CConstCtrl_Base::Search_Physical_Data(int rack, int pos) const
 {
-    return FirstAt(false, rack, pos);
+    return firstAt(false, rack, pos);
 }
 
 int CConstCtrl_Base::Search_Logical_Data_KVC(int path, int height, int mode)
@@ -93,10 +93,10 @@ int CConstCtrl_Base::Search_Logical_Data_KVC(int path, int height, int mode)
 
 int CConstCtrl_Base::Search_Physical_Data_KVC(int rack, int pos, int mode) const
 {
-    return PhysicalPartner(rack, pos, mode, -1);
+    return physicalPartner(rack, pos, mode, -1);
 }
 
-int CConstCtrl_Base::PhysicalPartner(int rack, int pos, int mode, int exclude) const
+int CConstCtrl_Base::physicalPartner(int rack, int pos, int mode, int exclude) const
 {
     int element = 0;
     return guarded(kBase, "Search_Physical_Data_KVC",
@@ -111,10 +111,10 @@ int CConstCtrl_Base::PhysicalPartner(int rack, int pos, int mode, int exclude) c
         });
 }
 
-int CConstCtrl_Base::PhysicalPartnerOf(int index) const
+int CConstCtrl_Base::physicalPartnerOf(int index) const
 {
-    const ConstData& rec = RecordAt(index);
-    return PhysicalPartner(rec.P_RackNo, rec.P_Height, rec.KvcHalf == kHalfB ? 1 : 0, index);
+    const ConstData& rec = recordAt(index);
+    return physicalPartner(rec.P_RackNo, rec.P_Height, rec.KvcHalf == kHalfB ? 1 : 0, index);
 }
 
 int CConstCtrl_Base::Search_BaseUnit_By_Physical_Data(const std::string& kind) const
@@ -131,7 +131,7 @@ int CConstCtrl_Base::Search_BaseUnit_By_Physical_Data(const std::string& kind) c
         });
 }
 
-bool CConstCtrl_Base::CopyFirstAt(bool logical, ConstData& rec) const
+bool CConstCtrl_Base::copyFirstAt(bool logical, ConstData& rec) const
 {
     return guarded(kBase, logical ? "Get_Logical_Data" : "Get_Physical_Data", [&] {
         const int i = logical ? Search_Logical_Data(rec.L_PathNo, rec.L_Height)
@@ -144,12 +144,12 @@ bool CConstCtrl_Base::CopyFirstAt(bool logical, ConstData& rec) const
 
 bool CConstCtrl_Base::Get_Logical_Data(ConstData& rec) const
 {
-    return CopyFirstAt(true, rec);
+    return copyFirstAt(true, rec);
 }
 
 bool CConstCtrl_Base::Get_Physical_Data(ConstData& rec) const
 {
-    return CopyFirstAt(false, rec);
+    return copyFirstAt(false, rec);
 }
 
 bool CConstCtrl_Base::Get_Physical_Data_KVC(ConstData& rec) const
@@ -168,13 +168,13 @@ bool CConstCtrl_Base::Get_Physical_Data_KVC(ConstData& rec) const
 
 // ---------------------------------------------------------------- changes
 
-void CConstCtrl_Base::RemoveAt(int index)
+void CConstCtrl_Base::removeAt(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_ConstData.size())) throw std::out_of_range("record index");
     m_ConstData.erase(m_ConstData.begin() + index);
 }
 
-void CConstCtrl_Base::InsertAt(int index, const ConstData& rec)
+void CConstCtrl_Base::insertAt(int index, const ConstData& rec)
 {
     if (index < 0 || index > static_cast<int>(m_ConstData.size())) throw std::out_of_range("record index");
     m_ConstData.insert(m_ConstData.begin() + index, rec);
@@ -182,17 +182,17 @@ void CConstCtrl_Base::InsertAt(int index, const ConstData& rec)
 
 // The record at found is a KVC half: remove its logical partner, and again
 // while one was removed (found moves with the list).
-void CConstCtrl_Base::RemoveLogicalPartnerOf(int& found, Slot place)
+void CConstCtrl_Base::removeLogicalPartnerOf(int& found, Slot place)
 {
-    while (found != -1 && RecordAt(found).IsKvcHalf() && !Delete_KVC_Pair_for_Logical(found))
-        found = FindLogical(place);
+    while (found != -1 && recordAt(found).IsKvcHalf() && !Delete_KVC_Pair_for_Logical(found))
+        found = findLogical(place);
 }
 
-void CConstCtrl_Base::ClearLogicalPlace(Slot place)
+void CConstCtrl_Base::clearLogicalPlace(Slot place)
 {
-    for (int found = FindLogical(place); found != -1; found = FindLogical(place)) {
-        RemoveLogicalPartnerOf(found, place);
-        RemoveAt(found);
+    for (int found = findLogical(place); found != -1; found = findLogical(place)) {
+        removeLogicalPartnerOf(found, place);
+        removeAt(found);
     }
 }
 
@@ -204,18 +204,18 @@ void CConstCtrl_Base::Set_Logical_Data(ConstData rec)
         [&] {
             const Slot place{rec.L_PathNo, rec.L_Height};
             spot = 1;
-            element = FindLogical(place);
+            element = findLogical(place);
             if (element == -1) {
-                if (!rec.Kind.empty()) Append(rec);
+                if (!rec.Kind.empty()) append(rec);
                 return;
             }
             spot = 2;
-            RemoveLogicalPartnerOf(element, place);
+            removeLogicalPartnerOf(element, place);
             spot = 3;
             if (rec.Kind.empty())
-                RemoveAt(element);
+                removeAt(element);
             else
-                ReplaceAt(element, rec);
+                replaceAt(element, rec);
         });
 }
 
@@ -228,11 +228,11 @@ void CConstCtrl_Base::Set_Logical_Data_DaD(ConstData rec)
         spot = 2;
         if (!rec.Kind.empty()) {
             if (found == -1)
-                Append(rec);
+                append(rec);
             else
-                ReplaceAt(found, rec);
+                replaceAt(found, rec);
         } else if (found != -1) {
-            RemoveAt(found);
+            removeAt(found);
         }
     });
 }
@@ -255,25 +255,25 @@ int CConstCtrl_Base::Set_Logical_KVC_A(ConstData rec)
         const ConstData second = halfAt(rec, kHalfB, next);
         if (next.Height > kMaxHeight) return 2;
         spot = 2;
-        const int atNext = FindLogical(next);
-        if (atNext != -1 && RecordAt(atNext).KvcHalf != kHalfB) return 1;
+        const int atNext = findLogical(next);
+        if (atNext != -1 && recordAt(atNext).KvcHalf != kHalfB) return 1;
         spot = 3;
-        int found = FindLogical(place);
+        int found = findLogical(place);
         if (found == -1) {
-            ClearLogicalPlace(next);   // a "B" left behind by a move: not two records on one place
-            Append(first);
-            Append(second);
+            clearLogicalPlace(next);   // a "B" left behind by a move: not two records on one place
+            append(first);
+            append(second);
             return 0;
         }
-        RemoveLogicalPartnerOf(found, place);
+        removeLogicalPartnerOf(found, place);
         spot = 4;
-        ReplaceAt(found, first);
+        replaceAt(found, first);
         // A "B" there that was no partner of the replaced record would stand twice.
-        for (int stale = FindLogical(next); stale != -1; stale = FindLogical(next)) {
+        for (int stale = findLogical(next); stale != -1; stale = findLogical(next)) {
             if (stale < found) --found;
-            RemoveAt(stale);
+            removeAt(stale);
         }
-        InsertAt(found + 1, second);
+        insertAt(found + 1, second);
         return 0;
     });
 }
@@ -291,11 +291,11 @@ int CConstCtrl_Base::Set_Logical_KVC_B(ConstData rec)
         spot = 2;
         // Both places are emptied (with KVC partners), so the pair never lands on
         // a place that still holds a unit.
-        ClearLogicalPlace(place);
-        ClearLogicalPlace(prev);
+        clearLogicalPlace(place);
+        clearLogicalPlace(prev);
         spot = 3;
-        Append(first);
-        Append(second);
+        append(first);
+        append(second);
         return 0;
     });
 }
@@ -307,21 +307,21 @@ void CConstCtrl_Base::Set_Physical_Data(ConstData rec)
         spot = 1;
         const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
         if (found == -1) {
-            if (!rec.Kind.empty()) Append(rec);
+            if (!rec.Kind.empty()) append(rec);
             return;
         }
         spot = 2;
         // The partner shares the place, so it stands after the first record found there.
-        if (RecordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
+        if (recordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
         spot = 3;
         if (rec.Kind.empty())
-            RemoveAt(found);
+            removeAt(found);
         else
-            ReplaceAt(found, rec);
+            replaceAt(found, rec);
     });
 }
 
-void CConstCtrl_Base::PlacePhysicalPair(ConstData rec, const std::string& secondUnitId)
+void CConstCtrl_Base::placePhysicalPair(ConstData rec, const std::string& secondUnitId)
 {
     ConstData first = rec;
     first.KvcHalf = kHalfA;
@@ -330,30 +330,30 @@ void CConstCtrl_Base::PlacePhysicalPair(ConstData rec, const std::string& second
     second.UnitID = secondUnitId;
     const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
     if (found == -1) {
-        Append(first);
-        Append(second);
+        append(first);
+        append(second);
         return;
     }
-    if (RecordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
-    ReplaceAt(found, first);
-    InsertAt(found + 1, second);
+    if (recordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
+    replaceAt(found, first);
+    insertAt(found + 1, second);
 }
 
 void CConstCtrl_Base::Set_Physical_Data_KVC(ConstData rec)
 {
     guarded(kBase, "Set_Physical_Data_KVC", [] { return traceValues(" SpotCode=%d", 1); },
-            [&] { PlacePhysicalPair(rec, rec.UnitID); });
+            [&] { placePhysicalPair(rec, rec.UnitID); });
 }
 
 void CConstCtrl_Base::Set_Physical_Data_KVC_QZ(ConstData rec, std::string secondUnitId)
 {
     guarded(kBase, "Set_Physical_Data_KVC_QZ", [] { return traceValues(" SpotCode=%d", 1); },
-            [&] { PlacePhysicalPair(rec, secondUnitId); });
+            [&] { placePhysicalPair(rec, secondUnitId); });
 }
 
 void CConstCtrl_Base::Set_P_Data_KVC_Array(ConstData rec)
 {
-    guarded(kBase, "Set_P_Data_KVC_Array", [&] { Append(rec); });
+    guarded(kBase, "Set_P_Data_KVC_Array", [&] { append(rec); });
 }
 
 bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
@@ -361,7 +361,7 @@ bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
     int spot = 0;
     return guarded(kBase, "Delete_KVC_Pair_for_Logical", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
-        const ConstData& rec = RecordAt(index);
+        const ConstData& rec = recordAt(index);
         // A half "a" has no partner on the logical side; its next slot holds
         // some other unit, which must stay.
         if (rec.IsLoneHalf()) return true;
@@ -371,10 +371,10 @@ bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
         // A place off the paths (a hand-edited file's) has no neighbouring slot.
         if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > kMaxHeight) return true;
         const Slot partner = rec.IsFirstHalf() ? nextSlot(place, paths) : previousSlot(place, paths);
-        const int found = FindLogical(partner);
+        const int found = findLogical(partner);
         if (found == -1) return true;
         spot = 3;
-        RemoveAt(found);
+        removeAt(found);
         return false;
     });
 }
@@ -383,16 +383,16 @@ void CConstCtrl_Base::Delete_KVC_Pair_for_Physical(int index)
 {
     int spot = 0;
     guarded(kBase, "Delete_KVC_Pair_for_Physical", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        if (RecordAt(index).IsLoneHalf()) return;
+        if (recordAt(index).IsLoneHalf()) return;
         spot = 1;
-        const int partner = PhysicalPartnerOf(index);
+        const int partner = physicalPartnerOf(index);
         if (partner == -1) throw ModelInternalError("KVC half without its partner");
         spot = 2;
-        RemoveAt(partner);
+        removeAt(partner);
     });
 }
 
-void CConstCtrl_Base::DeleteSide(bool logical)
+void CConstCtrl_Base::deleteSide(bool logical)
 {
     for (ConstData& rec : m_ConstData) {
         if (logical && rec.HasPhysicalPlace()) rec.L_PathNo = rec.L_Height = -1;
@@ -407,14 +407,14 @@ void CConstCtrl_Base::Delete_Logical_Data()
 {
     guarded(kBase, "Delete_Logical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
-        [&] { DeleteSide(true); });
+        [&] { deleteSide(true); });
 }
 
 void CConstCtrl_Base::Delete_Physical_Data()
 {
     guarded(kBase, "Delete_Physical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
-        [&] { DeleteSide(false); });
+        [&] { deleteSide(false); });
 }
 
 int CConstCtrl_Base::Check_Logical_Data_KVC_a()
@@ -426,8 +426,8 @@ int CConstCtrl_Base::Check_Logical_Data_KVC_a()
             for (i = 0; i < paths; ++i) {
                 const int found = Search_Logical_Data(i, j);
                 if (found == -1) continue;
-                const ConstData rec = RecordAt(found);
-                if (!IsKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
+                const ConstData rec = recordAt(found);
+                if (!isKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
                 if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::kOutOfStep;
                 if (Set_Logical_Data_KVC(rec) != 0) return result::kOutOfStep;
             }
@@ -446,30 +446,30 @@ int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, 
             height = s.Height;
         };
         auto placeAtCursor = [&](int at) {
-            ConstData copy = RecordAt(at);
+            ConstData copy = recordAt(at);
             copy.L_PathNo = path;
             copy.L_Height = height;
-            ReplaceAt(at, copy);
+            replaceAt(at, copy);
             advance();
         };
         spot = 1;
         if (oldRec.IsLoneHalf()) return 0;
         if (oldRec.KvcHalf == kHalfA) {
             spot = 2;
-            ReplaceAt(index, newRec);
+            replaceAt(index, newRec);
             advance();
-            const int second = PhysicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
+            const int second = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
             if (second == -1) return result::kOutOfStep;
             placeAtCursor(second);
             return 0;
         }
         spot = 3;
-        const int first = PhysicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
+        const int first = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
         if (first == -1) return result::kOutOfStep;
         placeAtCursor(first);
         newRec.L_PathNo = path;
         newRec.L_Height = height;
-        ReplaceAt(index, newRec);
+        replaceAt(index, newRec);
         advance();
         return 0;
     });
@@ -489,7 +489,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
             for (int h = 0; h < kHeights; ++h)
                 for (int p = 0; p < paths; ++p) {
                     const int i = Search_Logical_Data(p, h);
-                    if (i != -1) array.push_back(RecordAt(i));
+                    if (i != -1) array.push_back(recordAt(i));
                 }
             return 0;
         }
@@ -501,7 +501,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
             for (int pos = 0; pos < kPositions; ++pos) {
                 const int i = Search_Physical_Data(r, pos);
                 if (i == -1) continue;
-                ConstData rec = RecordAt(i);
+                ConstData rec = recordAt(i);
                 array.push_back(rec);
                 if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
                 if (Get_Physical_Data_KVC(rec))
@@ -590,56 +590,56 @@ void CConstCtrl_Base::Set_UnitNameSettings_Base(CUnitNameSettings settings)
 
 // ---------------------------------------------------------------- marks
 
-void CConstCtrl_Base::UnitIdFromPlace(Slot place, std::string& unitId) const
+void CConstCtrl_Base::unitIdFromPlace(Slot place, std::string& unitId) const
 {
     if (place == Slot{}) {
         unitId.clear();
         return;
     }
-    const int i = FindLogical(place);
-    if (i != -1) unitId = RecordAt(i).UnitID;
+    const int i = findLogical(place);
+    if (i != -1) unitId = recordAt(i).UnitID;
 }
 
-int CConstCtrl_Base::PhysiCellIdOfUnit(const std::string& unitId, int current) const
+int CConstCtrl_Base::physiCellIdOfUnit(const std::string& unitId, int current) const
 {
     for (int r = 0; r < GetRackCount(); ++r)
         for (int pos = 0; pos < kPositions; ++pos) {
             const int i = Search_Physical_Data(r, pos);
-            if (i != -1 && RecordAt(i).UnitID == unitId) current = physicalCellId(r, pos);
+            if (i != -1 && recordAt(i).UnitID == unitId) current = physicalCellId(r, pos);
         }
     return current;
 }
 
 void CConstCtrl_Base::Update_Select_UnitID()
 {
-    UnitIdFromPlace(m_Marks.HalfA, m_Marks.HalfAUnitID);
+    unitIdFromPlace(m_Marks.HalfA, m_Marks.HalfAUnitID);
 }
 
 void CConstCtrl_Base::Update_Select_UnitIDs()
 {
-    for (OverMark& m : m_Marks.Over) UnitIdFromPlace(m.Place, m.UnitID);
+    for (OverMark& m : m_Marks.Over) unitIdFromPlace(m.Place, m.UnitID);
 }
 
 void CConstCtrl_Base::Update_Select_ControlID()
 {
     if (!m_Marks.HalfAUnitID.empty())
-        m_Marks.HalfAPhysiCellId = PhysiCellIdOfUnit(m_Marks.HalfAUnitID, m_Marks.HalfAPhysiCellId);
+        m_Marks.HalfAPhysiCellId = physiCellIdOfUnit(m_Marks.HalfAUnitID, m_Marks.HalfAPhysiCellId);
 }
 
 void CConstCtrl_Base::Update_Select_ControlIDs()
 {
-    UpdateMarkPhysiCellIds(1 + SlotMarks::kPaths);
+    updateMarkPhysiCellIds(1 + SlotMarks::kPaths);
 }
 
-void CConstCtrl_Base::UpdateMarkPhysiCellIds(int markCount)
+void CConstCtrl_Base::updateMarkPhysiCellIds(int markCount)
 {
     for (int k = 0; k < markCount; ++k) {
         OverMark& m = m_Marks.Over[k];
-        if (!m.UnitID.empty()) m.PhysiCellId = PhysiCellIdOfUnit(m.UnitID, m.PhysiCellId);
+        if (!m.UnitID.empty()) m.PhysiCellId = physiCellIdOfUnit(m.UnitID, m.PhysiCellId);
     }
 }
 
-void CConstCtrl_Base::EnableCreateButton(bool on) const
+void CConstCtrl_Base::enableCreateButton(bool on) const
 {
     if (m_pCreateButton) m_pCreateButton->enable(on);
 }
@@ -650,7 +650,7 @@ void CConstCtrl_Base::Create_LP_Data_Default(std::string) {}
 
 int CConstCtrl_Base::CheckRackUnitSize(int rackIndex, int size)
 {
-    return CheckRackUnitSize_Min(rackIndex, size, 2);
+    return checkRackSize(rackIndex, size, 2);
 }
 
 int CConstCtrl_Base::AddRack(int, int)
@@ -665,14 +665,14 @@ int CConstCtrl_Base::GetSelectKindSet(int, int, int, std::string)
 
 void CConstCtrl_Base::Set_UnitNameSettings(CUnitNameSettings) {}
 
-int CConstCtrl_Base::LogiCellId(int path, int height)
+int CConstCtrl_Base::logiCellId(int path, int height)
 {
     return logicalCellId(path, height, GetPathCount());
 }
 
-int CConstCtrl_Base::LogiCellIdOrZero(Slot place)
+int CConstCtrl_Base::logiCellIdOrZero(Slot place)
 {
-    return place == Slot{} ? 0 : LogiCellId(place.Path, place.Height);
+    return place == Slot{} ? 0 : logiCellId(place.Path, place.Height);
 }
 
 void CConstCtrl_Base::Create_UnitID_for_Logical()
@@ -688,7 +688,7 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
                 for (path = 0; path < paths; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
-                    ConstData rec = RecordAt(i);
+                    ConstData rec = recordAt(i);
                     // Both halves of a pair carry one number.
                     if (rec.IsKvcHalf() && rec.IsFirstHalf()) {
                         saved = number;
@@ -696,7 +696,7 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
                         number = saved;
                     }
                     rec.UnitID = formatUnitId(number);
-                    ReplaceAt(i, rec);
+                    replaceAt(i, rec);
                     ++number;
                 }
             spot = 2;
@@ -706,10 +706,10 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
 
 void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
 {
-    Logical_Numbering_QZ(kBase, 0, GetPathCount(), 0);
+    logicalNumberingQz(kBase, 0, GetPathCount(), 0);
 }
 
-void CConstCtrl_Base::Logical_Numbering_QZ(const char* className, int firstPath, int endPath, int firstNumber)
+void CConstCtrl_Base::logicalNumberingQz(const char* className, int firstPath, int endPath, int firstNumber)
 {
     int spot = 0, path = 0, height = 0;
     guarded(className, "Create_UnitID_for_Logical_QZ",
@@ -721,19 +721,19 @@ void CConstCtrl_Base::Logical_Numbering_QZ(const char* className, int firstPath,
                 for (path = firstPath; path < endPath; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
-                    ConstData rec = RecordAt(i);
+                    ConstData rec = recordAt(i);
                     rec.UnitID = formatUnitId(number++);
-                    ReplaceAt(i, rec);
+                    replaceAt(i, rec);
                 }
         });
 }
 
 void CConstCtrl_Base::Create_UnitID_for_Physical()
 {
-    Physical_Numbering(ClassName(), nullptr, 3);
+    physicalNumbering(className(), nullptr, 3);
 }
 
-void CConstCtrl_Base::Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
+void CConstCtrl_Base::physicalNumbering(const char* className, const std::string* unnumbered, int markCount,
                                          bool halvesApart, bool keepUnnumbered, int secondGroupPath)
 {
     int spot = 0, rack = 0, pos = 0;
@@ -746,11 +746,11 @@ void CConstCtrl_Base::Physical_Numbering(const char* className, const std::strin
                 for (pos = 0; pos < kPositions; ++pos) {
                     const int i = Search_Physical_Data(rack, pos);
                     if (i == -1) continue;
-                    ConstData rec = RecordAt(i);
+                    ConstData rec = recordAt(i);
                     if (unnumbered && rec.Kind == *unnumbered) {
                         if (keepUnnumbered) continue;
                         rec.UnitID.clear();
-                        ReplaceAt(i, rec);
+                        replaceAt(i, rec);
                         continue;
                     }
                     int& number = secondGroupPath != 0 && rec.L_PathNo >= secondGroupPath ? second : first;
@@ -760,22 +760,22 @@ void CConstCtrl_Base::Physical_Numbering(const char* className, const std::strin
                         return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
                     };
                     rec.UnitID = numberOf(rec);
-                    ReplaceAt(i, rec);
+                    replaceAt(i, rec);
                     if (!pair) {
                         ++number;
                         continue;
                     }
                     spot = 2;
-                    const int partner = PhysicalPartnerOf(i);
+                    const int partner = physicalPartnerOf(i);
                     if (partner == -1) throw ModelInternalError("KVC half without its partner");
-                    ConstData other = RecordAt(partner);
+                    ConstData other = recordAt(partner);
                     other.UnitID = numberOf(other);
-                    ReplaceAt(partner, other);
+                    replaceAt(partner, other);
                     number += halvesApart ? 2 : 1;
                     spot = 1;
                 }
             spot = 3;
-            UpdateMarkPhysiCellIds(markCount);
+            updateMarkPhysiCellIds(markCount);
         });
 }
 
@@ -793,7 +793,7 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
                 if (kvdSeen)
                     ++after;
                 else
-                    kvdSeen = IsKind(RecordAt(found), BOX_KVD);
+                    kvdSeen = isKind(recordAt(found), BOX_KVD);
             }
             if (after > 2) return result::kAfterKvdOver;
         }
@@ -803,29 +803,29 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
 
 // ---------------------------------------------------------------- kinds
 
-bool CConstCtrl_Base::IsKind(const ConstData& rec, int boxRow)
+bool CConstCtrl_Base::isKind(const ConstData& rec, int boxRow)
 {
     return rec.Kind == BoxDispName[boxRow];
 }
 
-const std::string& CConstCtrl_Base::BoxName(int boxRow)
+const std::string& CConstCtrl_Base::boxName(int boxRow)
 {
     return BoxDispName[boxRow];
 }
 
-const std::string& CConstCtrl_Base::ControllerName(int ctlRow)
+const std::string& CConstCtrl_Base::controllerName(int ctlRow)
 {
     return CtlDispName[ctlRow];
 }
 
-const BoxKind* CConstCtrl_Base::FindKind(const ConstData& rec, std::span<const BoxKind> kinds)
+const BoxKind* CConstCtrl_Base::findKind(const ConstData& rec, std::span<const BoxKind> kinds)
 {
     for (const BoxKind& k : kinds)
-        if (IsKind(rec, k.Row)) return &k;
+        if (isKind(rec, k.Row)) return &k;
     return nullptr;
 }
 
-std::string CConstCtrl_Base::DefaultKindName(std::span<const BoxKind> kinds)
+std::string CConstCtrl_Base::defaultKindName(std::span<const BoxKind> kinds)
 {
     static constexpr int kOrder[] = {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG};
     for (int row : kOrder) {

@@ -51,10 +51,10 @@ struct SlotMarks {
     int HalfAPhysiCellId = 0;
     std::string HalfAUnitID;
 
-    OverMark& Array() { return Over[kArray]; }
-    OverMark& Path(int p) { return Over[1 + p]; }
+    OverMark& array() { return Over[kArray]; }
+    OverMark& path(int p) { return Over[1 + p]; }
     // The places and cell ids the views paint; counters and unit numbers stay.
-    void ClearMarkState();
+    void clearMarkState();
 };
 
 // How a model treats one drive-box kind.
@@ -76,7 +76,7 @@ struct SlotLimitRule {
     int KvdRunLength = 0;
     int KvdLimit = 0;
     bool RestoreOnKvdRefusal = true;   // put the kept marks back on a refused KVD
-    // A controller box that stands on a path counts ControllerSlots (row -1: not counted).
+    // A controller box that stands on a path counts controllerSlots (row -1: not counted).
     int ControllerRow = -1;
     int ControllerSlots = 0;
     bool OverPerPath = true;           // the array check keeps its over count under the mark's path
@@ -89,7 +89,7 @@ struct ModelLayout {
     int CtlUnits;                      // the controller box's height in U
     Slot CtlPlace;                     // its logical place; (-2, -2) when it stands on no path
     std::span<const BoxKind> Kinds;    // the kinds the model knows; any other record takes 2 U
-    bool OffPath() const { return CtlPlace == Slot{kOffPath, kOffPath}; }
+    bool offPath() const { return CtlPlace == Slot{kOffPath, kOffPath}; }
 };
 
 // How many boxes of one kind the generator places, in its order.
@@ -192,7 +192,7 @@ public:
     void InitConstData();
     int InitRackData();
 
-    // ---- Racks (ModifyRackUnitSize and DeleteRack: false = done, true = no such rack) ----
+    // ---- racks (ModifyRackUnitSize and DeleteRack: false = done, true = no such rack) ----
     int GetRackCount() const { return static_cast<int>(m_RackData.size()); }
     int GetRackUnitSize(int rackNo) const;
     bool ModifyRackUnitSize(int rackNo, int unitSize);
@@ -218,11 +218,11 @@ public:
     int Check_KVD_after_cnt();
 
     // Enables or disables the editor's Create button, when one is set.
-    void EnableCreateButton(bool on) const;
+    void enableCreateButton(bool on) const;
 
     // Read-only views of the lists (for reports and tests).
-    const std::vector<ConstData>& Records() const { return m_ConstData; }
-    const std::vector<RackData>& Racks() const { return m_RackData; }
+    const std::vector<ConstData>& records() const { return m_ConstData; }
+    const std::vector<RackData>& racks() const { return m_RackData; }
 
     // ---- State read and written by the editor, the views and the cells ----
     int m_CtlOnlyFlag = 0;        // Create_Logical_Data only puts the controller back
@@ -234,119 +234,119 @@ public:
 
 protected:
     // Name in the trace lines of the operations a family shares.
-    virtual const char* ClassName() const { return "CConstCtrl_Base"; }
+    virtual const char* className() const { return "CConstCtrl_Base"; }
     // Logical cell id of a place as the model's views number their cells.
-    virtual int LogiCellId(int path, int height);
+    virtual int logiCellId(int path, int height);
     // A model whose logical (0, 0) is never used (TAVEL S): the walks pass over it.
-    virtual bool ReservedOrigin() const { return false; }
+    virtual bool reservedOrigin() const { return false; }
 
-    int LogiCellIdOrZero(Slot place);   // 0 for the "no mark" place (0, 0)
-    const ConstData& RecordAt(int index) const { return m_ConstData.at(index); }
-    void ReplaceAt(int index, const ConstData& rec) { m_ConstData.at(index) = rec; }
-    void RemoveAt(int index);
-    void InsertAt(int index, const ConstData& rec);
-    void Append(const ConstData& rec) { m_ConstData.push_back(rec); }
-    int FindLogical(Slot s) const { return Search_Logical_Data(s.Path, s.Height); }
+    int logiCellIdOrZero(Slot place);   // 0 for the "no mark" place (0, 0)
+    const ConstData& recordAt(int index) const { return m_ConstData.at(index); }
+    void replaceAt(int index, const ConstData& rec) { m_ConstData.at(index) = rec; }
+    void removeAt(int index);
+    void insertAt(int index, const ConstData& rec);
+    void append(const ConstData& rec) { m_ConstData.push_back(rec); }
+    int findLogical(Slot s) const { return Search_Logical_Data(s.Path, s.Height); }
 
-    // ---- Kinds (exact comparison with the current display names) ----
-    static bool IsKind(const ConstData& rec, int boxRow);
-    static const std::string& BoxName(int boxRow);
-    static const std::string& ControllerName(int ctlRow);
-    static const BoxKind* FindKind(const ConstData& rec, std::span<const BoxKind> kinds);
+    // ---- kinds (exact comparison with the current display names) ----
+    static bool isKind(const ConstData& rec, int boxRow);
+    static const std::string& boxName(int boxRow);
+    static const std::string& controllerName(int ctlRow);
+    static const BoxKind* findKind(const ConstData& rec, std::span<const BoxKind> kinds);
     // First kind of the model that is shown, in the order KVQ, KVB, KVC, KVD, KVE,
     // KVF, KVG; empty when the model shows none.
-    static std::string DefaultKindName(std::span<const BoxKind> kinds);
+    static std::string defaultKindName(std::span<const BoxKind> kinds);
 
     // ---- Shared steps of the model classes, each with the model's own values ----
-    void AddRackDefault_N(int count);
-    int AddRack_Max(int rackNo, int unitSize, int maxRacks);
-    int CheckRackUnitSize_Min(int rackIndex, int size, int minFirstRack) const;
+    void addDefaultRacks(int count);
+    int addRackUpTo(int rackNo, int unitSize, int maxRacks);
+    int checkRackSize(int rackIndex, int size, int minFirstRack) const;
     // Next rack point for a box of boxUnits: 0, or -1 when no rack has room.
-    int Enable_RackPoint(int& rack, int& pos, int& used, int boxUnits) const;
+    int nextRackPoint(int& rack, int& pos, int& used, int boxUnits) const;
     // The controller at its logical place ctlPlace, else alone at the bottom of rack 0.
-    int Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace) const;
-    std::string BaseUnit_SerialNo_At(const std::string& ctlName, Slot ctlPlace) const;
+    int controllerAt(const std::string& ctlName, Slot ctlPlace) const;
+    std::string controllerSerialAt(const std::string& ctlName, Slot ctlPlace) const;
     // Models whose controller stands off the paths at (-2, -2):
-    int Exist_BaseUnit_OffPath(const std::string& ctlName) const { return Exist_BaseUnit_At(ctlName, {kOffPath, kOffPath}); }
-    std::string BaseUnit_SerialNo_OffPath(const std::string& ctlName) const
+    int controllerOffPath(const std::string& ctlName) const { return controllerAt(ctlName, {kOffPath, kOffPath}); }
+    std::string controllerSerialOffPath(const std::string& ctlName) const
     {
-        return BaseUnit_SerialNo_At(ctlName, {kOffPath, kOffPath});
+        return controllerSerialAt(ctlName, {kOffPath, kOffPath});
     }
-    void Backup_BaseUnit_OffPath(std::vector<ConstData>& array) const;
+    void backupControllerOffPath(std::vector<ConstData>& array) const;
     // Path balance of up to 4 paths: 8.. (fewer than the next path), 11.. (two more),
     // 14 + path (a gap); uncounted = records that stand on no path. A reserved origin
     // counts as a record of path 0 and is passed over by the gap walk.
-    int Path_Balance(int uncounted);
+    int pathBalance(int uncounted);
     // Boxes per path of the given kinds (a KVC half counts one): limit passed gives 48.
-    int Path_Box_Max(std::span<const BoxKind> kinds, int limit);
+    int pathBoxMax(std::span<const BoxKind> kinds, int limit);
     // The same with a weight per record (0 = not counted).
-    int Path_Box_Max(const std::function<int(const ConstData&)>& weight, int limit);
+    int pathBoxMax(const std::function<int(const ConstData&)>& weight, int limit);
     // Sets the half-"a" mark from the last half "a" in logical order.
-    void Mark_HalfA();
+    void markHalfA();
     // Marking drive-slot checks over the logical side (array) and per path.
-    int Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
-    int Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
+    int markArraySlots(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
+    int markPathSlots(std::span<const BoxKind> kinds, const SlotLimitRule& rule);
     // Cable counts of the models whose controller stands off the paths; the path walks
     // also serve the models with the controller on a path, which is then not counted
     // (notCounted), and pass over a reserved origin. firstHeight: the height of each
     // path's first drive box, which the controller box feeds.
-    int Cable_Path(int path, const std::string* notCounted = nullptr);
-    int Cable_Ctl(const std::string* notCounted = nullptr, int firstPath = 0, int endPath = -1);
-    int Cable_BetweenRack();
-    int Cable_PathSub(int path, int height);
-    int Cable_RackSub(int path, int height, int rack);
-    int Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight = 0);
+    int pathCables(int path, const std::string* notCounted = nullptr);
+    int controllerCables(const std::string* notCounted = nullptr, int firstPath = 0, int endPath = -1);
+    int betweenRackCables();
+    int pathNeighbourCables(int path, int height);
+    int rackNeighbourCables(int path, int height, int rack);
+    int selectedBoxCables(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight = 0);
 
     // ---- Walks the model classes share, with the model's own layout ----
     // The first count above its maximum gives its code; then total above maxTotal 4,
     // total below minTotal 7.
-    static int Count_Limits(std::initializer_list<CountLimit> limits, int total, int maxTotal, int minTotal);
+    static int countLimits(std::initializer_list<CountLimit> limits, int total, int maxTotal, int minTotal);
     // Dry run of the generator's rack packing: 0, or 18 when the racks run out.
-    int Rack_Fit_Counts(const ModelLayout& layout, std::span<const KindCount> order);
+    int rackFitCounts(const ModelLayout& layout, std::span<const KindCount> order);
     // Replaces the configuration by the controller and the boxes in order: logical
     // places from start on over cursorPaths paths (0: all), racks through
     // Get_Enable_RackPoint; 0, or 18.
-    int Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order, int cursorPaths = 0);
+    int generateBoxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order, int cursorPaths = 0);
     // After generating: Check_Logical_Data and the logical numbering (QZ or base);
     // any failure leaves no record at all.
-    int Finish_Generation(int result, bool qzNumbering);
+    int finishGeneration(int result, bool qzNumbering);
     // Counts the records of each kind in logical order (a half "a" counts as two halves
     // and, with flagLoneHalf, sets the half-"a" flag); 99 when a KVC half lacks its partner.
-    int Count_Logical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf);
-    void Count_Physical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const;
+    int countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf);
+    void countPhysical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const;
     // The logical side packed into the racks in logical order: 0, 18, or 99.
-    int Rack_Fit_Logical(const ModelLayout& layout, int startUnits, bool stopAtGap);
+    int rackFitLogical(const ModelLayout& layout, int startUnits, bool stopAtGap);
     // Each rack from its highest occupied position down: 0, or 18.
-    int Rack_Fit_Physical(const ModelLayout& layout);
+    int rackFitPhysical(const ModelLayout& layout);
     // Check_Physical_Data: the controller (33, 47, any other failure 25), the counts of
     // the whole list through countCheck (7 becomes 28), then the rack sums.
-    int Physical_Check(const ModelLayout& layout, const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck);
+    int physicalCheck(const ModelLayout& layout, const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck);
     // Drive slots of the given kinds per path above limit: 6.
-    int Path_Slot_Sum(std::span<const BoxKind> kinds, int limit);
+    int pathSlotSum(std::span<const BoxKind> kinds, int limit);
     // Controller-only mode of the off-path models: the controller gets (-2, -2) back.
-    int Restore_Controller_OffPath(const std::string& ctlName);
+    int restoreControllerOffPath(const std::string& ctlName);
     // Logical places from the physical layout, the cursor over cursorPaths paths (0: all);
     // with skipHeld it passes over every place another record still holds. 0, or 99
     // for a KVC half without partner.
-    int Derive_Logical(const ModelLayout& layout, int cursorPaths = 0, bool skipHeld = false);
+    int deriveLogical(const ModelLayout& layout, int cursorPaths = 0, bool skipHeld = false);
     // Physical places from the logical layout, up to the first empty place. With no
     // rack left for a box, failWhenNoRoom raises the internal failure, else the rest
     // stays unplaced.
     // everyPlace: the walk goes on past empty places (paths of different heights);
     // the second half of a KVC box always shares its first half's place.
-    void Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace = false);
+    void derivePhysical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace = false);
     // Kind set of a cell of rack 0: 2 for the controller's cell, or the empty cell of a
     // missing controller; driveSet otherwise.
-    int SelectKindSet_Rack0(const std::string& ctlName, int pos, int driveSet);
+    int rack0KindSet(const std::string& ctlName, int pos, int driveSet);
     // Empties the array mark and the marks of the first paths.
-    void Clear_Over_Marks(int paths);
+    void clearOverMarks(int paths);
     // Default configuration of the off-path models: the controller, and one box of the
     // first shown kind of kinds at (0, 0) (a KVC pair at (0, 0) and (1, 0), numbered
     // #00 and #01 with halvesApart, else both #00); into the current and default records.
     // Default configuration of the models whose controller stands on a path: the
     // controller alone, #00, into the current and default records.
-    void Create_Default_OnPath(const ModelLayout& layout, const std::string& serialNo);
-    void Create_Default_OffPath(const ModelLayout& layout, std::span<const BoxKind> kinds, const std::string& serialNo,
+    void createDefaultOnPath(const ModelLayout& layout, const std::string& serialNo);
+    void createDefaultOffPath(const ModelLayout& layout, std::span<const BoxKind> kinds, const std::string& serialNo,
                                 bool halvesApart);
 
     std::vector<ConstData> m_ConstData;
@@ -365,23 +365,23 @@ protected:
     // halvesApart: the halves of a KVC box take two numbers, the lower on the "A" half.
     // keepUnnumbered: records of the kind *unnumbered keep their number instead.
     // secondGroupPath (when not 0): records at that logical path and above are numbered from #24.
-    void Physical_Numbering(const char* className, const std::string* unnumbered, int markCount,
+    void physicalNumbering(const char* className, const std::string* unnumbered, int markCount,
                             bool halvesApart = false, bool keepUnnumbered = false, int secondGroupPath = 0);
     // "#%02d" numbers in logical order over paths [firstPath, endPath) from firstNumber.
-    void Logical_Numbering_QZ(const char* className, int firstPath, int endPath, int firstNumber);
-    void UpdateMarkPhysiCellIds(int markCount);
+    void logicalNumberingQz(const char* className, int firstPath, int endPath, int firstNumber);
+    void updateMarkPhysiCellIds(int markCount);
 
 private:
-    int FirstAt(bool logical, int a, int b) const;
-    bool CopyFirstAt(bool logical, ConstData& rec) const;
-    int PhysicalPartner(int rack, int pos, int mode, int exclude) const;
-    int PhysicalPartnerOf(int index) const;   // the other half at the record's physical place
-    void RemoveLogicalPartnerOf(int& found, Slot place);
-    void ClearLogicalPlace(Slot place);       // every record there, with its KVC partner
-    void PlacePhysicalPair(ConstData rec, const std::string& secondUnitId);
-    void DeleteSide(bool logical);
-    void UnitIdFromPlace(Slot place, std::string& unitId) const;
-    int PhysiCellIdOfUnit(const std::string& unitId, int current) const;
+    int firstAt(bool logical, int a, int b) const;
+    bool copyFirstAt(bool logical, ConstData& rec) const;
+    int physicalPartner(int rack, int pos, int mode, int exclude) const;
+    int physicalPartnerOf(int index) const;   // the other half at the record's physical place
+    void removeLogicalPartnerOf(int& found, Slot place);
+    void clearLogicalPlace(Slot place);       // every record there, with its KVC partner
+    void placePhysicalPair(ConstData rec, const std::string& secondUnitId);
+    void deleteSide(bool logical);
+    void unitIdFromPlace(Slot place, std::string& unitId) const;
+    int physiCellIdOfUnit(const std::string& unitId, int current) const;
 };
 
 } // namespace model

@@ -20,24 +20,24 @@ constexpr ModelLayout kLayout{CConstCtrl_KORIN::kControllerRow, kControllerUnits
 
 } // namespace
 
-const ModelLayout& CConstCtrl_KORIN::Layout() const
+const ModelLayout& CConstCtrl_KORIN::layout() const
 {
     return kLayout;
 }
 
-std::vector<KindCount> CConstCtrl_KORIN::GenerationOrder(const BoxCounts& c) const
+std::vector<KindCount> CConstCtrl_KORIN::generationOrder(const BoxCounts& c) const
 {
     return {{BOX_KVE, c.KVE}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
 }
 
 void CConstCtrl_KORIN::AddRackDefault()
 {
-    AddRackDefault_N(kMaxRacks);
+    addDefaultRacks(kMaxRacks);
 }
 
 void CConstCtrl_KORIN::Create_LP_Data_Default(std::string serialNo)
 {
-    Create_Default_OffPath(Layout(), Layout().Kinds, serialNo, true);
+    createDefaultOffPath(layout(), layout().Kinds, serialNo, true);
 }
 
 void CConstCtrl_KORIN::GetRackLimits(int& maxRacks, int& maxSize)
@@ -48,12 +48,12 @@ void CConstCtrl_KORIN::GetRackLimits(int& maxRacks, int& maxSize)
 
 int CConstCtrl_KORIN::CheckRackUnitSize(int rackIndex, int size)
 {
-    return CheckRackUnitSize_Min(rackIndex, size, kMinFirstRack);
+    return checkRackSize(rackIndex, size, kMinFirstRack);
 }
 
 int CConstCtrl_KORIN::AddRack(int rackNo, int unitSize)
 {
-    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+    return addRackUpTo(rackNo, unitSize, kMaxRacks);
 }
 
 void CConstCtrl_KORIN::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -65,7 +65,7 @@ void CConstCtrl_KORIN::Set_UnitNameSettings(CUnitNameSettings settings)
 
 int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int)
 {
-    return Count_Limits({{kvb, 48, result::kTooManyKvb},
+    return countLimits({{kvb, 48, result::kTooManyKvb},
                          {kvq, 48, result::kTooManyKvq},
                          {kvc, 24, result::kTooManyKvc},
                          {kve, 48, result::kTooManyKve}},
@@ -74,12 +74,12 @@ int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int
 
 int CConstCtrl_KORIN::Check_Enable_Set_Rack(const BoxCounts& c)
 {
-    return Rack_Fit_Counts(Layout(), GenerationOrder(c));
+    return rackFitCounts(layout(), generationOrder(c));
 }
 
 int CConstCtrl_KORIN::Check_LP_Data_Base(const BoxCounts& c)
 {
-    return guarded(ClassName(), "Check_LP_Data_Base", [&] {
+    return guarded(className(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c.KVQ, c.KVB, c.KVC, c.KVD, c.KVE, c.KVF)) return r;
         return Check_Enable_Set_Rack(c);
     });
@@ -87,69 +87,69 @@ int CConstCtrl_KORIN::Check_LP_Data_Base(const BoxCounts& c)
 
 int CConstCtrl_KORIN::Create_LP_Data_Base_Normal(const BoxCounts& c)
 {
-    return Generate_Boxes(Layout(), {0, 0}, GenerationOrder(c));
+    return generateBoxes(layout(), {0, 0}, generationOrder(c));
 }
 
 int CConstCtrl_KORIN::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return Finish_Generation(Create_LP_Data_Base_Normal(c), QzNumbering());
+    return finishGeneration(Create_LP_Data_Base_Normal(c), qzNumbering());
 }
 
 int CConstCtrl_KORIN::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
 {
-    return Enable_RackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
+    return nextRackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
 }
 
 // ---------------------------------------------------------------- checks
 
 int CConstCtrl_KORIN::Check_Exist_BaseUnit()
 {
-    return Exist_BaseUnit_OffPath(Controller());
+    return controllerOffPath(controller());
 }
 
 int CConstCtrl_KORIN::Check_Logical_Data()
 {
-    return guarded(ClassName(), "Check_Logical_Data", [&] {
+    return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(Layout(), n, false)) return r;
+        if (int r = countLogical(layout(), n, false)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], 0);
         if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_1Path()) return s;
-        return Rack_Fit_Logical(Layout(), kControllerUnits, false);
+        return rackFitLogical(layout(), kControllerUnits, false);
     });
 }
 
 int CConstCtrl_KORIN::Check_Physical_Data()
 {
-    return Physical_Check(Layout(), [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(layout(), [&](const int (&n)[BOX_ROW_COUNT]) {
         return CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
     });
 }
 
 int CConstCtrl_KORIN::Check_Logical_Data_Path()
 {
-    return Path_Balance(1);   // the controller stands on no path
+    return pathBalance(1);   // the controller stands on no path
 }
 
 int CConstCtrl_KORIN::Check_Drive_Num_1Path()
 {
-    return Path_Slot_Sum(kKinds, kPathSlotLimit);
+    return pathSlotSum(kKinds, kPathSlotLimit);
 }
 
 // ---------------------------------------------------------------- derivations
 
-int CConstCtrl_KORIN::DeriveLogicalSide()
+int CConstCtrl_KORIN::deriveLogicalSide()
 {
-    if (m_CtlOnlyFlag == 1) return Restore_Controller_OffPath(Controller());
-    return Derive_Logical(Layout());
+    if (m_CtlOnlyFlag == 1) return restoreControllerOffPath(controller());
+    return deriveLogical(layout());
 }
 
 int CConstCtrl_KORIN::Create_Logical_Data()
 {
-    return guarded(ClassName(), "Create_Logical_Data", [&] {
-        if (int r = DeriveLogicalSide()) return r;
+    return guarded(className(), "Create_Logical_Data", [&] {
+        if (int r = deriveLogicalSide()) return r;
         if (m_CtlOnlyFlag == 1) return 0;
         // A derived side with more than 288 slots on a path is not kept.
         if (int r = Check_Drive_Num_1Path()) {
@@ -162,64 +162,64 @@ int CConstCtrl_KORIN::Create_Logical_Data()
 
 void CConstCtrl_KORIN::Create_Physical_Data()
 {
-    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(Layout(), true); });
+    guarded(className(), "Create_Physical_Data", [&] { derivePhysical(layout(), true); });
 }
 
 void CConstCtrl_KORIN::Create_UnitID_for_Physical()
 {
-    const std::string ctl = Controller();
-    Physical_Numbering(ClassName(), &ctl, 0, true);
+    const std::string ctl = controller();
+    physicalNumbering(className(), &ctl, 0, true);
 }
 
 // ---------------------------------------------------------------- the rest
 
 int CConstCtrl_KORIN::GetSelectKindSet(int x, int height, int physical, std::string)
 {
-    if (physical != 1 || x != 0) return DriveKindSet();
-    return SelectKindSet_Rack0(Controller(), height, DriveKindSet());
+    if (physical != 1 || x != 0) return driveKindSet();
+    return rack0KindSet(controller(), height, driveKindSet());
 }
 
 std::string CConstCtrl_KORIN::Get_BaseUnit_SerialNo()
 {
-    return BaseUnit_SerialNo_OffPath(Controller());
+    return controllerSerialOffPath(controller());
 }
 
 void CConstCtrl_KORIN::Backup_BaseUnit(std::vector<ConstData>& array)
 {
-    Backup_BaseUnit_OffPath(array);
+    backupControllerOffPath(array);
 }
 
 int CConstCtrl_KORIN::GetENC_CableNum(int path)
 {
-    return Cable_Path(path, &Controller());
+    return pathCables(path, &controller());
 }
 
 int CConstCtrl_KORIN::GetENC_CableNum_CTL(int)
 {
-    return Cable_Ctl(&Controller());
+    return controllerCables(&controller());
 }
 
 int CConstCtrl_KORIN::GetENC_BetweenRack(int)
 {
-    return Cable_BetweenRack();
+    return betweenRackCables();
 }
 
 int CConstCtrl_KORIN::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), true);
+    return selectedBoxCables(rack, pos, controller(), true);
 }
 
 int CConstCtrl_KORIN::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), false);
+    return selectedBoxCables(rack, pos, controller(), false);
 }
 
 int CConstCtrl_KORIN::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return Cable_RackSub(path, height, rack);
+    return rackNeighbourCables(path, height, rack);
 }
 
 int CConstCtrl_KORIN::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return Cable_PathSub(path, height);
+    return pathNeighbourCables(path, height);
 }

@@ -48,14 +48,14 @@ public:
     int Create_LP_Data_Base_Normal(const model::BoxCounts& counts);
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_KORIN"; }
+    const char* className() const override { return "CConstCtrl_KORIN"; }
     // The kinds the model generates and counts, in the generator's order.
-    virtual const model::ModelLayout& Layout() const;
-    virtual std::vector<model::KindCount> GenerationOrder(const model::BoxCounts& c) const;
-    virtual int DriveKindSet() const { return 6; }
-    virtual bool QzNumbering() const { return true; }
+    virtual const model::ModelLayout& layout() const;
+    virtual std::vector<model::KindCount> generationOrder(const model::BoxCounts& c) const;
+    virtual int driveKindSet() const { return 6; }
+    virtual bool qzNumbering() const { return true; }
 
-    const std::string& Controller() const { return ControllerName(kControllerRow); }
+    const std::string& controller() const { return controllerName(kControllerRow); }
     // The logical side from the physical one, or only the controller in controller-only mode.
-    int DeriveLogicalSide();
+    int deriveLogicalSide();
 };

@@ -28,19 +28,19 @@ constexpr SlotLimitRule kPathRule{288, result::kPathSlotsOver, 0, 0, false};
 
 } // namespace
 
-const ModelLayout& CConstCtrl_LUMIS::Layout() const
+const ModelLayout& CConstCtrl_LUMIS::layout() const
 {
     return kLayout;
 }
 
-std::vector<KindCount> CConstCtrl_LUMIS::GenerationOrder(const BoxCounts& c) const
+std::vector<KindCount> CConstCtrl_LUMIS::generationOrder(const BoxCounts& c) const
 {
     return {{BOX_KVE, c.KVE}, {BOX_KVF, c.KVF}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
 }
 
 int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int kvf)
 {
-    return Count_Limits({{kvb, 48, result::kTooManyKvb},
+    return countLimits({{kvb, 48, result::kTooManyKvb},
                          {kvq, 48, result::kTooManyKvq},
                          {kvc, 24, result::kTooManyKvc},
                          {kve, 48, result::kTooManyKve},
@@ -50,33 +50,33 @@ int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int
 
 int CConstCtrl_LUMIS::Check_1Path_Box_Max()
 {
-    return Path_Box_Max(kPathBoxKinds, kMaxBoxesPerPath);
+    return pathBoxMax(kPathBoxKinds, kMaxBoxesPerPath);
 }
 
 int CConstCtrl_LUMIS::Check_Logical_Data()
 {
-    return guarded(ClassName(), "Check_Logical_Data", [&] {
+    return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(Layout(), n, false)) return r;
+        if (int r = countLogical(layout(), n, false)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
         if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
-        return Rack_Fit_Logical(Layout(), kControllerUnits, false);
+        return rackFitLogical(layout(), kControllerUnits, false);
     });
 }
 
 int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
 {
-    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+    return guarded(className(), "Check_Logical_Data_Phy", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(Layout(), n, false)) return r;   // KVC partners
+        if (int r = countLogical(layout(), n, false)) return r;   // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
         return Check_Drive_Num_Path_slot();
     });
@@ -85,25 +85,25 @@ int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
 int CConstCtrl_LUMIS::Create_Logical_Data()
 {
     // No slot check afterwards: the derived side stays as it is.
-    return guarded(ClassName(), "Create_Logical_Data", [&] { return DeriveLogicalSide(); });
+    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogicalSide(); });
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_1Path()
 {
-    return Path_Slot_Sum(kKinds, kPathRule.Limit);   // KVD not counted here
+    return pathSlotSum(kKinds, kPathRule.Limit);   // KVD not counted here
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_Array_slot()
 {
-    return Mark_Array_Slot(kSlotKinds, kArrayRule);
+    return markArraySlots(kSlotKinds, kArrayRule);
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
 {
-    return Mark_Path_Slot(kSlotKinds, kPathRule);
+    return markPathSlots(kSlotKinds, kPathRule);
 }
 
 void CConstCtrl_LUMIS::ClearSelectMark()
 {
-    Clear_Over_Marks(GetPathCount());
+    clearOverMarks(GetPathCount());
 }

@@ -21,9 +21,9 @@ public:
     int Check_1Path_Box_Max();
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_LUMIS"; }
-    const model::ModelLayout& Layout() const override;
-    std::vector<model::KindCount> GenerationOrder(const model::BoxCounts& c) const override;
-    int DriveKindSet() const override { return 8; }
-    bool QzNumbering() const override { return false; }
+    const char* className() const override { return "CConstCtrl_LUMIS"; }
+    const model::ModelLayout& layout() const override;
+    std::vector<model::KindCount> generationOrder(const model::BoxCounts& c) const override;
+    int driveKindSet() const override { return 8; }
+    bool qzNumbering() const override { return false; }
 };

@@ -29,8 +29,8 @@ constexpr ParvoLimits kParvoS1{8, 8, 7, 7, 7, 4, 0};
 
 // ---------------------------------------------------------------- PARVO H
 
-const ParvoLayout& CConstCtrl_PARVOH::Layout() const { return kOffPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOH::Kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOH::layout() const { return kOffPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOH::kinds() const { return kParvoKinds; }
 
 int CConstCtrl_PARVOH::Get_Option_DKB()
 {
@@ -38,9 +38,9 @@ int CConstCtrl_PARVOH::Get_Option_DKB()
 }
 
 // With the DKB option a 4 U box counts twice.
-int CConstCtrl_PARVOH::BoxTotal(const BoxCounts& c)
+int CConstCtrl_PARVOH::boxTotal(const BoxCounts& c)
 {
-    return WeightedCount(c, Get_ONOFF_DKB() == 1 ? 2 : 1);
+    return weightedCount(c, Get_ONOFF_DKB() == 1 ? 2 : 1);
 }
 
 // Two groups of paths, 0 to 3 and 4 to 7, each balanced and without gaps;
@@ -48,7 +48,7 @@ int CConstCtrl_PARVOH::BoxTotal(const BoxCounts& c)
 int CConstCtrl_PARVOH::Check_Logical_Data_Path()
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         struct Group {
             int First, Fewer, More, Gap;
         };
@@ -91,58 +91,58 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
 {
-    Logical_Numbering_QZ(ClassName(), 0, 4, 0);
-    if (Get_ONOFF_DKB() == 1) Logical_Numbering_QZ(ClassName(), 4, 8, kSecondGroupNumber);
+    logicalNumberingQz(className(), 0, 4, 0);
+    if (Get_ONOFF_DKB() == 1) logicalNumberingQz(className(), 4, 8, kSecondGroupNumber);
 }
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, false, true, 4);
+    physicalNumbering(className(), &ctl, 0, false, true, 4);
 }
 
 // Paths 0 to 3, then paths 4 to 7, each up to its first empty place.
 int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
 {
-    return Cable_Ctl(nullptr, 0, 4) + Cable_Ctl(nullptr, 4, 8);
+    return controllerCables(nullptr, 0, 4) + controllerCables(nullptr, 4, 8);
 }
 
-const ParvoLimits& CConstCtrl_PARVOH_H::Limits() const { return kParvoH; }
+const ParvoLimits& CConstCtrl_PARVOH_H::limits() const { return kParvoH; }
 
 // ---------------------------------------------------------------- PARVO M
 
-const ParvoLayout& CConstCtrl_PARVOM::Layout() const { return kOffPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOM::Kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOM::layout() const { return kOffPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOM::kinds() const { return kParvoKinds; }
 
-int CConstCtrl_PARVOM::BoxTotal(const BoxCounts& c)
+int CConstCtrl_PARVOM::boxTotal(const BoxCounts& c)
 {
-    return WeightedCount(c, 1);
+    return weightedCount(c, 1);
 }
 
 // Records off the paths, the controller's aside, show as a gap.
 int CConstCtrl_PARVOM::Check_Logical_Data_Path()
 {
-    return Path_Balance(1);
+    return pathBalance(1);
 }
 
 void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, false, true, 0);
+    physicalNumbering(className(), &ctl, 0, false, true, 0);
 }
 
-const ParvoLimits& CConstCtrl_PARVOM_M2::Limits() const { return kParvoM2; }
-const ParvoLimits& CConstCtrl_PARVOM_M3::Limits() const { return kParvoM3; }
+const ParvoLimits& CConstCtrl_PARVOM_M2::limits() const { return kParvoM2; }
+const ParvoLimits& CConstCtrl_PARVOM_M3::limits() const { return kParvoM3; }
 
 // ---------------------------------------------------------------- PARVO S
 
-const ParvoLayout& CConstCtrl_PARVOS::Layout() const { return kOnPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOS::Kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOS::layout() const { return kOnPathLayout; }
+std::span<const BoxKind> CConstCtrl_PARVOS::kinds() const { return kParvoKinds; }
 
-int CConstCtrl_PARVOS::BoxTotal(const BoxCounts& c)
+int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)
 {
-    return 1 + WeightedCount(c, 1);   // the controller box is one of the array's boxes
+    return 1 + weightedCount(c, 1);   // the controller box is one of the array's boxes
 }
 
-const ParvoLimits& CConstCtrl_PARVOS_S0::Limits() const { return kParvoS0; }
-const ParvoLimits& CConstCtrl_PARVOS_S1::Limits() const { return kParvoS1; }
+const ParvoLimits& CConstCtrl_PARVOS_S0::limits() const { return kParvoS0; }
+const ParvoLimits& CConstCtrl_PARVOS_S1::limits() const { return kParvoS1; }

@@ -10,11 +10,11 @@
 // then counts twice in the total.
 class CConstCtrl_PARVOH : public model::ParvoFamily {
 public:
-    virtual int GetMaxBoxPerPath() { return Limits().BoxPerPath; }
-    int GetMaxBoxTotal() override { return Doubled(Limits().BoxTotal); }
-    int GetMaxKVQ() override { return Doubled(Limits().KVQ); }
-    int GetMaxKVB() override { return Doubled(Limits().KVB); }
-    int GetMaxKVE() override { return Doubled(Limits().KVE); }
+    virtual int GetMaxBoxPerPath() { return limits().BoxPerPath; }
+    int GetMaxBoxTotal() override { return doubled(limits().BoxTotal); }
+    int GetMaxKVQ() override { return doubled(limits().KVQ); }
+    int GetMaxKVB() override { return doubled(limits().KVB); }
+    int GetMaxKVE() override { return doubled(limits().KVE); }
 
     int Get_Option_DKB() override;
     int GetPathCount() override { return 8; }
@@ -25,15 +25,15 @@ public:
     int GetENC_CableNum_CTL(int route) override;
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_PARVOH"; }
-    const model::ParvoLayout& Layout() const override;
-    std::span<const model::BoxKind> Kinds() const override;
-    int CursorPaths() override { return Get_ONOFF_DKB() == 1 ? 8 : 4; }
-    int BoxTotal(const model::BoxCounts& counts) override;
-    int PathLimit(int, int) override { return GetMaxBoxPerPath(); }
-    int LargeBoxPathWeight() const override { return 1; }
-    int DriveKindSet() override { return 8; }
-    int Doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
+    const char* className() const override { return "CConstCtrl_PARVOH"; }
+    const model::ParvoLayout& layout() const override;
+    std::span<const model::BoxKind> kinds() const override;
+    int cursorPaths() override { return Get_ONOFF_DKB() == 1 ? 8 : 4; }
+    int boxTotal(const model::BoxCounts& counts) override;
+    int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
+    int largeBoxPathWeight() const override { return 1; }
+    int driveKindSet() override { return 8; }
+    int doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
 };
 
 class CConstCtrl_PARVOH_H : public CConstCtrl_PARVOH {
@@ -41,15 +41,15 @@ public:
     static constexpr int kControllerRow = 8;
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- PARVO M
 
 class CConstCtrl_PARVOM : public model::ParvoFamily {
 public:
-    virtual int GetMaxBoxPerPath() { return Limits().BoxPerPath; }
+    virtual int GetMaxBoxPerPath() { return limits().BoxPerPath; }
 
     int GetPathCount() override { return 2; }
     int GetBoxKindSet() override { return 5; }
@@ -57,16 +57,16 @@ public:
     void Create_UnitID_for_Physical() override;
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_PARVOM"; }
-    const model::ParvoLayout& Layout() const override;
-    std::span<const model::BoxKind> Kinds() const override;
-    int BoxTotal(const model::BoxCounts& counts) override;
-    int PathLimit(int, int) override { return GetMaxBoxPerPath(); }
-    int LargeBoxPathWeight() const override { return 2; }
-    int DriveKindSet() override { return 8; }
-    bool StopAtFirstEmpty() const override { return true; }
+    const char* className() const override { return "CConstCtrl_PARVOM"; }
+    const model::ParvoLayout& layout() const override;
+    std::span<const model::BoxKind> kinds() const override;
+    int boxTotal(const model::BoxCounts& counts) override;
+    int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
+    int largeBoxPathWeight() const override { return 2; }
+    int driveKindSet() override { return 8; }
+    bool stopAtFirstEmpty() const override { return true; }
     // A controller record a file puts on a path is no drive box to cable.
-    bool CablesPassController() const override { return true; }
+    bool cablesPassController() const override { return true; }
 };
 
 class CConstCtrl_PARVOM_M2 : public CConstCtrl_PARVOM {
@@ -74,8 +74,8 @@ public:
     static constexpr int kControllerRow = 6;
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_PARVOM_M3 : public CConstCtrl_PARVOM {
@@ -83,8 +83,8 @@ public:
     static constexpr int kControllerRow = 7;
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- PARVO S
@@ -92,7 +92,7 @@ protected:
 // The box total and the path count include the controller box.
 class CConstCtrl_PARVOS : public model::ParvoFamily {
 public:
-    virtual int GetMaxBoxPerPath(int /*kvf*/) { return Limits().BoxPerPath; }
+    virtual int GetMaxBoxPerPath(int /*kvf*/) { return limits().BoxPerPath; }
     // Kind set of a drive-box cell for the drive-kind dialog.
     virtual int GetSelectKindSet_Unit() { return 0; }
 
@@ -100,15 +100,15 @@ public:
     int GetBoxKindSet() override { return 6; }
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_PARVOS"; }
-    const model::ParvoLayout& Layout() const override;
-    std::span<const model::BoxKind> Kinds() const override;
-    int BoxTotal(const model::BoxCounts& counts) override;
-    int PathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
-    int LargeBoxPathWeight() const override { return 2; }
-    int ControllerPathWeight() const override { return 1; }
-    int DriveKindSet() override { return GetSelectKindSet_Unit(); }
-    bool StopAtFirstEmpty() const override { return true; }
+    const char* className() const override { return "CConstCtrl_PARVOS"; }
+    const model::ParvoLayout& layout() const override;
+    std::span<const model::BoxKind> kinds() const override;
+    int boxTotal(const model::BoxCounts& counts) override;
+    int pathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
+    int largeBoxPathWeight() const override { return 2; }
+    int controllerPathWeight() const override { return 1; }
+    int driveKindSet() override { return GetSelectKindSet_Unit(); }
+    bool stopAtFirstEmpty() const override { return true; }
 };
 
 // No KVE box.
@@ -119,18 +119,18 @@ public:
     int GetBoxKindSet() override { return 7; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_PARVOS_S1 : public CConstCtrl_PARVOS {
 public:
     static constexpr int kControllerRow = 5;
     // A full set of KVF boxes leaves room for one more unit on the path.
-    int GetMaxBoxPerPath(int kvf) override { return Limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }
+    int GetMaxBoxPerPath(int kvf) override { return limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }
     int GetSelectKindSet_Unit() override { return 8; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };

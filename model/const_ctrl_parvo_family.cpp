@@ -31,24 +31,24 @@ int countOf(const BoxCounts& c, int row)
 
 } // namespace
 
-Slot ParvoFamily::ControllerPlace() const
+Slot ParvoFamily::controllerPlace() const
 {
-    return Layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
+    return layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
 }
 
-ModelLayout ParvoFamily::SharedLayout() const
+ModelLayout ParvoFamily::sharedLayout() const
 {
-    return {ControllerRow(), Layout().ControllerUnits, ControllerPlace(), Kinds()};
+    return {controllerRow(), layout().ControllerUnits, controllerPlace(), kinds()};
 }
 
-std::vector<KindCount> ParvoFamily::PlacingOrder(const BoxCounts& c) const
+std::vector<KindCount> ParvoFamily::placingOrder(const BoxCounts& c) const
 {
     std::vector<KindCount> order;
-    for (const BoxKind& k : Kinds()) order.push_back({k.Row, countOf(c, k.Row)});
+    for (const BoxKind& k : kinds()) order.push_back({k.Row, countOf(c, k.Row)});
     return order;
 }
 
-BoxCounts ParvoFamily::CountsOf(const int (&count)[BOX_ROW_COUNT])
+BoxCounts ParvoFamily::countsOf(const int (&count)[BOX_ROW_COUNT])
 {
     BoxCounts c;
     c.KVQ = count[BOX_KVQ];
@@ -59,20 +59,20 @@ BoxCounts ParvoFamily::CountsOf(const int (&count)[BOX_ROW_COUNT])
     return c;
 }
 
-bool ParvoFamily::HasKind(int boxRow) const
+bool ParvoFamily::hasKind(int boxRow) const
 {
-    const auto kinds = Kinds();
-    return std::any_of(kinds.begin(), kinds.end(), [&](const BoxKind& k) { return k.Row == boxRow; });
+    const auto own = kinds();
+    return std::any_of(own.begin(), own.end(), [&](const BoxKind& k) { return k.Row == boxRow; });
 }
 
-int ParvoFamily::WeightedCount(const BoxCounts& c, int largeWeight) const
+int ParvoFamily::weightedCount(const BoxCounts& c, int largeWeight) const
 {
     int total = 0;
-    for (const BoxKind& k : Kinds()) total += countOf(c, k.Row) * (k.RackUnits == 4 ? largeWeight : 1);
+    for (const BoxKind& k : kinds()) total += countOf(c, k.Row) * (k.RackUnits == 4 ? largeWeight : 1);
     return total;
 }
 
-int ParvoFamily::MaxCount(int boxRow)
+int ParvoFamily::maxCount(int boxRow)
 {
     switch (boxRow) {
     case BOX_KVQ: return GetMaxKVQ();
@@ -83,47 +83,47 @@ int ParvoFamily::MaxCount(int boxRow)
     }
 }
 
-int ParvoFamily::PathRule()
+int ParvoFamily::pathRule()
 {
     // With the controller on the single path, every record must stand on it without a gap.
-    return Layout().ControllerOnPath ? Path_Balance(0) : Check_Logical_Data_Path();
+    return layout().ControllerOnPath ? pathBalance(0) : Check_Logical_Data_Path();
 }
 
 // ---------------------------------------------------------------- racks and defaults
 
 void ParvoFamily::AddRackDefault()
 {
-    AddRackDefault_N(Layout().MaxRacks);
+    addDefaultRacks(layout().MaxRacks);
 }
 
 void ParvoFamily::GetRackLimits(int& maxRacks, int& maxSize)
 {
-    maxRacks = Layout().MaxRacks;
+    maxRacks = layout().MaxRacks;
     maxSize = kMaxRackSize;
 }
 
 int ParvoFamily::CheckRackUnitSize(int rackIndex, int size)
 {
-    return CheckRackUnitSize_Min(rackIndex, size, Layout().MinFirstRack);
+    return checkRackSize(rackIndex, size, layout().MinFirstRack);
 }
 
 int ParvoFamily::AddRack(int rackNo, int unitSize)
 {
-    return AddRack_Max(rackNo, unitSize, Layout().MaxRacks);
+    return addRackUpTo(rackNo, unitSize, layout().MaxRacks);
 }
 
 int ParvoFamily::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
 {
-    return Enable_RackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
+    return nextRackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
 }
 
 void ParvoFamily::Create_LP_Data_Default(std::string serialNo)
 {
     // The default drive box is the first kind of this model the ini file shows.
-    if (Layout().ControllerOnPath)
-        Create_Default_OnPath(SharedLayout(), serialNo);
+    if (layout().ControllerOnPath)
+        createDefaultOnPath(sharedLayout(), serialNo);
     else
-        Create_Default_OffPath(SharedLayout(), Kinds(), serialNo, false);
+        createDefaultOffPath(sharedLayout(), kinds(), serialNo, false);
 }
 
 void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -136,41 +136,41 @@ void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
 int ParvoFamily::CheckBoxCount(const BoxCounts& c)
 {
     for (const KindLimit& l : kLimitOrder)
-        if (HasKind(l.Row) && countOf(c, l.Row) > MaxCount(l.Row)) return l.Code;
+        if (hasKind(l.Row) && countOf(c, l.Row) > maxCount(l.Row)) return l.Code;
     // KVF and KVG boxes never stand in one array.
-    if (HasKind(BOX_KVF) && HasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return result::kKvfWithKvg;
-    const int total = BoxTotal(c);
-    if (total > MaxBoxTotal(c)) return result::kTooManyBoxes;
-    if (Layout().NeedsDriveBox && total < 1) return result::kNoDriveBox;
+    if (hasKind(BOX_KVF) && hasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return result::kKvfWithKvg;
+    const int total = boxTotal(c);
+    if (total > maxBoxTotal(c)) return result::kTooManyBoxes;
+    if (layout().NeedsDriveBox && total < 1) return result::kNoDriveBox;
     return 0;
 }
 
 int ParvoFamily::Check_Enable_Set_Rack(const BoxCounts& c)
 {
-    return Rack_Fit_Counts(SharedLayout(), PlacingOrder(c));
+    return rackFitCounts(sharedLayout(), placingOrder(c));
 }
 
 int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Enable_Set_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Enable_Set_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         // The boxes dealt to the paths in turn, as the generator places them.
-        const int paths = std::max(CursorPaths(), 1);
+        const int paths = std::max(cursorPaths(), 1);
         std::vector<int> onPath(paths, 0);
-        onPath[0] = Layout().ControllerOnPath ? ControllerPathWeight() : 0;
+        onPath[0] = layout().ControllerOnPath ? controllerPathWeight() : 0;
         int cursor = 0;
-        for (const BoxKind& k : Kinds()) {
+        for (const BoxKind& k : kinds()) {
             ++spot;
             for (int n = 0; n < countOf(c, k.Row); ++n) {
-                onPath[cursor] += PathWeight(k);
+                onPath[cursor] += pathWeight(k);
                 cursor = (cursor + 1) % paths;
             }
         }
         ++spot;
-        const int limit = PathLimit(c.KVF, c.KVG);
+        const int limit = pathLimit(c.KVF, c.KVG);
         for (int p = 0; p < paths; ++p)
             if (onPath[p] > limit) {
-                TraceLog(std::string(ClassName()) +
+                TraceLog(std::string(className()) +
                              "::Check_Enable_Set_Path, FUNC_NG, return:%d, path_unit_num[%d]:%d, path_unit:%d",
                          {result::kPathBoxesOver, p, onPath[p], limit});
                 return result::kPathBoxesOver;
@@ -181,7 +181,7 @@ int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
 
 int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
 {
-    return guarded(ClassName(), "Check_LP_Data_Base", [&] {
+    return guarded(className(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c)) return r;
         if (int r = Check_Enable_Set_Rack(c)) return r;
         return Check_Enable_Set_Path(c) == result::kPathBoxesOver ? result::kTooManyBoxes : 0;
@@ -190,32 +190,32 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
 
 int ParvoFamily::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return Finish_Generation(Create_LP_Data_Base_Normal(c), true);
+    return finishGeneration(Create_LP_Data_Base_Normal(c), true);
 }
 
 int ParvoFamily::Create_LP_Data_Base_Normal(const BoxCounts& c)
 {
     // On the path the boxes follow the controller from height 1 up.
-    const Slot start = Layout().ControllerOnPath ? Slot{0, 1} : Slot{0, 0};
-    return Generate_Boxes(SharedLayout(), start, PlacingOrder(c), CursorPaths());
+    const Slot start = layout().ControllerOnPath ? Slot{0, 1} : Slot{0, 0};
+    return generateBoxes(sharedLayout(), start, placingOrder(c), cursorPaths());
 }
 
 // ---------------------------------------------------------------- checks
 
 int ParvoFamily::Check_Exist_BaseUnit()
 {
-    return Exist_BaseUnit_At(GetModelName(), ControllerPlace());
+    return controllerAt(GetModelName(), controllerPlace());
 }
 
 std::string ParvoFamily::Get_BaseUnit_SerialNo()
 {
-    return BaseUnit_SerialNo_At(GetModelName(), ControllerPlace());
+    return controllerSerialAt(GetModelName(), controllerPlace());
 }
 
 int ParvoFamily::Check_1Path_Box_Max()
 {
     int i = 0, j = 0;
-    return guarded(ClassName(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
+    return guarded(className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
         // The limit of a path may depend on the KVF and KVG boxes found on it.
         const std::string ctl = GetModelName();
         const int paths = GetPathCount();
@@ -224,16 +224,16 @@ int ParvoFamily::Check_1Path_Box_Max()
             for (j = 0; j < kHeights; ++j) {
                 const int found = Search_Logical_Data(i, j);
                 if (found == -1) continue;
-                const ConstData& rec = RecordAt(found);
+                const ConstData& rec = recordAt(found);
                 if (rec.Kind == ctl) {
-                    sum += ControllerPathWeight();
-                } else if (const BoxKind* k = FindKind(rec, Kinds())) {
-                    sum += PathWeight(*k);
+                    sum += controllerPathWeight();
+                } else if (const BoxKind* k = findKind(rec, kinds())) {
+                    sum += pathWeight(*k);
                     kvf += k->Row == BOX_KVF;
                     kvg += k->Row == BOX_KVG;
                 }
             }
-            if (sum > PathLimit(kvf, kvg)) return result::kPathBoxesOver;
+            if (sum > pathLimit(kvf, kvg)) return result::kPathBoxesOver;
         }
         return 0;
     });
@@ -241,24 +241,24 @@ int ParvoFamily::Check_1Path_Box_Max()
 
 int ParvoFamily::Check_Logical_Data()
 {
-    return guarded(ClassName(), "Check_Logical_Data", [&] {
+    return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        const ModelLayout layout = SharedLayout();
+        const ModelLayout shared = sharedLayout();
         int count[BOX_ROW_COUNT];
-        if (int r = Count_Logical(layout, count, false)) return r;
-        const int r = CheckBoxCount(CountsOf(count));
+        if (int r = countLogical(shared, count, false)) return r;
+        const int r = CheckBoxCount(countsOf(count));
         if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
         if (r != 0) return r;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
-        if (int p = PathRule()) return p;
+        if (int p = pathRule()) return p;
         // Off the paths the controller fills rack 0 first; on the path the walk meets it.
-        return Rack_Fit_Logical(layout, Layout().ControllerOnPath ? 0 : Layout().ControllerUnits, false);
+        return rackFitLogical(shared, layout().ControllerOnPath ? 0 : layout().ControllerUnits, false);
     });
 }
 
 int ParvoFamily::Check_Logical_Data_Phy()
 {
-    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+    return guarded(className(), "Check_Logical_Data_Phy", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         return 0;
@@ -267,8 +267,8 @@ int ParvoFamily::Check_Logical_Data_Phy()
 
 int ParvoFamily::Check_Physical_Data()
 {
-    return Physical_Check(SharedLayout(), [&](const int (&count)[BOX_ROW_COUNT]) {
-        return CheckBoxCount(CountsOf(count));
+    return physicalCheck(sharedLayout(), [&](const int (&count)[BOX_ROW_COUNT]) {
+        return CheckBoxCount(countsOf(count));
     });
 }
 
@@ -276,48 +276,48 @@ int ParvoFamily::Check_Physical_Data()
 
 int ParvoFamily::Create_Logical_Data()
 {
-    return guarded(ClassName(), "Create_Logical_Data", [&] {
-        if (!Layout().ControllerOnPath && m_CtlOnlyFlag == 1) return Restore_Controller_OffPath(GetModelName());
-        return Derive_Logical(SharedLayout(), CursorPaths(), SkipHeldPlaces());
+    return guarded(className(), "Create_Logical_Data", [&] {
+        if (!layout().ControllerOnPath && m_CtlOnlyFlag == 1) return restoreControllerOffPath(GetModelName());
+        return deriveLogical(sharedLayout(), cursorPaths(), skipHeldPlaces());
     });
 }
 
 void ParvoFamily::Create_Physical_Data()
 {
-    Derive_Physical(SharedLayout(), false, !StopAtFirstEmpty());
+    derivePhysical(sharedLayout(), false, !stopAtFirstEmpty());
 }
 
 int ParvoFamily::GetSelectKindSet(int x, int height, int physical, std::string)
 {
-    if (physical != 0) return x == 0 ? SelectKindSet_Rack0(GetModelName(), height, DriveKindSet()) : DriveKindSet();
-    if (Layout().ControllerOnPath && x == 0 && height == 0) return 2;
-    return DriveKindSet();
+    if (physical != 0) return x == 0 ? rack0KindSet(GetModelName(), height, driveKindSet()) : driveKindSet();
+    if (layout().ControllerOnPath && x == 0 && height == 0) return 2;
+    return driveKindSet();
 }
 
 void ParvoFamily::Backup_BaseUnit(std::vector<ConstData>& array)
 {
     // A controller on the path is backed up by the logical walk with the boxes.
-    if (!Layout().ControllerOnPath) Backup_BaseUnit_OffPath(array);
+    if (!layout().ControllerOnPath) backupControllerOffPath(array);
 }
 
 // ---------------------------------------------------------------- cable counts
 
-int ParvoFamily::OnPathSelectCables(int rack, int pos, bool rackCount)
+int ParvoFamily::onPathSelectCables(int rack, int pos, bool rackCount)
 {
     int spot = 0;
-    return guarded(ClassName(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             if (rack < 0 || pos < 0) return 0;
             spot = 1;
             const int i = Search_Physical_Data(rack, pos);
             if (i == -1) return 0;
-            const Slot at{RecordAt(i).L_PathNo, RecordAt(i).L_Height};
+            const Slot at{recordAt(i).L_PathNo, recordAt(i).L_Height};
             spot = 2;
             int cables = 0;
             for (const int h : {at.Height - 1, at.Height + 1}) {
                 const int n = Search_Logical_Data(at.Path, h);
-                if (n != -1 && (!rackCount || RecordAt(n).P_RackNo != rack)) cables += 2;
+                if (n != -1 && (!rackCount || recordAt(n).P_RackNo != rack)) cables += 2;
             }
             return cables;
         });
@@ -325,43 +325,43 @@ int ParvoFamily::OnPathSelectCables(int rack, int pos, bool rackCount)
 
 int ParvoFamily::GetENC_CableNum(int path)
 {
-    if (!CablesPassController()) return Cable_Path(path);
+    if (!cablesPassController()) return pathCables(path);
     const std::string ctl = GetModelName();
-    return Cable_Path(path, &ctl);
+    return pathCables(path, &ctl);
 }
 
 int ParvoFamily::GetENC_CableNum_CTL(int)
 {
-    if (!CablesPassController()) return Cable_Ctl();
+    if (!cablesPassController()) return controllerCables();
     const std::string ctl = GetModelName();
-    return Cable_Ctl(&ctl);
+    return controllerCables(&ctl);
 }
 
 int ParvoFamily::GetENC_BetweenRack(int)
 {
-    return Cable_BetweenRack();
+    return betweenRackCables();
 }
 
 int ParvoFamily::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    if (Layout().ControllerOnPath) return OnPathSelectCables(rack, pos, true);
-    return Cable_SelectDrive(rack, pos, GetModelName(), true);
+    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, true);
+    return selectedBoxCables(rack, pos, GetModelName(), true);
 }
 
 int ParvoFamily::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    if (Layout().ControllerOnPath) return OnPathSelectCables(rack, pos, false);
-    return Cable_SelectDrive(rack, pos, GetModelName(), false);
+    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, false);
+    return selectedBoxCables(rack, pos, GetModelName(), false);
 }
 
 int ParvoFamily::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return Layout().ControllerOnPath ? 0 : Cable_RackSub(path, height, rack);
+    return layout().ControllerOnPath ? 0 : rackNeighbourCables(path, height, rack);
 }
 
 int ParvoFamily::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return Layout().ControllerOnPath ? 0 : Cable_PathSub(path, height);
+    return layout().ControllerOnPath ? 0 : pathNeighbourCables(path, height);
 }
 
 } // namespace model

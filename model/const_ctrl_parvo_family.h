@@ -31,12 +31,12 @@ struct ParvoLimits {
 class ParvoFamily : public CConstCtrl_Base {
 public:
     // The controller box's kind: the current display name of the model's controller row.
-    virtual std::string GetModelName() { return ControllerName(ControllerRow()); }
-    virtual int GetMaxBoxTotal() { return Limits().BoxTotal; }
-    virtual int GetMaxKVQ() { return Limits().KVQ; }
-    virtual int GetMaxKVB() { return Limits().KVB; }
-    virtual int GetMaxKVE() { return Limits().KVE; }
-    virtual int GetMaxKVF() { return Limits().KVF; }
+    virtual std::string GetModelName() { return controllerName(controllerRow()); }
+    virtual int GetMaxBoxTotal() { return limits().BoxTotal; }
+    virtual int GetMaxKVQ() { return limits().KVQ; }
+    virtual int GetMaxKVB() { return limits().KVB; }
+    virtual int GetMaxKVE() { return limits().KVE; }
+    virtual int GetMaxKVF() { return limits().KVF; }
 
     void AddRackDefault() override;
     void Create_LP_Data_Default(std::string serialNo) override;
@@ -73,50 +73,50 @@ public:
 
 protected:
     // ---- What a family or a model decides ----
-    virtual int ControllerRow() const = 0;
-    virtual const ParvoLayout& Layout() const = 0;
-    virtual const ParvoLimits& Limits() const = 0;
+    virtual int controllerRow() const = 0;
+    virtual const ParvoLayout& layout() const = 0;
+    virtual const ParvoLimits& limits() const = 0;
     // The model's drive-box kinds in the order the generator places them.
-    virtual std::span<const BoxKind> Kinds() const = 0;
+    virtual std::span<const BoxKind> kinds() const = 0;
     // Paths the generator's cursor and the dealing of boxes run over.
-    virtual int CursorPaths() { return GetPathCount(); }
+    virtual int cursorPaths() { return GetPathCount(); }
     // Largest count of one kind (GetMaxKVQ ...).
-    virtual int MaxCount(int boxRow);
+    virtual int maxCount(int boxRow);
     // Weighted box total of the counts, and its limit.
-    virtual int BoxTotal(const BoxCounts& counts) = 0;
-    virtual int MaxBoxTotal(const BoxCounts&) { return GetMaxBoxTotal(); }
+    virtual int boxTotal(const BoxCounts& counts) = 0;
+    virtual int maxBoxTotal(const BoxCounts&) { return GetMaxBoxTotal(); }
     // Largest weighted count on one path, with the path's KVF and KVG boxes.
-    virtual int PathLimit(int kvf, int kvg) = 0;
+    virtual int pathLimit(int kvf, int kvg) = 0;
     // Weight of a 4 U box (KVF, KVG) on a path; every other box weighs 1.
-    virtual int LargeBoxPathWeight() const = 0;
+    virtual int largeBoxPathWeight() const = 0;
     // Weight of the controller box on its path (models with the controller on the path).
-    virtual int ControllerPathWeight() const { return 0; }
+    virtual int controllerPathWeight() const { return 0; }
     // Kind set the drive-kind dialog offers for a drive-box cell.
-    virtual int DriveKindSet() = 0;
+    virtual int driveKindSet() = 0;
     // Path rules of the logical check: balance and gaps.
-    virtual int PathRule();
+    virtual int pathRule();
     // Create_Physical_Data ends at the first empty logical place.
-    virtual bool StopAtFirstEmpty() const { return false; }
+    virtual bool stopAtFirstEmpty() const { return false; }
     // Create_Logical_Data passes over a logical place that a record still holds.
-    virtual bool SkipHeldPlaces() const { return false; }
+    virtual bool skipHeldPlaces() const { return false; }
     // The path and controller cable counts pass over controller records on a path.
-    virtual bool CablesPassController() const { return Layout().ControllerOnPath; }
+    virtual bool cablesPassController() const { return layout().ControllerOnPath; }
 
     // ---- Helpers ----
-    Slot ControllerPlace() const;
+    Slot controllerPlace() const;
     // The model as the shared walks of the base see it.
-    ModelLayout SharedLayout() const;
+    ModelLayout sharedLayout() const;
     // The counts in the order the generator places the kinds.
-    std::vector<KindCount> PlacingOrder(const BoxCounts& counts) const;
-    Slot Advance(Slot s) { return nextSlot(s, CursorPaths()); }
-    int PathWeight(const BoxKind& k) const { return k.RackUnits == 4 ? LargeBoxPathWeight() : 1; }
-    bool HasKind(int boxRow) const;
+    std::vector<KindCount> placingOrder(const BoxCounts& counts) const;
+    Slot advance(Slot s) { return nextSlot(s, cursorPaths()); }
+    int pathWeight(const BoxKind& k) const { return k.RackUnits == 4 ? largeBoxPathWeight() : 1; }
+    bool hasKind(int boxRow) const;
     // The counts of the model's kinds, a 4 U box weighing largeWeight.
-    int WeightedCount(const BoxCounts& counts, int largeWeight) const;
-    static BoxCounts CountsOf(const int (&count)[BOX_ROW_COUNT]);
+    int weightedCount(const BoxCounts& counts, int largeWeight) const;
+    static BoxCounts countsOf(const int (&count)[BOX_ROW_COUNT]);
     // Cables of the box at a physical place when the controller stands on path 0:
     // 2 toward each neighbour on its path (in another rack, with rackCount).
-    int OnPathSelectCables(int rack, int pos, bool rackCount);
+    int onPathSelectCables(int rack, int pos, bool rackCount);
 };
 
 } // namespace model

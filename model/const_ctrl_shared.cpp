@@ -9,9 +9,9 @@
 
 namespace model {
 
-void CConstCtrl_Base::AddRackDefault_N(int count)
+void CConstCtrl_Base::addDefaultRacks(int count)
 {
-    guarded(ClassName(), "AddRackDefault", [&] {
+    guarded(className(), "AddRackDefault", [&] {
         for (int r = 0; r < count; ++r) {
             m_RackData.push_back({r, m_MaxRackSize});
             m_DefaultRackData.push_back({r, m_MaxRackSize});
@@ -19,9 +19,9 @@ void CConstCtrl_Base::AddRackDefault_N(int count)
     });
 }
 
-int CConstCtrl_Base::AddRack_Max(int rackNo, int unitSize, int maxRacks)
+int CConstCtrl_Base::addRackUpTo(int rackNo, int unitSize, int maxRacks)
 {
-    return guarded(ClassName(), "AddRack",
+    return guarded(className(), "AddRack",
         [&] { return traceValues(" rackno=%d unitsize=%d", rackNo, unitSize); },
         [&] {
             if (GetRackCount() >= maxRacks) return 1;
@@ -30,17 +30,17 @@ int CConstCtrl_Base::AddRack_Max(int rackNo, int unitSize, int maxRacks)
         });
 }
 
-int CConstCtrl_Base::CheckRackUnitSize_Min(int rackIndex, int size, int minFirstRack) const
+int CConstCtrl_Base::checkRackSize(int rackIndex, int size, int minFirstRack) const
 {
     if (size > m_MaxRackSize) return 1;
     if (rackIndex == 0 && size < minFirstRack) return 2;
     return 0;
 }
 
-int CConstCtrl_Base::Enable_RackPoint(int& rack, int& pos, int& used, int boxUnits) const
+int CConstCtrl_Base::nextRackPoint(int& rack, int& pos, int& used, int boxUnits) const
 {
     int spot = 0;
-    return guarded(ClassName(), "Get_Enable_RackPoint", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Get_Enable_RackPoint", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         while (rack < GetRackCount()) {
             if (used + boxUnits <= GetRackUnitSize(rack)) {
@@ -55,21 +55,21 @@ int CConstCtrl_Base::Enable_RackPoint(int& rack, int& pos, int& used, int boxUni
     });
 }
 
-int CConstCtrl_Base::Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace) const
+int CConstCtrl_Base::controllerAt(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         if (m_ConstData.empty()) return 1;
         spot = 2;
-        const int atCtlPlace = FindLogical(ctlPlace);
-        if (atCtlPlace != -1) return RecordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
+        const int atCtlPlace = findLogical(ctlPlace);
+        if (atCtlPlace != -1) return recordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
         spot = 3;
         bool ctlSeen = false, boxBelow = false;
         for (int pos = 0; pos < kPositions; ++pos) {
             const int i = Search_Physical_Data(0, pos);
             if (i == -1) continue;
-            if (RecordAt(i).Kind != ctlName) {
+            if (recordAt(i).Kind != ctlName) {
                 boxBelow = true;
                 continue;
             }
@@ -81,38 +81,38 @@ int CConstCtrl_Base::Exist_BaseUnit_At(const std::string& ctlName, Slot ctlPlace
     });
 }
 
-std::string CConstCtrl_Base::BaseUnit_SerialNo_At(const std::string& ctlName, Slot ctlPlace) const
+std::string CConstCtrl_Base::controllerSerialAt(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
-    return guarded(ClassName(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
-        const int i = FindLogical(ctlPlace);
-        if (i != -1) return RecordAt(i).Kind == ctlName ? RecordAt(i).SerialNo : std::string();
+        const int i = findLogical(ctlPlace);
+        if (i != -1) return recordAt(i).Kind == ctlName ? recordAt(i).SerialNo : std::string();
         spot = 2;
         const int j = Search_BaseUnit_By_Physical_Data(ctlName);
-        return j != -1 ? RecordAt(j).SerialNo : std::string();
+        return j != -1 ? recordAt(j).SerialNo : std::string();
     });
 }
 
-void CConstCtrl_Base::Backup_BaseUnit_OffPath(std::vector<ConstData>& array) const
+void CConstCtrl_Base::backupControllerOffPath(std::vector<ConstData>& array) const
 {
-    guarded(ClassName(), "Backup_BaseUnit", [&] {
+    guarded(className(), "Backup_BaseUnit", [&] {
         const int i = Search_Logical_Data(kOffPath, kOffPath);
-        if (i != -1) array.push_back(RecordAt(i));
+        if (i != -1) array.push_back(recordAt(i));
     });
 }
 
-int CConstCtrl_Base::Path_Balance(int uncounted)
+int CConstCtrl_Base::pathBalance(int uncounted)
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
         int onPath[SlotMarks::kPaths] = {};
         for (int p = 0; p < paths; ++p)
             for (int h = 0; h < kHeights; ++h)
                 if (Search_Logical_Data(p, h) != -1) ++onPath[p];
-        if (ReservedOrigin()) ++onPath[0];
+        if (reservedOrigin()) ++onPath[0];
         spot = 2;
         for (int p = 0; p + 1 < paths; ++p)
             if (onPath[p] < onPath[p + 1]) return result::kPathFewer + p;
@@ -123,7 +123,7 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
         int counted = 0;
         for (int h = 0; h < kHeights; ++h)
             for (int p = 0; p < paths; ++p) {
-                if (h == 0 && p == 0 && ReservedOrigin()) continue;
+                if (h == 0 && p == 0 && reservedOrigin()) continue;
                 if (Search_Logical_Data(p, h) != -1) {
                     ++counted;
                     continue;
@@ -134,30 +134,30 @@ int CConstCtrl_Base::Path_Balance(int uncounted)
     });
 }
 
-int CConstCtrl_Base::Path_Box_Max(std::span<const BoxKind> kinds, int limit)
+int CConstCtrl_Base::pathBoxMax(std::span<const BoxKind> kinds, int limit)
 {
-    return Path_Box_Max([&](const ConstData& rec) { return FindKind(rec, kinds) ? 1 : 0; }, limit);
+    return pathBoxMax([&](const ConstData& rec) { return findKind(rec, kinds) ? 1 : 0; }, limit);
 }
 
-int CConstCtrl_Base::Path_Box_Max(const std::function<int(const ConstData&)>& weight, int limit)
+int CConstCtrl_Base::pathBoxMax(const std::function<int(const ConstData&)>& weight, int limit)
 {
     int i = 0, j = 0;
-    return guarded(ClassName(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
+    return guarded(className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
         const int paths = GetPathCount();
         for (i = 0; i < paths; ++i) {
             int boxes = 0;
             for (j = 0; j < kHeights; ++j) {
                 const int found = Search_Logical_Data(i, j);
-                if (found != -1 && (boxes += weight(RecordAt(found))) > limit) return result::kPathBoxesOver;
+                if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::kPathBoxesOver;
             }
         }
         return 0;
     });
 }
 
-void CConstCtrl_Base::Mark_HalfA()
+void CConstCtrl_Base::markHalfA()
 {
-    guarded(ClassName(), "Check_Logical_Data_Blue", [&] {
+    guarded(className(), "Check_Logical_Data_Blue", [&] {
         m_Marks.HalfA = {};
         m_Marks.HalfAPartnerCellId = 0;
         m_Marks.HalfAPhysiCellId = 0;
@@ -165,10 +165,10 @@ void CConstCtrl_Base::Mark_HalfA()
         for (int h = 0; h < kHeights; ++h)
             for (int p = 0; p < paths; ++p) {
                 const int i = Search_Logical_Data(p, h);
-                if (i == -1 || !RecordAt(i).IsLoneHalf()) continue;
+                if (i == -1 || !recordAt(i).IsLoneHalf()) continue;
                 m_Marks.HalfA = {p, h};
                 const Slot next = nextSlot({p, h}, paths);
-                m_Marks.HalfAPartnerCellId = LogiCellId(next.Path, next.Height);
+                m_Marks.HalfAPartnerCellId = logiCellId(next.Path, next.Height);
             }
     });
 }
@@ -236,18 +236,18 @@ bool isCountedController(const ConstData& rec, const SlotLimitRule& rule)
 
 } // namespace
 
-int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
+int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
 {
-    return guarded(ClassName(), "Check_Drive_Num_Array_slot", [&] {
+    return guarded(className(), "Check_Drive_Num_Array_slot", [&] {
         SlotMarks& m = m_Marks;
         const SlotMarks kept = m;
         auto restore = [&] {
             m.ArraySlotTotal = kept.ArraySlotTotal;
             m.ArraySlotOver = kept.ArraySlotOver;
             std::copy(std::begin(kept.ArrayOverPerPath), std::end(kept.ArrayOverPerPath), m.ArrayOverPerPath);
-            m.Array().Place = kept.Over[SlotMarks::kArray].Place;
-            m.Array().PhysiCellId = kept.Over[SlotMarks::kArray].PhysiCellId;
-            m.Array().LogiCellId = LogiCellIdOrZero(m.Array().Place);
+            m.array().Place = kept.Over[SlotMarks::kArray].Place;
+            m.array().PhysiCellId = kept.Over[SlotMarks::kArray].PhysiCellId;
+            m.array().LogiCellId = logiCellIdOrZero(m.array().Place);
             if (rule.MirrorPath0) {
                 m.PathUsable[0] = kept.PathUsable[0];
                 m.PathOver[0] = kept.PathOver[0];
@@ -257,8 +257,8 @@ int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotL
         const int paths = GetPathCount();
         m.ArraySlotTotal = m.ArraySlotOver = 0;
         std::fill(m.ArrayOverPerPath, m.ArrayOverPerPath + std::min(paths, SlotMarks::kPaths), 0);
-        m.Array().Place = {};
-        m.Array().LogiCellId = m.Array().PhysiCellId = 0;
+        m.array().Place = {};
+        m.array().LogiCellId = m.array().PhysiCellId = 0;
         if (rule.MirrorPath0) m.PathUsable[0] = m.PathOver[0] = 0;
 
         const BoxKind ctlKind = controllerKind(rule);
@@ -267,11 +267,11 @@ int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotL
             for (int p = 0; p < paths; ++p) {
                 const int i = Search_Logical_Data(p, h);
                 if (i == -1) continue;
-                const BoxKind* k = isCountedController(RecordAt(i), rule) ? &ctlKind : FindKind(RecordAt(i), kinds);
+                const BoxKind* k = isCountedController(recordAt(i), rule) ? &ctlKind : findKind(recordAt(i), kinds);
                 if (!k) continue;
                 const int result = walk.feed(*k, restore, [&] {
-                    m.Array().Place = {p, h};
-                    m.Array().LogiCellId = LogiCellId(p, h);
+                    m.array().Place = {p, h};
+                    m.array().LogiCellId = logiCellId(p, h);
                     m.ArraySlotTotal = walk.limit;
                     m.ArraySlotOver = walk.sum - walk.limit;
                     if (rule.OverPerPath && p < SlotMarks::kPaths) m.ArrayOverPerPath[p] = m.ArraySlotOver;
@@ -290,10 +290,10 @@ int CConstCtrl_Base::Mark_Array_Slot(std::span<const BoxKind> kinds, const SlotL
     });
 }
 
-int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
+int CConstCtrl_Base::markPathSlots(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
 {
     int path = 0, height = 0;
-    return guarded(ClassName(), "Check_Drive_Num_Path_slot",
+    return guarded(className(), "Check_Drive_Num_Path_slot",
         [&] { return traceValues(" path=%d height=%d", path, height); },
         [&] {
             SlotMarks& m = m_Marks;
@@ -302,17 +302,17 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
             const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
             auto restore = [&] {
                 for (int p = 0; p < paths; ++p) {
-                    m.Path(p).Place = kept.Over[1 + p].Place;
-                    m.Path(p).PhysiCellId = kept.Over[1 + p].PhysiCellId;
-                    m.Path(p).LogiCellId = LogiCellIdOrZero(m.Path(p).Place);
+                    m.path(p).Place = kept.Over[1 + p].Place;
+                    m.path(p).PhysiCellId = kept.Over[1 + p].PhysiCellId;
+                    m.path(p).LogiCellId = logiCellIdOrZero(m.path(p).Place);
                     m.PathUsable[p] = kept.PathUsable[p];
                     m.PathOver[p] = kept.PathOver[p];
                 }
                 return rule.ResultCode;
             };
             for (int p = 0; p < paths; ++p) {
-                m.Path(p).Place = {};
-                m.Path(p).LogiCellId = m.Path(p).PhysiCellId = 0;
+                m.path(p).Place = {};
+                m.path(p).LogiCellId = m.path(p).PhysiCellId = 0;
                 m.PathUsable[p] = m.PathOver[p] = 0;
             }
             const BoxKind ctlKind = controllerKind(rule);
@@ -321,11 +321,11 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
                 for (height = 0; height < kHeights; ++height) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
-                    const BoxKind* k = isCountedController(RecordAt(i), rule) ? &ctlKind : FindKind(RecordAt(i), kinds);
+                    const BoxKind* k = isCountedController(recordAt(i), rule) ? &ctlKind : findKind(recordAt(i), kinds);
                     if (!k) continue;
                     const int result = walk.feed(*k, restore, [&] {
-                        m.Path(path).Place = {path, height};
-                        m.Path(path).LogiCellId = LogiCellId(path, height);
+                        m.path(path).Place = {path, height};
+                        m.path(path).LogiCellId = logiCellId(path, height);
                         m.PathUsable[path] = walk.limit;
                         m.PathOver[path] = walk.sum - walk.limit;
                     });
@@ -341,60 +341,60 @@ int CConstCtrl_Base::Mark_Path_Slot(std::span<const BoxKind> kinds, const SlotLi
 // Walking a path means heights 0, 1, 2 ... up to the first empty height (a
 // reserved origin passed over).
 
-int CConstCtrl_Base::Cable_Path(int path, const std::string* notCounted)
+int CConstCtrl_Base::pathCables(int path, const std::string* notCounted)
 {
     int height = 0;
-    return guarded(ClassName(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); }, [&] {
+    return guarded(className(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); }, [&] {
         int boxes = 0;
-        for (height = path == 0 && ReservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+        for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
             const int i = Search_Logical_Data(path, height);
             if (i == -1) break;
-            if (!notCounted || RecordAt(i).Kind != *notCounted) ++boxes;
+            if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
         }
         return 2 * boxes;
     });
 }
 
-int CConstCtrl_Base::Cable_Ctl(const std::string* notCounted, int firstPath, int endPath)
+int CConstCtrl_Base::controllerCables(const std::string* notCounted, int firstPath, int endPath)
 {
     int path = 0, height = 0;
-    return guarded(ClassName(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
+    return guarded(className(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
         const int paths = endPath < 0 ? GetPathCount() : endPath;
         int boxes = 0;
         for (height = 0; height < kHeights; ++height)
             for (path = firstPath; path < paths; ++path) {
-                if (height == 0 && path == 0 && ReservedOrigin()) continue;
+                if (height == 0 && path == 0 && reservedOrigin()) continue;
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) return boxes;
-                if (!notCounted || RecordAt(i).Kind != *notCounted) ++boxes;
+                if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
             }
         return boxes;
     });
 }
 
-int CConstCtrl_Base::Cable_BetweenRack()
+int CConstCtrl_Base::betweenRackCables()
 {
     int path = 0, height = 0;
-    return guarded(ClassName(), "GetENC_BetweenRack", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
+    return guarded(className(), "GetENC_BetweenRack", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
         const int paths = GetPathCount();
         int changes = 0;
         for (path = 0; path < paths; ++path) {
             int previousRack = 0;
-            for (height = path == 0 && ReservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+            for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) break;
-                if (RecordAt(i).P_RackNo != previousRack) ++changes;
-                previousRack = RecordAt(i).P_RackNo;
+                if (recordAt(i).P_RackNo != previousRack) ++changes;
+                previousRack = recordAt(i).P_RackNo;
             }
         }
         return 2 * changes;
     });
 }
 
-int CConstCtrl_Base::Cable_PathSub(int path, int height)
+int CConstCtrl_Base::pathNeighbourCables(int path, int height)
 {
     int spot = 0;
-    return guarded(ClassName(), "Get_SelDrive_CablePath_Sub",
+    return guarded(className(), "Get_SelDrive_CablePath_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
@@ -406,10 +406,10 @@ int CConstCtrl_Base::Cable_PathSub(int path, int height)
         });
 }
 
-int CConstCtrl_Base::Cable_RackSub(int path, int height, int rack)
+int CConstCtrl_Base::rackNeighbourCables(int path, int height, int rack)
 {
     int spot = 0;
-    return guarded(ClassName(), "Get_SelDrive_CableRack_Sub",
+    return guarded(className(), "Get_SelDrive_CableRack_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", spot, path, height, rack); },
         [&] {
             spot = 1;
@@ -418,19 +418,19 @@ int CConstCtrl_Base::Cable_RackSub(int path, int height, int rack)
                 if (rack != 0) cables = 2;
             } else {
                 const int below = Search_Logical_Data(path, height - 1);
-                if (below != -1 && RecordAt(below).P_RackNo != rack) cables = 2;
+                if (below != -1 && recordAt(below).P_RackNo != rack) cables = 2;
             }
             spot = 2;
             const int above = Search_Logical_Data(path, height + 1);
-            if (above != -1 && RecordAt(above).P_RackNo != rack) cables += 2;
+            if (above != -1 && recordAt(above).P_RackNo != rack) cables += 2;
             return cables;
         });
 }
 
-int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight)
+int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight)
 {
     int spot = 0;
-    return guarded(ClassName(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d rackno=%d height=%d", spot, rack, pos); },
         [&] {
             // The wiring views ask with (-1, -1) to clear their display: no box there.
@@ -438,7 +438,7 @@ int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctl
             spot = 1;
             const int i = Search_Physical_Data(rack, pos);
             if (i == -1) return 0;
-            const ConstData rec = RecordAt(i);
+            const ConstData rec = recordAt(i);
             auto sub = [&](int p, int h) {
                 return rackCount ? Get_SelDrive_CableRack_Sub(p, h, rack) : Get_SelDrive_CablePath_Sub(p, h);
             };
@@ -447,7 +447,7 @@ int CConstCtrl_Base::Cable_SelectDrive(int rack, int pos, const std::string& ctl
                 int cables = 0;
                 for (int p = 0; p < GetPathCount(); ++p) {
                     const int first = Search_Logical_Data(p, firstHeight);
-                    if (first != -1 && (!rackCount || RecordAt(first).P_RackNo != rack)) cables += 2;
+                    if (first != -1 && (!rackCount || recordAt(first).P_RackNo != rack)) cables += 2;
                 }
                 return cables;
             }
@@ -480,7 +480,7 @@ const BoxKind* layoutKind(const ModelLayout& layout, int row)
 
 } // namespace
 
-int CConstCtrl_Base::Count_Limits(std::initializer_list<CountLimit> limits, int total, int maxTotal, int minTotal)
+int CConstCtrl_Base::countLimits(std::initializer_list<CountLimit> limits, int total, int maxTotal, int minTotal)
 {
     for (const CountLimit& l : limits)
         if (l.Count > l.Max) return l.Code;
@@ -489,36 +489,36 @@ int CConstCtrl_Base::Count_Limits(std::initializer_list<CountLimit> limits, int 
     return 0;
 }
 
-int CConstCtrl_Base::Rack_Fit_Counts(const ModelLayout& layout, std::span<const KindCount> order)
+int CConstCtrl_Base::rackFitCounts(const ModelLayout& layout, std::span<const KindCount> order)
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Enable_Set_Rack", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Enable_Set_Rack", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         int rack = 0, pos = 0, used = layout.CtlUnits;
         for (const KindCount& kc : order) {
             ++spot;
             const BoxKind* k = layoutKind(layout, kc.Row);
             const int units = k ? k->RackUnits : kOtherKindUnits;
             for (int n = 0; n < kc.Count; ++n)
-                if (Enable_RackPoint(rack, pos, used, units) != 0) return result::kRackFull;
+                if (nextRackPoint(rack, pos, used, units) != 0) return result::kRackFull;
         }
         return 0;
     });
 }
 
-int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order,
+int CConstCtrl_Base::generateBoxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order,
                                     int cursorPaths)
 {
     int spot = 0;
-    return guarded(ClassName(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         const std::string serial = Get_BaseUnit_SerialNo();
         Delete_Logical_Data();
         Delete_Physical_Data();
-        Append({ControllerName(layout.CtlRow), "", serial, "", layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0});
+        append({controllerName(layout.CtlRow), "", serial, "", layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0});
         const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
         int rack = 0, pos = 1, used = layout.CtlUnits;
         Slot cursor = start;
         auto placeAtCursor = [&](int row, const char* half) {
-            Append({BoxName(row), "", "", half, cursor.Path, cursor.Height, rack, pos});
+            append({boxName(row), "", "", half, cursor.Path, cursor.Height, rack, pos});
             cursor = nextSlot(cursor, paths);
         };
         for (const KindCount& kc : order) {
@@ -541,9 +541,9 @@ int CConstCtrl_Base::Generate_Boxes(const ModelLayout& layout, Slot start, std::
     });
 }
 
-int CConstCtrl_Base::Finish_Generation(int result, bool qzNumbering)
+int CConstCtrl_Base::finishGeneration(int result, bool qzNumbering)
 {
-    return guarded(ClassName(), "Create_LP_Data_Base", [&] {
+    return guarded(className(), "Create_LP_Data_Base", [&] {
         if (result == 0) result = Check_Logical_Data();
         if (result == 0) {
             if (qzNumbering)
@@ -558,16 +558,16 @@ int CConstCtrl_Base::Finish_Generation(int result, bool qzNumbering)
     });
 }
 
-int CConstCtrl_Base::Count_Logical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf)
+int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf)
 {
     std::fill(std::begin(count), std::end(count), 0);
     const int paths = GetPathCount();
     for (int h = 0; h < kHeights; ++h)
         for (int p = 0; p < paths; ++p) {
             const int i = Search_Logical_Data(p, h);
-            const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), layout.Kinds);
+            const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), layout.Kinds);
             if (!k) continue;
-            const ConstData& rec = RecordAt(i);
+            const ConstData& rec = recordAt(i);
             if (k->Row != BOX_KVC) {
                 ++count[k->Row];
             } else if (rec.IsLoneHalf()) {
@@ -581,11 +581,11 @@ int CConstCtrl_Base::Count_Logical(const ModelLayout& layout, int (&count)[BOX_R
     return 0;
 }
 
-void CConstCtrl_Base::Count_Physical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const
+void CConstCtrl_Base::countPhysical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const
 {
     std::fill(std::begin(count), std::end(count), 0);
     for (const ConstData& rec : m_ConstData)
-        if (const BoxKind* k = FindKind(rec, layout.Kinds)) {
+        if (const BoxKind* k = findKind(rec, layout.Kinds)) {
             // A half "a" is a whole box here too: counted as two halves, as the logical
             // walk counts it, so a side the logical check accepted is not refused once
             // derived (one "a" alone would count as no box at all).
@@ -593,7 +593,7 @@ void CConstCtrl_Base::Count_Physical(const ModelLayout& layout, int (&count)[BOX
         }
 }
 
-int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits, bool stopAtGap)
+int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, int startUnits, bool stopAtGap)
 {
     const int paths = GetPathCount();
     int rack = 0, used = startUnits;
@@ -604,10 +604,10 @@ int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits,
                 if (stopAtGap) return 0;
                 continue;
             }
-            const ConstData& rec = RecordAt(i);
-            const BoxKind* k = FindKind(rec, layout.Kinds);
+            const ConstData& rec = recordAt(i);
+            const BoxKind* k = findKind(rec, layout.Kinds);
             int units = k ? k->RackUnits : kOtherKindUnits;
-            if (IsKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
+            if (isKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
                 if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return result::kOutOfStep;
                 if (!rec.IsFirstHalf()) units = 0;   // the box was counted at its first half
             }
@@ -620,9 +620,9 @@ int CConstCtrl_Base::Rack_Fit_Logical(const ModelLayout& layout, int startUnits,
     return 0;
 }
 
-int CConstCtrl_Base::Rack_Fit_Physical(const ModelLayout& layout)
+int CConstCtrl_Base::rackFitPhysical(const ModelLayout& layout)
 {
-    const std::string& ctl = ControllerName(layout.CtlRow);
+    const std::string& ctl = controllerName(layout.CtlRow);
     for (int r = 0; r < GetRackCount(); ++r) {
         int units = 0;
         bool occupied = false;
@@ -633,8 +633,8 @@ int CConstCtrl_Base::Rack_Fit_Physical(const ModelLayout& layout)
                 continue;
             }
             occupied = true;
-            const ConstData& rec = RecordAt(i);
-            const BoxKind* k = FindKind(rec, layout.Kinds);
+            const ConstData& rec = recordAt(i);
+            const BoxKind* k = findKind(rec, layout.Kinds);
             units += rec.Kind == ctl ? layout.CtlUnits : k ? k->RackUnits : kOtherKindUnits;
         }
         if (units > GetRackUnitSize(r)) return result::kRackFull;
@@ -642,34 +642,34 @@ int CConstCtrl_Base::Rack_Fit_Physical(const ModelLayout& layout)
     return 0;
 }
 
-int CConstCtrl_Base::Physical_Check(const ModelLayout& layout,
+int CConstCtrl_Base::physicalCheck(const ModelLayout& layout,
                                     const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck)
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         spot = 1;
         const int exist = Check_Exist_BaseUnit();
         if (exist == result::kNotHere || exist == result::kBelowController) return exist;
         if (exist != 0) return result::kNoController;
         spot = 2;
         int count[BOX_ROW_COUNT];
-        Count_Physical(layout, count);
+        countPhysical(layout, count);
         if (const int r = countCheck(count)) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         spot = 3;
-        return Rack_Fit_Physical(layout);
+        return rackFitPhysical(layout);
     });
 }
 
-int CConstCtrl_Base::Path_Slot_Sum(std::span<const BoxKind> kinds, int limit)
+int CConstCtrl_Base::pathSlotSum(std::span<const BoxKind> kinds, int limit)
 {
     int path = 0, height = 0;
-    return guarded(ClassName(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, height); }, [&] {
+    return guarded(className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, height); }, [&] {
         const int paths = GetPathCount();
         for (path = 0; path < paths; ++path) {
             int slots = 0;
             for (height = 0; height < kHeights; ++height) {
                 const int i = Search_Logical_Data(path, height);
-                if (const BoxKind* k = i == -1 ? nullptr : FindKind(RecordAt(i), kinds)) slots += k->Slots;
+                if (const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), kinds)) slots += k->Slots;
             }
             if (slots > limit) return result::kPathSlotsOver;
         }
@@ -677,39 +677,39 @@ int CConstCtrl_Base::Path_Slot_Sum(std::span<const BoxKind> kinds, int limit)
     });
 }
 
-int CConstCtrl_Base::Restore_Controller_OffPath(const std::string& ctlName)
+int CConstCtrl_Base::restoreControllerOffPath(const std::string& ctlName)
 {
     for (int pos = 0; pos < kPositions; ++pos) {
         const int found = Search_Physical_Data(0, pos);
-        if (found != -1 && RecordAt(found).Kind == ctlName) {
-            ReplaceAt(found, {ctlName, "", "", "", kOffPath, kOffPath, 0, pos});
+        if (found != -1 && recordAt(found).Kind == ctlName) {
+            replaceAt(found, {ctlName, "", "", "", kOffPath, kOffPath, 0, pos});
             return 0;
         }
     }
-    InsertAt(0, {ctlName, "", "", "", kOffPath, kOffPath, 0, 0});
+    insertAt(0, {ctlName, "", "", "", kOffPath, kOffPath, 0, 0});
     return 0;
 }
 
-int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout, int cursorPaths, bool skipHeld)
+int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, int cursorPaths, bool skipHeld)
 {
-    const std::string& ctl = ControllerName(layout.CtlRow);
+    const std::string& ctl = controllerName(layout.CtlRow);
     const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
     // Never two records on one place: pass over every place still held.
     auto skip = [&](Slot& cursor) {
         if (skipHeld)
-            while (cursor.Height <= kMaxHeight && FindLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
+            while (cursor.Height <= kMaxHeight && findLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
     };
     // A reserved origin is never given out: the walk starts past it.
-    Slot cursor = ReservedOrigin() ? nextSlot({0, 0}, paths) : Slot{0, 0};
+    Slot cursor = reservedOrigin() ? nextSlot({0, 0}, paths) : Slot{0, 0};
     for (int r = 0; r < GetRackCount(); ++r)
         for (int pos = 0; pos < kPositions; ++pos) {
             const int found = Search_Physical_Data(r, pos);
             if (found == -1) continue;
-            const ConstData old = RecordAt(found);
+            const ConstData old = recordAt(found);
             ConstData copy = old;
-            if (old.Kind == ctl && layout.OffPath()) {
+            if (old.Kind == ctl && layout.offPath()) {
                 copy.L_PathNo = copy.L_Height = kOffPath;
-                ReplaceAt(found, copy);
+                replaceAt(found, copy);
                 cursor.Path = 0;   // the next box starts the current height
                 skip(cursor);
                 continue;
@@ -721,24 +721,24 @@ int CConstCtrl_Base::Derive_Logical(const ModelLayout& layout, int cursorPaths, 
                 skip(cursor);
                 continue;
             }
-            ReplaceAt(found, copy);
+            replaceAt(found, copy);
             cursor = nextSlot(cursor, paths);
             skip(cursor);
         }
     return 0;
 }
 
-void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace)
+void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace)
 {
     int rack = 0, pos = 0, used = 0;
-    if (layout.OffPath()) {
+    if (layout.offPath()) {
         used = layout.CtlUnits;
-        const int ctl = FindLogical(layout.CtlPlace);
+        const int ctl = findLogical(layout.CtlPlace);
         if (ctl != -1) {
-            ConstData copy = RecordAt(ctl);
+            ConstData copy = recordAt(ctl);
             copy.P_RackNo = 0;
             copy.P_Height = 0;
-            ReplaceAt(ctl, copy);
+            replaceAt(ctl, copy);
             pos = 1;
         }
     }
@@ -747,26 +747,26 @@ void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNo
     bool noRoom = false;
     for (int h = 0; h < kHeights; ++h)
         for (int p = 0; p < paths; ++p) {
-            if (h == 0 && p == 0 && ReservedOrigin()) continue;
+            if (h == 0 && p == 0 && reservedOrigin()) continue;
             const int i = Search_Logical_Data(p, h);
             if (i == -1) {
                 if (everyPlace) continue;
                 return;
             }
-            ConstData copy = RecordAt(i);
-            const BoxKind* k = FindKind(copy, layout.Kinds);
+            ConstData copy = recordAt(i);
+            const BoxKind* k = findKind(copy, layout.Kinds);
             // A KVC pair is one box, also where KVC is no kind of the model (a file's).
-            const bool kvc = IsKind(copy, BOX_KVC) && copy.IsKvcHalf();
+            const bool kvc = isKind(copy, BOX_KVC) && copy.IsKvcHalf();
             if (noRoom) {
                 copy.P_RackNo = copy.P_Height = -1;
-                ReplaceAt(i, copy);
+                replaceAt(i, copy);
                 continue;
             }
             if (kvc && !copy.IsFirstHalf()) {
                 // The second half shares its first half's place and takes no units.
                 copy.P_RackNo = firstRack;
                 copy.P_Height = firstPos;
-                ReplaceAt(i, copy);
+                replaceAt(i, copy);
                 continue;
             }
             const int units = k ? k->RackUnits : kOtherKindUnits;
@@ -779,7 +779,7 @@ void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNo
                     if (failWhenNoRoom) throw ModelInternalError("no rack left for a box");
                     noRoom = true;
                     copy.P_RackNo = copy.P_Height = -1;
-                    ReplaceAt(i, copy);
+                    replaceAt(i, copy);
                     continue;
                 }
                 pos = 0;
@@ -793,40 +793,40 @@ void CConstCtrl_Base::Derive_Physical(const ModelLayout& layout, bool failWhenNo
             }
             copy.P_RackNo = rack;
             copy.P_Height = pos++;
-            ReplaceAt(i, copy);
+            replaceAt(i, copy);
         }
 }
 
-int CConstCtrl_Base::SelectKindSet_Rack0(const std::string& ctlName, int pos, int driveSet)
+int CConstCtrl_Base::rack0KindSet(const std::string& ctlName, int pos, int driveSet)
 {
     for (int p = 0; p < kPositions; ++p) {
         const int i = Search_Physical_Data(0, p);
         if (i == -1) continue;
-        if (RecordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;
+        if (recordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;
         if (p == pos) return driveSet;
     }
     return 2;   // no controller in rack 0: the cell may take it
 }
 
-void CConstCtrl_Base::Create_Default_OnPath(const ModelLayout& layout, const std::string& serialNo)
+void CConstCtrl_Base::createDefaultOnPath(const ModelLayout& layout, const std::string& serialNo)
 {
-    guarded(ClassName(), "Create_LP_Data_Default", [&] {
-        const ConstData ctl{ControllerName(layout.CtlRow), formatUnitId(0), serialNo, "",
+    guarded(className(), "Create_LP_Data_Default", [&] {
+        const ConstData ctl{controllerName(layout.CtlRow), formatUnitId(0), serialNo, "",
                             layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0};
         m_ConstData.push_back(ctl);
         m_DefaultConstData.push_back(ctl);
     });
 }
 
-void CConstCtrl_Base::Create_Default_OffPath(const ModelLayout& layout, std::span<const BoxKind> kinds,
+void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<const BoxKind> kinds,
                                              const std::string& serialNo, bool halvesApart)
 {
-    guarded(ClassName(), "Create_LP_Data_Default", [&] {
+    guarded(className(), "Create_LP_Data_Default", [&] {
         std::vector<ConstData> records;
-        records.push_back({ControllerName(layout.CtlRow), "", serialNo, "", kOffPath, kOffPath, 0, 0});
+        records.push_back({controllerName(layout.CtlRow), "", serialNo, "", kOffPath, kOffPath, 0, 0});
         // The first kind of this model the ini file shows; never one it does not use.
-        const std::string kind = DefaultKindName(kinds);
-        if (kind == BoxName(BOX_KVC)) {
+        const std::string kind = defaultKindName(kinds);
+        if (kind == boxName(BOX_KVC)) {
             records.push_back({kind, formatUnitId(0), "", kHalfA, 0, 0, 0, 1});
             records.push_back({kind, formatUnitId(halvesApart ? 1 : 0), "", kHalfB, 1, 0, 0, 1});
         } else if (!kind.empty()) {
@@ -839,7 +839,7 @@ void CConstCtrl_Base::Create_Default_OffPath(const ModelLayout& layout, std::spa
     });
 }
 
-void CConstCtrl_Base::Clear_Over_Marks(int paths)
+void CConstCtrl_Base::clearOverMarks(int paths)
 {
     for (int k = 0; k <= std::min(paths, SlotMarks::kPaths); ++k) m_Marks.Over[k] = OverMark{};
 }

@@ -32,12 +32,12 @@ std::span<const BoxKind> model::sornaKinds()
 
 // ---------------------------------------------------------------- SORNA H
 
-const ParvoLimits& CConstCtrl_SORNAH_H::Limits() const { return kSornaH; }
+const ParvoLimits& CConstCtrl_SORNAH_H::limits() const { return kSornaH; }
 
 // ---------------------------------------------------------------- SORNA M
 
 // A KVF or KVG box weighs 1.8 boxes, rounded: 1 -> 2, 5 -> 9, 20 -> 36.
-int CConstCtrl_SORNAM::BoxTotal(const BoxCounts& c)
+int CConstCtrl_SORNAM::boxTotal(const BoxCounts& c)
 {
     return c.KVQ + c.KVB + c.KVE + static_cast<int>((c.KVF + c.KVG) * 1.8 + 0.9);
 }
@@ -45,7 +45,7 @@ int CConstCtrl_SORNAM::BoxTotal(const BoxCounts& c)
 int CConstCtrl_SORNAM::Check_Logical_Data_Path()
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         constexpr int kPaths = 4;
         int onPath[kPaths] = {};
         for (int p = 0; p < kPaths; ++p)
@@ -75,14 +75,14 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
 {
-    Logical_Numbering_QZ(ClassName(), 0, 2, 0);
-    Logical_Numbering_QZ(ClassName(), 2, 4, kSecondGroupNumber);
+    logicalNumberingQz(className(), 0, 2, 0);
+    logicalNumberingQz(className(), 2, 4, kSecondGroupNumber);
 }
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    Physical_Numbering(ClassName(), &ctl, 0, false, false, 2);
+    physicalNumbering(className(), &ctl, 0, false, false, 2);
 }
 
 // Every unit on the grid, not only up to the first empty place.
@@ -92,11 +92,11 @@ int CConstCtrl_SORNAM::GetENC_CableNum_CTL(int)
     int boxes = 0;
     for (int h = 0; h < kHeights; ++h)
         for (int p = 0; p < GetPathCount(); ++p)
-            if (const int i = Search_Logical_Data(p, h); i != -1 && RecordAt(i).Kind != ctl) ++boxes;
+            if (const int i = Search_Logical_Data(p, h); i != -1 && recordAt(i).Kind != ctl) ++boxes;
     return boxes;
 }
 
-const ParvoLimits& CConstCtrl_SORNAM_M3::Limits() const { return kSornaM3; }
+const ParvoLimits& CConstCtrl_SORNAM_M3::limits() const { return kSornaM3; }
 
 // ---------------------------------------------------------------- SORNA S
 
@@ -105,24 +105,24 @@ int CConstCtrl_SORNAS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
     return kvq + kvb + kve + 2 * (kvf + kvg);
 }
 
-int CConstCtrl_SORNAS::MixLimit(int kvf, int kvg, int limit)
+int CConstCtrl_SORNAS::mixLimit(int kvf, int kvg, int limit)
 {
     return kvf == GetMaxKVF() || kvg == GetMaxKVG() ? limit + 1 : limit;
 }
 
-const ParvoLimits& CConstCtrl_SORNAS_S2::Limits() const { return kSornaS2; }
-const ParvoLimits& CConstCtrl_SORNAS_S1::Limits() const { return kSornaS1; }
-const ParvoLimits& CConstCtrl_SORNAS_S0::Limits() const { return kSornaS0; }
-const ParvoLimits& CConstCtrl_SORNAS_XS::Limits() const { return kSornaXS; }
+const ParvoLimits& CConstCtrl_SORNAS_S2::limits() const { return kSornaS2; }
+const ParvoLimits& CConstCtrl_SORNAS_S1::limits() const { return kSornaS1; }
+const ParvoLimits& CConstCtrl_SORNAS_S0::limits() const { return kSornaS0; }
+const ParvoLimits& CConstCtrl_SORNAS_XS::limits() const { return kSornaXS; }
 
 int CConstCtrl_SORNAS_XS::Get_Option_C1DBEXT()
 {
     return OptionValue[OPTION_C1DBEXT] == "on" ? 1 : 0;
 }
 
-int CConstCtrl_SORNAS_XS::ExtendedLimit()
+int CConstCtrl_SORNAS_XS::extendedLimit()
 {
-    return Get_Option_C1DBEXT() == 1 ? 6 + (m_BaseUnitDriveType != 0 ? 1 : 0) : Limits().KVB;
+    return Get_Option_C1DBEXT() == 1 ? 6 + (m_BaseUnitDriveType != 0 ? 1 : 0) : limits().KVB;
 }
 
 int CConstCtrl_SORNAS_XS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)

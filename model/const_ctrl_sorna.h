@@ -16,24 +16,24 @@ std::span<const BoxKind> sornaKinds();
 template <class Parvo>
 class SornaFamily : public Parvo {
 public:
-    virtual int GetMaxKVG() { return this->Limits().KVG; }
+    virtual int GetMaxKVG() { return this->limits().KVG; }
 
 protected:
-    std::span<const BoxKind> Kinds() const override { return sornaKinds(); }
-    int MaxCount(int boxRow) override { return boxRow == BOX_KVG ? GetMaxKVG() : Parvo::MaxCount(boxRow); }
+    std::span<const BoxKind> kinds() const override { return sornaKinds(); }
+    int maxCount(int boxRow) override { return boxRow == BOX_KVG ? GetMaxKVG() : Parvo::maxCount(boxRow); }
 };
 
 // SORNA H and M: the count rows and drive kinds of both families.
 template <class Parvo>
 class SornaMultiPathFamily : public SornaFamily<Parvo> {
 public:
-    virtual std::string GetDefaultKindName() { return this->DefaultKindName(this->Kinds()); }
+    virtual std::string GetDefaultKindName() { return this->defaultKindName(this->kinds()); }
     virtual int GetSelectKindSet_Unit() { return 10; }
 
     int GetBoxKindSet() override { return 8; }
 
 protected:
-    int DriveKindSet() override { return GetSelectKindSet_Unit(); }
+    int driveKindSet() override { return GetSelectKindSet_Unit(); }
 };
 
 } // namespace model
@@ -42,8 +42,8 @@ protected:
 
 class CConstCtrl_SORNAH : public model::SornaMultiPathFamily<CConstCtrl_PARVOH> {
 protected:
-    const char* ClassName() const override { return "CConstCtrl_SORNAH"; }
-    bool SkipHeldPlaces() const override { return true; }
+    const char* className() const override { return "CConstCtrl_SORNAH"; }
+    bool skipHeldPlaces() const override { return true; }
 };
 
 class CConstCtrl_SORNAH_H : public CConstCtrl_SORNAH {
@@ -51,8 +51,8 @@ public:
     static constexpr int kControllerRow = 9;
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- SORNA M
@@ -68,9 +68,9 @@ public:
     int GetENC_CableNum_CTL(int route) override;
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_SORNAM"; }
-    int BoxTotal(const model::BoxCounts& counts) override;
-    bool StopAtFirstEmpty() const override { return false; }
+    const char* className() const override { return "CConstCtrl_SORNAM"; }
+    int boxTotal(const model::BoxCounts& counts) override;
+    bool stopAtFirstEmpty() const override { return false; }
 };
 
 class CConstCtrl_SORNAM_M3 : public CConstCtrl_SORNAM {
@@ -78,8 +78,8 @@ public:
     static constexpr int kControllerRow = 10;
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- SORNA S
@@ -88,21 +88,21 @@ protected:
 // when the KVF or the KVG count reaches its maximum; the PARVO S limits are unused.
 class CConstCtrl_SORNAS : public model::SornaFamily<CConstCtrl_PARVOS> {
 public:
-    virtual int GetMaxBoxTotal_Mix(int kvf, int kvg) { return MixLimit(kvf, kvg, Limits().BoxTotal); }
-    virtual int GetMaxBoxPerPath_Mix(int kvf, int kvg) { return MixLimit(kvf, kvg, Limits().BoxPerPath); }
+    virtual int GetMaxBoxTotal_Mix(int kvf, int kvg) { return mixLimit(kvf, kvg, limits().BoxTotal); }
+    virtual int GetMaxBoxPerPath_Mix(int kvf, int kvg) { return mixLimit(kvf, kvg, limits().BoxPerPath); }
     virtual int GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg);
 
     int GetMaxBoxTotal() override { return 0; }
     int GetMaxBoxPerPath(int) override { return 0; }
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_SORNAS"; }
-    int BoxTotal(const model::BoxCounts& c) override { return GetBoxTotal(c.KVQ, c.KVB, c.KVE, c.KVF, c.KVG); }
-    int MaxBoxTotal(const model::BoxCounts& c) override { return GetMaxBoxTotal_Mix(c.KVF, c.KVG); }
-    int PathLimit(int kvf, int kvg) override { return GetMaxBoxPerPath_Mix(kvf, kvg); }
-    int ControllerPathWeight() const override { return 0; }
+    const char* className() const override { return "CConstCtrl_SORNAS"; }
+    int boxTotal(const model::BoxCounts& c) override { return GetBoxTotal(c.KVQ, c.KVB, c.KVE, c.KVF, c.KVG); }
+    int maxBoxTotal(const model::BoxCounts& c) override { return GetMaxBoxTotal_Mix(c.KVF, c.KVG); }
+    int pathLimit(int kvf, int kvg) override { return GetMaxBoxPerPath_Mix(kvf, kvg); }
+    int controllerPathWeight() const override { return 0; }
     // limit + 1 when the KVF or the KVG count is at its maximum.
-    int MixLimit(int kvf, int kvg, int limit);
+    int mixLimit(int kvf, int kvg, int limit);
 };
 
 class CConstCtrl_SORNAS_S2 : public CConstCtrl_SORNAS {
@@ -112,8 +112,8 @@ public:
     int GetBoxKindSet() override { return 9; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_SORNAS_S1 : public CConstCtrl_SORNAS {
@@ -123,8 +123,8 @@ public:
     int GetBoxKindSet() override { return 9; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // No KVE box.
@@ -135,8 +135,8 @@ public:
     int GetBoxKindSet() override { return 10; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 };
 
 // KVQ and KVB only. The C1DBEXT option raises the KVB and total limits
@@ -148,17 +148,17 @@ public:
     // 1 while the C1DBEXT option of the current language is exactly "on".
     int Get_Option_C1DBEXT();
 
-    int GetMaxKVB() override { return ExtendedLimit(); }
-    int GetMaxBoxTotal_Mix(int, int) override { return ExtendedLimit(); }
-    int GetMaxBoxPerPath_Mix(int, int) override { return Limits().BoxPerPath; }
+    int GetMaxKVB() override { return extendedLimit(); }
+    int GetMaxBoxTotal_Mix(int, int) override { return extendedLimit(); }
+    int GetMaxBoxPerPath_Mix(int, int) override { return limits().BoxPerPath; }
     int GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg) override;
     int GetSelectKindSet_Unit() override { return 1; }
     int GetBoxKindSet() override { return 0; }
 
 protected:
-    int ControllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& Limits() const override;
+    int controllerRow() const override { return kControllerRow; }
+    const model::ParvoLimits& limits() const override;
 
 private:
-    int ExtendedLimit();
+    int extendedLimit();
 };

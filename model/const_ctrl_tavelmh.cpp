@@ -31,19 +31,19 @@ constexpr SlotLimitRule kPathRule{240, result::kPathSlotsOver, 3, 252, true};   
 
 } // namespace
 
-const std::string& CConstCtrl_TAVELMH::Controller() const
+const std::string& CConstCtrl_TAVELMH::controller() const
 {
-    return ControllerName(kControllerRow);
+    return controllerName(kControllerRow);
 }
 
 void CConstCtrl_TAVELMH::AddRackDefault()
 {
-    AddRackDefault_N(kMaxRacks);
+    addDefaultRacks(kMaxRacks);
 }
 
 void CConstCtrl_TAVELMH::Create_LP_Data_Default(std::string serialNo)
 {
-    Create_Default_OffPath(kLayout, kKinds, serialNo, false);
+    createDefaultOffPath(kLayout, kKinds, serialNo, false);
 }
 
 void CConstCtrl_TAVELMH::GetRackLimits(int& maxRacks, int& maxSize)
@@ -54,12 +54,12 @@ void CConstCtrl_TAVELMH::GetRackLimits(int& maxRacks, int& maxSize)
 
 int CConstCtrl_TAVELMH::CheckRackUnitSize(int rackIndex, int size)
 {
-    return CheckRackUnitSize_Min(rackIndex, size, kMinFirstRack);
+    return checkRackSize(rackIndex, size, kMinFirstRack);
 }
 
 int CConstCtrl_TAVELMH::AddRack(int rackNo, int unitSize)
 {
-    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+    return addRackUpTo(rackNo, unitSize, kMaxRacks);
 }
 
 // ---------------------------------------------------------------- counts and generation
@@ -68,7 +68,7 @@ int CConstCtrl_TAVELMH::CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kv
 {
     int total = kvq + kvb + 2 * kvc + kvd + kve;
     if (m_KVC_a_Flag == 1) --total;   // a half "a" was counted as a whole box
-    return Count_Limits({{kvb, 40, result::kTooManyKvb},
+    return countLimits({{kvb, 40, result::kTooManyKvb},
                          {kvq, 40, result::kTooManyKvq},
                          {kvc, 20, result::kTooManyKvc},
                          {kvd, 12, result::kTooManyKvd},
@@ -77,7 +77,7 @@ int CConstCtrl_TAVELMH::CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kv
 
 int CConstCtrl_TAVELMH::Check_Enable_Set_Rack(int kvq, int kvb, int kvc, int kvd, int kve)
 {
-    return Rack_Fit_Counts(kLayout, generationOrder(kvq, kvb, kvc, kvd, kve));
+    return rackFitCounts(kLayout, generationOrder(kvq, kvb, kvc, kvd, kve));
 }
 
 int CConstCtrl_TAVELMH::Check_LP_Data_Base(const BoxCounts& c)
@@ -91,25 +91,25 @@ int CConstCtrl_TAVELMH::Check_LP_Data_Base(const BoxCounts& c)
 
 int CConstCtrl_TAVELMH::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return Finish_Generation(Create_LP_Data_Base_Normal(c.KVQ, c.KVB, c.KVC, c.KVD, c.KVE), false);
+    return finishGeneration(Create_LP_Data_Base_Normal(c.KVQ, c.KVB, c.KVC, c.KVD, c.KVE), false);
 }
 
 int CConstCtrl_TAVELMH::Create_LP_Data_Base_Normal(int kvq, int kvb, int kvc, int kvd, int kve)
 {
-    return Generate_Boxes(kLayout, {0, 0}, generationOrder(kvq, kvb, kvc, kvd, kve));
+    return generateBoxes(kLayout, {0, 0}, generationOrder(kvq, kvb, kvc, kvd, kve));
 }
 
 int CConstCtrl_TAVELMH::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
 {
     const int units = sizeClass == 0 ? 4 : sizeClass == 2 ? 5 : 2;
-    return Enable_RackPoint(rack, pos, used, units);
+    return nextRackPoint(rack, pos, used, units);
 }
 
 // ---------------------------------------------------------------- checks
 
 int CConstCtrl_TAVELMH::Check_Exist_BaseUnit()
 {
-    return Exist_BaseUnit_OffPath(Controller());
+    return controllerOffPath(controller());
 }
 
 int CConstCtrl_TAVELMH::Check_Logical_Data()
@@ -117,7 +117,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data()
     return guarded(kClass, "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int count[BOX_ROW_COUNT];
-        if (int r = Count_Logical(kLayout, count, true)) return r;
+        if (int r = countLogical(kLayout, count, true)) return r;
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         const int r = CheckBoxCount(count[BOX_KVQ], count[BOX_KVB], count[BOX_KVC] / 2, count[BOX_KVD], count[BOX_KVE]);
         if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
@@ -127,7 +127,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data()
         Check_Logical_Data_Blue();
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
-        return Rack_Fit_Logical(kLayout, kControllerUnits, false);
+        return rackFitLogical(kLayout, kControllerUnits, false);
     });
 }
 
@@ -138,7 +138,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int count[BOX_ROW_COUNT];
-        if (int r = Count_Logical(kLayout, count, false)) return r;   // KVC partners
+        if (int r = countLogical(kLayout, count, false)) return r;   // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
         if (int r = Check_Drive_Num_Path_slot()) return r;
         Check_Logical_Data_Blue();
@@ -148,46 +148,46 @@ int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELMH::Check_Physical_Data()
 {
-    return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
         return CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD], n[BOX_KVE]);
     });
 }
 
 int CConstCtrl_TAVELMH::Check_1Path_Box_Max()
 {
-    return Path_Box_Max(kKinds, kMaxBoxesPerPath);
+    return pathBoxMax(kKinds, kMaxBoxesPerPath);
 }
 
 int CConstCtrl_TAVELMH::Check_Logical_Data_Path()
 {
-    return Path_Balance(1);
+    return pathBalance(1);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_Array_slot()
 {
-    return Mark_Array_Slot(kKinds, kArrayRule);
+    return markArraySlots(kKinds, kArrayRule);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_Path_slot()
 {
-    return Mark_Path_Slot(kKinds, kPathRule);
+    return markPathSlots(kKinds, kPathRule);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_1Path()
 {
     static constexpr BoxKind kCounted[] = {kKinds[0], kKinds[1], kKinds[2]};   // KVQ, KVB, KVC
-    return Path_Slot_Sum(kCounted, kPathRule.Limit);
+    return pathSlotSum(kCounted, kPathRule.Limit);
 }
 
 int CConstCtrl_TAVELMH::Check_Logical_Data_Blue()
 {
-    Mark_HalfA();
+    markHalfA();
     return 0;
 }
 
 void CConstCtrl_TAVELMH::ClearSelectMark()
 {
-    Clear_Over_Marks(kPaths);
+    clearOverMarks(kPaths);
 }
 
 // ---------------------------------------------------------------- derivations
@@ -196,21 +196,21 @@ int CConstCtrl_TAVELMH::Create_Logical_Data()
 {
     return guarded(kClass, "Create_Logical_Data", [&] {
         // Turning to logical editing: only the controller gets its place back.
-        if (m_CtlOnlyFlag == 1) return Restore_Controller_OffPath(Controller());
-        return Derive_Logical(kLayout);
+        if (m_CtlOnlyFlag == 1) return restoreControllerOffPath(controller());
+        return deriveLogical(kLayout);
     });
 }
 
 void CConstCtrl_TAVELMH::Create_Physical_Data()
 {
     // Never a rack that does not exist: what does not fit stays unplaced.
-    guarded(kClass, "Create_Physical_Data", [&] { Derive_Physical(kLayout, false); });
+    guarded(kClass, "Create_Physical_Data", [&] { derivePhysical(kLayout, false); });
 }
 
 void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
 {
-    const std::string ctl = Controller();
-    Physical_Numbering(kClass, &ctl, 1 + SlotMarks::kPaths);
+    const std::string ctl = controller();
+    physicalNumbering(kClass, &ctl, 1 + SlotMarks::kPaths);
 }
 
 // ---------------------------------------------------------------- the rest
@@ -218,7 +218,7 @@ void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
 int CConstCtrl_TAVELMH::GetSelectKindSet(int x, int height, int physical, std::string)
 {
     if (physical != 1 || x != 0) return 7;
-    return SelectKindSet_Rack0(Controller(), height, 7);
+    return rack0KindSet(controller(), height, 7);
 }
 
 void CConstCtrl_TAVELMH::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -228,45 +228,45 @@ void CConstCtrl_TAVELMH::Set_UnitNameSettings(CUnitNameSettings settings)
 
 std::string CConstCtrl_TAVELMH::Get_BaseUnit_SerialNo()
 {
-    return BaseUnit_SerialNo_OffPath(Controller());
+    return controllerSerialOffPath(controller());
 }
 
 void CConstCtrl_TAVELMH::Backup_BaseUnit(std::vector<ConstData>& array)
 {
-    Backup_BaseUnit_OffPath(array);
+    backupControllerOffPath(array);
 }
 
 int CConstCtrl_TAVELMH::GetENC_CableNum(int path)
 {
-    return Cable_Path(path);
+    return pathCables(path);
 }
 
 int CConstCtrl_TAVELMH::GetENC_CableNum_CTL(int)
 {
-    return Cable_Ctl();
+    return controllerCables();
 }
 
 int CConstCtrl_TAVELMH::GetENC_BetweenRack(int)
 {
-    return Cable_BetweenRack();
+    return betweenRackCables();
 }
 
 int CConstCtrl_TAVELMH::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), true);
+    return selectedBoxCables(rack, pos, controller(), true);
 }
 
 int CConstCtrl_TAVELMH::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), false);
+    return selectedBoxCables(rack, pos, controller(), false);
 }
 
 int CConstCtrl_TAVELMH::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return Cable_RackSub(path, height, rack);
+    return rackNeighbourCables(path, height, rack);
 }
 
 int CConstCtrl_TAVELMH::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return Cable_PathSub(path, height);
+    return pathNeighbourCables(path, height);
 }

@@ -49,8 +49,8 @@ public:
     int Check_Logical_Data_Blue();
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_TAVELMH"; }
+    const char* className() const override { return "CConstCtrl_TAVELMH"; }
 
 private:
-    const std::string& Controller() const;
+    const std::string& controller() const;
 };

@@ -31,12 +31,12 @@ std::vector<KindCount> generationOrder(const BoxCounts& c)
 
 void CConstCtrl_TAVELS::AddRackDefault()
 {
-    AddRackDefault_N(kMaxRacks);
+    addDefaultRacks(kMaxRacks);
 }
 
 void CConstCtrl_TAVELS::Create_LP_Data_Default(std::string serialNo)
 {
-    Create_Default_OnPath(kLayout, serialNo);
+    createDefaultOnPath(kLayout, serialNo);
 }
 
 void CConstCtrl_TAVELS::GetRackLimits(int& maxRacks, int& maxSize)
@@ -47,17 +47,17 @@ void CConstCtrl_TAVELS::GetRackLimits(int& maxRacks, int& maxSize)
 
 int CConstCtrl_TAVELS::AddRack(int rackNo, int unitSize)
 {
-    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+    return addRackUpTo(rackNo, unitSize, kMaxRacks);
 }
 
-bool CConstCtrl_TAVELS::Ini360Off() const
+bool CConstCtrl_TAVELS::ini360Off() const
 {
     return OptionValue[OPTION_360HDD] == "off";
 }
 
 int CConstCtrl_TAVELS::Get_Option_360HDD()
 {
-    return Ini360Off() ? 0 : 1;
+    return ini360Off() ? 0 : 1;
 }
 
 void CConstCtrl_TAVELS::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -69,13 +69,13 @@ void CConstCtrl_TAVELS::Set_UnitNameSettings(CUnitNameSettings settings)
 
 int CConstCtrl_TAVELS::CheckBoxCount(int kvq, int kvb, int kvc, int kvd)
 {
-    const bool on = Hdd360(), type1 = m_BaseUnitDriveType == 1;
+    const bool on = hdd360(), type1 = m_BaseUnitDriveType == 1;
     const int total = type1 || on ? 19 : 17;
     const int maxKvq = on ? (type1 ? 15 : 14) : 9;
     const int maxKvc = on ? 7 : 5;
     int boxes = kvq + kvb + 2 * kvc + kvd;
     if (m_KVC_a_Flag == 1) --boxes;   // a half "a" was counted as a whole box
-    return Count_Limits({{kvb, total, result::kTooManyKvb},
+    return countLimits({{kvb, total, result::kTooManyKvb},
                          {kvq, maxKvq, result::kTooManyKvq},
                          {kvc, maxKvc, result::kTooManyKvc},
                          {kvd, 4, result::kTooManyKvd}}, boxes, total, INT_MIN);
@@ -93,78 +93,78 @@ int CConstCtrl_TAVELS::CheckDriveCount(int kvq, int kvb, int kvc)
 
 int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
 {
-    return guarded(ClassName(), "Check_LP_Data_Base", [&] {
+    return guarded(className(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c.KVQ, c.KVB, c.KVC, c.KVD)) return r;
-        if (int r = Rack_Fit_Counts(kLayout, generationOrder(c))) return r;
-        if (!Hdd360())
-            if (int r = CheckDriveCount(DriveKVQ(c.KVQ), DriveKVB(c.KVB), c.KVC)) return r;
+        if (int r = rackFitCounts(kLayout, generationOrder(c))) return r;
+        if (!hdd360())
+            if (int r = CheckDriveCount(driveKvq(c.KVQ), driveKvb(c.KVB), c.KVC)) return r;
         return Create_LP_Data_Base(c);
     });
 }
 
 int CConstCtrl_TAVELS::Create_LP_Data_Base_Normal(const BoxCounts& c)
 {
-    return Generate_Boxes(kLayout, kFirstDrivePlace, generationOrder(c));
+    return generateBoxes(kLayout, kFirstDrivePlace, generationOrder(c));
 }
 
 int CConstCtrl_TAVELS::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return Finish_Generation(Create_LP_Data_Base_Normal(c), false);
+    return finishGeneration(Create_LP_Data_Base_Normal(c), false);
 }
 
 int CConstCtrl_TAVELS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
 {
-    return Enable_RackPoint(rack, pos, used, sizeClass == 0 ? 4 : sizeClass == 2 ? 5 : 2);
+    return nextRackPoint(rack, pos, used, sizeClass == 0 ? 4 : sizeClass == 2 ? 5 : 2);
 }
 
 // ---------------------------------------------------------------- checks
 
 int CConstCtrl_TAVELS::Check_Exist_BaseUnit()
 {
-    return Exist_BaseUnit_At(Controller(), kControllerPlace);
+    return controllerAt(controller(), kControllerPlace);
 }
 
 int CConstCtrl_TAVELS::Check_Logical_Data()
 {
-    return guarded(ClassName(), "Check_Logical_Data", [&] {
+    return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(kLayout, n, true)) return r;
-        if (Hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (int r = countLogical(kLayout, n, true)) return r;
+        if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        if (n[BOX_KVD] > 0 && !Hdd360()) return result::kKvdRefused;
+        if (n[BOX_KVD] > 0 && !hdd360()) return result::kKvdRefused;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
-        if (Hdd360()) {
+        if (hdd360()) {
             if (int r = Check_Drive_Num_Array_slot()) return r;
         } else {
-            if (int r = CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
+            if (int r = CheckDriveCount(driveKvq(n[BOX_KVQ]), driveKvb(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
             Check_Drive_Num_OFFHDD(0, 0, 0);
         }
         Check_Logical_Data_Blue();
         if (int r = Check_Logical_Data_Path()) return r;
-        if (Hdd360()) {
+        if (hdd360()) {
             if (int r = Check_Drive_Num_Path_slot()) return r;
         } else {
             if (int r = Check_Drive_Num_1Path()) return r;
             Check_Drive_Num_1Path_OFFHDD();
         }
-        return Rack_Fit_Logical(kLayout, 0, false);   // the controller box is met on path 1
+        return rackFitLogical(kLayout, 0, false);   // the controller box is met on path 1
     });
 }
 
 int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 {
-    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+    return guarded(className(), "Check_Logical_Data_Phy", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(kLayout, n, false)) return r;
-        if (Hdd360()) {
+        if (int r = countLogical(kLayout, n, false)) return r;
+        if (hdd360()) {
             if (int r = Check_Drive_Num_Array_slot()) return r;
             if (int r = Check_Drive_Num_Path_slot()) return r;
         } else {
-            if (int r = CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
+            if (int r = CheckDriveCount(driveKvq(n[BOX_KVQ]), driveKvb(n[BOX_KVB]), n[BOX_KVC] / 2)) return r;
             Check_Drive_Num_OFFHDD(0, 0, 0);
             if (int r = Check_Drive_Num_1Path()) return r;
             Check_Drive_Num_1Path_OFFHDD();
@@ -175,18 +175,18 @@ int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELS::Check_Physical_Data()
 {
-    return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        return n[BOX_KVD] > 0 && !Hdd360() ? result::kKvdRefused : 0;
+        return n[BOX_KVD] > 0 && !hdd360() ? result::kKvdRefused : 0;
     });
 }
 
 int CConstCtrl_TAVELS::Check_1Path_Box_Max()
 {
-    return Path_Box_Max(
+    return pathBoxMax(
         [&](const ConstData& rec) {
-            if (rec.Kind == Controller()) return 1;
-            const BoxKind* k = FindKind(rec, kKinds);
+            if (rec.Kind == controller()) return 1;
+            const BoxKind* k = findKind(rec, kKinds);
             return !k ? 0 : k->Row == BOX_KVD ? 4 : 1;
         },
         kMaxBoxesPerPath);
@@ -194,35 +194,35 @@ int CConstCtrl_TAVELS::Check_1Path_Box_Max()
 
 int CConstCtrl_TAVELS::Check_Logical_Data_Path()
 {
-    return Path_Balance(0);   // the controller box stands on path 1; (0, 0) is reserved
+    return pathBalance(0);   // the controller box stands on path 1; (0, 0) is reserved
 }
 
 int CConstCtrl_TAVELS::Check_Logical_Data_Blue()
 {
-    Mark_HalfA();
+    markHalfA();
     return 0;
 }
 
-SlotLimitRule CConstCtrl_TAVELS::MarkRule(int limit, int code) const
+SlotLimitRule CConstCtrl_TAVELS::markRule(int limit, int code) const
 {
     // A KVD that passes the limit is refused at once; the marks stay as the check left them.
     SlotLimitRule rule{limit, code, 0, 0, false};
     rule.ControllerRow = kControllerRow;
-    rule.ControllerSlots = ControllerSlots();
+    rule.ControllerSlots = controllerSlots();
     return rule;
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Array_slot()
 {
-    return Mark_Array_Slot(kKinds, MarkRule(360, result::kArraySlotsOver));
+    return markArraySlots(kKinds, markRule(360, result::kArraySlotsOver));
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Path_slot()
 {
-    return Mark_Path_Slot(kKinds, MarkRule(240, result::kPathSlotsOver));
+    return markPathSlots(kKinds, markRule(240, result::kPathSlotsOver));
 }
 
-int CConstCtrl_TAVELS::PathSlotsOff(int path, int& kvcHalves)
+int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
 {
     static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]};   // KVC, KVQ, KVB
     int slots = 0;
@@ -230,9 +230,9 @@ int CConstCtrl_TAVELS::PathSlotsOff(int path, int& kvcHalves)
     for (int h = 0; h < kHeights; ++h) {
         const int i = Search_Logical_Data(path, h);
         if (i == -1) continue;
-        if (RecordAt(i).Kind == Controller()) {
-            slots += ControllerSlots();
-        } else if (const BoxKind* k = FindKind(RecordAt(i), kCounted)) {
+        if (recordAt(i).Kind == controller()) {
+            slots += controllerSlots();
+        } else if (const BoxKind* k = findKind(recordAt(i), kCounted)) {
             slots += k->Slots;
             if (k->Row == BOX_KVC) ++kvcHalves;
         }
@@ -243,10 +243,10 @@ int CConstCtrl_TAVELS::PathSlotsOff(int path, int& kvcHalves)
 int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
 {
     int path = 0;
-    return guarded(ClassName(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); }, [&] {
+    return guarded(className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); }, [&] {
         for (path = 0; path < kPaths; ++path) {
             int halves = 0;
-            const int slots = PathSlotsOff(path, halves);
+            const int slots = pathSlotsOff(path, halves);
             // A path of five KVC halves may hold the controller box's slots too.
             const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
             if (slots > limit) return result::kPathSlotsOver;
@@ -257,10 +257,10 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
 
 int CConstCtrl_TAVELS::Check_Drive_Num_1Path_OFFHDD()
 {
-    return guarded(ClassName(), "Check_Drive_Num_1Path_OFFHDD", [&] {
+    return guarded(className(), "Check_Drive_Num_1Path_OFFHDD", [&] {
         for (int path = 0; path < kPaths; ++path) {
             int halves = 0;
-            m_Marks.PathUsable[path] = PathSlotsOff(path, halves);
+            m_Marks.PathUsable[path] = pathSlotsOff(path, halves);
             m_Marks.PathOver[path] = 0;
         }
         return 0;
@@ -269,9 +269,9 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path_OFFHDD()
 
 int CConstCtrl_TAVELS::Check_Drive_Num_OFFHDD(int, int, int)
 {
-    return guarded(ClassName(), "Check_Drive_Num_OFFHDD", [&] {
+    return guarded(className(), "Check_Drive_Num_OFFHDD", [&] {
         int halves = 0;
-        m_Marks.ArraySlotTotal = PathSlotsOff(0, halves) + PathSlotsOff(1, halves);
+        m_Marks.ArraySlotTotal = pathSlotsOff(0, halves) + pathSlotsOff(1, halves);
         m_Marks.ArraySlotOver = 0;
         m_Marks.ArrayOverPerPath[0] = m_Marks.ArrayOverPerPath[1] = 0;
         return 0;
@@ -280,34 +280,34 @@ int CConstCtrl_TAVELS::Check_Drive_Num_OFFHDD(int, int, int)
 
 int CConstCtrl_TAVELS::Check_Drive_Num_For_Save()
 {
-    return guarded(ClassName(), "Check_Drive_Num_For_Save", [&] {
+    return guarded(className(), "Check_Drive_Num_For_Save", [&] {
         int n[BOX_ROW_COUNT];
-        if (int r = Count_Logical(kLayout, n, false)) return r;
-        return CheckDriveCount(DriveKVQ(n[BOX_KVQ]), DriveKVB(n[BOX_KVB]), n[BOX_KVC] / 2);
+        if (int r = countLogical(kLayout, n, false)) return r;
+        return CheckDriveCount(driveKvq(n[BOX_KVQ]), driveKvb(n[BOX_KVB]), n[BOX_KVC] / 2);
     });
 }
 
 void CConstCtrl_TAVELS::ClearSelectMark()
 {
-    Clear_Over_Marks(kPaths);
+    clearOverMarks(kPaths);
 }
 
 int CConstCtrl_TAVELS::Check_KVD_360HDD_Logical()
 {
-    if (!Ini360Off()) return 0;
+    if (!ini360Off()) return 0;
     for (int h = 0; h < kHeights; ++h)
         for (int p = 0; p < kPaths; ++p) {
             const int i = Search_Logical_Data(p, h);
-            if (i != -1 && IsKind(RecordAt(i), BOX_KVD)) return 1;
+            if (i != -1 && isKind(recordAt(i), BOX_KVD)) return 1;
         }
     return 0;
 }
 
 int CConstCtrl_TAVELS::Check_KVD_360HDD()
 {
-    if (!Ini360Off()) return 0;
+    if (!ini360Off()) return 0;
     for (const ConstData& rec : m_ConstData)
-        if (IsKind(rec, BOX_KVD)) return 1;
+        if (isKind(rec, BOX_KVD)) return 1;
     return 0;
 }
 
@@ -316,12 +316,12 @@ int CConstCtrl_TAVELS::Check_KVD_360HDD()
 int CConstCtrl_TAVELS::Create_Logical_Data()
 {
     // The controller box, first in rack 0, takes (1, 0): the walk never gives out (0, 0).
-    return guarded(ClassName(), "Create_Logical_Data", [&] { return Derive_Logical(kLayout); });
+    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogical(kLayout); });
 }
 
 void CConstCtrl_TAVELS::Create_Physical_Data()
 {
-    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(kLayout, true); });
+    guarded(className(), "Create_Physical_Data", [&] { derivePhysical(kLayout, true); });
 }
 
 // ---------------------------------------------------------------- the rest
@@ -329,65 +329,65 @@ void CConstCtrl_TAVELS::Create_Physical_Data()
 int CConstCtrl_TAVELS::GetSelectKindSet(int x, int height, int physical, std::string kind)
 {
     // 4 offers KVD too: with the setting on, or for the cell that already holds one.
-    const int driveSet = Hdd360() || kind == BoxName(BOX_KVD) ? 4 : 0;
+    const int driveSet = hdd360() || kind == boxName(BOX_KVD) ? 4 : 0;
     if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : driveSet;
     if (x != 0) return driveSet;
-    return SelectKindSet_Rack0(Controller(), height, driveSet);
+    return rack0KindSet(controller(), height, driveSet);
 }
 
 std::string CConstCtrl_TAVELS::Get_BaseUnit_SerialNo()
 {
-    return BaseUnit_SerialNo_At(Controller(), kControllerPlace);
+    return controllerSerialAt(controller(), kControllerPlace);
 }
 
 int CConstCtrl_TAVELS::GetENC_CableNum(int path)
 {
-    return Cable_Path(path, &Controller());
+    return pathCables(path, &controller());
 }
 
 int CConstCtrl_TAVELS::GetENC_CableNum_CTL(int)
 {
-    return Cable_Ctl(&Controller());
+    return controllerCables(&controller());
 }
 
 int CConstCtrl_TAVELS::GetENC_BetweenRack(int)
 {
-    return Cable_BetweenRack();
+    return betweenRackCables();
 }
 
 // The box below (p, h) and the box above it; the controller box at (1, 0) also
 // feeds path 0, so (0, 1) looks down to it. rack: count only neighbours in another rack.
-int CConstCtrl_TAVELS::NeighbourCables(int path, int height, const int* rack)
+int CConstCtrl_TAVELS::neighbourCables(int path, int height, const int* rack)
 {
     const Slot below = Slot{path, height} == kFirstDrivePlace ? kControllerPlace : Slot{path, height - 1};
     int cables = 0;
     for (const Slot s : {below, Slot{path, height + 1}}) {
-        const int i = FindLogical(s);
-        if (i != -1 && (!rack || RecordAt(i).P_RackNo != *rack)) cables += 2;
+        const int i = findLogical(s);
+        if (i != -1 && (!rack || recordAt(i).P_RackNo != *rack)) cables += 2;
     }
     return cables;
 }
 
 int CConstCtrl_TAVELS::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return guarded(ClassName(), "Get_SelDrive_CablePath_Sub",
+    return guarded(className(), "Get_SelDrive_CablePath_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d", 1, path, height); },
-        [&] { return NeighbourCables(path, height, nullptr); });
+        [&] { return neighbourCables(path, height, nullptr); });
 }
 
 int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return guarded(ClassName(), "Get_SelDrive_CableRack_Sub",
+    return guarded(className(), "Get_SelDrive_CableRack_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", 1, path, height, rack); },
-        [&] { return NeighbourCables(path, height, &rack); });
+        [&] { return neighbourCables(path, height, &rack); });
 }
 
 int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), true, kFirstDrivePlace.Height);
+    return selectedBoxCables(rack, pos, controller(), true, kFirstDrivePlace.Height);
 }
 
 int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    return Cable_SelectDrive(rack, pos, Controller(), false, kFirstDrivePlace.Height);
+    return selectedBoxCables(rack, pos, controller(), false, kFirstDrivePlace.Height);
 }

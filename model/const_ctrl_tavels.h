@@ -17,7 +17,7 @@ public:
     int Get_Option_360HDD() override;
     int GetPathCount() override { return 2; }
     int Create_LP_Data_Base(const model::BoxCounts& counts) override;
-    int GetBoxKindSet() override { return Hdd360() ? 3 : 1; }
+    int GetBoxKindSet() override { return hdd360() ? 3 : 1; }
     int Check_LP_Data_Base(const model::BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
@@ -57,21 +57,21 @@ public:
     int CheckDriveCount(int kvq, int kvb, int kvc);
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_TAVELS"; }
+    const char* className() const override { return "CConstCtrl_TAVELS"; }
     // The height-0 cell spans both paths: ids run 3999 + height x 2 + path.
-    int LogiCellId(int path, int height) override { return 3999 + height * 2 + path; }
-    bool ReservedOrigin() const override { return true; }
+    int logiCellId(int path, int height) override { return 3999 + height * 2 + path; }
+    bool reservedOrigin() const override { return true; }
 
 private:
-    const std::string& Controller() const { return ControllerName(kControllerRow); }
-    bool Hdd360() const { return m_TAVELS_360HDD == 1; }
-    int ControllerSlots() const { return m_BaseUnitDriveType == 0 ? 24 : 12; }
+    const std::string& controller() const { return controllerName(kControllerRow); }
+    bool hdd360() const { return m_TAVELS_360HDD == 1; }
+    int controllerSlots() const { return m_BaseUnitDriveType == 0 ? 24 : 12; }
     // The controller box counts as one box of its drive kind.
-    int DriveKVQ(int kvq) const { return kvq + (m_BaseUnitDriveType == 0 ? 1 : 0); }
-    int DriveKVB(int kvb) const { return kvb + (m_BaseUnitDriveType == 1 ? 1 : 0); }
-    model::SlotLimitRule MarkRule(int limit, int code) const;
+    int driveKvq(int kvq) const { return kvq + (m_BaseUnitDriveType == 0 ? 1 : 0); }
+    int driveKvb(int kvb) const { return kvb + (m_BaseUnitDriveType == 1 ? 1 : 0); }
+    model::SlotLimitRule markRule(int limit, int code) const;
     // Drive slots of a path with the setting off (KVD not counted), and its KVC halves.
-    int PathSlotsOff(int path, int& kvcHalves);
-    int NeighbourCables(int path, int height, const int* rack);
-    bool Ini360Off() const;
+    int pathSlotsOff(int path, int& kvcHalves);
+    int neighbourCables(int path, int height, const int* rack);
+    bool ini360Off() const;
 };

@@ -21,12 +21,12 @@ constexpr ModelLayout kLayout{CConstCtrl_TAVELXS::kControllerRow, kBoxUnits, kCo
 
 void CConstCtrl_TAVELXS::AddRackDefault()
 {
-    AddRackDefault_N(kMaxRacks);
+    addDefaultRacks(kMaxRacks);
 }
 
 void CConstCtrl_TAVELXS::Create_LP_Data_Default(std::string serialNo)
 {
-    Create_Default_OnPath(kLayout, serialNo);
+    createDefaultOnPath(kLayout, serialNo);
 }
 
 void CConstCtrl_TAVELXS::GetRackLimits(int& maxRacks, int& maxSize)
@@ -37,7 +37,7 @@ void CConstCtrl_TAVELXS::GetRackLimits(int& maxRacks, int& maxSize)
 
 int CConstCtrl_TAVELXS::AddRack(int rackNo, int unitSize)
 {
-    return AddRack_Max(rackNo, unitSize, kMaxRacks);
+    return addRackUpTo(rackNo, unitSize, kMaxRacks);
 }
 
 int CConstCtrl_TAVELXS::Get_Option_Dual()
@@ -52,64 +52,64 @@ void CConstCtrl_TAVELXS::Set_UnitNameSettings(CUnitNameSettings settings)
 
 // ---------------------------------------------------------------- counts and generation
 
-int CConstCtrl_TAVELXS::CheckCounts(int kvq, int kvb) const
+int CConstCtrl_TAVELXS::checkCounts(int kvq, int kvb) const
 {
     const int t = m_BaseUnitDriveType;
-    return Count_Limits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t, INT_MIN);
+    return countLimits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t, INT_MIN);
 }
 
 int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
 {
-    if (int r = CheckCounts(c.KVQ, c.KVB)) return r;
+    if (int r = checkCounts(c.KVQ, c.KVB)) return r;
     // The dry run also packs KVC boxes, at 2 U like every box of this model.
     const KindCount order[] = {{BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
-    if (int r = Rack_Fit_Counts(kLayout, order)) return r;
+    if (int r = rackFitCounts(kLayout, order)) return r;
     return Create_LP_Data_Base(c);
 }
 
 int CConstCtrl_TAVELXS::Create_LP_Data_Base(const BoxCounts& c)
 {
     const KindCount order[] = {{BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
-    return Finish_Generation(Generate_Boxes(kLayout, {0, 1}, order), false);
+    return finishGeneration(generateBoxes(kLayout, {0, 1}, order), false);
 }
 
 int CConstCtrl_TAVELXS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int)
 {
-    return Enable_RackPoint(rack, pos, used, kBoxUnits);
+    return nextRackPoint(rack, pos, used, kBoxUnits);
 }
 
 // ---------------------------------------------------------------- checks
 
 int CConstCtrl_TAVELXS::Check_Exist_BaseUnit()
 {
-    return Exist_BaseUnit_At(Controller(), kControllerPlace);
+    return controllerAt(controller(), kControllerPlace);
 }
 
 int CConstCtrl_TAVELXS::Check_1Path_Box_Max()
 {
-    return Path_Box_Max([&](const ConstData& rec) { return rec.Kind == Controller() || FindKind(rec, kKinds) ? 1 : 0; },
+    return pathBoxMax([&](const ConstData& rec) { return rec.Kind == controller() || findKind(rec, kKinds) ? 1 : 0; },
                         kMaxBoxesOnPath);
 }
 
 int CConstCtrl_TAVELXS::Check_Logical_Data()
 {
     int spot = 0;
-    return guarded(ClassName(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+    return guarded(className(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        Count_Logical(kLayout, n, false);
-        if (int r = CheckCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
+        countLogical(kLayout, n, false);
+        if (int r = checkCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
         if (int r = Check_Drive_Num_Array_slot()) return r;
         spot = 1;
-        if (int r = Path_Balance(0)) return r;   // one path: only the gap test
-        return Rack_Fit_Logical(kLayout, 0, true);
+        if (int r = pathBalance(0)) return r;   // one path: only the gap test
+        return rackFitLogical(kLayout, 0, true);
     });
 }
 
 int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 {
-    return guarded(ClassName(), "Check_Logical_Data_Phy", [&] {
+    return guarded(className(), "Check_Logical_Data_Phy", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         return Check_Drive_Num_Array_slot();
@@ -118,7 +118,7 @@ int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELXS::Check_Physical_Data()
 {
-    return Physical_Check(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) { return CheckCounts(n[BOX_KVQ], n[BOX_KVB]); });
+    return physicalCheck(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) { return checkCounts(n[BOX_KVQ], n[BOX_KVB]); });
 }
 
 int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
@@ -130,12 +130,12 @@ int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
     rule.ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12;
     rule.OverPerPath = false;
     rule.MirrorPath0 = true;
-    return Mark_Array_Slot(kKinds, rule);
+    return markArraySlots(kKinds, rule);
 }
 
 void CConstCtrl_TAVELXS::ClearSelectMark()
 {
-    Clear_Over_Marks(1);
+    clearOverMarks(1);
 }
 
 // ---------------------------------------------------------------- derivations
@@ -143,12 +143,12 @@ void CConstCtrl_TAVELXS::ClearSelectMark()
 int CConstCtrl_TAVELXS::Create_Logical_Data()
 {
     // In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
-    return guarded(ClassName(), "Create_Logical_Data", [&] { return Derive_Logical(kLayout); });
+    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogical(kLayout); });
 }
 
 void CConstCtrl_TAVELXS::Create_Physical_Data()
 {
-    guarded(ClassName(), "Create_Physical_Data", [&] { Derive_Physical(kLayout, true); });
+    guarded(className(), "Create_Physical_Data", [&] { derivePhysical(kLayout, true); });
 }
 
 // ---------------------------------------------------------------- the rest
@@ -157,64 +157,64 @@ int CConstCtrl_TAVELXS::GetSelectKindSet(int x, int height, int physical, std::s
 {
     if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : 1;
     if (x != 0) return 1;
-    return SelectKindSet_Rack0(Controller(), height, 1);
+    return rack0KindSet(controller(), height, 1);
 }
 
 std::string CConstCtrl_TAVELXS::Get_BaseUnit_SerialNo()
 {
-    return BaseUnit_SerialNo_At(Controller(), kControllerPlace);
+    return controllerSerialAt(controller(), kControllerPlace);
 }
 
 int CConstCtrl_TAVELXS::GetENC_CableNum(int path)
 {
-    const int cables = Cable_Path(path, &Controller());
-    return Single() && cables != 0 ? cables - 1 : cables;
+    const int cables = pathCables(path, &controller());
+    return single() && cables != 0 ? cables - 1 : cables;
 }
 
 int CConstCtrl_TAVELXS::GetENC_CableNum_CTL(int route)
 {
-    const int boxes = Cable_Path(0, &Controller()) / 2;
-    return route == 1 && Single() && boxes != 0 ? boxes - 1 : boxes;
+    const int boxes = pathCables(0, &controller()) / 2;
+    return route == 1 && single() && boxes != 0 ? boxes - 1 : boxes;
 }
 
 int CConstCtrl_TAVELXS::GetENC_BetweenRack(int)
 {
-    const int cables = Cable_BetweenRack();
+    const int cables = betweenRackCables();
     const int first = Search_Logical_Data(0, 1);
-    return Single() && first != -1 && RecordAt(first).P_RackNo != 0 ? cables - 1 : cables;
+    return single() && first != -1 && recordAt(first).P_RackNo != 0 ? cables - 1 : cables;
 }
 
-int CConstCtrl_TAVELXS::SelectDriveCables(int rack, int pos, const int* otherThan)
+int CConstCtrl_TAVELXS::selectDriveCables(int rack, int pos, const int* otherThan)
 {
     int spot = 0;
-    return guarded(ClassName(), otherThan ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(className(), otherThan ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             if (rack < 0 || pos < 0) return 0;   // the views clear their display with (-1, -1)
             spot = 1;
             const int i = Search_Physical_Data(rack, pos);
             if (i == -1) return 0;
-            const ConstData rec = RecordAt(i);
+            const ConstData rec = recordAt(i);
             // A stored place off the path (a hand-edited file's) has no neighbours.
             if (rec.L_PathNo != 0 || rec.L_Height < 0 || rec.L_Height > kMaxHeight) return 0;
             const int below = Search_Logical_Data(0, rec.L_Height - 1);
             const int above = Search_Logical_Data(0, rec.L_Height + 1);
-            auto counts = [&](int n) { return n != -1 && (!otherThan || RecordAt(n).P_RackNo != *otherThan); };
+            auto counts = [&](int n) { return n != -1 && (!otherThan || recordAt(n).P_RackNo != *otherThan); };
             spot = 2;
             const int cables = (counts(below) ? 2 : 0) + (counts(above) ? 2 : 0);
             // With a single controller the controller box's own link is one cable.
-            const bool controllerLink = (rec.Kind == Controller() && above != -1) ||
-                                        (below != -1 && RecordAt(below).Kind == Controller());
-            return Single() && cables != 0 && controllerLink ? cables - 1 : cables;
+            const bool controllerLink = (rec.Kind == controller() && above != -1) ||
+                                        (below != -1 && recordAt(below).Kind == controller());
+            return single() && cables != 0 && controllerLink ? cables - 1 : cables;
         });
 }
 
 int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    return SelectDriveCables(rack, pos, &rack);
+    return selectDriveCables(rack, pos, &rack);
 }
 
 int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    return SelectDriveCables(rack, pos, nullptr);
+    return selectDriveCables(rack, pos, nullptr);
 }

@@ -39,14 +39,14 @@ public:
     int Check_1Path_Box_Max();
 
 protected:
-    const char* ClassName() const override { return "CConstCtrl_TAVELXS"; }
+    const char* className() const override { return "CConstCtrl_TAVELXS"; }
 
 private:
-    const std::string& Controller() const { return ControllerName(kControllerRow); }
-    bool Single() const { return m_SD_Control == 0; }
+    const std::string& controller() const { return controllerName(kControllerRow); }
+    bool single() const { return m_SD_Control == 0; }
     // KVB, KVQ and their sum against the limits of the drive type: 0, 1, 2 or 4.
-    int CheckCounts(int kvq, int kvb) const;
+    int checkCounts(int kvq, int kvb) const;
     // Cables of the box at a physical place to its neighbours on the path (in
     // another rack than *rack, when given), one less with a single controller.
-    int SelectDriveCables(int rack, int pos, const int* otherThan);
+    int selectDriveCables(int rack, int pos, const int* otherThan);
 };

@@ -13,13 +13,13 @@ inline constexpr int kCtlRow = 2;
 
 class BaseModel : public CConstCtrl_Base {
 public:
-    explicit BaseModel(int paths = 4) : paths_(paths) { AddRackDefault_N(10); }
+    explicit BaseModel(int paths = 4) : paths_(paths) { addDefaultRacks(10); }
     void GetRackLimits(int& maxRacks, int& maxSize) override { maxRacks = 10, maxSize = 42; }
-    int AddRack(int rackNo, int unitSize) override { return AddRack_Max(rackNo, unitSize, 10); }
+    int AddRack(int rackNo, int unitSize) override { return addRackUpTo(rackNo, unitSize, 10); }
     int GetPathCount() override { return paths_; }
     int Create_LP_Data_Base(const model::BoxCounts&) override { return 0; }
     int Check_LP_Data_Base(const model::BoxCounts&) override { return 0; }
-    void Backup_BaseUnit(std::vector<ConstData>& array) override { Backup_BaseUnit_OffPath(array); }
+    void Backup_BaseUnit(std::vector<ConstData>& array) override { backupControllerOffPath(array); }
 
 private:
     int paths_;

@@ -34,22 +34,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogicalNumbering, ::testing::Values(
 TEST_F(ModelTest, LogicalNumberingRefreshesTheMarkUnitNumbers)
 {
     build("KVQ 0,0 0,1; KVB 1,0 0,2");
-    m.m_Marks.Path(1) = {{1, 0}, 0, 0, "old"};
-    m.m_Marks.Path(2) = {{2, 0}, 0, 0, "kept"};
-    m.m_Marks.Array() = {{0, 0}, 0, 0, "gone"};
+    m.m_Marks.path(1) = {{1, 0}, 0, 0, "old"};
+    m.m_Marks.path(2) = {{2, 0}, 0, 0, "kept"};
+    m.m_Marks.array() = {{0, 0}, 0, 0, "gone"};
     m.Create_UnitID_for_Logical();
-    EXPECT_EQ(m.m_Marks.Path(1).UnitID, "#01");
-    EXPECT_EQ(m.m_Marks.Path(2).UnitID, "kept");
-    EXPECT_EQ(m.m_Marks.Array().UnitID, "");
+    EXPECT_EQ(m.m_Marks.path(1).UnitID, "#01");
+    EXPECT_EQ(m.m_Marks.path(2).UnitID, "kept");
+    EXPECT_EQ(m.m_Marks.array().UnitID, "");
 }
 
 TEST_F(ModelTest, QzNumberingGivesEveryRecordItsOwnNumber)
 {
     build("CTL c 0,0 #77; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 2,0 0,2");
-    m.m_Marks.Array() = {{0, 0}, 0, 0, "untouched"};
+    m.m_Marks.array() = {{0, 0}, 0, 0, "untouched"};
     m.Create_UnitID_for_Logical_QZ();
     EXPECT_EQ(describe(true), "CTL c 0,0 #77; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02");
-    EXPECT_EQ(m.m_Marks.Array().UnitID, "untouched");
+    EXPECT_EQ(m.m_Marks.array().UnitID, "untouched");
 }
 
 class PhysicalNumbering : public ModelTest, public ::testing::WithParamInterface<NumberingCase> {};
@@ -77,13 +77,13 @@ TEST_F(ModelTest, PhysicalNumberingFailsOnAMissingPartner)
 TEST_F(ModelTest, PhysicalNumberingPlacesTheArrayAndFirstPathMarks)
 {
     build("CTL c 0,0; KVQ 0,0 0,1; KVB 1,0 1,4");
-    m.m_Marks.Array().UnitID = "#01";
-    m.m_Marks.Path(1).UnitID = "#01";
-    m.m_Marks.Path(2).UnitID = "#01";
+    m.m_Marks.array().UnitID = "#01";
+    m.m_Marks.path(1).UnitID = "#01";
+    m.m_Marks.path(2).UnitID = "#01";
     m.Create_UnitID_for_Physical();
-    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, model::physicalCellId(0, 1));
-    EXPECT_EQ(m.m_Marks.Path(1).PhysiCellId, model::physicalCellId(0, 1));
-    EXPECT_EQ(m.m_Marks.Path(2).PhysiCellId, 0);
+    EXPECT_EQ(m.m_Marks.array().PhysiCellId, model::physicalCellId(0, 1));
+    EXPECT_EQ(m.m_Marks.path(1).PhysiCellId, model::physicalCellId(0, 1));
+    EXPECT_EQ(m.m_Marks.path(2).PhysiCellId, 0);
 }
 
 TEST(UnitNumbers, AtLeastTwoDigits)

@@ -250,7 +250,7 @@ TEST_P(KvcCreate, PlacesBothHalvesFromTheCursor)
     const KvcCreateCase& c = GetParam();
     build(c.start);
     int path = 3, height = 0;
-    const ConstData old = m.Records()[c.index];
+    const ConstData old = m.records()[c.index];
     ConstData fresh = old;
     fresh.L_PathNo = path;
     fresh.L_Height = height;
@@ -346,7 +346,7 @@ TEST_F(ModelTest, RackOperationsAnswerFalseWhenDone)
     EXPECT_TRUE(m.ModifyRackUnitSize(11, 5));
     EXPECT_TRUE(m.DeleteRack(11));
     EXPECT_FALSE(m.ModifyRackUnitSize(2, 20));
-    EXPECT_EQ(m.Racks()[2].UnitSize, 20);
+    EXPECT_EQ(m.racks()[2].UnitSize, 20);
     EXPECT_FALSE(m.DeleteRack(2));
     EXPECT_EQ(m.GetRackCount(), 9);
     EXPECT_EQ(m.GetRackUnitSize(2), -1);
@@ -359,21 +359,21 @@ TEST_F(ModelTest, MarkUnitNumbersFollowTheirPlaces)
 {
     build("KVQ 0,0 0,1 #00; KVB 1,0 0,2 #01; KVE 1,1 1,3 #02");
     model::SlotMarks& k = m.m_Marks;
-    k.Array() = {{0, 0}, 0, 0, "#09"};
-    k.Path(1) = {{1, 0}, 0, 0, "old"};
-    k.Path(2) = {{2, 5}, 0, 0, "#07"};
-    k.Path(3) = {{1, 1}, 0, 123, ""};
+    k.array() = {{0, 0}, 0, 0, "#09"};
+    k.path(1) = {{1, 0}, 0, 0, "old"};
+    k.path(2) = {{2, 5}, 0, 0, "#07"};
+    k.path(3) = {{1, 1}, 0, 123, ""};
     m.Update_Select_UnitIDs();
-    EXPECT_EQ(k.Array().UnitID, "");
-    EXPECT_EQ(k.Path(1).UnitID, "#01");
-    EXPECT_EQ(k.Path(2).UnitID, "#07");
+    EXPECT_EQ(k.array().UnitID, "");
+    EXPECT_EQ(k.path(1).UnitID, "#01");
+    EXPECT_EQ(k.path(2).UnitID, "#07");
 
-    k.Path(0).UnitID = "";
-    k.Path(0).PhysiCellId = 77;
-    k.Path(3).UnitID = "";
+    k.path(0).UnitID = "";
+    k.path(0).PhysiCellId = 77;
+    k.path(3).UnitID = "";
     m.Update_Select_ControlIDs();
-    EXPECT_EQ(k.Path(0).PhysiCellId, 77);
-    EXPECT_EQ(k.Path(1).PhysiCellId, model::physicalCellId(0, 2));
+    EXPECT_EQ(k.path(0).PhysiCellId, 77);
+    EXPECT_EQ(k.path(1).PhysiCellId, model::physicalCellId(0, 2));
 
     k.HalfA = {1, 1};
     k.HalfAUnitID = "x";
@@ -389,9 +389,9 @@ TEST_F(ModelTest, MarkUnitNumbersFollowTheirPlaces)
 TEST_F(ModelTest, ThePhysicalCellOfAUnitNumberIsItsLastPlace)
 {
     build("KVC.A 0,0 0,1 #04; KVC.B 1,0 0,1 #04; KVQ 2,0 1,2 #04");
-    m.m_Marks.Array().UnitID = "#04";
+    m.m_Marks.array().UnitID = "#04";
     m.Update_Select_ControlIDs();
-    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, model::physicalCellId(1, 2));
+    EXPECT_EQ(m.m_Marks.array().PhysiCellId, model::physicalCellId(1, 2));
 }
 
 TEST_F(ModelTest, AFailingOperationTracesItsLineAndRethrows)
@@ -409,10 +409,10 @@ TEST_F(ModelTest, TheCreateButtonIsReachedThroughTheModel)
         std::vector<bool> calls;
         void enable(bool on) override { calls.push_back(on); }
     } button;
-    m.EnableCreateButton(true);   // no button set: nothing happens
+    m.enableCreateButton(true);   // no button set: nothing happens
     m.m_pCreateButton = &button;
-    m.EnableCreateButton(true);
-    m.EnableCreateButton(false);
+    m.enableCreateButton(true);
+    m.enableCreateButton(false);
     EXPECT_EQ(button.calls, (std::vector<bool>{true, false}));
 }
 

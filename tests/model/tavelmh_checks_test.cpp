@@ -77,8 +77,8 @@ TEST_F(MhTest, RackFitOfCounts)
     EXPECT_EQ(m.Check_Enable_Set_Rack(40, 0, 0, 1, 0), 18);
     // The 20th box goes to rack 1, at its first position.
     EXPECT_EQ(m.Create_LP_Data_Base_Normal(20, 0, 0, 0, 0), 0);
-    EXPECT_EQ(m.Records().back().P_RackNo, 1);
-    EXPECT_EQ(m.Records().back().P_Height, 0);
+    EXPECT_EQ(m.records().back().P_RackNo, 1);
+    EXPECT_EQ(m.records().back().P_Height, 0);
 }
 
 TEST_F(MhTest, GenerationFromCounts)
@@ -96,14 +96,14 @@ TEST_F(MhTest, AFailedGenerationLeavesNoRecord)
     m.Create_LP_Data_Default("SN7");
     racks({3, 1});
     EXPECT_EQ(m.Check_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
-    EXPECT_EQ(m.Records().size(), 2u);   // the rack fit refused it before anything changed
+    EXPECT_EQ(m.records().size(), 2u);   // the rack fit refused it before anything changed
     EXPECT_EQ(m.Check_LP_Data_Base({41, 0, 0, 0, 0, 0, 0}), 2);   // the counts come first
-    EXPECT_EQ(m.Records().size(), 2u);
+    EXPECT_EQ(m.records().size(), 2u);
     EXPECT_EQ(m.Create_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
-    EXPECT_TRUE(m.Records().empty());
+    EXPECT_TRUE(m.records().empty());
     racks({42});
     EXPECT_EQ(m.Create_LP_Data_Base({0, 0, 0, 0, 0, 0, 0}), 28);
-    EXPECT_TRUE(m.Records().empty());
+    EXPECT_TRUE(m.records().empty());
 }
 
 // The default drive box is a kind of this model that is shown; never "off",
@@ -376,20 +376,20 @@ TEST_P(MhPathSlots, MarksTheBoxThatPassesTheLimit)
     const PathSlotCase& c = GetParam();
     build(c.start);
     // What an earlier check left; a refusal must put it back.
-    m.m_Marks.Path(1) = {{1, 7}, 0, 5099, "#09"};
+    m.m_Marks.path(1) = {{1, 7}, 0, 5099, "#09"};
     m.m_Marks.PathUsable[1] = 11;
     m.m_Marks.PathOver[1] = 22;
     EXPECT_EQ(m.Check_Drive_Num_Path_slot(), c.result) << layout();
     EXPECT_EQ(m.m_Marks.PathUsable[1], c.usable);
     EXPECT_EQ(m.m_Marks.PathOver[1], c.over);
-    EXPECT_EQ(m.m_Marks.Path(1).Place, c.mark);
+    EXPECT_EQ(m.m_Marks.path(1).Place, c.mark);
     if (c.result != 0) {
-        EXPECT_EQ(m.m_Marks.Path(1).LogiCellId, model::logicalCellId(1, 7, 4));
-        EXPECT_EQ(m.m_Marks.Path(1).PhysiCellId, 5099);
+        EXPECT_EQ(m.m_Marks.path(1).LogiCellId, model::logicalCellId(1, 7, 4));
+        EXPECT_EQ(m.m_Marks.path(1).PhysiCellId, 5099);
     } else if (c.mark == model::Slot{}) {
-        EXPECT_EQ(m.m_Marks.Path(1).LogiCellId, 0);
+        EXPECT_EQ(m.m_Marks.path(1).LogiCellId, 0);
     } else {
-        EXPECT_EQ(m.m_Marks.Path(1).LogiCellId, model::logicalCellId(c.mark.Path, c.mark.Height, 4));
+        EXPECT_EQ(m.m_Marks.path(1).LogiCellId, model::logicalCellId(c.mark.Path, c.mark.Height, 4));
     }
 }
 
@@ -411,21 +411,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MhPathSlots, ::testing::Values(
 TEST_F(MhTest, APathRefusalRestoresEveryPath)
 {
     build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10) + column("KVB", 1, 1, 10));
-    m.m_Marks.Path(0) = {{0, 5}, 0, 5055, "#05"};
+    m.m_Marks.path(0) = {{0, 5}, 0, 5055, "#05"};
     m.m_Marks.PathUsable[0] = 33;
     m.m_Marks.PathOver[0] = 1;
     EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 6) << layout();
     EXPECT_EQ(m.m_Marks.PathUsable[0], 33);
     EXPECT_EQ(m.m_Marks.PathOver[0], 1);
-    EXPECT_EQ(m.m_Marks.Path(0).Place, (model::Slot{0, 5}));
-    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 5055);
+    EXPECT_EQ(m.m_Marks.path(0).Place, (model::Slot{0, 5}));
+    EXPECT_EQ(m.m_Marks.path(0).PhysiCellId, 5055);
 
     build("CTL c 0,0" + column("KVQ", 0, 2) + column("KVQ", 1, 10));
     EXPECT_EQ(m.Check_Drive_Num_Path_slot(), 0);
     EXPECT_EQ(m.m_Marks.PathUsable[0], 48);
     EXPECT_EQ(m.m_Marks.PathOver[0], 0);
-    EXPECT_EQ(m.m_Marks.Path(0).Place, model::Slot{});
-    EXPECT_EQ(m.m_Marks.Path(0).PhysiCellId, 0);
+    EXPECT_EQ(m.m_Marks.path(0).Place, model::Slot{});
+    EXPECT_EQ(m.m_Marks.path(0).PhysiCellId, 0);
 }
 
 TEST_F(MhTest, ArraySlotLimit)
@@ -434,8 +434,8 @@ TEST_F(MhTest, ArraySlotLimit)
     for (int p = 0; p < 4; ++p) twelveKvd += column("KVD", p, 3);
     build(twelveKvd);
     EXPECT_EQ(m.Check_Drive_Num_Array_slot(), 0) << layout();
-    EXPECT_EQ(m.m_Marks.Array().Place, (model::Slot{3, 2}));
-    EXPECT_EQ(m.m_Marks.Array().LogiCellId, 4011);
+    EXPECT_EQ(m.m_Marks.array().Place, (model::Slot{3, 2}));
+    EXPECT_EQ(m.m_Marks.array().LogiCellId, 4011);
     EXPECT_EQ(m.m_Marks.ArraySlotTotal, 960);
     EXPECT_EQ(m.m_Marks.ArraySlotOver, 48);
     EXPECT_EQ(m.m_Marks.ArrayOverPerPath[3], 48);
@@ -446,21 +446,21 @@ TEST_F(MhTest, ArraySlotLimit)
     for (int p = 0; p < 4; ++p) forty += column("KVQ", p, 10);
     build(forty);
     EXPECT_EQ(m.Check_Drive_Num_Array_slot(), 0);
-    EXPECT_EQ(m.m_Marks.Array().Place, model::Slot{});
+    EXPECT_EQ(m.m_Marks.array().Place, model::Slot{});
     EXPECT_EQ(m.m_Marks.ArraySlotTotal, 960);
     EXPECT_EQ(m.m_Marks.ArraySlotOver, 0);
     build(forty + "; KVB 0,10 -");
     m.m_Marks.ArraySlotTotal = 5;
     m.m_Marks.ArraySlotOver = 6;
     m.m_Marks.ArrayOverPerPath[2] = 6;
-    m.m_Marks.Array().Place = {2, 2};
-    m.m_Marks.Array().PhysiCellId = 5044;
+    m.m_Marks.array().Place = {2, 2};
+    m.m_Marks.array().PhysiCellId = 5044;
     EXPECT_EQ(m.Check_Drive_Num_Array_slot(), 5);
     EXPECT_EQ(m.m_Marks.ArraySlotTotal, 5);
     EXPECT_EQ(m.m_Marks.ArraySlotOver, 6);
     EXPECT_EQ(m.m_Marks.ArrayOverPerPath[2], 6);
-    EXPECT_EQ(m.m_Marks.Array().LogiCellId, 4010);
-    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, 5044);
+    EXPECT_EQ(m.m_Marks.array().LogiCellId, 4010);
+    EXPECT_EQ(m.m_Marks.array().PhysiCellId, 5044);
 
     // A KVD box passing 960 that is not the twelfth of twelve KVD boxes.
     std::string mixed = "CTL c 0,0";
@@ -473,8 +473,8 @@ TEST_F(MhTest, ArraySlotLimit)
 
 TEST_F(MhTest, ClearSelectMarkEmptiesTheOverMarks)
 {
-    m.m_Marks.Array() = {{1, 1}, 4005, 5002, "#01"};
-    m.m_Marks.Path(3) = {{3, 1}, 4007, 5003, "#02"};
+    m.m_Marks.array() = {{1, 1}, 4005, 5002, "#01"};
+    m.m_Marks.path(3) = {{3, 1}, 4007, 5003, "#02"};
     m.m_Marks.PathUsable[3] = 240;
     m.m_Marks.HalfA = {2, 2};
     m.ClearSelectMark();

@@ -88,12 +88,12 @@ TEST_F(MhTest, ControllerOnlyModePutsBackTheControllerAlone)
 TEST_F(MhTest, PhysicalNumberingLeavesTheControllerWithout)
 {
     build("CTL c 0,0 #77; KVQ 0,0 0,1; KVC.B 2,0 0,2; KVC.A 1,0 0,2; KVB 3,0 1,0");
-    m.m_Marks.Path(3).UnitID = "#02";
-    m.m_Marks.Array().UnitID = "#00";
+    m.m_Marks.path(3).UnitID = "#02";
+    m.m_Marks.array().UnitID = "#00";
     m.Create_UnitID_for_Physical();
     EXPECT_EQ(describe(true), "CTL c 0,0; KVQ 0,0 0,1 #00; KVC.B 2,0 0,2 #01; KVC.A 1,0 0,2 #01; KVB 3,0 1,0 #02");
-    EXPECT_EQ(m.m_Marks.Path(3).PhysiCellId, model::physicalCellId(1, 0));
-    EXPECT_EQ(m.m_Marks.Array().PhysiCellId, model::physicalCellId(0, 1));
+    EXPECT_EQ(m.m_Marks.path(3).PhysiCellId, model::physicalCellId(1, 0));
+    EXPECT_EQ(m.m_Marks.array().PhysiCellId, model::physicalCellId(0, 1));
 }
 
 TEST_F(MhTest, KindSetsOfTheCells)

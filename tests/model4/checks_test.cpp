@@ -381,7 +381,7 @@ TEST_F(Model4Test, StoredPlacesOutOfRangeAreNeverIndexes)
             run([&] { m().Create_Physical_Data(); });
             build(hostile);
             run([&] { m().Create_Logical_Data(); });
-            for (const ConstData& rec : m().Records())
+            for (const ConstData& rec : m().records())
                 EXPECT_LT(rec.P_RackNo, 100) << layout();
         }
     }

@@ -88,7 +88,7 @@ TEST_P(GenerateFails, LeavesNoRecord)
     m().Create_LP_Data_Default("SN1");
     EXPECT_EQ(m().Create_LP_Data_Base(c.counts), c.expected);
     EXPECT_EQ(describe(), "") << layout();
-    EXPECT_EQ(m().GetRackCount(), c.racks.empty() ? m().Racks().size() : c.racks.size());
+    EXPECT_EQ(m().GetRackCount(), c.racks.empty() ? m().racks().size() : c.racks.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenerateFails, ::testing::Values(
@@ -258,7 +258,7 @@ TEST_F(Model5Test, SornaHNeverPutsTwoRecordsOnOnePlace)
     build("CTL - 0,0; KVQ - 0,1; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ - 0,2; KVQ - 0,3");
     EXPECT_EQ(m().Create_Logical_Data(), 0);
     std::set<std::pair<int, int>> places;
-    for (const ConstData& r : m().Records())
+    for (const ConstData& r : m().records())
         EXPECT_TRUE(places.insert({r.L_PathNo, r.L_Height}).second) << layout();
 }
 
@@ -339,7 +339,7 @@ TEST_F(Model5Test, NoDriveSlotLimits)
         EXPECT_EQ(m().Check_Drive_Num_Array_slot(), 0);
         EXPECT_EQ(m().Check_Drive_Num_1Path(), 0);
         EXPECT_EQ(m().m_Marks.ArraySlotTotal, 0);
-        EXPECT_EQ(m().m_Marks.Array().Place, model::Slot{});
+        EXPECT_EQ(m().m_Marks.array().Place, model::Slot{});
     }
 }
 

@@ -154,7 +154,7 @@ TEST_F(Model5Test, BackupKeepsTheControllerOnce)
         m().Create_LP_Data_Default("S");
         std::vector<ConstData> backup;
         EXPECT_EQ(m().Backup_ConstData(backup, 0), 0);
-        EXPECT_EQ(backup.size(), m().Records().size()) << code;
+        EXPECT_EQ(backup.size(), m().records().size()) << code;
         EXPECT_EQ(backup.front().Kind, model_testkit::ctlName(row_)) << code;
     }
 }

@@ -167,7 +167,7 @@ void build(CConstCtrl_Base& model, std::string_view description, int ctlRow)
 
 void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes)
 {
-    while (model.GetRackCount() > 0) model.DeleteRack(model.Racks().front().RackNo);
+    while (model.GetRackCount() > 0) model.DeleteRack(model.racks().front().RackNo);
     int number = 0;
     for (int size : sizes)
         if (model.AddRack(number++, size) != 0) throw std::invalid_argument("model refused a rack");
@@ -176,7 +176,7 @@ void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes)
 std::string describe(const CConstCtrl_Base& model, int ctlRow, bool withIds)
 {
     std::string out;
-    for (const ConstData& r : model.Records()) {
+    for (const ConstData& r : model.records()) {
         if (!out.empty()) out += "; ";
         out += internalKind(r.Kind, ctlRow);
         if (!r.KvcHalf.empty()) out += '.' + r.KvcHalf;
@@ -190,7 +190,7 @@ std::string describe(const CConstCtrl_Base& model, int ctlRow, bool withIds)
 std::string renderLogical(CConstCtrl_Base& model, int ctlRow)
 {
     const int paths = std::max(model.GetPathCount(), 1);
-    const auto& records = model.Records();
+    const auto& records = model.records();
     int top = -1;
     for (const ConstData& r : records)
         if (r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0) top = std::max(top, r.L_Height);
@@ -219,9 +219,9 @@ std::string renderLogical(CConstCtrl_Base& model, int ctlRow)
 
 std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow)
 {
-    const auto& records = model.Records();
+    const auto& records = model.records();
     std::string out = "physical\n";
-    for (const RackData& rack : model.Racks()) {
+    for (const RackData& rack : model.racks()) {
         std::string line = "  r" + std::to_string(rack.RackNo) + ' ' + std::to_string(rack.UnitSize) + "U |";
         for (int pos = 0; pos < model::kPositions; ++pos) {
             std::string cell;
@@ -233,7 +233,7 @@ std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow)
     }
     std::string unplaced;
     for (const ConstData& r : records) {
-        const bool inRack = std::any_of(model.Racks().begin(), model.Racks().end(),
+        const bool inRack = std::any_of(model.racks().begin(), model.racks().end(),
                                         [&](const RackData& k) { return k.RackNo == r.P_RackNo; });
         if (!inRack || r.P_Height < 0 || r.P_Height > model::kMaxHeight)
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.P_RackNo, r.P_Height);
