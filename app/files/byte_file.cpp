@@ -1,5 +1,7 @@
 #include "app/files/byte_file.h"
 
+#include "platform/core/file_io.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,17 +45,9 @@ ByteFile::Status ByteFile::fill(std::uint64_t pos)
         return Status::SeekFailed;
     }
     cache_.resize(kCacheSize);
-    std::size_t got = 0;
-    while (got < kCacheSize) {
-        ssize_t n = ::read(fd_, cache_.data() + got, kCacheSize - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) error_ = errno;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    cache_.resize(got);
+    const ssize_t got = platform::readUpTo(fd_, cache_.data(), kCacheSize);
+    if (got < 0) error_ = errno;
+    cache_.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     cachePos_ = pos;
     cacheValid_ = true;
     return Status::Ok;

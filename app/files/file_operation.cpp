@@ -1,9 +1,5 @@
 #include "app/files/file_operation.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,6 +14,7 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
+#include "platform/core/file_io.h"
 #include "platform/core/program_folder.h"
 
 namespace {
@@ -392,7 +389,6 @@ int CFileOperation::ConstFile_Load(const std::string& path)
 int CFileOperation::ConstFile_Save(const std::string& path)
 {
     trace(5, "CFileOperation::ConstFile_Save, called. path=%s", {path});
-    std::string temp;
     try {
         if (!m_cls_ConstCtrl) {
             trace(10, "CFileOperation::ConstFile_Save, m_cls_ConstCtrl is null.");
@@ -458,34 +454,11 @@ int CFileOperation::ConstFile_Save(const std::string& path)
         }
 
         // Written beside the target and renamed over it: a failure keeps the old file.
-        const std::size_t cut = path.rfind('/');
-        const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-        const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-        temp = folder + "." + name + ".XXXXXX";
-        int fd = ::mkstemp(temp.data());
-        if (fd < 0) {
-            const int err = errno;
-            temp.clear();
+        if (const int err = platform::replaceFile(path, text)) {
             trace(10, "CFileOperation::ConstFile_Save, exception. : %s", {std::strerror(err)});
             return 1;
         }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-        for (std::size_t done = 0; ok && done < text.size();) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += static_cast<std::size_t>(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        int err = errno;
-        ok = ::close(fd) == 0 && ok;
-        if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return 0;
-        if (ok) err = errno;
-        ::unlink(temp.c_str());
-        trace(10, "CFileOperation::ConstFile_Save, exception. : %s", {std::strerror(err)});
-        return 1;
+        return 0;
     } catch (const Refused&) {
         trace(10, "CFileOperation::ConstFile_Save, exception.");
     } catch (const std::exception& e) {
@@ -493,7 +466,6 @@ int CFileOperation::ConstFile_Save(const std::string& path)
     } catch (...) {
         trace(10, "CFileOperation::ConstFile_Save, exception.");
     }
-    if (!temp.empty() && temp.find("XXXXXX") == std::string::npos) ::unlink(temp.c_str());
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/files/byte_file.h"
+#include "platform/core/file_io.h"
 #include "platform/core/folders.h"
 
 namespace files {
@@ -34,33 +35,15 @@ int readResult(ByteFile::Status s)
     return s == ByteFile::Status::SeekFailed ? TRACE_SEEK_FAILED : TRACE_SHORT;
 }
 
-// A folder of our own for the assembled dumps and the archives, removed with
-// everything in it when the reading ends, however it ends.
-class PrivateFolder {
-public:
-    bool create()
-    {
-        std::error_code ec;
-        std::string base = std::filesystem::temp_directory_path(ec).string();
-        // The path goes into an archiver command line, where '"' would end a token.
-        if (ec || base.empty() || base.find('"') != std::string::npos) base = "/tmp";
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
-        std::string templ = base + "/nelk-trace-XXXXXX";
-        if (!::mkdtemp(templ.data())) return false;
-        path_ = templ + "/";
-        return true;
-    }
-    ~PrivateFolder()
-    {
-        if (path_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The folder for the assembled dumps and the archives. Its path goes into an
+// archiver command line, where '"' would end a token.
+std::string privateFolderBase()
+{
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();
+    if (ec || base.empty() || base.find('"') != std::string::npos) base = "/tmp";
+    return base;
+}
 
 class WriteFile {
 public:
@@ -72,14 +55,7 @@ public:
     }
     bool write(const char* data, std::size_t size)
     {
-        while (size > 0) {
-            ssize_t n = ::write(fd_, data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return platform::writeAll(fd_, data, size);
     }
     bool close()
     {
@@ -206,7 +182,8 @@ struct TraceFileReader::Run {
     Family family = XS;
     bool older = false;
     int hdd360 = 0;
-    PrivateFolder temp;
+    // Removed with everything in it when the reading ends, however it ends.
+    std::optional<platform::TempFolder> temp;
     std::array<std::string, 4> dumpPaths;
     // The dump being collected.
     int kind = 0;
@@ -275,12 +252,13 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
         if (header[36] != 0) return TRACE_NOT_ZERO;
         run.dumpNumber = static_cast<unsigned char>(header[40]);
 
-        if (!run.temp.create()) {
-            fail("TraceFile_Load", std::strerror(errno));
+        run.temp.emplace("nelk-trace-", privateFolderBase());
+        if (!run.temp->made()) {
+            fail("TraceFile_Load", std::strerror(run.temp->error()));
             return TRACE_CANNOT_OPEN;
         }
         for (int kind = CHKF; kind <= DI2O; ++kind) {
-            run.dumpPaths[kind] = run.temp.path() + kDumpKinds[kind] + std::to_string(run.dumpNumber) + ".DMP";
+            run.dumpPaths[kind] = run.temp->path() + kDumpKinds[kind] + std::to_string(run.dumpNumber) + ".DMP";
             run.kind = kind;
             run.q = 0;
             if (!run.dump.create(run.dumpPaths[kind])) {
@@ -394,8 +372,8 @@ int TraceFileReader::handleBlock(Run& run, ByteFile& piece, const std::string& n
     // The expected archive, or any other block of this dump: unpacked as the expected piece.
     const std::string lzh = pieceName(kind, run.dumpNumber, run.q, "lzh");
     ++run.q;
-    const std::string archive = run.temp.path() + lzh;
-    const std::string member = run.temp.path() + dmp;
+    const std::string archive = run.temp->path() + lzh;
+    const std::string member = run.temp->path() + dmp;
     {
         WriteFile out;
         if (!out.create(archive)) {
@@ -413,7 +391,7 @@ int TraceFileReader::handleBlock(Run& run, ByteFile& piece, const std::string& n
         fail("iterate_mmblocks", "no LHA library");
         return TRACE_UNPACK_FAILED;
     }
-    const std::string command = "x -f -n1 \"" + archive + "\" \"" + run.temp.path() + "\" " + dmp;
+    const std::string command = "x -f -n1 \"" + archive + "\" \"" + run.temp->path() + "\" " + dmp;
     char output[1024] = {};
     if (unlha_(nullptr, command.c_str(), output, sizeof output) != 0) {
         output[sizeof output - 1] = '\0';

@@ -1,6 +1,7 @@
 #include "platform/archivers/tar32/tar32.h"
 
 #include "platform/archivers/tar32/command.h"
+#include "platform/core/file_io.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -72,36 +73,30 @@ public:
             members.push_back(safe);
         }
         const std::string& archive = command_.archive;
-        std::string temp = archive + ".XXXXXX";
-        int fd = ::mkstemp(temp.data());
-        if (fd < 0) return result_.fail(kCannotWrite, "cannot create " + archive + ": " + std::strerror(errno));
+        // Written beside the archive and renamed over it: a failure keeps the previous one.
+        platform::ReplacingFile out(archive, 0600);
+        if (!out.ok())
+            return result_.fail(kCannotWrite, "cannot create " + archive + ": " + std::strerror(out.error()));
         struct stat tst{};
-        ::fstat(fd, &tst);
+        ::fstat(out.fd(), &tst);
         tempDev_ = tst.st_dev;
         tempIno_ = tst.st_ino;
 
         a_ = archive_write_new();
         archive_write_set_format_pax_restricted(a_);
         if (command_.gzip) archive_write_add_filter_gzip(a_);
-        bool ok = archive_write_open_fd(a_, fd) == ARCHIVE_OK;
+        bool ok = archive_write_open_fd(a_, out.fd()) == ARCHIVE_OK;
         for (size_t i = 0; ok && i < members.size(); ++i) ok = addMember(members[i]);
         if (ok && archive_write_close(a_) != ARCHIVE_OK) {
             ok = false;
             result_.fail(kCannotWrite, std::string("cannot write ") + archive + ": " + archive_error_string(a_));
         }
         archive_write_free(a_);
-        if (::close(fd) != 0 && ok) {
+        if (ok && !out.commit()) {
             ok = false;
-            result_.fail(kCannotWrite, "cannot write " + archive + ": " + std::strerror(errno));
+            result_.fail(kCannotWrite, "cannot write " + archive + ": " + std::strerror(out.error()));
         }
-        if (ok && ::rename(temp.c_str(), archive.c_str()) != 0) {
-            ok = false;
-            result_.fail(kCannotWrite, "cannot write " + archive + ": " + std::strerror(errno));
-        }
-        if (!ok) {
-            ::unlink(temp.c_str()); // the previous archive, if any, stays as it was
-            if (result_.code == kOk) result_.fail(kCannotWrite, "cannot write " + archive);
-        }
+        if (!ok && result_.code == kOk) result_.fail(kCannotWrite, "cannot write " + archive);
         return result_.code;
     }
 
@@ -310,16 +305,10 @@ int extract(const TarCommand& command, Result& result) {
                 result.fail(kBrokenArchive, std::string("broken archive: ") + archive_error_string(a));
                 break;
             }
-            for (la_ssize_t done = 0; done < n;) {
-                ssize_t w = ::write(fd, buf.data() + done, size_t(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    result.fail(kCannotWrite, "cannot write " + name + ": " + std::strerror(errno));
-                    break;
-                }
-                done += w;
+            if (!platform::writeAll(fd, buf.data(), size_t(n))) {
+                result.fail(kCannotWrite, "cannot write " + name + ": " + std::strerror(errno));
+                break;
             }
-            if (result.code != kOk) break;
         }
         if (::close(fd) != 0 && result.code == kOk) result.fail(kCannotWrite, "cannot write " + name);
         if (result.code == kOk && command.verbose) result.note("x " + name);

@@ -1,5 +1,7 @@
 #include "platform/archivers/unlha32/unlha32.h"
 
+#include "platform/core/file_io.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,49 +121,10 @@ std::string lastComponent(const char* path)
     return cut == std::string::npos ? p : p.substr(cut + 1);
 }
 
-// Temporary outputs in the destination folder, removed unless renamed.
-class Outputs {
-public:
-    explicit Outputs(std::string folder) : folder_(std::move(folder)) {}
-    ~Outputs()
-    {
-        for (auto& t : temps_) unlink(t.c_str());
-    }
-    int create()
-    {
-        std::string templ = folder_ + ".unlha-XXXXXX";
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        int fd = mkstemp(buf.data());
-        if (fd < 0) throw Failure{unlha32::kCannotWrite, "cannot create in " + folder_ + ": " + strerror(errno)};
-        temps_.emplace_back(buf.data());
-        return fd;
-    }
-    const std::string& lastTemp() const { return temps_.back(); }
-    void commit(const std::vector<std::pair<std::string, std::string>>& renames)
-    {
-        for (auto& [temp, name] : renames) {
-            std::string target = folder_ + name;
-            if (rename(temp.c_str(), target.c_str()) != 0)
-                throw Failure{unlha32::kCannotWrite, "cannot write " + target + ": " + strerror(errno)};
-            temps_.erase(std::find(temps_.begin(), temps_.end(), temp));
-        }
-    }
-
-private:
-    std::string folder_;
-    std::vector<std::string> temps_;
-};
-
 void writeAll(int fd, const char* data, size_t size, const std::string& what)
 {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw Failure{unlha32::kCannotWrite, "cannot write " + what + ": " + strerror(errno)};
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
+    if (!platform::writeAll(fd, data, size))
+        throw Failure{unlha32::kCannotWrite, "cannot write " + what + ": " + strerror(errno)};
 }
 
 void extract(const Command& cmd)
@@ -188,9 +152,10 @@ void extract(const Command& cmd)
         ~FdCloser() { close(fd); }
     } fdCloser{fd};
 
-    Outputs outputs(cmd.folder);
+    // Each member is written beside its target; all are renamed in place only
+    // once every member is out, so a failure keeps every previous file.
+    std::vector<std::unique_ptr<platform::ReplacingFile>> outputs;
     std::vector<bool> done(cmd.members.size(), false);
-    std::vector<std::pair<std::string, std::string>> renames;
     std::vector<char> buf(64 * 1024);
     bool sawEntry = false;
     for (;;) {
@@ -208,32 +173,28 @@ void extract(const Command& cmd)
         size_t k = 0;
         while (k < cmd.members.size() && (done[k] || !sameName(cmd.members[k], name))) ++k;
         if (k == cmd.members.size()) continue;
-        int out = outputs.create();
-        std::string temp = outputs.lastTemp();
-        try {
-            for (;;) {
-                la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
-                if (n == 0) break;
-                if (n < 0) {
-                    const char* e = archive_error_string(ar);
-                    throw Failure{unlha32::kBrokenData, cmd.members[k] + ": " + (e ? e : "broken data")};
-                }
-                writeAll(out, buf.data(), static_cast<size_t>(n), cmd.members[k]);
+        auto out = std::make_unique<platform::ReplacingFile>(cmd.folder + cmd.members[k], 0600);
+        if (!out->ok())
+            throw Failure{unlha32::kCannotWrite, "cannot create in " + cmd.folder + ": " + strerror(out->error())};
+        for (;;) {
+            la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
+            if (n == 0) break;
+            if (n < 0) {
+                const char* e = archive_error_string(ar);
+                throw Failure{unlha32::kBrokenData, cmd.members[k] + ": " + (e ? e : "broken data")};
             }
-            if (close(out) != 0) {
-                out = -1;
-                throw Failure{unlha32::kCannotWrite, "cannot write " + cmd.members[k] + ": " + strerror(errno)};
-            }
-        } catch (...) {
-            if (out >= 0) close(out);
-            throw;
+            writeAll(out->fd(), buf.data(), static_cast<size_t>(n), cmd.members[k]);
         }
+        if (!out->finish())
+            throw Failure{unlha32::kCannotWrite, "cannot write " + cmd.members[k] + ": " + strerror(out->error())};
         done[k] = true;
-        renames.emplace_back(temp, cmd.members[k]);
+        outputs.push_back(std::move(out));
     }
     for (size_t k = 0; k < cmd.members.size(); ++k)
         if (!done[k]) throw Failure{unlha32::kNotFound, "not in the archive: " + cmd.members[k]};
-    outputs.commit(renames);
+    for (auto& out : outputs)
+        if (!out->commit())
+            throw Failure{unlha32::kCannotWrite, "cannot write " + out->target() + ": " + strerror(out->error())};
 }
 
 void report(char* output, uint32_t size, const std::string& text)
