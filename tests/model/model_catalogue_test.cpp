@@ -138,7 +138,7 @@ TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
         made->AddRackDefault();
         made->Create_LP_Data_Default("SN1");
         std::vector<ConstData> controllers;
-        for (const ConstData& rec : made->Records())
+        for (const ConstData& rec : made->records())
             for (int row = 0; row < model::kNoControllerRow; ++row)
                 if (rec.Kind == model_testkit::ctlName(row)) controllers.push_back(rec);
         ASSERT_EQ(controllers.size(), 1u) << model_testkit::render(*made, m.controllerRow);
