@@ -20,7 +20,8 @@ constexpr int kRetryMs = 20;   // pause after a send that would block
 constexpr int kRetries = 5;
 constexpr int kIdleMs = 20;    // plain tunnel answer: pause that ends it
 
-void sslErrorText(char* buf, std::size_t size) {
+void sslErrorText(char* buf, std::size_t size)
+{
     unsigned long e = ERR_get_error();
     if (e == 0) {
         std::snprintf(buf, size, "%s", std::strerror(errno));
@@ -31,7 +32,8 @@ void sslErrorText(char* buf, std::size_t size) {
 }
 
 // The session id after "GlobalSessionID=" up to the next '&' never reaches a log.
-void dropSessionId(std::string& text) {
+void dropSessionId(std::string& text)
+{
     const std::string key = "GlobalSessionID=";
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
         std::size_t from = at + key.size();
@@ -42,21 +44,24 @@ void dropSessionId(std::string& text) {
 
 } // namespace
 
-void qmr_copytext(char* dst, std::size_t size, const char* src) {
+void qmr_copytext(char* dst, std::size_t size, const char* src)
+{
     if (size == 0) return;
     std::size_t n = strnlen(src, size - 1);
     std::memcpy(dst, src, n);
     dst[n] = 0;
 }
 
-int qmr_sleep(int seconds, int hundredths) {
+int qmr_sleep(int seconds, int hundredths)
+{
     timespec ts{seconds + hundredths / 100, static_cast<long>(hundredths % 100) * 10000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
     return 0;
 }
 
-int qmr_select(QmrHandle* hdlp, int fd, int forwrite, int ms) {
+int qmr_select(QmrHandle* hdlp, int fd, int forwrite, int ms)
+{
     if (fd < 0) {
         qmr_sleep(ms / 1000, (ms % 1000) / 10);
         return 0;
@@ -77,7 +82,8 @@ int qmr_select(QmrHandle* hdlp, int fd, int forwrite, int ms) {
     }
 }
 
-int qmr_socket_blockCtl(QmrHandle* hdlp, int nonblocking) {
+int qmr_socket_blockCtl(QmrHandle* hdlp, int nonblocking)
+{
     int fd = hdlp->net.trans.sock;
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0) {
@@ -93,7 +99,8 @@ int qmr_socket_blockCtl(QmrHandle* hdlp, int nonblocking) {
     return 0;
 }
 
-std::string qmr_masked_request(const char* text) {
+std::string qmr_masked_request(const char* text)
+{
     std::string copy = text;
     std::size_t login = copy.find("act=login");
     if (login != std::string::npos) copy = copy.substr(0, login) + "act=login&user=<user_name>&pass=<password>";
@@ -101,7 +108,8 @@ std::string qmr_masked_request(const char* text) {
     return copy;
 }
 
-void qmr_dump_lines(QmrHandle* hdlp, int from, std::string text, std::size_t piece) {
+void qmr_dump_lines(QmrHandle* hdlp, int from, std::string text, std::size_t piece)
+{
     qmr_redact(hdlp, text.data());
     text.resize(std::strlen(text.c_str()));
     std::size_t at = 0;
@@ -114,14 +122,16 @@ void qmr_dump_lines(QmrHandle* hdlp, int from, std::string text, std::size_t pie
     }
 }
 
-void qmr_dump_request(QmrHandle* hdlp, const char* text) {
+void qmr_dump_request(QmrHandle* hdlp, const char* text)
+{
     if (hdlp->tracelevel == 0) return;  // the dump goes to levels 1 to 5 only
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "%s", QMR_DUMP_START);
     qmr_dump_lines(hdlp, 1, qmr_masked_request(text), 4000);
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "%s", QMR_DUMP_END);
 }
 
-int QmrDrvWeb_Write(QmrHandle* hdlp, const char* data, int len) {
+int QmrDrvWeb_Write(QmrHandle* hdlp, const char* data, int len)
+{
     QmrTransBlock& t = hdlp->net.trans;
     int sent = 0;
     int retries = 0;
@@ -150,7 +160,8 @@ int QmrDrvWeb_Write(QmrHandle* hdlp, const char* data, int len) {
     return sent;
 }
 
-int QmrDrvWeb_SSL_Write(QmrHandle* hdlp, void* session, const char* data, int len) {
+int QmrDrvWeb_SSL_Write(QmrHandle* hdlp, void* session, const char* data, int len)
+{
     SSL* ssl = static_cast<SSL*>(session);
     QmrTransBlock& t = hdlp->net.trans;
     int sent = 0;
@@ -179,7 +190,8 @@ int QmrDrvWeb_SSL_Write(QmrHandle* hdlp, void* session, const char* data, int le
     return sent;
 }
 
-int QmrDrvWeb_Read(QmrHandle* hdlp) {
+int QmrDrvWeb_Read(QmrHandle* hdlp)
+{
     QmrTransBlock& t = hdlp->net.trans;
     t.rpos = 0;
     t.rlen = 0;
@@ -234,7 +246,8 @@ int QmrDrvWeb_Read(QmrHandle* hdlp) {
     return t.rlen;
 }
 
-int QmrDrvWeb_SSL_Read(QmrHandle* hdlp, void* session) {
+int QmrDrvWeb_SSL_Read(QmrHandle* hdlp, void* session)
+{
     SSL* ssl = static_cast<SSL*>(session);
     QmrTransBlock& t = hdlp->net.trans;
     t.rpos = 0;

@@ -35,7 +35,8 @@ const HeadRow qmr_Http_HeadBodyTblr[] = {
     {-1, nullptr},
 };
 
-int replyFail(QmrHandle* hdlp, unsigned char* ret, unsigned char code, const char* text) {
+int replyFail(QmrHandle* hdlp, unsigned char* ret, unsigned char code, const char* text)
+{
     QMR_TRACE(hdlp, QMR_TR_ERROR, -1, "%s", text);
     if (ret) *ret = code;
     return -1;
@@ -51,13 +52,15 @@ struct Download {
     bool open = false;
 
     QmrDrvDesc& desc() { return hdlp->out[QMR_OUT_DOWNLOAD].desc; }
-    bool flush() {
+    bool flush()
+    {
         if (used == 0) return true;
         int r = QmrDrvFile_Write(hdlp, &desc(), block, used);
         used = 0;
         return r == 0;
     }
-    bool write(const char* data, std::size_t n) {
+    bool write(const char* data, std::size_t n)
+    {
         if (used == 0 && n >= kWriteDirect) return QmrDrvFile_Write(hdlp, &desc(), data, n) == 0;
         while (n > 0) {
             std::size_t take = std::min(n, kWriteBlock - used);
@@ -69,7 +72,8 @@ struct Download {
         }
         return true;
     }
-    bool finish() {
+    bool finish()
+    {
         bool ok = flush();
         ok = QmrDrvFile_Close(hdlp, &desc()) == 0 && ok;
         open = false;
@@ -81,7 +85,8 @@ struct Download {
         desc().path[0] = 0;
         return ok;
     }
-    void abandon() {
+    void abandon()
+    {
         if (open) {
             QmrDrvFile_Close(hdlp, &desc());
             unlink(desc().path);
@@ -99,7 +104,8 @@ thread_local Download* g_download = nullptr;
 
 // Dumps what the debug log may hold of the reply: headers only for a download,
 // no body for a session id.
-void dumpReply(QmrHandle* hdlp, const std::string& acc, std::size_t bodyAt, bool failing) {
+void dumpReply(QmrHandle* hdlp, const std::string& acc, std::size_t bodyAt, bool failing)
+{
     if (hdlp->tracelevel == 0 && !failing) return;
     const int from = hdlp->tracelevel == 0 ? 0 : 1;
     const QmrTransBlock& t = hdlp->net.trans;
@@ -115,7 +121,8 @@ void dumpReply(QmrHandle* hdlp, const std::string& acc, std::size_t bodyAt, bool
 
 // Splits the header block off acc. Returns 1 when it is complete (bodyAt set),
 // 0 when more bytes are needed, -1 on more lines than the slots hold.
-int splitHead(QmrHandle* hdlp, const std::string& acc, bool atEnd, std::size_t& bodyAt) {
+int splitHead(QmrHandle* hdlp, const std::string& acc, bool atEnd, std::size_t& bodyAt)
+{
     QmrTransBlock& t = hdlp->net.trans;
     t.linecnt = 0;
     std::size_t pos = 0;
@@ -142,7 +149,8 @@ int splitHead(QmrHandle* hdlp, const std::string& acc, bool atEnd, std::size_t& 
 }
 
 // The screen writer takes a trace line at a time: the body goes in pieces that fit one.
-int printText(QmrHandle* hdlp, bool toErr, const char* data, std::size_t n) {
+int printText(QmrHandle* hdlp, bool toErr, const char* data, std::size_t n)
+{
     constexpr std::size_t kPiece = 1000;
     for (std::size_t at = 0; at < n; at += kPiece) {
         std::string text(data + at, std::min(kPiece, n - at));
@@ -154,7 +162,8 @@ int printText(QmrHandle* hdlp, bool toErr, const char* data, std::size_t n) {
 
 } // namespace
 
-int QmrContentsMgr_Init(QmrHandle* hdlp, int targeti) {
+int QmrContentsMgr_Init(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti != 0) return -1;
     QMR_IN(hdlp);
     std::memset(&hdlp->net.contents, 0, sizeof hdlp->net.contents);
@@ -163,7 +172,8 @@ int QmrContentsMgr_Init(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrContentsMgr_Attach(QmrHandle* hdlp, int targeti) {
+int QmrContentsMgr_Attach(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti != 0) return -1;
     QMR_IN(hdlp);
     QMR_OUT(hdlp, 0);
@@ -173,7 +183,8 @@ int QmrContentsMgr_Attach(QmrHandle* hdlp, int targeti) {
 int QmrContentsMgr_Detach(QmrHandle* hdlp, int targeti) { return QmrContentsMgr_Attach(hdlp, targeti); }
 int QmrContentsMgr_Exit(QmrHandle* hdlp, int targeti) { return QmrContentsMgr_Attach(hdlp, targeti); }
 
-int QmrContentsMgr_Get(QmrHandle* hdlp, int targeti) {
+int QmrContentsMgr_Get(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti != 0) return -1;
     QMR_IN(hdlp);
     QmrContentsBlock& c = hdlp->net.contents;
@@ -220,7 +231,8 @@ int QmrContentsMgr_Get(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-std::string qmr_download_name(const char* received) {
+std::string qmr_download_name(const char* received)
+{
     std::string name = received;
     std::size_t cut = name.find_last_of("/\\");
     if (cut != std::string::npos) name = name.substr(cut + 1);
@@ -231,7 +243,8 @@ std::string qmr_download_name(const char* received) {
     return name;
 }
 
-int Qmr_DownloadfileAttach(QmrHandle* hdlp, int targeti, const char* contdispos) {
+int Qmr_DownloadfileAttach(QmrHandle* hdlp, int targeti, const char* contdispos)
+{
     QMR_IN(hdlp);
     Download* d = g_download;
     std::string name = qmr_download_name(contdispos);
@@ -269,7 +282,8 @@ int Qmr_DownloadfileAttach(QmrHandle* hdlp, int targeti, const char* contdispos)
     return 0;
 }
 
-int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret) {
+int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
+{
     if (!hdlp || targeti != 0) return -1;
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -382,7 +396,8 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret) {
     return result;
 }
 
-int qmr_http_responscode_out(QmrHandle* hdlp) {
+int qmr_http_responscode_out(QmrHandle* hdlp)
+{
     QMR_IN(hdlp);
     const QmrTransBlock& t = hdlp->net.trans;
     for (int i = 0; i < t.linecnt; ++i) {
@@ -406,15 +421,18 @@ namespace {
 class WebExchange : public QmrExchange {
 public:
     int exchange(QmrHandle* hdlp, unsigned char* ret) override;
-    int chkIpaddress(QmrHandle* hdlp, const unsigned char* address, int len) override {
+    int chkIpaddress(QmrHandle* hdlp, const unsigned char* address, int len) override
+    {
         return qmr_chk_ipaddress(hdlp, address, len);
     }
-    int checkHostpresence(QmrHandle* hdlp, unsigned char* buffer, int len) override {
+    int checkHostpresence(QmrHandle* hdlp, unsigned char* buffer, int len) override
+    {
         return qmr_check_hostpresence(hdlp, buffer, len);
     }
 };
 
-int WebExchange::exchange(QmrHandle* hdlp, unsigned char* ret) {
+int WebExchange::exchange(QmrHandle* hdlp, unsigned char* ret)
+{
     QmrTransBlock& t = hdlp->net.trans;
     QmrContentsBlock& c = hdlp->net.contents;
     const bool proxy = (qmr_trans_status(hdlp) & QMR_TRANS_PROXY) != 0;
@@ -480,7 +498,8 @@ int WebExchange::exchange(QmrHandle* hdlp, unsigned char* ret) {
 
 } // namespace
 
-QmrExchange& qmr_web_exchange() {
+QmrExchange& qmr_web_exchange()
+{
     static WebExchange exchange;
     return exchange;
 }

@@ -36,7 +36,8 @@ const UriRow qmr_Act_URI_ConvTblr[] = {
 };
 
 // Our formats hold only "%s" conversions; fill them in order.
-std::string fill(const char* format, std::initializer_list<const char*> values) {
+std::string fill(const char* format, std::initializer_list<const char*> values)
+{
     std::string out;
     auto it = values.begin();
     for (const char* p = format; *p; ++p) {
@@ -54,7 +55,8 @@ thread_local char g_uri[1024];
 
 } // namespace
 
-int QmrMethodMgr_Init(QmrHandle* hdlp, int targeti) {
+int QmrMethodMgr_Init(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti < 0 || targeti >= QMR_REQ_TARGETS) {
         if (hdlp) QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p targeti=%d", static_cast<void*>(hdlp), targeti);
         return -1;
@@ -66,7 +68,8 @@ int QmrMethodMgr_Init(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrMethodMgr_Attach(QmrHandle* hdlp, int targeti) {
+int QmrMethodMgr_Attach(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti < 0 || targeti >= QMR_REQ_TARGETS) return -1;
     QMR_IN(hdlp);
     QMR_OUT(hdlp, 0);
@@ -76,7 +79,8 @@ int QmrMethodMgr_Attach(QmrHandle* hdlp, int targeti) {
 int QmrMethodMgr_Detach(QmrHandle* hdlp, int targeti) { return QmrMethodMgr_Attach(hdlp, targeti); }
 int QmrMethodMgr_Exit(QmrHandle* hdlp, int targeti) { return QmrMethodMgr_Attach(hdlp, targeti); }
 
-int QmrMethodMgr_Get(QmrHandle* hdlp, int targeti) {
+int QmrMethodMgr_Get(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti < 0 || targeti >= QMR_REQ_TARGETS) return -1;
     QMR_IN(hdlp);
     QmrReqBlock& r = hdlp->net.req[targeti];
@@ -93,7 +97,8 @@ int QmrMethodMgr_Get(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-const char* qmr_getURI(QmrHandle* hdlp, int table, int key1, int key2) {
+const char* qmr_getURI(QmrHandle* hdlp, int table, int key1, int key2)
+{
     const UriRow* rows = table == QMR_URI_SPECIAL ? qmr_Act_URI_SPConvTblr : qmr_Act_URI_ConvTblr;
     for (const UriRow* row = rows; row->key1 != -1; ++row) {
         if (row->key1 != key1 || row->key2 != key2) continue;
@@ -105,7 +110,8 @@ const char* qmr_getURI(QmrHandle* hdlp, int table, int key1, int key2) {
     return nullptr;
 }
 
-int qmr_encode(QmrHandle* hdlp, char* out, std::size_t outsize, const char* in, std::size_t insize) {
+int qmr_encode(QmrHandle* hdlp, char* out, std::size_t outsize, const char* in, std::size_t insize)
+{
     // insize counts the terminating zero: an empty value has nothing to encode.
     if (!out || !in || insize <= 1 || outsize < 3 * insize) {
         if (hdlp) QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.insize=%d outsize=%d", static_cast<int>(insize),
@@ -130,7 +136,8 @@ int qmr_encode(QmrHandle* hdlp, char* out, std::size_t outsize, const char* in, 
     return static_cast<int>(i);
 }
 
-int qmr_getdefaultreportname(QmrHandle* hdlp, char* buffer, std::size_t size) {
+int qmr_getdefaultreportname(QmrHandle* hdlp, char* buffer, std::size_t size)
+{
     time_t now = static_cast<time_t>(qmr_ctx_now(hdlp));
     tm local{};
     if (!localtime_r(&now, &local)) return -1;
@@ -139,7 +146,8 @@ int qmr_getdefaultreportname(QmrHandle* hdlp, char* buffer, std::size_t size) {
     return n > 0 && static_cast<std::size_t>(n) < size ? 0 : -1;
 }
 
-int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti) {
+int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti)
+{
     if (!hdlp || targeti < 0 || targeti >= QMR_REQ_TARGETS) return -1;
     QMR_IN(hdlp);
     QmrReqBlock& r = hdlp->net.req[targeti];
@@ -249,7 +257,8 @@ int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int qmr_logout_command(QmrHandle* hdlp) {
+int qmr_logout_command(QmrHandle* hdlp)
+{
     QMR_IN(hdlp);
     const unsigned char* rec = hdlp->in.record;
     QmrArgBlock saved = hdlp->args;

@@ -25,22 +25,26 @@ namespace {
 
 std::atomic<int> g_waitms{180 * 1000};
 
-bool badTarget(const QmrHandle* hdlp, int targeti) {
+bool badTarget(const QmrHandle* hdlp, int targeti)
+{
     return hdlp == nullptr || targeti != 0;
 }
 
-int paramError(QmrHandle* hdlp, int targeti) {
+int paramError(QmrHandle* hdlp, int targeti)
+{
     if (hdlp) QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p targeti=%d", static_cast<void*>(hdlp), targeti);
     return -1;
 }
 
-bool viaProxy(const QmrHandle* hdlp) {
+bool viaProxy(const QmrHandle* hdlp)
+{
     return (qmr_trans_status(hdlp) & QMR_TRANS_PROXY) != 0;
 }
 
 // Resolves host as a stream socket, IPv6 first, then IPv4. The first family
 // that resolves is the one used.
-addrinfo* resolve(QmrHandle* hdlp, const char* host, const char* service, bool* ipv6) {
+addrinfo* resolve(QmrHandle* hdlp, const char* host, const char* service, bool* ipv6)
+{
     int last = 0;
     for (int family : {AF_INET6, AF_INET}) {
         addrinfo hints{};
@@ -57,7 +61,8 @@ addrinfo* resolve(QmrHandle* hdlp, const char* host, const char* service, bool* 
     return nullptr;
 }
 
-void keepAddress(QmrHandle* hdlp, const sockaddr* sa) {
+void keepAddress(QmrHandle* hdlp, const sockaddr* sa)
+{
     std::memset(hdlp->srvaddr, 0, sizeof hdlp->srvaddr);
     if (sa->sa_family == AF_INET6) {
         const auto* a6 = reinterpret_cast<const sockaddr_in6*>(sa);
@@ -72,19 +77,22 @@ void keepAddress(QmrHandle* hdlp, const sockaddr* sa) {
     }
 }
 
-bool isIpLiteral(const char* host) {
+bool isIpLiteral(const char* host)
+{
     unsigned char buf[16];
     return inet_pton(AF_INET, host, buf) == 1 || inet_pton(AF_INET6, host, buf) == 1;
 }
 
-bool hasControlBytes(const char* text) {
+bool hasControlBytes(const char* text)
+{
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
         if (*p < 0x20 || *p == 0x7F) return true;
     return false;
 }
 
 // A connect that gives up after the run's wait limit.
-int connectWithin(QmrHandle* hdlp, int fd, const sockaddr* sa, socklen_t len) {
+int connectWithin(QmrHandle* hdlp, int fd, const sockaddr* sa, socklen_t len)
+{
     hdlp->net.trans.sock = fd;
     if (qmr_socket_blockCtl(hdlp, 1) != 0) return -1;
     int r = connect(fd, sa, len);
@@ -103,21 +111,24 @@ int connectWithin(QmrHandle* hdlp, int fd, const sockaddr* sa, socklen_t len) {
     return qmr_socket_blockCtl(hdlp, 0);
 }
 
-void freeTls(QmrTransBlock& t) {
+void freeTls(QmrTransBlock& t)
+{
     if (t.peercert) X509_free(static_cast<X509*>(t.peercert));
     if (t.ssl) SSL_free(static_cast<SSL*>(t.ssl));
     if (t.sslctx) SSL_CTX_free(static_cast<SSL_CTX*>(t.sslctx));
     t.peercert = t.ssl = t.sslctx = nullptr;
 }
 
-void closeSocket(QmrTransBlock& t) {
+void closeSocket(QmrTransBlock& t)
+{
     if (t.sock >= 0) close(t.sock);
     t.sock = -1;
 }
 
 // Takes the next chunk from the refill buffer, refilling it when it is used up:
 // >0 bytes copied, 0 end of data, <0 failure.
-int takeBytes(QmrHandle* hdlp, char* out, int want) {
+int takeBytes(QmrHandle* hdlp, char* out, int want)
+{
     QmrTransBlock& t = hdlp->net.trans;
     if (t.rpos >= t.rlen) {
         if (t.reof) return 0;
@@ -133,7 +144,8 @@ int takeBytes(QmrHandle* hdlp, char* out, int want) {
 
 } // namespace
 
-std::string qmr_ipv6_text(const unsigned char* a) {
+std::string qmr_ipv6_text(const unsigned char* a)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x",
                   a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14],
@@ -144,7 +156,8 @@ std::string qmr_ipv6_text(const unsigned char* a) {
 void qmr_set_net_wait_ms(int ms) { g_waitms = ms > 0 ? ms : 180 * 1000; }
 int qmr_net_wait_ms() { return g_waitms; }
 
-int QmrTransMgr_Init(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Init(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -164,7 +177,8 @@ int QmrTransMgr_Init(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrTransMgr_Exit(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Exit(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -176,7 +190,8 @@ int QmrTransMgr_Exit(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrTransMgr_Attach(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Attach(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -236,7 +251,8 @@ int QmrTransMgr_Attach(QmrHandle* hdlp, int targeti) {
     return result;
 }
 
-int qmr_ssl_connect(QmrHandle* hdlp) {
+int qmr_ssl_connect(QmrHandle* hdlp)
+{
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
     char text[1024];
@@ -308,7 +324,8 @@ int qmr_ssl_connect(QmrHandle* hdlp) {
     return 0;
 }
 
-int qmr_get_srvcertl(QmrHandle* hdlp) {
+int qmr_get_srvcertl(QmrHandle* hdlp)
+{
     QmrTransBlock& t = hdlp->net.trans;
     SSL* ssl = static_cast<SSL*>(t.ssl);
     if (!ssl) {
@@ -345,7 +362,8 @@ int qmr_get_srvcertl(QmrHandle* hdlp) {
 }
 
 void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsize, char* port,
-                          std::size_t portsize, bool forTunnel) {
+                          std::size_t portsize, bool forTunnel)
+{
     std::string h;
     if (hdlp->implicitlogout) {
         h = hdlp->oldaddrtext;
@@ -365,7 +383,8 @@ void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsiz
     std::snprintf(host, hostsize, "%s", h.c_str());
 }
 
-int QmrTransMgr_Create(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Create(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -404,7 +423,8 @@ int QmrTransMgr_Create(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrTransMgr_Put(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Put(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -441,7 +461,8 @@ int QmrTransMgr_Put(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int QmrTransMgr_Get(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Get(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QmrTransBlock& t = hdlp->net.trans;
     int want = QMR_BUF_SIZE;
@@ -460,7 +481,8 @@ int QmrTransMgr_Get(QmrHandle* hdlp, int targeti) {
     return have;
 }
 
-int QmrTransMgr_GetBlock(QmrHandle* hdlp, const char** data) {
+int QmrTransMgr_GetBlock(QmrHandle* hdlp, const char** data)
+{
     QmrTransBlock& t = hdlp->net.trans;
     if (t.getlimit == 0) return 0;
     if (t.rpos >= t.rlen) {
@@ -477,7 +499,8 @@ int QmrTransMgr_GetBlock(QmrHandle* hdlp, const char** data) {
     return static_cast<int>(n);
 }
 
-int QmrTransMgr_Detach(QmrHandle* hdlp, int targeti) {
+int QmrTransMgr_Detach(QmrHandle* hdlp, int targeti)
+{
     if (badTarget(hdlp, targeti)) return paramError(hdlp, targeti);
     QMR_IN(hdlp);
     QmrTransBlock& t = hdlp->net.trans;
@@ -492,7 +515,8 @@ int QmrTransMgr_Detach(QmrHandle* hdlp, int targeti) {
     return 0;
 }
 
-int qmr_check_hostpresence(QmrHandle* hdlp, unsigned char* buffer, int len) {
+int qmr_check_hostpresence(QmrHandle* hdlp, unsigned char* buffer, int len)
+{
     bool ipv6 = false;
     addrinfo* list = resolve(hdlp, hdlp->args.servername, nullptr, &ipv6);
     if (!list) return -1;
@@ -506,7 +530,8 @@ int qmr_check_hostpresence(QmrHandle* hdlp, unsigned char* buffer, int len) {
     return 0;
 }
 
-int qmr_chk_ipaddress(QmrHandle* hdlp, const unsigned char* address, int len) {
+int qmr_chk_ipaddress(QmrHandle* hdlp, const unsigned char* address, int len)
+{
     if (viaProxy(hdlp)) {
         // Through a proxy a record holds the server's name as typed.
         return std::strncmp(hdlp->args.servername, reinterpret_cast<const char*>(address),

@@ -2,7 +2,9 @@
 #include "tekvorn/qmr_comm.h"
 #include "tekvorn/qmr_texts.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +16,20 @@
 // ---- command-line tables -----------------------------------------------------------------
 
 const QmrParamRow qmr_ParamTblr[] = {
-    {QMR_P_HELP, "-h", 1},          {QMR_P_LOGIN, "-login", 2},          {QMR_P_LOGOUT, "-logout", 4},
-    {QMR_P_ACTION, "", 8},          {QMR_P_OBJECT, "", 16},              {QMR_P_SERVERNAME, "-servername", 32},
-    {QMR_P_REPORT, "-report", 64},  {QMR_P_REPORT_ID, "-report_id", 128}, {QMR_P_TARGETFOLDER, "-targetfolder", 256},
-    {QMR_P_FILL, "-fill", 512},     {QMR_P_PORT, "-port", 1024},         {QMR_P_SERIAL, "-serial", 2048},
-    {QMR_P_LOGNAME, "-logname", 4096}, {-1, nullptr, 0},
+    {QMR_P_HELP, "-h", QMR_B_HELP},
+    {QMR_P_LOGIN, "-login", QMR_B_LOGIN},
+    {QMR_P_LOGOUT, "-logout", QMR_B_LOGOUT},
+    {QMR_P_ACTION, "", QMR_B_ACTION},
+    {QMR_P_OBJECT, "", QMR_B_OBJECT},
+    {QMR_P_SERVERNAME, "-servername", QMR_B_SERVERNAME},
+    {QMR_P_REPORT, "-report", QMR_B_REPORT},
+    {QMR_P_REPORT_ID, "-report_id", QMR_B_REPORT_ID},
+    {QMR_P_TARGETFOLDER, "-targetfolder", QMR_B_TARGETFOLDER},
+    {QMR_P_FILL, "-fill", QMR_B_FILL},
+    {QMR_P_PORT, "-port", QMR_B_PORT},
+    {QMR_P_SERIAL, "-serial", QMR_B_SERIAL},
+    {QMR_P_LOGNAME, "-logname", QMR_B_LOGNAME},
+    {-1, nullptr, 0},
 };
 
 const QmrCodeRow qmr_ActTblr[] = {
@@ -116,34 +127,39 @@ bool takesValues(int type)
     }
 }
 
-struct Allowed {
-    int action, object;
-    int sums[4];
-};
-constexpr Allowed kAllowed[] = {
-    {QMR_ACT_ADD, QMR_OBJ_REPORT, {56, 120, -1, -1}},
-    {QMR_ACT_GET, QMR_OBJ_REPORTINFO, {56, -1, -1, -1}},
-    {QMR_ACT_DOWNLOAD, QMR_OBJ_REPORT, {376, 440, -1, -1}},
-    {QMR_ACT_DELETE, QMR_OBJ_REPORT, {120, 184, 632, 696}},
-    {QMR_ACT_ADD, QMR_OBJ_RELOCATIONLOG, {56, 4152, -1, -1}},
-    {QMR_ACT_GET, QMR_OBJ_RELOCATIONLOGINFO, {56, -1, -1, -1}},
-    {QMR_ACT_DOWNLOAD, QMR_OBJ_RELOCATIONLOG, {4408, -1, -1, -1}},
-    {QMR_ACT_DELETE, QMR_OBJ_RELOCATIONLOG, {4152, -1, -1, -1}},
-};
-
-// What the check gathers on its way to the verdict.
-struct Check {
-    unsigned fault = 0;
-    std::string wordlist;
-    bool listed = false;  // the one entry for "no command" words
-    std::string suffix;
-    int optcnt[QMR_P_COUNT] = {};
-    int valcnt[QMR_P_COUNT] = {};
-
-    void addSuffix(int type)
-    {
-        if (suffix.empty()) suffix = std::string(" '") + paramName(type) + "'";
+// How many values an option carries.
+int valueCount(int type)
+{
+    switch (type) {
+    case QMR_P_LOGIN: return 2;
+    case QMR_P_LOGOUT: case QMR_P_FILL: return 0;
+    default: return 1;
     }
+}
+
+// The commands and the option sets each allows: the options given once, action and object
+// included.
+constexpr int kLogin = QMR_B_LOGIN | QMR_B_SERVERNAME;
+constexpr int kOnServer = QMR_B_ACTION | QMR_B_OBJECT | QMR_B_SERVERNAME;
+struct Command {
+    int decider;        // the first option type given once
+    int action, object; // for an action: the pair
+    int sets[4];        // unused places 0
+};
+constexpr Command kCommands[] = {
+    {QMR_P_LOGIN, 0, 0, {kLogin, kLogin | QMR_B_PORT, kLogin | QMR_B_SERIAL, kLogin | QMR_B_PORT | QMR_B_SERIAL}},
+    {QMR_P_LOGOUT, 0, 0, {QMR_B_LOGOUT | QMR_B_SERVERNAME}},
+    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_REPORT, {kOnServer, kOnServer | QMR_B_REPORT}},
+    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_REPORTINFO, {kOnServer}},
+    {QMR_P_ACTION, QMR_ACT_DOWNLOAD, QMR_OBJ_REPORT,
+     {kOnServer | QMR_B_REPORT | QMR_B_TARGETFOLDER, kOnServer | QMR_B_REPORT_ID | QMR_B_TARGETFOLDER}},
+    {QMR_P_ACTION, QMR_ACT_DELETE, QMR_OBJ_REPORT,
+     {kOnServer | QMR_B_REPORT, kOnServer | QMR_B_REPORT_ID, kOnServer | QMR_B_REPORT | QMR_B_FILL,
+      kOnServer | QMR_B_REPORT_ID | QMR_B_FILL}},
+    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_RELOCATIONLOG, {kOnServer, kOnServer | QMR_B_LOGNAME}},
+    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_RELOCATIONLOGINFO, {kOnServer}},
+    {QMR_P_ACTION, QMR_ACT_DOWNLOAD, QMR_OBJ_RELOCATIONLOG, {kOnServer | QMR_B_TARGETFOLDER | QMR_B_LOGNAME}},
+    {QMR_P_ACTION, QMR_ACT_DELETE, QMR_OBJ_RELOCATIONLOG, {kOnServer | QMR_B_LOGNAME}},
 };
 
 // A word for the error list; the user name and password of "-login" never show.
@@ -163,169 +179,70 @@ bool hasControl(const char* s)
     return false;
 }
 
-void secondPass(QmrHandle* hdlp, Check& c)
-{
-    QmrArgBlock& a = hdlp->args;
-    a.action = 0;
-    a.object = 0;
-    for (int i = 0; i < a.itemcnt; ++i) {
-        if (a.items[i].type == QMR_P_ACTION && a.action == 0) a.action = a.items[i].code;
-        if (a.items[i].type == QMR_P_OBJECT && a.object == 0) a.object = a.items[i].code;
-    }
-    const bool actobj = a.action != 0 && a.object != 0;
-    bool seen[QMR_P_COUNT] = {};
-    for (int i = 0; i < a.itemcnt; ++i) {
-        const int t = a.items[i].type;
-        if (t < 0 || t >= QMR_P_COUNT || seen[t]) continue;
-        seen[t] = true;
-        const bool once = c.optcnt[t] == 1;
-        const int nval = c.valcnt[t];
-        // The first value of this option: the item after the option word (action and object
-        // words are their own value).
-        QmrArgItem* value = nullptr;
-        if (t == QMR_P_ACTION || t == QMR_P_OBJECT) value = &a.items[i];
-        else if (i + 1 < a.itemcnt && a.items[i + 1].type == t) value = &a.items[i + 1];
-        switch (t) {
-        case QMR_P_LOGIN:
-            if (!once || nval != 2) c.fault |= F_BAD;
-            break;
-        case QMR_P_LOGOUT:
-        case QMR_P_FILL:
-            if (!once || nval != 0) c.fault |= F_BAD;
-            if (t == QMR_P_FILL && !(a.action == QMR_ACT_DELETE && a.object == QMR_OBJ_REPORT)) {
-                c.fault |= F_BAD;
-                c.addSuffix(t);
-            }
-            break;
-        case QMR_P_ACTION:
-        case QMR_P_OBJECT:
-            if (!once || nval != 1) c.fault |= F_BAD;
-            break;
-        case QMR_P_SERVERNAME:
-            if (!once || nval != 1) c.fault |= F_BAD;
-            // The name goes into request lines as it stands: no control bytes.
-            else if (value != nullptr && hasControl(value->text)) {
-                c.fault |= F_BAD;
-                c.addSuffix(t);
-            }
-            break;
-        case QMR_P_REPORT:
-        case QMR_P_LOGNAME: {
-            const int obj = t == QMR_P_REPORT ? QMR_OBJ_REPORT : QMR_OBJ_RELOCATIONLOG;
-            const int info = t == QMR_P_REPORT ? QMR_OBJ_REPORTINFO : QMR_OBJ_RELOCATIONLOGINFO;
-            if (!once || nval != 1) c.fault |= F_BAD;
-            if (value != nullptr && nval >= 1 && a.object == obj) {
-                if (t == QMR_P_LOGNAME && value->text[0] == '\0') c.fault |= F_MISSING;
-                if (std::strlen(value->text) > 32) value->text[32] = '\0';
-            }
-            if (!actobj || (a.action == QMR_ACT_GET && a.object == info)) {
-                c.fault |= F_BAD;
-                c.addSuffix(t);
-            }
-            break;
-        }
-        case QMR_P_REPORT_ID:
-            if (!once || nval != 1) c.fault |= F_BAD;
-            if (!actobj || (a.action == QMR_ACT_GET && a.object == QMR_OBJ_REPORTINFO)) {
-                c.fault |= F_BAD;
-                c.addSuffix(t);
-            }
-            break;
-        case QMR_P_TARGETFOLDER:
-            if (!once || nval != 1) c.fault |= F_BAD;
-            if (!(a.action == QMR_ACT_DOWNLOAD && (a.object == QMR_OBJ_REPORT || a.object == QMR_OBJ_RELOCATIONLOG))) {
-                c.fault |= F_BAD;
-                c.addSuffix(t);
-            }
-            break;
-        case QMR_P_PORT:
-        case QMR_P_SERIAL:
-            if (!once || nval != 1 || a.items[0].type != QMR_P_LOGIN || value == nullptr) {
-                c.fault |= F_BAD;
-            } else if (t == QMR_P_PORT) {
-                const char* v = value->text;
-                if (std::strlen(v) > 16 || !allDigits(v) || std::strtoul(v, nullptr, 10) > 65535)
-                    c.fault |= F_BAD;
-                else
-                    std::snprintf(hdlp->porttext, sizeof hdlp->porttext, "%d", static_cast<int>(std::strtoul(v, nullptr, 10)));
-            } else {
-                const char* v = value->text;
-                if (std::strlen(v) > 10 || !allDigits(v) || (std::strlen(v) == 10 && std::strcmp(v, "2147483647") > 0))
-                    c.fault |= F_BAD;
-                else
-                    qmr_snprintf(hdlp->serialtext, sizeof hdlp->serialtext, "%s", v);
-            }
-            if (c.fault != 0) c.addSuffix(t);
-            break;
-        default:
-            break;
-        }
+// What the check gathers on its way to the verdict.
+struct Check {
+    unsigned fault = 0;
+    std::string wordlist;
+    bool commandListed = false; // the one entry for words that are no command
+    std::string suffix;
+    int hcount = 0;
+    int optcnt[QMR_P_COUNT] = {};
+    int valcnt[QMR_P_COUNT] = {};
+
+    void addSuffix(int type)
+    {
+        if (suffix.empty()) suffix = std::string(" '") + paramName(type) + "'";
     }
 
-    // The allowed commands.
-    int sum = 0;
-    int decider = -1;
-    for (int t = QMR_P_LOGIN; t < QMR_P_COUNT; ++t) {
-        if (c.optcnt[t] != 1) continue;
-        sum += paramBit(t);
-        if (decider == -1) decider = t;
+    // A word that is no command; the list names word i, once for all such words.
+    void noCommand(int argc, char** argv, int i)
+    {
+        fault |= F_UNKNOWN;
+        if (!commandListed) wordlist += listed(argc, argv, i);
+        commandListed = true;
     }
-    auto oneOf = [sum](std::initializer_list<int> sums) {
-        for (int s : sums)
-            if (s == sum) return true;
-        return false;
-    };
-    if (decider == QMR_P_LOGIN) {
-        a.cmdflags |= 1;
-        if (!oneOf({34, 1058, 2082, 3106})) c.fault |= F_MISSING;
-    } else if (decider == QMR_P_LOGOUT) {
-        a.cmdflags |= 2;
-        if (!oneOf({36})) c.fault |= F_MISSING;
-    } else if (decider == QMR_P_ACTION) {
-        const Allowed* row = nullptr;
-        for (const Allowed& r : kAllowed)
-            if (r.action == a.action && r.object == a.object) row = &r;
-        if (row == nullptr) c.fault |= F_UNKNOWN;
-        else if (!oneOf({row->sums[0], row->sums[1], row->sums[2], row->sums[3]})) c.fault |= F_MISSING;
-    } else {
-        c.fault |= F_NOCMD;
-    }
-    if (a.targetfolder[0] != '\0') {
-        struct stat st {};
-        if (stat(a.targetfolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
-            c.fault |= F_NOFOLDER;
-            c.wordlist += std::string("(") + a.targetfolder + ")";
-        }
+};
+
+void storeItem(QmrArgBlock& a, int type, int code, const char* word)
+{
+    QmrArgItem& it = a.items[a.itemcnt++];
+    it.type = type;
+    it.code = code;
+    std::snprintf(it.text, sizeof it.text, "%s", word);
+}
+
+// The first value of "-servername" and of "-targetfolder" is kept apart.
+void keepFirstValue(QmrArgBlock& a, int type, const char* word)
+{
+    if (type == QMR_P_SERVERNAME) std::snprintf(a.servername, sizeof a.servername, "%s", word);
+    if (type == QMR_P_TARGETFOLDER) {
+        std::snprintf(a.targetfolder, sizeof a.targetfolder, "%s", word);
+        const std::size_t fl = std::strlen(a.targetfolder);
+        const bool drive = fl == 3 && a.targetfolder[1] == ':' && a.targetfolder[2] == '/';
+        if (!drive && fl > 0 && a.targetfolder[fl - 1] == '\\') a.targetfolder[fl - 1] = '\0';
     }
 }
 
-} // namespace
-
-int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
+// Stores the words as items. Returns false when a word too long, or one with a byte not
+// allowed, ends the check at once.
+bool firstPass(QmrHandle* hdlp, int n, char** argv, Check& c)
 {
-    QMR_IN(hdlp);
     QmrArgBlock& a = hdlp->args;
-    Check c;
     std::string line;
     int curtype = -1;
     int curcode = 0;
-    int hcount = 0;
-    const int n = static_cast<int>(argc);
-    bool early = false; // a word too long or with a byte not allowed ends the check at once
-
-    for (int i = 1; i < n && !early; ++i) {
+    for (int i = 1; i < n; ++i) {
         const char* w = argv[i];
         const std::size_t len = std::strlen(w);
         if (len > QMR_WORD_MAX || len + line.size() + 3 > QMR_LINE_MAX) {
             c.fault |= F_LONG;
-            early = true;
-            break;
+            return false;
         }
+        // A folder may hold any bytes.
         const bool folderValue = i > 1 && std::strcmp(argv[i - 1], "-targetfolder") == 0;
         if (!folderValue && qmr_chk_inchar(hdlp, w) != 0) {
             c.fault |= F_BAD;
-            early = true;
-            break;
+            return false;
         }
         if (!line.empty()) line += ' ';
         const bool quoted = std::strchr(w, ' ') != nullptr;
@@ -335,15 +252,9 @@ int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
 
         if (a.itemcnt >= QMR_ITEM_MAX) {
             c.fault |= F_MAXITEM;
-            if (std::strcmp(w, "-h") == 0) ++hcount;
+            if (std::strcmp(w, "-h") == 0) ++c.hcount;
             continue;
         }
-        auto store = [&](int type, int code) {
-            QmrArgItem& it = a.items[a.itemcnt++];
-            it.type = type;
-            it.code = code;
-            std::snprintf(it.text, sizeof it.text, "%s", w);
-        };
         if (w[0] == '-') {
             const int t = paramType(w);
             if (t == -1) {
@@ -351,67 +262,169 @@ int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
                 c.wordlist += listed(n, argv, i);
                 continue;
             }
-            store(t, 0);
+            storeItem(a, t, 0, w);
             ++c.optcnt[t];
             curtype = t;
             if ((t == QMR_P_LOGIN || t == QMR_P_LOGOUT) && i != 1) c.fault |= F_BAD;
             if (t == QMR_P_FILL) a.fill = 1;
-            if (t == QMR_P_HELP) ++hcount;
+            if (t == QMR_P_HELP) ++c.hcount;
             continue;
         }
         if (!takesValues(curtype)) {
-            if (qmr_isavail_name(qmr_ActTblr, w)) {
-                if (i != 1) {
-                    c.fault |= F_UNKNOWN;
-                    if (!c.listed) c.wordlist += listed(n, argv, 1);
-                    c.listed = true;
+            // The action is the first word, the object the second.
+            const int type = qmr_isavail_name(qmr_ActTblr, w)   ? QMR_P_ACTION
+                             : qmr_isavail_name(qmr_ObjTblr, w) ? QMR_P_OBJECT
+                                                                : -1;
+            if (type != -1) {
+                const int place = type == QMR_P_ACTION ? 1 : 2;
+                if (i != place) {
+                    c.noCommand(n, argv, place);
                     continue;
                 }
-                curtype = QMR_P_ACTION;
-                ++c.optcnt[curtype];
-            } else if (qmr_isavail_name(qmr_ObjTblr, w)) {
-                if (i != 2) {
-                    c.fault |= F_UNKNOWN;
-                    if (!c.listed) c.wordlist += listed(n, argv, 2);
-                    c.listed = true;
-                    continue;
-                }
-                curtype = QMR_P_OBJECT;
+                curtype = type;
                 ++c.optcnt[curtype];
             }
         }
-        if (curtype >= 0 && curtype < QMR_P_COUNT) {
-            if (curtype == QMR_P_ACTION) curcode = qmr_nametotype(qmr_ActTblr, w);
-            else if (curtype == QMR_P_OBJECT) curcode = qmr_nametotype(qmr_ObjTblr, w);
-            if (curtype == QMR_P_SERVERNAME && c.valcnt[curtype] == 0)
-                std::snprintf(a.servername, sizeof a.servername, "%s", w);
-            if (curtype == QMR_P_TARGETFOLDER && c.valcnt[curtype] == 0) {
-                std::snprintf(a.targetfolder, sizeof a.targetfolder, "%s", w);
-                const std::size_t fl = std::strlen(a.targetfolder);
-                const bool drive = fl == 3 && a.targetfolder[1] == ':' && a.targetfolder[2] == '/';
-                if (!drive && fl > 0 && a.targetfolder[fl - 1] == '\\') a.targetfolder[fl - 1] = '\0';
-            }
-            ++c.valcnt[curtype];
-            store(curtype, curcode);
-        } else {
-            c.fault |= F_UNKNOWN;
-            if (!c.listed) c.wordlist += listed(n, argv, i);
-            c.listed = true;
+        if (curtype < 0) {
+            c.noCommand(n, argv, i);
+            continue;
         }
+        if (curtype == QMR_P_ACTION) curcode = qmr_nametotype(qmr_ActTblr, w);
+        else if (curtype == QMR_P_OBJECT) curcode = qmr_nametotype(qmr_ObjTblr, w);
+        if (c.valcnt[curtype] == 0) keepFirstValue(a, curtype, w);
+        ++c.valcnt[curtype];
+        storeItem(a, curtype, curcode, w);
     }
+    return true;
+}
 
-    // "-h" brings the usage whatever else is wrong, unless a word ended the check early.
-    if (!early && hcount > 0) {
-        a.hflag = 1;
-        QMR_OUT(hdlp, 0);
-        return 0;
+// "-port" and "-serial": a valid number becomes the port or serial text.
+bool takeNumber(QmrHandle* hdlp, int type, const char* v)
+{
+    const std::size_t len = std::strlen(v);
+    if (!allDigits(v)) return false;
+    if (type == QMR_P_PORT) {
+        if (len > 16 || std::strtoul(v, nullptr, 10) > 65535) return false;
+        std::snprintf(hdlp->porttext, sizeof hdlp->porttext, "%d", static_cast<int>(std::strtoul(v, nullptr, 10)));
+        return true;
     }
-    if (!early) secondPass(hdlp, c);
+    if (len > 10 || (len == 10 && std::strcmp(v, "2147483647") > 0)) return false;
+    qmr_snprintf(hdlp->serialtext, sizeof hdlp->serialtext, "%s", v);
+    return true;
+}
 
-    if (c.fault == 0) {
-        QMR_OUT(hdlp, 0);
-        return 0;
+// The rules of one option type, at its first item; value is the item after it, if it is a
+// value of that option.
+void checkOption(QmrHandle* hdlp, Check& c, int t, QmrArgItem* value)
+{
+    QmrArgBlock& a = hdlp->args;
+    const bool counted = c.optcnt[t] == 1 && c.valcnt[t] == valueCount(t);
+    if (!counted) c.fault |= F_BAD;
+    const bool actobj = a.action != 0 && a.object != 0;
+    const auto onlyIf = [&](bool allowed) {
+        if (allowed) return;
+        c.fault |= F_BAD;
+        c.addSuffix(t);
+    };
+    switch (t) {
+    case QMR_P_FILL:
+        onlyIf(a.action == QMR_ACT_DELETE && a.object == QMR_OBJ_REPORT);
+        break;
+    case QMR_P_SERVERNAME:
+        // The name goes into request lines as it stands: no control bytes.
+        if (counted && value != nullptr) onlyIf(!hasControl(value->text));
+        break;
+    case QMR_P_REPORT:
+    case QMR_P_LOGNAME: {
+        const bool report = t == QMR_P_REPORT;
+        if (value != nullptr && c.valcnt[t] >= 1 && a.object == (report ? QMR_OBJ_REPORT : QMR_OBJ_RELOCATIONLOG)) {
+            if (!report && value->text[0] == '\0') c.fault |= F_MISSING;
+            if (std::strlen(value->text) > 32) value->text[32] = '\0';
+        }
+        const int info = report ? QMR_OBJ_REPORTINFO : QMR_OBJ_RELOCATIONLOGINFO;
+        onlyIf(actobj && !(a.action == QMR_ACT_GET && a.object == info));
+        break;
     }
+    case QMR_P_REPORT_ID:
+        onlyIf(actobj && !(a.action == QMR_ACT_GET && a.object == QMR_OBJ_REPORTINFO));
+        break;
+    case QMR_P_TARGETFOLDER:
+        onlyIf(a.action == QMR_ACT_DOWNLOAD && (a.object == QMR_OBJ_REPORT || a.object == QMR_OBJ_RELOCATIONLOG));
+        break;
+    case QMR_P_PORT:
+    case QMR_P_SERIAL:
+        // Only with a login; any fault so far names this option.
+        if (!counted || a.items[0].type != QMR_P_LOGIN || value == nullptr || !takeNumber(hdlp, t, value->text))
+            c.fault |= F_BAD;
+        if (c.fault != 0) c.addSuffix(t);
+        break;
+    default:
+        break;
+    }
+}
+
+// Each option type at its first item (the items of one option stand together).
+void checkOptions(QmrHandle* hdlp, Check& c)
+{
+    QmrArgBlock& a = hdlp->args;
+    a.action = 0;
+    a.object = 0;
+    for (int i = 0; i < a.itemcnt; ++i) {
+        if (a.items[i].type == QMR_P_ACTION && a.action == 0) a.action = a.items[i].code;
+        if (a.items[i].type == QMR_P_OBJECT && a.object == 0) a.object = a.items[i].code;
+    }
+    bool seen[QMR_P_COUNT] = {};
+    for (int i = 0; i < a.itemcnt; ++i) {
+        const int t = a.items[i].type;
+        // "-h" never gets here: it ends the check after the first pass.
+        if (t <= QMR_P_HELP || t >= QMR_P_COUNT || seen[t]) continue;
+        seen[t] = true;
+        QmrArgItem* value = i + 1 < a.itemcnt && a.items[i + 1].type == t ? &a.items[i + 1] : nullptr;
+        checkOption(hdlp, c, t, value);
+    }
+}
+
+// The options given once must form an allowed command; the first of them decides which.
+void checkCommand(QmrArgBlock& a, Check& c)
+{
+    int given = 0;
+    int decider = -1;
+    for (int t = QMR_P_LOGIN; t < QMR_P_COUNT; ++t) {
+        if (c.optcnt[t] != 1) continue;
+        given |= paramBit(t);
+        if (decider == -1) decider = t;
+    }
+    if (decider != QMR_P_LOGIN && decider != QMR_P_LOGOUT && decider != QMR_P_ACTION) {
+        c.fault |= F_NOCMD;
+        return;
+    }
+    if (decider == QMR_P_LOGIN) a.cmdflags |= QMR_CMD_LOGIN;
+    if (decider == QMR_P_LOGOUT) a.cmdflags |= QMR_CMD_LOGOUT;
+    const Command* command = nullptr;
+    for (const Command& r : kCommands)
+        if (r.decider == decider && (decider != QMR_P_ACTION || (r.action == a.action && r.object == a.object)))
+            command = &r;
+    if (command == nullptr) {
+        c.fault |= F_UNKNOWN;
+        return;
+    }
+    if (std::find(std::begin(command->sets), std::end(command->sets), given) == std::end(command->sets))
+        c.fault |= F_MISSING;
+}
+
+void checkFolder(const QmrArgBlock& a, Check& c)
+{
+    if (a.targetfolder[0] == '\0') return;
+    struct stat st {};
+    if (stat(a.targetfolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        c.fault |= F_NOFOLDER;
+        c.wordlist += std::string("(") + a.targetfolder + ")";
+    }
+}
+
+// The result code of the first fault in order of weight, with its message on stderr.
+int refuse(QmrHandle* hdlp, const Check& c)
+{
     struct Verdict {
         unsigned bit;
         int code;
@@ -423,24 +436,46 @@ int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
         {F_BAD, 22, QMR_T_ARG_OPTION_OR_ARGS}, {F_MISSING, 27, QMR_T_ARG_NOT_INPUT},
         {F_NOCMD, 20, QMR_T_ARG_OPTION},  {F_NOFOLDER, 25, QMR_T_ARG_NO_FOLDER},
     };
-    int code = 20;
-    int text = QMR_T_NONE;
-    unsigned bit = 0;
+    Verdict verdict{0, 20, QMR_T_NONE};
     for (const Verdict& v : verdicts) {
         if ((c.fault & v.bit) != 0) {
-            code = v.code;
-            text = v.text;
-            bit = v.bit;
+            verdict = v;
             break;
         }
     }
-    if (text != QMR_T_NONE) {
-        std::string msg = qmr_text(hdlp, text);
-        if (bit == F_BAD) msg += c.suffix;
+    if (verdict.text != QMR_T_NONE) {
+        std::string msg = qmr_text(hdlp, verdict.text);
+        if (verdict.bit == F_BAD) msg += c.suffix;
         if (!c.wordlist.empty()) msg += " '" + c.wordlist + "'";
         msg = "tekvorn: " + msg + "\n";
         QmrOutMgr_fprintf(hdlp, QMR_OUT_SCREEN, QMR_TR_STDERR, "%s", msg.c_str());
     }
+    return verdict.code;
+}
+
+} // namespace
+
+int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv)
+{
+    QMR_IN(hdlp);
+    Check c;
+    const bool complete = firstPass(hdlp, static_cast<int>(argc), argv, c);
+    // "-h" brings the usage whatever else is wrong, unless a word ended the check at once.
+    if (complete && c.hcount > 0) {
+        hdlp->args.hflag = 1;
+        QMR_OUT(hdlp, 0);
+        return 0;
+    }
+    if (complete) {
+        checkOptions(hdlp, c);
+        checkCommand(hdlp->args, c);
+        checkFolder(hdlp->args, c);
+    }
+    if (c.fault == 0) {
+        QMR_OUT(hdlp, 0);
+        return 0;
+    }
+    const int code = refuse(hdlp, c);
     hdlp->resultc = static_cast<unsigned char>(code);
     QMR_MAIN_ERROR(hdlp, code);
     QMR_OUT(hdlp, -1);

@@ -56,6 +56,14 @@ enum : int {
     QMR_P_FILL = 9, QMR_P_PORT = 10, QMR_P_SERIAL = 11, QMR_P_LOGNAME = 12,
     QMR_P_COUNT = 13,
 };
+// The bit of each option type in qmr_ParamTblr; a command is the set of the options it gives once.
+enum : int {
+    QMR_B_HELP = 1 << QMR_P_HELP, QMR_B_LOGIN = 1 << QMR_P_LOGIN, QMR_B_LOGOUT = 1 << QMR_P_LOGOUT,
+    QMR_B_ACTION = 1 << QMR_P_ACTION, QMR_B_OBJECT = 1 << QMR_P_OBJECT, QMR_B_SERVERNAME = 1 << QMR_P_SERVERNAME,
+    QMR_B_REPORT = 1 << QMR_P_REPORT, QMR_B_REPORT_ID = 1 << QMR_P_REPORT_ID,
+    QMR_B_TARGETFOLDER = 1 << QMR_P_TARGETFOLDER, QMR_B_FILL = 1 << QMR_P_FILL, QMR_B_PORT = 1 << QMR_P_PORT,
+    QMR_B_SERIAL = 1 << QMR_P_SERIAL, QMR_B_LOGNAME = 1 << QMR_P_LOGNAME,
+};
 enum : int { QMR_ACT_ADD = 0x10000, QMR_ACT_GET = 0x20000, QMR_ACT_DOWNLOAD = 0x30000, QMR_ACT_DELETE = 0x40000 };
 enum : int { QMR_OBJ_REPORT = 1, QMR_OBJ_REPORTINFO = 2, QMR_OBJ_RELOCATIONLOG = 5, QMR_OBJ_RELOCATIONLOGINFO = 6 };
 
@@ -102,6 +110,8 @@ struct QmrDrvDesc {
     char path[1024];
 };
 
+enum : unsigned { QMR_CMD_LOGIN = 1, QMR_CMD_LOGOUT = 2 };
+
 struct QmrArgItem {
     int32_t type;    // option type of the word
     int32_t code;    // action/object code, or the last one seen before a value
@@ -109,7 +119,7 @@ struct QmrArgItem {
 };
 
 struct QmrArgBlock {
-    unsigned cmdflags; // bit 1 login, bit 2 logout
+    unsigned cmdflags; // QMR_CMD_LOGIN, QMR_CMD_LOGOUT
     int hflag;
     int itemcnt;
     char servername[QMR_WORD_MAX + 1];

@@ -1,19 +1,11 @@
-// tekvorn: what the run asks of the network half, and who writes what.
+// tekvorn: what the run asks of the network half.
 //
-// Split of tekvorn/ between the two halves:
-// - The run and its surroundings (qmr_main, qmr_comm, cliw_lib, qmr_texts, qmr_Magr_Input,
-//   qmr_Magr_Output, qmr_Driv_Cmdconect, qmr_Driv_Logconect, qmr_Driv_Fileconect,
-//   qmr_Driv_VndFileconect, qmr_Driv_Scrconect, qmr_Driv_VndScrconect, qmr_comm.h, this header):
-//   command line, environment, session file and the choice of the session record, the ring log
-//   and trace, error tables and exit status, the output targets and the file driver.
-// - The network half (qmr_Magr_Transport, qmr_Driv_Webconect, qmr_Magr_Method,
-//   qmr_Magr_Contents, qmr_netblocks.h): name resolution, connection, proxy tunnel, TLS, the
-//   request texts and bodies, the reply, its classification, text output and downloads.
-//   Until it lands, qmr_netstub.cpp stands in for it; the network half replaces that file
-//   (deletes it) and defines everything declared below.
-// The run never touches a socket: it calls qmr_command, which hands the exchange to the
-// QmrExchange of the run's context (the network one in the released program, a scripted one
-// in tests).
+// The run (command line, environment, the session file and the choice of its record, ring
+// log and trace, error tables and exit status, the output targets and the file driver) never
+// touches a socket. It calls qmr_command, which hands the exchange to the QmrExchange of the
+// run's context: the network one in the released program, a scripted one in tests. The network
+// half (name resolution, connection, proxy tunnel, TLS, the request texts and bodies, the reply,
+// its classification, text output and downloads) defines everything declared below.
 // What the run guarantees before an exchange: the argument items are checked and stored
 // (hdlp->args), the request block holds the shell, port and serial (QmrMethodMgr_Get), its
 // server name (-servername) and the session id of the record; hdlp->implicitlogout is 1 while

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,23 @@ int qmr_command(QmrHandle* hdlp, unsigned char* ret_resultc)
 
 namespace {
 
+// The run's own trace lines name the run, whichever of its steps writes them.
+constexpr const char* kRun = "qmr_qmrtmain";
+#define QMR_RUN_TRACE(h, type, err, ...) clix_trace((h), (type), kRun, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
+
+void mainError(QmrHandle* hdlp, int code, std::source_location at = std::source_location::current())
+{
+    clix_trace(hdlp, QMR_TR_ERROR, kRun, __FILE_NAME__, static_cast<int>(at.line()), code, nullptr,
+               "Main Layer error.[code=%d]", code);
+}
+
+// A step that fails: its result code, traced at error level.
+void fail(QmrHandle* hdlp, int code, std::source_location at = std::source_location::current())
+{
+    hdlp->resultc = static_cast<unsigned char>(code);
+    mainError(hdlp, code, at);
+}
+
 bool hasItem(const QmrHandle* hdlp, int type)
 {
     for (int i = 0; i < hdlp->args.itemcnt; ++i)
@@ -131,6 +149,13 @@ const char* firstValue(const QmrHandle* hdlp, int type)
         if (hdlp->args.items[i].type == type && i + 1 < hdlp->args.itemcnt && hdlp->args.items[i + 1].type == type)
             return hdlp->args.items[i + 1].text;
     return "";
+}
+
+// Resolves the current server once more, so that its binary address is at hand for a record.
+void resolveServer(QmrHandle* hdlp)
+{
+    unsigned char addr[32] = {};
+    exchangeOf(hdlp).checkHostpresence(hdlp, addr, sizeof addr);
 }
 
 // Copies of the command-line words: the run works on these, the process's own argument area
@@ -148,17 +173,345 @@ struct Words {
     {
         for (auto& t : text) explicit_bzero(t.data(), t.size());
     }
+    Words(const Words&) = delete;
+    Words& operator=(const Words&) = delete;
 };
 
-struct Scan {
-    int chosen = 0;          // record number 1..10, 0 none
-    bool chosenFree = false; // the chosen record was free when scanned
-    bool own = false;        // the chosen record is this shell's session for this server
-    int firstExpired = 0;
-    bool implicitLogout = false;
-    bool haveSession = false;
-    unsigned char oldrec[QMR_CREC_SIZE] = {};
+// The handle at the start of a run: the result byte 255, the language, no file open.
+void startHandle(QmrHandle* hdlp, const QmrRunContext& ctx, Words& words)
+{
+    hdlp->ctx = &ctx;
+    hdlp->argc = static_cast<int>(words.text.size());
+    hdlp->argv = words.ptrs.data();
+    hdlp->resultc = 255;
+    hdlp->japanese = qmr_locale_is_japanese(qmr_ctx_getenv(hdlp, "LC_ALL"), qmr_ctx_getenv(hdlp, "LC_MESSAGES"),
+                                            qmr_ctx_getenv(hdlp, "LANG"))
+                         ? 1
+                         : 0;
+    for (QmrOutTarget& t : hdlp->out) t.desc.fd = -1;
+    hdlp->in.desc.fd = -1;
+    qmr_gettimestamp(hdlp->starttime, sizeof hdlp->starttime, 1);
+}
+
+// The installation folder, the ring log, the managers, the environment, the screen and the
+// log header.
+bool setUp(QmrHandle* hdlp)
+{
+    if (qmr_GetCurrentPath(hdlp, hdlp->installdir, sizeof hdlp->installdir) != 0) {
+        hdlp->resultc = 14;
+        return false;
+    }
+    if (qmr_log_init(hdlp) != 0) return false;
+    QMR_RUN_TRACE(hdlp, QMR_TR_INOUT, 0, "IN.");
+    if (qmr_init(hdlp) != 0) {
+        fail(hdlp, 12);
+        return false;
+    }
+    if (qmr_getenv(hdlp) != 0) return false;
+    if (QmrOutMgr_Attach(hdlp, QMR_OUT_SCREEN) != 0) {
+        fail(hdlp, 111);
+        return false;
+    }
+    if (qmr_outputlogheader(hdlp, hdlp->argc, hdlp->argv) != 0) {
+        fail(hdlp, 15);
+        return false;
+    }
+    return true;
+}
+
+// Opens (or creates) the session file and checks its size and record markers.
+bool openSessionFile(QmrHandle* hdlp)
+{
+    std::snprintf(hdlp->in.desc.path, sizeof hdlp->in.desc.path, "%s%s", hdlp->installdir, QMR_CFILE_NAME);
+    std::snprintf(hdlp->out[QMR_OUT_CFILE].desc.path, sizeof hdlp->out[QMR_OUT_CFILE].desc.path, "%s",
+                  hdlp->in.desc.path);
+    if (QmrInMgr_Attach(hdlp, 0) != 0) {
+        fail(hdlp, 61);
+        return false;
+    }
+    if (const off_t size = qmr_cfile_size(hdlp); size != 0 && size != QMR_CFILE_SIZE) {
+        fail(hdlp, 64);
+        return false;
+    }
+    if (Qmr_CfileKeywordCheck(hdlp) != 0) {
+        fail(hdlp, 64);
+        return false;
+    }
+    return true;
+}
+
+void detachTargets(QmrHandle* hdlp)
+{
+    QmrMethodMgr_Detach(hdlp, 0);
+    QmrMethodMgr_Detach(hdlp, 1);
+    QmrOutMgr_Detach(hdlp, QMR_OUT_SCREEN);
+    QmrOutMgr_Detach(hdlp, QMR_OUT_CFILE);
+    QmrOutMgr_Detach(hdlp, QMR_OUT_DOWNLOAD);
+}
+
+// Last on every way out of a run: the result traced, the ring-log queue flushed, the
+// managers ended.
+class RunEnd {
+public:
+    explicit RunEnd(QmrHandle* hdlp) : hdlp_(hdlp) {}
+    ~RunEnd()
+    {
+        QMR_RUN_TRACE(hdlp_, QMR_TR_INOUT, 0, "OUT.return = %u", static_cast<unsigned>(hdlp_->resultc));
+        QmrOutMgr_Detach(hdlp_, QMR_OUT_RINGLOG);
+        qmr_exit(hdlp_);
+    }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+private:
+    QmrHandle* hdlp_;
 };
+
+// The log footer (with the exit message of a failed run) and the reply's status line; a
+// successful "-h" skips both.
+class Footer {
+public:
+    explicit Footer(QmrHandle* hdlp) : hdlp_(hdlp) {}
+    ~Footer()
+    {
+        if (skipped_) return;
+        qmr_gettimestamp(hdlp_->endtime, sizeof hdlp_->endtime, 1);
+        qmr_outputlogfooter(hdlp_);
+        qmr_http_responscode_out(hdlp_);
+    }
+    void skip() { skipped_ = true; }
+    Footer(const Footer&) = delete;
+    Footer& operator=(const Footer&) = delete;
+
+private:
+    QmrHandle* hdlp_;
+    bool skipped_ = false;
+};
+
+// The command against the server: the choice of its session record, an implicit logout of
+// an old session, the exchange and the record update. Leaving it gives a login's record back
+// when the login did not succeed, and detaches the targets.
+class Session {
+public:
+    explicit Session(QmrHandle* hdlp)
+        : hdlp_(hdlp), ex_(exchangeOf(hdlp)), req_(hdlp->net.req[0]), login_(hasItem(hdlp, QMR_P_LOGIN)),
+          logout_(hasItem(hdlp, QMR_P_LOGOUT)), haveSession_(login_)
+    {
+        std::snprintf(req_.servername, sizeof req_.servername, "%s", hdlp->args.servername);
+    }
+    ~Session()
+    {
+        if (hdlp_->resultc != 0 && reserved_ && Qmr_CfileUpdate(hdlp_, 0, chosen_, -1) != 0) fail(hdlp_, 61);
+        detachTargets(hdlp_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The request block: the shell, the port and the serial.
+    bool attach()
+    {
+        if (QmrMethodMgr_Attach(hdlp_, 0) != 0) {
+            fail(hdlp_, 71);
+            return false;
+        }
+        if (QmrMethodMgr_Get(hdlp_, 0) != 0) {
+            fail(hdlp_, 73);
+            return false;
+        }
+        return true;
+    }
+
+    // Chooses the record under the file lock. Everything this run writes to the file as a
+    // result of the scan (the clear of its expired session, the reservation of the record a
+    // login will use) is written before the lock is let go, so a concurrent run never sees a
+    // record as free that this run is about to take.
+    bool choose()
+    {
+        const long long now = qmr_ctx_now(hdlp_);
+        if (!lock(QMR_LOCK)) return false;
+        const bool chosen = scan(now) && reuseExpired() && settle();
+        return lock(QMR_UNLOCK) && chosen;
+    }
+
+    // The old session goes first; its failure does not stop the run.
+    void logOutOld()
+    {
+        if (!implicitLogout_) return;
+        unsigned char mine[QMR_CREC_SIZE];
+        std::memcpy(mine, hdlp_->in.record, QMR_CREC_SIZE);
+        std::memcpy(hdlp_->in.record, oldrec_, QMR_CREC_SIZE);
+        hdlp_->implicitlogout = 1;
+        qmr_logout_command(hdlp_);
+        hdlp_->implicitlogout = 0;
+        std::memcpy(hdlp_->in.record, mine, QMR_CREC_SIZE);
+        QmrMethodMgr_Get(hdlp_, 0);
+    }
+
+    // The exchange and the record update; without a session only a logout succeeds.
+    void runCommand()
+    {
+        if (!haveSession_) {
+            hdlp_->resultc = logout_ ? 0 : 63;
+            if (hdlp_->resultc != 0) mainError(hdlp_, hdlp_->resultc);
+            return;
+        }
+        if (!login_) {
+            std::memcpy(hdlp_->in.record, oldrec_, QMR_CREC_SIZE);
+            if (QmrMethodMgr_Get(hdlp_, 0) != 0) {
+                fail(hdlp_, 73);
+                return;
+            }
+        }
+        if (qmr_command(hdlp_, &hdlp_->resultc) != 0) return;
+        const unsigned contents = static_cast<unsigned>(qmr_GetObject_status(hdlp_, QMR_OBJ_CONTENTS));
+        int mode = 0;
+        if (login_) {
+            const bool ok = (contents & (QMR_CONT_200OK | QMR_CONT_200CONNECT)) != 0 && (contents & QMR_CONT_403) == 0;
+            mode = ok ? 0 : -1;
+            std::snprintf(req_.username, sizeof req_.username, "%s", firstValue(hdlp_, QMR_P_LOGIN));
+        } else if (logout_) {
+            mode = -1;
+        } else {
+            std::snprintf(req_.username, sizeof req_.username, "%s", qmr_rec::user(oldrec_).c_str());
+        }
+        // The record names the server by the address it resolved to.
+        if (mode == 0 && hdlp_->srvaddrlen == 0) resolveServer(hdlp_);
+        if (Qmr_CfileUpdate(hdlp_, 0, chosen_, mode) != 0) {
+            fail(hdlp_, 61);
+            return;
+        }
+        // A login refused with text/error has written its record in use: leaving frees it.
+        hdlp_->resultc = (contents & QMR_CONT_TEXTERROR) != 0 ? 101 : 0;
+    }
+
+private:
+    bool lock(int op)
+    {
+        if (QmrDrvCmd_Flock(hdlp_, QMR_LOCK_CFILE, &hdlp_->in.desc, op, -1) == 0) return true;
+        QMR_RUN_TRACE(hdlp_, QMR_TR_TIME, 0, "Current Time = filelock  failed.");
+        return false;
+    }
+
+    bool read(int n)
+    {
+        if (QmrInMgr_Get(hdlp_, 0, n - 1) == 0) return true;
+        fail(hdlp_, 73);
+        return false;
+    }
+
+    // Records 1 to 10 in order, until this shell's session for this server.
+    bool scan(long long now)
+    {
+        for (int n = 1; n <= QMR_CREC_COUNT; ++n) {
+            if (!read(n)) return false;
+            const unsigned char* rec = hdlp_->in.record;
+            const bool expired = qmr_rec::expiry(rec) < now;
+            if (qmr_rec::state(rec) == 0) {
+                if (qmr_rec::console(rec) == req_.consolehandle &&
+                    ex_.chkIpaddress(hdlp_, rec + qmr_rec::SERVER, qmr_rec::SERVER_LEN) == 0) {
+                    takeOwn(n, expired);
+                    return true;
+                }
+                if (expired && firstExpired_ == 0) firstExpired_ = n;
+            } else if (chosen_ == 0) {
+                chosen_ = n;
+                resolveServer(hdlp_);
+            }
+        }
+        return true;
+    }
+
+    // The record buffer holds this shell's session for this server, record n.
+    void takeOwn(int n, bool expired)
+    {
+        const unsigned char* rec = hdlp_->in.record;
+        chosen_ = n;
+        own_ = true;
+        std::memcpy(oldrec_, rec, QMR_CREC_SIZE);
+        if (login_) {
+            implicitLogout_ = true;
+        } else if (expired) {
+            mainError(hdlp_, 62);
+        } else {
+            std::snprintf(hdlp_->porttext, sizeof hdlp_->porttext, "%u", qmr_rec::port(rec));
+            hdlp_->serialtext[0] = '\0';
+            if (qmr_rec::serial(rec) != -1)
+                std::snprintf(hdlp_->serialtext, sizeof hdlp_->serialtext, "%d", qmr_rec::serial(rec));
+            haveSession_ = true;
+        }
+    }
+
+    // A login that found no free record reuses the first expired session of any shell. That
+    // session is logged out only on its own server: the connection goes to the current server,
+    // and another server's session id must not travel there.
+    bool reuseExpired()
+    {
+        if (!login_ || chosen_ != 0 || firstExpired_ == 0) return true;
+        if (!read(firstExpired_)) return false;
+        chosen_ = firstExpired_;
+        std::memcpy(oldrec_, hdlp_->in.record, QMR_CREC_SIZE);
+        implicitLogout_ = ex_.chkIpaddress(hdlp_, oldrec_ + qmr_rec::SERVER, qmr_rec::SERVER_LEN) == 0;
+        return true;
+    }
+
+    // A login reserves its record; this shell's expired session is cleared, so the command
+    // needs a new login.
+    bool settle()
+    {
+        if (login_) {
+            if (chosen_ == 0) {
+                fail(hdlp_, 11);
+                return false;
+            }
+            if (hdlp_->srvaddrlen == 0) resolveServer(hdlp_);
+            std::snprintf(req_.username, sizeof req_.username, "%s", "reserved");
+            req_.sessionid[0] = '\0';
+            if (Qmr_CfileUpdateLocked(hdlp_, chosen_, 0) != 0) {
+                fail(hdlp_, 61);
+                return false;
+            }
+            reserved_ = true;
+        } else if (!haveSession_ && own_ && Qmr_CfileUpdateLocked(hdlp_, chosen_, -1) != 0) {
+            fail(hdlp_, 61);
+            return false;
+        }
+        return true;
+    }
+
+    QmrHandle* hdlp_;
+    QmrExchange& ex_;
+    QmrReqBlock& req_;
+    const bool login_;
+    const bool logout_;
+    bool haveSession_;          // a login needs no stored session
+    bool reserved_ = false;     // the chosen record is written in use for this login
+    int chosen_ = 0;            // record number 1..10, 0 none
+    bool own_ = false;          // the chosen record is this shell's session for this server
+    int firstExpired_ = 0;
+    bool implicitLogout_ = false;
+    unsigned char oldrec_[QMR_CREC_SIZE] = {};
+};
+
+// The steps of a run; the guards finish it on every way out.
+void runSteps(QmrHandle* hdlp)
+{
+    RunEnd end(hdlp);
+    Footer footer(hdlp);
+    if (!setUp(hdlp)) return;
+    if (!openSessionFile(hdlp)) {
+        detachTargets(hdlp);
+        return;
+    }
+    if (qmr_checkargs(hdlp, static_cast<unsigned>(hdlp->argc), hdlp->argv) != 0) return;
+    if (hdlp->args.hflag != 0) {
+        if (qmr_execspecial(hdlp) == 0) footer.skip();
+        return;
+    }
+    Session session(hdlp);
+    if (!session.attach() || !session.choose()) return;
+    session.logOutOld();
+    session.runCommand();
+}
 
 } // namespace
 
@@ -166,267 +519,10 @@ int qmr_qmrtmain(int argc, char** argv, const QmrRunContext& ctx)
 {
     Words words(argc, argv);
     qmr_wipe_password_args(argc, argv);
-    argc = static_cast<int>(words.text.size());
-    argv = words.ptrs.data();
-
-    // 1-2: the handle, the result byte, the installation folder
-    auto handle = std::make_unique<QmrHandle>();
+    const auto handle = std::make_unique<QmrHandle>();
     QmrHandle* hdlp = handle.get();
-    hdlp->ctx = &ctx;
-    hdlp->argc = argc;
-    hdlp->argv = argv;
-    hdlp->resultc = 255;
-    hdlp->japanese = qmr_locale_is_japanese(qmr_ctx_getenv(hdlp, "LC_ALL"), qmr_ctx_getenv(hdlp, "LC_MESSAGES"),
-                                            qmr_ctx_getenv(hdlp, "LANG")) ? 1 : 0;
-    for (QmrOutTarget& t : hdlp->out) t.desc.fd = -1;
-    hdlp->in.desc.fd = -1;
-    qmr_gettimestamp(hdlp->starttime, sizeof hdlp->starttime, 1);
-
-    bool reserved = false;
-    bool login = false;
-    bool logout = false;
-    Scan scan;
-    QmrExchange& ex = exchangeOf(hdlp);
-    QmrReqBlock& req = hdlp->net.req[0];
-
-    if (qmr_GetCurrentPath(hdlp, hdlp->installdir, sizeof hdlp->installdir) != 0) {
-        hdlp->resultc = 14;
-        goto finish;
-    }
-    // 3-4
-    if (qmr_log_init(hdlp) != 0) goto finish;
-    QMR_IN(hdlp);
-    // 5-8
-    if (qmr_init(hdlp) != 0) {
-        hdlp->resultc = 12;
-        QMR_MAIN_ERROR(hdlp, 12);
-        goto finish;
-    }
-    if (qmr_getenv(hdlp) != 0) goto finish;
-    if (QmrOutMgr_Attach(hdlp, QMR_OUT_SCREEN) != 0) {
-        hdlp->resultc = 111;
-        QMR_MAIN_ERROR(hdlp, 111);
-        goto finish;
-    }
-    if (qmr_outputlogheader(hdlp, argc, argv) != 0) {
-        hdlp->resultc = 15;
-        QMR_MAIN_ERROR(hdlp, 15);
-        goto finish;
-    }
-    // 9-12: the session file
-    std::snprintf(hdlp->in.desc.path, sizeof hdlp->in.desc.path, "%s%s", hdlp->installdir, QMR_CFILE_NAME);
-    std::snprintf(hdlp->out[QMR_OUT_CFILE].desc.path, sizeof hdlp->out[QMR_OUT_CFILE].desc.path, "%s",
-                  hdlp->in.desc.path);
-    if (QmrInMgr_Attach(hdlp, 0) != 0) {
-        hdlp->resultc = 61;
-        QMR_MAIN_ERROR(hdlp, 61);
-        goto cleanup;
-    }
-    if (const off_t size = qmr_cfile_size(hdlp); size != 0 && size != QMR_CFILE_SIZE) {
-        hdlp->resultc = 64;
-        QMR_MAIN_ERROR(hdlp, 64);
-        goto cleanup;
-    }
-    if (Qmr_CfileKeywordCheck(hdlp) != 0) {
-        hdlp->resultc = 64;
-        QMR_MAIN_ERROR(hdlp, 64);
-        goto cleanup;
-    }
-    // 13-14: the command line, -h
-    if (qmr_checkargs(hdlp, static_cast<unsigned>(argc), argv) != 0) goto finish;
-    if (hdlp->args.hflag != 0) {
-        if (qmr_execspecial(hdlp) != 0) goto finish;
-        goto done;
-    }
-    // 15-16
-    login = hasItem(hdlp, QMR_P_LOGIN);
-    logout = hasItem(hdlp, QMR_P_LOGOUT);
-    scan.haveSession = login;
-    std::snprintf(req.servername, sizeof req.servername, "%s", hdlp->args.servername);
-    if (QmrMethodMgr_Attach(hdlp, 0) != 0) {
-        hdlp->resultc = 71;
-        QMR_MAIN_ERROR(hdlp, 71);
-        goto cleanup;
-    }
-    if (QmrMethodMgr_Get(hdlp, 0) != 0) {
-        hdlp->resultc = 73;
-        QMR_MAIN_ERROR(hdlp, 73);
-        goto cleanup;
-    }
-    {
-        // 17-20: choose the record under the file lock. Everything this run writes to the
-        // file as a result of the scan (the clear of its expired session, the reservation of
-        // the record a login will use) is written before the lock is let go, so a concurrent
-        // run never sees a record as free that this run is about to take.
-        const long long now = qmr_ctx_now(hdlp);
-        if (QmrDrvCmd_Flock(hdlp, QMR_LOCK_CFILE, &hdlp->in.desc, QMR_LOCK, -1) != 0) {
-            QMR_TRACE(hdlp, QMR_TR_TIME, 0, "Current Time = filelock  failed.");
-            goto cleanup;
-        }
-        bool failed = false;
-        bool matched = false;
-        for (int n = 1; n <= QMR_CREC_COUNT && !failed; ++n) {
-            if (QmrInMgr_Get(hdlp, 0, n - 1) != 0) {
-                hdlp->resultc = 73;
-                QMR_MAIN_ERROR(hdlp, 73);
-                failed = true;
-                break;
-            }
-            const unsigned char* rec = hdlp->in.record;
-            const bool expired = qmr_rec::expiry(rec) < now;
-            if (qmr_rec::state(rec) == 0) {
-                if (qmr_rec::console(rec) == req.consolehandle &&
-                    ex.chkIpaddress(hdlp, rec + qmr_rec::SERVER, qmr_rec::SERVER_LEN) == 0) {
-                    scan.chosen = n;
-                    scan.chosenFree = false;
-                    scan.own = true;
-                    std::memcpy(scan.oldrec, rec, QMR_CREC_SIZE);
-                    if (login) {
-                        scan.implicitLogout = true;
-                    } else if (expired) {
-                        QMR_TRACE(hdlp, QMR_TR_ERROR, 62, "Main Layer error.[code=%d]", 62);
-                    } else {
-                        std::snprintf(hdlp->porttext, sizeof hdlp->porttext, "%u", qmr_rec::port(rec));
-                        hdlp->serialtext[0] = '\0';
-                        if (qmr_rec::serial(rec) != -1)
-                            std::snprintf(hdlp->serialtext, sizeof hdlp->serialtext, "%d", qmr_rec::serial(rec));
-                        scan.haveSession = true;
-                    }
-                    matched = true;
-                    break;
-                }
-                if (expired && scan.firstExpired == 0) scan.firstExpired = n;
-            } else if (scan.chosen == 0) {
-                scan.chosen = n;
-                scan.chosenFree = true;
-                unsigned char addr[32] = {};
-                ex.checkHostpresence(hdlp, addr, sizeof addr);
-            }
-        }
-        if (!failed && !matched && login && scan.chosen == 0 && scan.firstExpired != 0) {
-            // Reuse the first expired session of any shell. Its session is logged out only on
-            // its own server: the connection goes to the current server, and another server's
-            // session id must not travel there.
-            if (QmrInMgr_Get(hdlp, 0, scan.firstExpired - 1) != 0) {
-                hdlp->resultc = 73;
-                QMR_MAIN_ERROR(hdlp, 73);
-                failed = true;
-            } else {
-                scan.chosen = scan.firstExpired;
-                std::memcpy(scan.oldrec, hdlp->in.record, QMR_CREC_SIZE);
-                scan.implicitLogout =
-                    ex.chkIpaddress(hdlp, scan.oldrec + qmr_rec::SERVER, qmr_rec::SERVER_LEN) == 0;
-            }
-        }
-        if (!failed && login && scan.chosen == 0) {
-            hdlp->resultc = 11;
-            QMR_MAIN_ERROR(hdlp, 11);
-            failed = true;
-        }
-        if (!failed && login) {
-            if (hdlp->srvaddrlen == 0) {
-                unsigned char addr[32] = {};
-                ex.checkHostpresence(hdlp, addr, sizeof addr);
-            }
-            std::snprintf(req.username, sizeof req.username, "%s", "reserved");
-            req.sessionid[0] = '\0';
-            if (Qmr_CfileUpdateLocked(hdlp, scan.chosen, 0) != 0) {
-                hdlp->resultc = 61;
-                QMR_MAIN_ERROR(hdlp, 61);
-                failed = true;
-            } else {
-                reserved = true;
-            }
-        } else if (!failed && !scan.haveSession && scan.own) {
-            // This shell's session has expired: it is cleared, the command needs a new login.
-            if (Qmr_CfileUpdateLocked(hdlp, scan.chosen, -1) != 0) {
-                hdlp->resultc = 61;
-                QMR_MAIN_ERROR(hdlp, 61);
-                failed = true;
-            }
-        }
-        if (QmrDrvCmd_Flock(hdlp, QMR_LOCK_CFILE, &hdlp->in.desc, QMR_UNLOCK, -1) != 0) {
-            QMR_TRACE(hdlp, QMR_TR_TIME, 0, "Current Time = filelock  failed.");
-            goto cleanup;
-        }
-        if (failed) goto cleanup;
-    }
-    // 21: the old session goes first; its failure does not stop the run.
-    if (scan.implicitLogout) {
-        unsigned char mine[QMR_CREC_SIZE];
-        std::memcpy(mine, hdlp->in.record, QMR_CREC_SIZE);
-        std::memcpy(hdlp->in.record, scan.oldrec, QMR_CREC_SIZE);
-        hdlp->implicitlogout = 1;
-        qmr_logout_command(hdlp);
-        hdlp->implicitlogout = 0;
-        std::memcpy(hdlp->in.record, mine, QMR_CREC_SIZE);
-        QmrMethodMgr_Get(hdlp, 0);
-    }
-    // 23: the command
-    if (scan.haveSession) {
-        if (!login) {
-            std::memcpy(hdlp->in.record, scan.oldrec, QMR_CREC_SIZE);
-            if (QmrMethodMgr_Get(hdlp, 0) != 0) {
-                hdlp->resultc = 73;
-                QMR_MAIN_ERROR(hdlp, 73);
-                goto cleanup;
-            }
-        }
-        if (qmr_command(hdlp, &hdlp->resultc) != 0) goto cleanup;
-        const unsigned contents = static_cast<unsigned>(qmr_GetObject_status(hdlp, QMR_OBJ_CONTENTS));
-        int mode = 0;
-        if (login) {
-            const bool ok = (contents & (QMR_CONT_200OK | QMR_CONT_200CONNECT)) != 0 && (contents & QMR_CONT_403) == 0;
-            mode = ok ? 0 : -1;
-            std::snprintf(req.username, sizeof req.username, "%s", firstValue(hdlp, QMR_P_LOGIN));
-        } else if (logout) {
-            mode = -1;
-        } else {
-            std::snprintf(req.username, sizeof req.username, "%s", qmr_rec::user(scan.oldrec).c_str());
-        }
-        if (mode == 0 && hdlp->srvaddrlen == 0) {
-            // The record names the server by the address it resolved to.
-            unsigned char addr[32] = {};
-            ex.checkHostpresence(hdlp, addr, sizeof addr);
-        }
-        if (Qmr_CfileUpdate(hdlp, 0, scan.chosen, mode) != 0) {
-            hdlp->resultc = 61;
-            QMR_MAIN_ERROR(hdlp, 61);
-            goto cleanup;
-        }
-        // A login refused in text/error has written its record in use: step 24 frees it.
-        if (!login) reserved = false;
-        hdlp->resultc = (contents & QMR_CONT_TEXTERROR) != 0 ? 101 : 0;
-    } else {
-        hdlp->resultc = logout ? 0 : 63;
-        if (hdlp->resultc != 0) QMR_MAIN_ERROR(hdlp, hdlp->resultc);
-    }
-
-cleanup:
-    // 24: a login that did not succeed gives its record back.
-    if (hdlp->resultc != 0 && reserved && login) {
-        if (Qmr_CfileUpdate(hdlp, 0, scan.chosen, -1) != 0) {
-            hdlp->resultc = 61;
-            QMR_MAIN_ERROR(hdlp, 61);
-        }
-    }
-    QmrMethodMgr_Detach(hdlp, 0);
-    QmrMethodMgr_Detach(hdlp, 1);
-    QmrOutMgr_Detach(hdlp, QMR_OUT_SCREEN);
-    QmrOutMgr_Detach(hdlp, QMR_OUT_CFILE);
-    QmrOutMgr_Detach(hdlp, QMR_OUT_DOWNLOAD);
-
-finish:
-    // 25-26
-    qmr_gettimestamp(hdlp->endtime, sizeof hdlp->endtime, 1);
-    qmr_outputlogfooter(hdlp);
-    qmr_http_responscode_out(hdlp);
-
-done:
-    // 27
-    QMR_TRACE(hdlp, QMR_TR_INOUT, 0, "OUT.return = %u", static_cast<unsigned>(hdlp->resultc));
-    QmrOutMgr_Detach(hdlp, QMR_OUT_RINGLOG);
-    qmr_exit(hdlp);
+    startHandle(hdlp, ctx, words);
+    runSteps(hdlp);
     const int result = hdlp->resultc;
     explicit_bzero(hdlp, sizeof *hdlp);
     return result;
