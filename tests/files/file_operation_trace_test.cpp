@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/files/file_operation.h"
+#include "files/file_operation.h"
 #include "model/settings.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"

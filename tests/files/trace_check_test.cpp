@@ -1,4 +1,4 @@
-#include "app/files/trace_check.h"
+#include "files/trace_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/files/trace_reader.h"
+#include "files/trace_reader.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "app/files/file_operation.h"
+#include "files/file_operation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/files/trace_reader.h"
+#include "files/trace_reader.h"
 #include "model/const_ctrl_base.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
@@ -123,7 +123,6 @@ CFileOperation::CFileOperation() : CFileOperation(platform::programFolder())
 
 CFileOperation::CFileOperation(const std::string& libraryFolder)
 {
-    trace(5, "CFileOperation::CFileOperation, called.");
     try {
         m_hUnlha = platform::Library::loadFrom(libraryFolder, "UNLHA32.so");
         if (m_hUnlha.loaded()) m_Unlha = m_hUnlha.function<UnlhaFunction>("Unlha");
@@ -134,7 +133,6 @@ CFileOperation::CFileOperation(const std::string& libraryFolder)
 
 CFileOperation::~CFileOperation()
 {
-    trace(5, "CFileOperation::~CFileOperation, called.");
     m_Unlha = nullptr;
 }
 
@@ -153,52 +151,42 @@ void CFileOperation::trace(int level, std::string_view format, platform::FormatA
 
 int CFileOperation::Get_Model()
 {
-    trace(5, "CFileOperation::Get_Model, called. param=%d", {m_Model});
     return m_Model;
 }
 int CFileOperation::Get_Edit_Mode()
 {
-    trace(5, "CFileOperation::Get_Edit_Mode, called. param=%d", {m_Edit_Mode});
     return m_Edit_Mode;
 }
 int CFileOperation::Get_SD_Control()
 {
-    trace(5, "CFileOperation::Get_SD_Control, called. param=%d", {m_SD_Control});
     return m_SD_Control;
 }
 int CFileOperation::Get_ONOFF_HDD()
 {
-    trace(5, "CFileOperation::Get_ONOFF_HDD, called. param=%d", {m_ONOFF_HDD});
     return m_ONOFF_HDD;
 }
 int CFileOperation::Get_ONOFF_DKB()
 {
-    trace(5, "CFileOperation::Get_ONOFF_DKB, called. param=%d", {m_ONOFF_DKB});
     return m_ONOFF_DKB;
 }
 void CFileOperation::Set_Model(int value)
 {
-    trace(5, "CFileOperation::Set_Model, called. param=%d", {value});
     m_Model = value;
 }
 void CFileOperation::Set_Edit_Mode(int value)
 {
-    trace(5, "CFileOperation::Set_Edit_Mode, called. param=%d", {value});
     m_Edit_Mode = value;
 }
 void CFileOperation::Set_SD_Control(int value)
 {
-    trace(5, "CFileOperation::Set_SD_Control, called. param=%d", {value});
     m_SD_Control = value;
 }
 void CFileOperation::Set_ONOFF_HDD(int value)
 {
-    trace(5, "CFileOperation::Set_ONOFF_HDD, called. param=%d", {value});
     m_ONOFF_HDD = value;
 }
 void CFileOperation::Set_ONOFF_DKB(int value)
 {
-    trace(5, "CFileOperation::Set_ONOFF_DKB, called. param=%d", {value});
     m_ONOFF_DKB = value;
 }
 
@@ -209,12 +197,9 @@ int CFileOperation::Get_Rack_Num()
 
 int CFileOperation::Get_Rack_Unitsize(int rackNo)
 {
-    trace(5, "CFileOperation::Get_Rack_Unitsize, called. param=%d", {rackNo});
     try {
         for (const RackData& r : m_RackDataArray) {
             if (r.RackNo != rackNo) continue;
-            trace(5, "CFileOperation::Get_Rack_Unitsize, rackno found. rackno=%d, maxUnitSize=%d",
-                  {rackNo, r.UnitSize});
             return r.UnitSize;
         }
         trace(7, "rackno not found. rackno=%d, rackDataCount=%d", {rackNo, m_RackDataArray.size()});
@@ -226,7 +211,6 @@ int CFileOperation::Get_Rack_Unitsize(int rackNo)
 
 void CFileOperation::Get_Const_Data_Array(std::vector<const ConstData*>& out)
 {
-    trace(5, "CFileOperation::Get_Const_Data_Array, called.");
     try {
         out.clear();
         for (const ConstData& rec : m_ConstDataArray) out.push_back(&rec);
@@ -316,7 +300,6 @@ void CFileOperation::checkDrive(std::vector<std::string>& items)
 
 int CFileOperation::ConstFile_Load(const std::string& path)
 {
-    trace(5, "CFileOperation::ConstFile_Load, called. path=%s", {path});
     try {
         if (!m_cls_ConstCtrl) {
             trace(10, "CFileOperation::ConstFile_Load, m_cls_ConstCtrl is null.");
@@ -334,19 +317,16 @@ int CFileOperation::ConstFile_Load(const std::string& path)
             trace(10, "CFileOperation::ConstFile_Load, BASIC data is not exist.");
             return 1;
         }
-        trace(5, "CFileOperation::ConstFile_Load, read text=%s", {text[0]});
         std::vector<std::string> basic = split(text[0], true);
         checkBasic(basic);
         if (text.size() < 2) {
             trace(10, "CFileOperation::ConstFile_Load, RACK data is not exist.");
             return 1;
         }
-        trace(5, "CFileOperation::ConstFile_Load, read text=%s", {text[1]});
         const std::vector<std::string> racks = split(text[1], false);
         checkRack(racks);
         std::vector<std::vector<std::string>> units;
         for (std::size_t i = 2; i < text.size(); ++i) {
-            trace(5, "CFileOperation::ConstFile_Load, read text=%s", {text[i]});
             units.push_back(split(text[i], true));
             checkDrive(units.back());
         }
@@ -386,9 +366,73 @@ int CFileOperation::ConstFile_Load(const std::string& path)
     return 1;
 }
 
+// The models whose controller record is written off the paths, before the path walk.
+bool CFileOperation::controllerOffPath() const
+{
+    const model::ModelEntry* entry = model::findModel(m_Model);
+    return entry && entry->controller == model::ControllerPlace::OffPath;
+}
+
+// A value holding a separator would make a file this reader refuses or misreads.
+void CFileOperation::appendUnitLine(std::string& text, const ConstData& rec)
+{
+    const std::string values[4] = {CUnitNameSettings::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo, rec.KvcHalf};
+    static const char* kNames[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
+    for (int i = 0; i < 4; ++i) {
+        if (writable(values[i])) continue;
+        trace(10, "CFileOperation::ConstFile_Save, %s cannot be written. value=%s", {kNames[i], values[i]});
+        throw Refused{};
+    }
+    text += std::to_string(rec.L_PathNo) + "," + std::to_string(rec.L_Height) + "," + std::to_string(rec.P_RackNo) +
+            "," + std::to_string(rec.P_Height) + "," + values[0] + "," + values[1] + "," + values[2] + "," +
+            values[3] + "\r\n";
+}
+
+std::string CFileOperation::saveText(CConstCtrl_Base& ctrl)
+{
+    std::string text = std::to_string(m_Model) + "," + std::to_string(m_Edit_Mode) + "," +
+                       std::to_string(m_SD_Control) + "," + std::to_string(m_ONOFF_HDD) + "," +
+                       std::to_string(m_ONOFF_DKB) + "\r\n";
+    int items = 0;
+    for (int i = 0; i < ctrl.GetRackCount(); ++i, ++items) {
+        const int size = ctrl.GetRackUnitSize(i);
+        text += (i ? "," : "") + (size == -1 ? std::string() : std::to_string(size));
+    }
+    for (; items < kRackItems; ++items) text += items ? "," : "";
+    text += "\r\n";
+
+    if (m_Edit_Mode != 2) {
+        ConstData rec;
+        rec.L_PathNo = rec.L_Height = model::kOffPath;
+        if (controllerOffPath() && ctrl.Get_Logical_Data(rec)) appendUnitLine(text, rec);
+        for (int p = 0; p <= 8; ++p) {
+            for (int h = 0; h < model::kHeights; ++h) {
+                ConstData at;
+                at.L_PathNo = p;
+                at.L_Height = h;
+                if (ctrl.Get_Logical_Data(at)) appendUnitLine(text, at);
+            }
+        }
+    } else {
+        for (int r = 0; r <= 9; ++r) {
+            for (int q = 0; q < model::kPositions; ++q) {
+                ConstData at;
+                at.P_RackNo = r;
+                at.P_Height = q;
+                if (!ctrl.Get_Physical_Data(at)) continue;
+                appendUnitLine(text, at);
+                // Both halves of a KVC box share the place; the other half follows.
+                ConstData partner = at;
+                if (at.Kind == BoxDispName[BOX_KVC] && ctrl.Get_Physical_Data_KVC(partner))
+                    appendUnitLine(text, partner);
+            }
+        }
+    }
+    return text;
+}
+
 int CFileOperation::ConstFile_Save(const std::string& path)
 {
-    trace(5, "CFileOperation::ConstFile_Save, called. path=%s", {path});
     try {
         if (!m_cls_ConstCtrl) {
             trace(10, "CFileOperation::ConstFile_Save, m_cls_ConstCtrl is null.");
@@ -398,61 +442,7 @@ int CFileOperation::ConstFile_Save(const std::string& path)
             trace(10, "CFileOperation::ConstFile_Save, m_Edit_Mode is invalid. m_Edit_Mode=%d", {m_Edit_Mode});
             return 1;
         }
-        CConstCtrl_Base& ctrl = *m_cls_ConstCtrl;
-        std::string text = std::to_string(m_Model) + "," + std::to_string(m_Edit_Mode) + "," +
-                           std::to_string(m_SD_Control) + "," + std::to_string(m_ONOFF_HDD) + "," +
-                           std::to_string(m_ONOFF_DKB) + "\r\n";
-        int items = 0;
-        for (int i = 0; i < ctrl.GetRackCount(); ++i, ++items) {
-            const int size = ctrl.GetRackUnitSize(i);
-            text += (i ? "," : "") + (size == -1 ? std::string() : std::to_string(size));
-        }
-        for (; items < kRackItems; ++items) text += items ? "," : "";
-        text += "\r\n";
-
-        // A value holding a separator would make a file this reader refuses or misreads.
-        auto unitLine = [&](const ConstData& rec) {
-            const std::string values[4] = {CUnitNameSettings::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo,
-                                           rec.KvcHalf};
-            static const char* kNames[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
-            for (int i = 0; i < 4; ++i) {
-                if (writable(values[i])) continue;
-                trace(10, "CFileOperation::ConstFile_Save, %s cannot be written. value=%s", {kNames[i], values[i]});
-                throw Refused{};
-            }
-            text += std::to_string(rec.L_PathNo) + "," + std::to_string(rec.L_Height) + "," +
-                    std::to_string(rec.P_RackNo) + "," + std::to_string(rec.P_Height) + "," + values[0] + "," +
-                    values[1] + "," + values[2] + "," + values[3] + "\r\n";
-        };
-        if (m_Edit_Mode != 2) {
-            const model::ModelEntry* entry = model::findModel(m_Model);
-            const bool offPath = entry && entry->controller == model::ControllerPlace::OffPath;
-            ConstData rec;
-            rec.L_PathNo = rec.L_Height = model::kOffPath;
-            if (offPath && ctrl.Get_Logical_Data(rec)) unitLine(rec);
-            for (int p = 0; p <= 8; ++p) {
-                for (int h = 0; h < model::kHeights; ++h) {
-                    ConstData at;
-                    at.L_PathNo = p;
-                    at.L_Height = h;
-                    if (ctrl.Get_Logical_Data(at)) unitLine(at);
-                }
-            }
-        } else {
-            for (int r = 0; r <= 9; ++r) {
-                for (int q = 0; q < model::kPositions; ++q) {
-                    ConstData at;
-                    at.P_RackNo = r;
-                    at.P_Height = q;
-                    if (!ctrl.Get_Physical_Data(at)) continue;
-                    unitLine(at);
-                    // Both halves of a KVC box share the place; the other half follows.
-                    ConstData partner = at;
-                    if (at.Kind == BoxDispName[BOX_KVC] && ctrl.Get_Physical_Data_KVC(partner)) unitLine(partner);
-                }
-            }
-        }
-
+        const std::string text = saveText(*m_cls_ConstCtrl);
         // Written beside the target and renamed over it: a failure keeps the old file.
         if (const int err = platform::replaceFile(path, text)) {
             trace(10, "CFileOperation::ConstFile_Save, exception. : %s", {std::strerror(err)});

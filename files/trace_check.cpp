@@ -1,8 +1,8 @@
-#include "app/files/trace_check.h"
+#include "files/trace_check.h"
 
 #include <set>
 
-#include "app/files/byte_file.h"
+#include "files/byte_file.h"
 #include "model/trace_log.h"
 #include "platform/core/folders.h"
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/file_operation.h"
-#include "app/files/fuzz/work_folder.h"
+#include "files/file_operation.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
+#include "platform/core/file_io.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ bool setNames()
 
 const std::string& workFolder()
 {
-    static files_fuzz::WorkFolder folder("nelk-fuzz-config");
+    static const platform::TempFolder folder("nelk-fuzz-config-");
+    if (!folder.made()) std::abort();
     static bool named = setNames();
     (void)named;
     return folder.path();

@@ -1,4 +1,4 @@
-#include "app/files/trace_reader.h"
+#include "files/trace_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/files/byte_file.h"
+#include "files/byte_file.h"
 #include "platform/core/file_io.h"
 #include "platform/core/folders.h"
 
@@ -217,7 +217,6 @@ int TraceFileReader::fileNumber(const std::string& name)
 
 int TraceFileReader::load(const std::string& path, TraceContent& content)
 {
-    if (trace_) trace_(5, "CFileOperation::TraceFile_Load, called. path=" + path);
     try {
         Run run;
         run.piecePath = path;

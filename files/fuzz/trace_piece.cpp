@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/fuzz/work_folder.h"
-#include "app/files/trace_reader.h"
+#include "files/trace_reader.h"
+#include "platform/core/file_io.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ public:
 
 const std::string& pieceFolder()
 {
-    static files_fuzz::WorkFolder folder("nelk-fuzz-trace");
+    static const platform::TempFolder folder("nelk-fuzz-trace-");
+    if (!folder.made()) std::abort();
     return folder.path();
 }
 

@@ -1,4 +1,4 @@
-#include "app/files/byte_file.h"
+#include "files/byte_file.h"
 
 #include "platform/core/file_io.h"
 

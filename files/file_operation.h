@@ -61,6 +61,11 @@ public:
     platform::Library m_hUnlha;
 
 private:
+    // The file's text for the model being saved; throws after tracing a value it cannot write.
+    std::string saveText(CConstCtrl_Base& ctrl);
+    void appendUnitLine(std::string& text, const ConstData& rec);
+    bool controllerOffPath() const;
+
     std::vector<ConstData> m_ConstDataArray;
     std::vector<RackData> m_RackDataArray;
     int m_Model = -1;
