@@ -8,14 +8,40 @@
 #include <string_view>
 #include <vector>
 
-std::string CtlLangName[2][CTL_ROW_COUNT];
-std::string BoxLangName[2][BOX_ROW_COUNT];
-std::string KvnLangName[2];
-std::string CtlDispName[CTL_ROW_COUNT];
-std::string BoxDispName[BOX_ROW_COUNT];
-std::string KvnDispName;
-std::string OptionValue[OPTION_COUNT];
-std::string MarketValue[MARKET_COUNT];
+namespace {
+
+model::ProgramSettings theSettings;
+
+} // namespace
+
+namespace model {
+
+ProgramSettings& programSettings()
+{
+    return theSettings;
+}
+
+ProgramSettingsScope::ProgramSettingsScope(Start start)
+    : saved_(theSettings)
+{
+    if (start == Start::reset) theSettings.reset();
+}
+
+ProgramSettingsScope::~ProgramSettingsScope()
+{
+    theSettings = saved_;
+}
+
+} // namespace model
+
+std::string (&CtlLangName)[2][CTL_ROW_COUNT] = theSettings.CtlLangName;
+std::string (&BoxLangName)[2][BOX_ROW_COUNT] = theSettings.BoxLangName;
+std::string (&KvnLangName)[2] = theSettings.KvnLangName;
+std::string (&CtlDispName)[CTL_ROW_COUNT] = theSettings.CtlDispName;
+std::string (&BoxDispName)[BOX_ROW_COUNT] = theSettings.BoxDispName;
+std::string& KvnDispName = theSettings.KvnDispName;
+std::string (&OptionValue)[OPTION_COUNT] = theSettings.OptionValue;
+std::string (&MarketValue)[MARKET_COUNT] = theSettings.MarketValue;
 
 const CtlNameRow CtlNameTable[CTL_ROW_COUNT] = {
     {0, "PYXA A1", &CtlDispName[0], 6, "CTLA1", 0},
@@ -62,20 +88,6 @@ const MarketRow MarketTable[MARKET_COUNT] = {
     {0, "DOMESTIC", &MarketValue[0]},
     {1, "OVERSEAS", &MarketValue[1]},
 };
-
-void clearProgramNames()
-{
-    for (auto& lang : CtlLangName)
-        for (auto& s : lang) s.clear();
-    for (auto& lang : BoxLangName)
-        for (auto& s : lang) s.clear();
-    for (auto& s : KvnLangName) s.clear();
-    for (auto& s : CtlDispName) s.clear();
-    for (auto& s : BoxDispName) s.clear();
-    KvnDispName.clear();
-    for (auto& s : OptionValue) s.clear();
-    for (auto& s : MarketValue) s.clear();
-}
 
 namespace {
 

@@ -20,16 +20,60 @@ enum DriveBoxRow : int {
 enum OptionIndex : int { OPTION_DUAL = 0, OPTION_360HDD, OPTION_DKB, OPTION_C1DBEXT };
 enum MarketIndex : int { MARKET_DOMESTIC = 0, MARKET_OVERSEAS };
 
-// Per-language names from the ini file, language-major (Japanese first).
-extern std::string CtlLangName[2][CTL_ROW_COUNT];
-extern std::string BoxLangName[2][BOX_ROW_COUNT];
-extern std::string KvnLangName[2];
-// Current-language names and values.
-extern std::string CtlDispName[CTL_ROW_COUNT];
-extern std::string BoxDispName[BOX_ROW_COUNT];
-extern std::string KvnDispName;
-extern std::string OptionValue[OPTION_COUNT]; // DUAL, 360HDD, DKB, C1DBEXT
-extern std::string MarketValue[MARKET_COUNT]; // DOMESTIC, OVERSEAS
+namespace platform {
+class MessageHost;
+}
+
+namespace model {
+
+// Everything program-wide that the ini file and the language choice set, and
+// the context the messages are shown in: one object, reset as a whole.
+struct ProgramSettings {
+    // Per-language names from the ini file, language-major (Japanese first).
+    std::string CtlLangName[2][CTL_ROW_COUNT];
+    std::string BoxLangName[2][BOX_ROW_COUNT];
+    std::string KvnLangName[2];
+    // Current-language names and values.
+    std::string CtlDispName[CTL_ROW_COUNT];
+    std::string BoxDispName[BOX_ROW_COUNT];
+    std::string KvnDispName;
+    std::string OptionValue[OPTION_COUNT]; // DUAL, 360HDD, DKB, C1DBEXT
+    std::string MarketValue[MARKET_COUNT]; // DOMESTIC, OVERSEAS
+    // The messages' application object (null: the running host) and language.
+    platform::MessageHost* MessageApp = nullptr;
+    int MessageLanguage = LANGUAGE_ENGLISH; // messages before the choice are English
+
+    // Back to the state at program start.
+    void reset() { *this = ProgramSettings(); }
+};
+
+ProgramSettings& programSettings();
+
+// For tests: starts from the program-start state (or from the current one,
+// when kept) and puts back what was there before when it ends.
+class ProgramSettingsScope {
+public:
+    enum class Start { reset, kept };
+    explicit ProgramSettingsScope(Start start = Start::reset);
+    ~ProgramSettingsScope();
+    ProgramSettingsScope(const ProgramSettingsScope&) = delete;
+    ProgramSettingsScope& operator=(const ProgramSettingsScope&) = delete;
+
+private:
+    ProgramSettings saved_;
+};
+
+} // namespace model
+
+// The parts of the program-wide settings, by the names the code reads them by.
+extern std::string (&CtlLangName)[2][CTL_ROW_COUNT];
+extern std::string (&BoxLangName)[2][BOX_ROW_COUNT];
+extern std::string (&KvnLangName)[2];
+extern std::string (&CtlDispName)[CTL_ROW_COUNT];
+extern std::string& KvnDispName;
+extern std::string (&BoxDispName)[BOX_ROW_COUNT];
+extern std::string (&OptionValue)[OPTION_COUNT];
+extern std::string (&MarketValue)[MARKET_COUNT];
 
 // The constant tables; their display-name fields point at the strings above.
 extern const CtlNameRow CtlNameTable[CTL_ROW_COUNT];
@@ -37,6 +81,3 @@ extern const BoxNameRow DriveBoxNameTable[BOX_ROW_COUNT];
 extern const BoxNameRow KvnNameTable;
 extern const OptionRow OptionTable[OPTION_COUNT];
 extern const MarketRow MarketTable[MARKET_COUNT];
-
-// Empties every program-wide string, as at program start (tests start from here).
-void clearProgramNames();

@@ -68,7 +68,7 @@ class MainDialog : public ::testing::Test {
 protected:
     void open(int language, const std::map<std::string, std::string>& changes = {})
     {
-        clearProgramNames();
+        model::programSettings().reset();
         writeIni(folder.path() + "nelk.ini", changes);
         ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
         settings.SetLanguage(language);
@@ -95,6 +95,7 @@ protected:
     }
     const std::vector<platform::RecordingMessageHost::Shown>& shown() const { return host.boxes.shown; }
 
+    model::ProgramSettingsScope programSettings_;
     TempFolder folder;
     CAppSettings settings;
     FakeHost host;
@@ -183,7 +184,6 @@ TEST_F(MainDialog, OnlyTraceRowsKeepTheButton)
 
 TEST_F(MainDialog, SettingsWithoutTablesEndTheDialogWithTheSystemError)
 {
-    clearProgramNames();
     CAppSettings bare; // SetLanguage never ran
     SetMessageContext(&host, 1);
     surface = std::make_unique<RecordingSurface>(CNELKDlg::Template(), platform::BaseUnits{6, 13});

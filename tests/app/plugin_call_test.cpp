@@ -18,7 +18,6 @@ class PluginCall : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clearProgramNames();
         writeIni(folder.path() + "nelk.ini");
         ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
         settings.SetLanguage(0);
@@ -29,6 +28,7 @@ protected:
         return caller.call(lib, 15, code, &settings, &host, path);
     }
 
+    model::ProgramSettingsScope programSettings_;
     TempFolder folder;
     CAppSettings settings;
     FakeHost host;
@@ -105,7 +105,7 @@ struct NoEditor : EditorLauncher {
 // messages for a missing library and one without DoConstDlg.
 TEST_F(PluginCall, MainDialogDrivesRealLibraries)
 {
-    clearProgramNames();
+    model::programSettings().reset();
     writeIni(folder.path() + "nelk.ini", {{"CE21", "off"}});
     ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
     settings.SetLanguage(1);

@@ -102,11 +102,7 @@ struct FakeShell : CNELKApp::Shell {
 
 class Start : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        clearProgramNames();
-        writeIni(program.path() + "nelk.ini");
-    }
+    void SetUp() override { writeIni(program.path() + "nelk.ini"); }
     void start(const std::vector<std::string>& args)
     {
         CNELKApp app(shell, program.path(), "nelk", locks.path());
@@ -115,6 +111,7 @@ protected:
         app.ExitInstance();
     }
 
+    model::ProgramSettingsScope programSettings_;
     TempFolder program, locks;
     FakeShell shell;
     int language = -1;

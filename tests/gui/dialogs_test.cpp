@@ -122,7 +122,7 @@ constexpr probe::Rgb codeText{134, 11, 17};
 
 TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
 {
-    clearProgramNames();
+    model::ProgramSettingsScope fresh;
     CAppSettings settings;
     ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
     settings.SetLanguage(1);
@@ -166,7 +166,7 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
 
 TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
 {
-    clearProgramNames();
+    model::ProgramSettingsScope fresh;
     CAppSettings settings;
     ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
     settings.SetLanguage(1);

@@ -45,11 +45,8 @@ struct Options {
 class Model5Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { model_testkit::loadNames(); }
-    void TearDown() override
-    {
-        OptionValue[OPTION_DKB] = "off";
-        OptionValue[OPTION_C1DBEXT] = "off";
-    }
+    // Each test's option changes end with the test.
+    model::ProgramSettingsScope settings_{model::ProgramSettingsScope::Start::kept};
 
     // A new model object of the code with its default racks, as the editor makes it.
     model::ParvoFamily& use(int code, Options o = {})

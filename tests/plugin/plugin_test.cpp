@@ -27,7 +27,7 @@ public:
 
 TEST(TestPlugin, ReadsTheSettingsBlockThroughTheSharedHeader)
 {
-    clearProgramNames();
+    model::ProgramSettingsScope fresh;
     testing_support::TempFolder dir;
     dir.write("nelk.ini", testing_support::SettingsIni().set("CTL", "CJ16", "VOKS J").set("MARKET", "OVERSEAS", "off").text());
     CAppSettings settings;
@@ -45,7 +45,6 @@ TEST(TestPlugin, ReadsTheSettingsBlockThroughTheSharedHeader)
     settings.SetLanguage(LANGUAGE_ENGLISH);
     EXPECT_EQ(readSettings(&settings, 20, out, sizeof out), 1);
     EXPECT_STREQ(out, "1|CE21|CTLF5|off");
-    clearProgramNames();
 }
 
 TEST(TestPlugin, ShowsItsMessagesThroughTheHost)

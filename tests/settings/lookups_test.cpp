@@ -9,7 +9,6 @@ class Lookups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clearProgramNames();
         const char* ctl[CTL_ROW_COUNT] = {"XS",  "S",    "MH",   "KOR",  "ABC", "S1",  "M2",
                                           "M3",  "H",    "SH",   "SM3",  "SS2", "SS1", "SS0",
                                           "SXS", "VOKS", "HN",   "MN",   "SN",  "S1N", "MH4"};
@@ -18,7 +17,8 @@ protected:
         for (int j = 0; j < BOX_ROW_COUNT; ++j) BoxDispName[j] = box[j];
         KvnDispName = "HUB";
     }
-    void TearDown() override { clearProgramNames(); }
+
+    model::ProgramSettingsScope settings_;
 };
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "model/messages.h"
 #include "model/settings.h"
+#include "platform/core/recording_message_host.h"
 
 #include "tests/support/temp_folder.h"
 #include "tests/settings/ini_builder.h"
@@ -15,8 +17,7 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { clearProgramNames(); }
-    void TearDown() override { clearProgramNames(); }
+    model::ProgramSettingsScope settings_;
 
     // Loads `ini` the way the program does and returns the record's error count.
     int load(const SettingsIni& ini, CUnitNameSettings& record)
@@ -80,7 +81,7 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
          4},
     };
     for (const Case& c : cases) {
-        clearProgramNames();
+        model::ProgramSettingsScope fresh;
         TempFolder folder;
         CAppSettings settings;
         EXPECT_EQ(settings.OpenIniFile(c.prepare(folder)), c.expected) << c.what;
@@ -106,7 +107,7 @@ TEST_F(Settings, ARefusedValueStillLetsEveryOtherKeyBeRead)
     EXPECT_EQ(MarketValue[MARKET_OVERSEAS], "off");
 
     // A second load refuses the same way and keeps what the targets held.
-    clearProgramNames();
+    model::programSettings().reset();
     CUnitNameSettings again;
     ASSERT_EQ(load(SettingsIni(), again), 0);
     EXPECT_EQ(load(SettingsIni().set("CTL", "CJ1", "A\tB"), again), 1);
@@ -174,7 +175,7 @@ TEST_F(Settings, EachValueRule)
         {"MARKET", "OVERSEAS", "yes", 1, overseas, "yes"},
     };
     for (const Case& c : cases) {
-        clearProgramNames();
+        model::ProgramSettingsScope fresh;
         SettingsIni ini;
         if (c.value != nullptr)
             ini.set(c.section, c.key, c.value);
@@ -185,7 +186,7 @@ TEST_F(Settings, EachValueRule)
         EXPECT_EQ(c.stored(record), c.expected) << c.key << "=" << (c.value ? c.value : "(missing)");
     }
 
-    clearProgramNames();
+    model::programSettings().reset();
     CUnitNameSettings record;
     EXPECT_EQ(load(SettingsIni().removeSection("MARKET"), record), 0);
     EXPECT_EQ(MarketValue[MARKET_DOMESTIC], "on");
@@ -243,7 +244,7 @@ TEST_F(Settings, CheckNamesRefusesInconsistentNames)
          1},
     };
     for (const Case& c : cases) {
-        clearProgramNames();
+        model::ProgramSettingsScope fresh;
         SettingsIni ini;
         c.change(ini);
         CUnitNameSettings record;
@@ -334,4 +335,45 @@ TEST_F(Settings, RecordsCopyEveryField)
         EXPECT_EQ(r->ShowJ, "on");
         EXPECT_EQ(r->FirstKindName, "BE2");
     }
+}
+
+// The scope starts from the program-start state, or from the current one, and
+// puts back what was there before; the table rows keep pointing at the strings.
+TEST_F(Settings, ScopeResetsAndRestoresEverythingProgramWide)
+{
+    CAppSettings settings;
+    dir.write("nelk.ini", SettingsIni().text());
+    ASSERT_EQ(settings.OpenIniFile(dir.path()), 0);
+    settings.SetLanguage(LANGUAGE_JAPANESE);
+    platform::RecordingMessageHost host;
+    SetMessageContext(&host, LANGUAGE_JAPANESE);
+    const std::string loaded = CtlDispName[3];
+    const std::string dkb = OptionValue[OPTION_DKB];
+    ASSERT_FALSE(loaded.empty());
+    ASSERT_FALSE(dkb.empty());
+    {
+        model::ProgramSettingsScope fresh;
+        const model::ProgramSettings& now = model::programSettings();
+        EXPECT_EQ(*CtlNameTable[3].DispName, "");
+        EXPECT_EQ(CtlLangName[0][3], "");
+        EXPECT_EQ(BoxDispName[BOX_KVQ], "");
+        EXPECT_EQ(*OptionTable[OPTION_DKB].Value, "");
+        EXPECT_EQ(*MarketTable[MARKET_OVERSEAS].Value, "");
+        EXPECT_EQ(KvnDispName, "");
+        EXPECT_EQ(now.MessageApp, nullptr);
+        EXPECT_EQ(GetLanguage(), LANGUAGE_ENGLISH);
+        CtlDispName[3] = "changed";
+    }
+    EXPECT_EQ(*CtlNameTable[3].DispName, loaded);
+    EXPECT_EQ(GetLanguage(), LANGUAGE_JAPANESE);
+    EXPECT_EQ(model::programSettings().MessageApp, &host);
+    {
+        model::ProgramSettingsScope kept{model::ProgramSettingsScope::Start::kept};
+        EXPECT_EQ(CtlDispName[3], loaded);
+        OptionValue[OPTION_DKB] = "changed";
+    }
+    EXPECT_EQ(OptionValue[OPTION_DKB], dkb);
+    model::programSettings().reset();
+    EXPECT_EQ(CtlDispName[3], "");
+    EXPECT_EQ(GetLanguage(), LANGUAGE_ENGLISH);
 }

@@ -7,7 +7,7 @@
 // option in both languages and passes every check.
 TEST(ShippedIni, LoadsWithoutRefusalsAndShowsEverything)
 {
-    clearProgramNames();
+    model::ProgramSettingsScope fresh;
     EXPECT_EQ(platform::listFiles(NELK_BIN_DIR, ".ini").names, std::vector<std::string>{"nelk.ini"});
     CAppSettings settings;
     ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
@@ -26,5 +26,4 @@ TEST(ShippedIni, LoadsWithoutRefusalsAndShowsEverything)
         EXPECT_EQ(MarketValue[MARKET_OVERSEAS], "on");
         EXPECT_EQ(settings.m_UnitNameSettings.FirstKindName, BoxDispName[BOX_KVQ]);
     }
-    clearProgramNames();
 }
