@@ -1,0 +1,98 @@
+#include "plugin/common/entry.h"
+
+#include "model/model_catalogue.h"
+#include "plugin/common/library.h"
+
+#include <stdexcept>
+
+namespace plugin {
+
+PluginApp TheApp;
+
+namespace {
+
+constexpr int STANDARD_DPI = 96;
+
+class UnavailableDialog : public IConstDialog {
+public:
+    int Run() override
+    {
+        ShowSystemError();
+        return RESULT_NOT_STARTED;
+    }
+    std::string GetFilePath() const override { return {}; }
+};
+
+std::unique_ptr<IConstDialog> createUnavailable(const DialogStart&)
+{
+    return std::make_unique<UnavailableDialog>();
+}
+
+int standardDpi()
+{
+    return STANDARD_DPI;
+}
+
+// Clears the main window however the dialog's run ends.
+struct MainWindowScope {
+    explicit MainWindowScope(IConstDialog* dialog) { TheApp.m_pMainWnd = dialog; }
+    ~MainWindowScope() { TheApp.m_pMainWnd = nullptr; }
+    MainWindowScope(const MainWindowScope&) = delete;
+    MainWindowScope& operator=(const MainWindowScope&) = delete;
+};
+
+} // namespace
+
+DialogHook unavailableDialogHook()
+{
+    return {createUnavailable, standardDpi};
+}
+
+int ScalePercentOf(int dpi)
+{
+    return dpi * 100 / STANDARD_DPI;
+}
+
+int ModelCodeToCtlRow(int code)
+{
+    return model::controllerRowOf(code);
+}
+
+void SetConstFilePathBody(const char* path) noexcept
+{
+    if (path == nullptr) return;
+    try {
+        ConstFilePath = path;
+    } catch (...) {
+        // Out of memory: the previous path stays.
+    }
+}
+
+int DoConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* settings, NelkHost* app) noexcept
+{
+    int result = RESULT_FAILED;
+    try {
+        if (settings == nullptr || app == nullptr) throw std::invalid_argument("no settings or host");
+        TheApp.m_HelpFilePath = app->programFolder();
+        HostApplication = app;
+        PluginLanguage = settings->m_Language;
+        PluginScalePercent = ScalePercentOf(hook.screenDpi != nullptr ? hook.screenDpi() : STANDARD_DPI);
+        std::unique_ptr<IConstDialog> dialog = hook.create({modelCode, settings, ConstFilePath, app->mainWindow()});
+        if (!dialog) throw std::runtime_error("the dialog was not created");
+        ConstFilePath.clear();
+        MainWindowScope scope(dialog.get());
+        result = dialog->Run();
+        // -1 has every bit set; only a real model code asks for a switch.
+        if (result > 0 && (result & RESULT_SWITCH_BIT) != 0) ConstFilePath = dialog->GetFilePath();
+    } catch (...) {
+        result = RESULT_FAILED;
+    }
+    return result;
+}
+
+const char* GetConstFilePathBody() noexcept
+{
+    return ConstFilePath.c_str();
+}
+
+} // namespace plugin
