@@ -463,7 +463,7 @@ int CFileOperation::TraceFile_Load(const std::string& path)
 {
     UnitNames names;
     files::TraceFileReader reader(names, m_Unlha, [this](int level, const std::string& text) {
-        trace(level, "%s", {text});
+        trace(level, "CFileOperation::%s", {text});
     });
     files::TraceContent content;
     const int r = reader.load(path, content);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "files/byte_file.h"
+#include "files/trace_unit_table.h"
 #include "platform/core/file_io.h"
 #include "platform/core/folders.h"
 
@@ -22,18 +23,37 @@ namespace files {
 
 namespace {
 
-constexpr const char* kDumpKinds[4] = {"CHKF", "UWWN", "BKRT", "DI2O"};
-enum { CHKF, UWWN, BKRT, DI2O };
-enum Family { XS = 0, S = 1, MH = 2 };
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kMaxPieces = 256;
-constexpr int kUnits = 97;
 constexpr std::size_t kCopyChunk = 64 * 1024;
 
-int readResult(ByteFile::Status s)
-{
-    return s == ByteFile::Status::SeekFailed ? TRACE_SEEK_FAILED : TRACE_SHORT;
-}
+// The CHKF dump: each controller's copy of the array's serial number and its
+// control byte, whose bit 6 is the single-controller flag.
+struct ControllerArea {
+    std::uint64_t serialAt;
+    std::uint64_t controlAt;
+};
+constexpr ControllerArea kControllers[2] = {{0xF0C0, 0xF074}, {0x21280, 0x21234}};
+constexpr std::size_t kSerialSize = 8;
+constexpr int kSingleControlBit = 6;
+
+// The UWWN dump: one record per box-code slot; the box code leads the record.
+constexpr std::uint64_t kFirstBoxCode = 16;
+constexpr std::uint64_t kBoxCodeRecordSize = 160;
+
+// How each family's units become records.
+struct FamilyRecords {
+    int firstUnit;                  // unit 0 is the controller's own but for TAVEL MH
+    int model25, model35;           // the model code by the base unit's drives
+    int controllerPath;             // the controller's logical place
+    int controllerHeight;
+    std::array<int, 4> firstHeight; // the first free height of each path
+};
+constexpr FamilyRecords kRecords[3] = {
+    {1, 0, 1, 0, 0, {1, 0, 0, 0}},   // TAVEL XS: the controller takes height 0 of path 0
+    {1, 2, 3, 1, 0, {1, 1, 0, 0}},   // TAVEL S: it stands on path 1 and takes height 0 of paths 0 and 1
+    {0, 5, 5, -2, -2, {0, 0, 0, 0}}, // TAVEL MH: it stands off the paths
+};
 
 // The folder for the assembled dumps and the archives. Its path goes into an
 // archiver command line, where '"' would end a token.
@@ -165,14 +185,6 @@ std::string pieceName(const char* kind, int dumpNumber, int q, const char* ext)
     return buf;
 }
 
-struct Unit {
-    bool present = false;
-    std::string kind;
-    std::string half;
-    int path = 0;
-    std::string boxCode;
-};
-
 } // namespace
 
 struct TraceFileReader::Run {
@@ -185,6 +197,7 @@ struct TraceFileReader::Run {
     // Removed with everything in it when the reading ends, however it ends.
     std::optional<platform::TempFolder> temp;
     std::array<std::string, 4> dumpPaths;
+    std::array<std::string, kUnits> boxCodes; // by UWWN slot
     // The dump being collected.
     int kind = 0;
     int q = 0;
@@ -199,7 +212,7 @@ TraceFileReader::TraceFileReader(const TraceNames& names, UnlhaFunction unlha, T
 void TraceFileReader::fail(const std::string& where, const std::string& detail) const
 {
     if (!trace_) return;
-    trace_(10, "CFileOperation::" + where + ", exception." + (detail.empty() ? "" : " : " + detail));
+    trace_(10, where + ", exception." + (detail.empty() ? "" : " : " + detail));
 }
 
 int TraceFileReader::fileNumber(const std::string& name)
@@ -264,7 +277,7 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
                 fail("TraceFile_Load", std::strerror(errno));
                 return TRACE_CANNOT_OPEN;
             }
-            int r = collect(run, kind);
+            int r = collect(run);
             if (!run.dump.close() && r == TRACE_OK) r = TRACE_CANNOT_OPEN;
             if (r != TRACE_OK) return r;
         }
@@ -281,7 +294,7 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
     }
 }
 
-int TraceFileReader::collect(Run& run, int)
+int TraceFileReader::collect(Run& run)
 {
     ByteFile chosen;
     if (!chosen.open(run.piecePath)) return TRACE_CANNOT_OPEN;
@@ -420,170 +433,95 @@ int TraceFileReader::handleBlock(Run& run, ByteFile& piece, const std::string& n
     return TRACE_OK;
 }
 
-int TraceFileReader::readContent(Run& run, TraceContent& content)
+int TraceFileReader::readSerial(Run& run, std::string& serial, unsigned char& control)
 {
-    // Serial number and control byte.
     ByteFile dump;
     if (!dump.open(run.dumpPaths[CHKF])) return TRACE_CANNOT_OPEN;
-    std::string serial0, serial1;
-    ByteFile::Status s = dump.read(0xF0C0, 8, serial0);
-    if (s == ByteFile::Status::Ok) s = dump.read(0x21280, 8, serial1);
-    if (s != ByteFile::Status::Ok) {
-        fail("TraceFile_Load", "CHKF dump too short");
-        return readResult(s);
+    std::array<std::string, 2> serials;
+    for (std::size_t c = 0; c < serials.size(); ++c) {
+        const ByteFile::Status s = dump.read(kControllers[c].serialAt, kSerialSize, serials[c]);
+        if (s != ByteFile::Status::Ok) {
+            fail("TraceFile_Load", "CHKF dump too short");
+            return readResult(s);
+        }
+        serials[c] = cutAtNul(serials[c]);
     }
-    serial0 = cutAtNul(serial0);
-    serial1 = cutAtNul(serial1);
-    std::string serial;
-    std::uint64_t controlAt = 0xF074;
-    if (serial0.empty() && serial1.empty()) return TRACE_REFUSED;
-    if (serial0.empty()) {
-        serial = serial1;
-        controlAt = 0x21234;
-    } else if (!serial1.empty() && serial0 != serial1) {
+    // Controller 1's copy counts only when controller 0 holds none; two copies must agree.
+    std::size_t from = 0;
+    if (serials[0].empty() && serials[1].empty()) return TRACE_REFUSED;
+    if (serials[0].empty())
+        from = 1;
+    else if (!serials[1].empty() && serials[0] != serials[1])
         return TRACE_REFUSED;
-    } else {
-        serial = serial0;
-    }
-    unsigned char control = 0;
-    s = dump.byte(controlAt, control);
-    if (s != ByteFile::Status::Ok) return readResult(s);
+    serial = serials[from];
+    const ByteFile::Status s = dump.byte(kControllers[from].controlAt, control);
+    return s == ByteFile::Status::Ok ? TRACE_OK : readResult(s);
+}
 
-    // Box codes: of unit i in the older form, of box-code slot i in the newer one.
-    std::array<Unit, kUnits> units;
-    std::array<std::string, kUnits> boxCodes;
+int TraceFileReader::readBoxCodes(Run& run, std::size_t width)
+{
+    ByteFile dump;
     if (!dump.open(run.dumpPaths[UWWN])) return TRACE_CANNOT_OPEN;
-    const std::size_t width = run.older ? 8 : 15;
-    for (int i = run.family == MH ? 0 : 1; i < kUnits; ++i) {
+    for (int i = kRecords[run.family].firstUnit; i < kUnits; ++i) {
         std::string code;
-        s = dump.read(16 + 160 * static_cast<std::uint64_t>(i), width, code);
+        const ByteFile::Status s =
+            dump.read(kFirstBoxCode + kBoxCodeRecordSize * static_cast<std::uint64_t>(i), width, code);
         if (s != ByteFile::Status::Ok) {
             fail("TraceFile_Load", "UWWN dump too short");
             return readResult(s);
         }
-        (run.older ? units[static_cast<std::size_t>(i)].boxCode : boxCodes[static_cast<std::size_t>(i)]) =
-            cutAtNul(code);
+        run.boxCodes[static_cast<std::size_t>(i)] = cutAtNul(code);
     }
+    return TRACE_OK;
+}
 
-    // The unit table.
-    bool base35 = true;
-    auto kindOf = [&](TraceNames::Kind k, std::string& out) {
-        out = names_.kindName(k);
-        return out != "off";
-    };
-    auto setUnit = [&](Unit& u, int controllerSize, int kvcHalf, TraceNames::Kind k) {
-        if (controllerSize >= 0) {
-            base35 = controllerSize == 1;
-            u.kind = names_.controllerName(run.family);
-            return true;
-        }
-        u.half = kvcHalf == 0 ? "A" : kvcHalf == 1 ? "B" : "";
-        return kindOf(k, u.kind);
-    };
-    const int table = run.older ? BKRT : DI2O;
-    if (!dump.open(run.dumpPaths[table])) return TRACE_CANNOT_OPEN;
+int TraceFileReader::readContent(Run& run, TraceContent& content)
+{
+    std::string serial;
+    unsigned char control = 0;
+    int r = readSerial(run, serial, control);
+    if (r != TRACE_OK) return r;
+
+    const UnitTableForm& form = run.older ? olderUnitTable() : newerUnitTable();
+    r = readBoxCodes(run, form.boxCodeWidth());
+    if (r != TRACE_OK) return r;
+
+    ByteFile dump;
+    if (!dump.open(run.dumpPaths[form.dump()])) return TRACE_CANNOT_OPEN;
     unsigned char first = 0;
     if (dump.byte(0, first) == ByteFile::Status::Short) {
-        fail("TraceFile_Load", std::string(kDumpKinds[table]) + " dump is empty");
+        fail("TraceFile_Load", std::string(kDumpKinds[form.dump()]) + " dump is empty");
         return TRACE_UNPACK_FAILED;
     }
-    if (run.older) {
-        static constexpr std::uint64_t kBase[3] = {0x82E7C0, 0x82E9C0, 0x82EDC0};
-        for (int i = 0; i < kUnits; ++i) {
-            const std::uint64_t second = kBase[run.family] + 0x144E + 0x2880 * static_cast<std::uint64_t>(i);
-            unsigned char flag = 0;
-            std::uint64_t rec = second - 0x1440;
-            if ((s = dump.byte(rec, flag)) != ByteFile::Status::Ok) return readResult(s);
-            if (flag != '0') {
-                rec = second;
-                if ((s = dump.byte(rec, flag)) != ByteFile::Status::Ok) return readResult(s);
-                if (flag != '1') continue;
-            }
-            unsigned char number = 0, path = 0, type = 0;
-            if ((s = dump.byte(rec + 0x43, number)) != ByteFile::Status::Ok ||
-                (s = dump.byte(rec + 0x46, path)) != ByteFile::Status::Ok ||
-                (s = dump.byte(rec + 0x54, type)) != ByteFile::Status::Ok)
-                return readResult(s);
-            if (number >= kUnits || path > 3) return TRACE_REFUSED;
-            Unit& u = units[number];
-            bool known = true;
-            switch (type) {
-            case 0x49: known = setUnit(u, 0, -1, TraceNames::KVB); break;
-            case 0x4A: known = setUnit(u, 1, -1, TraceNames::KVB); break;
-            case 0xD1: known = setUnit(u, -1, 0, TraceNames::KVC); break;
-            case 0xD2: known = setUnit(u, -1, 1, TraceNames::KVC); break;
-            case 0xD9: known = setUnit(u, -1, -1, TraceNames::KVQ); break;
-            case 0xDA: known = setUnit(u, -1, -1, TraceNames::KVB); break;
-            default: known = false;
-            }
-            if (!known) return TRACE_REFUSED;
-            u.present = true;
-            u.path = run.family == S ? (path == 0 ? 1 : 0) : path;
-        }
-    } else {
-        static constexpr int kCount[3] = {12, 24, 97};
-        static constexpr int kLastPath[3] = {0, 1, 3};
-        int path = run.family == S ? 1 : 0;
-        for (int e = 0; e < kCount[run.family]; ++e) {
-            const std::uint64_t at = 32 + 16 * static_cast<std::uint64_t>(e);
-            unsigned char type = 0, number = 0, index = 0;
-            if ((s = dump.byte(at, type)) != ByteFile::Status::Ok ||
-                (s = dump.byte(at + 1, number)) != ByteFile::Status::Ok ||
-                (s = dump.byte(at + 3, index)) != ByteFile::Status::Ok)
-                return readResult(s);
-            int controllerSize = -1, half = -1;
-            TraceNames::Kind k = TraceNames::KVB;
-            switch (type) {
-            case 1:
-                k = TraceNames::KVC;
-                half = 1;
-                break;
-            case 2:
-                k = TraceNames::KVC;
-                half = 0;
-                break;
-            case 18: k = TraceNames::KVQ; break;
-            case 19: k = TraceNames::KVB; break;
-            case 20: controllerSize = 0; break;
-            case 21: controllerSize = 1; break;
-            case 22: k = TraceNames::KVE; break;
-            case 34: k = TraceNames::KVD; break;
-            default: continue; // 33, 35, 36, 37 and unknown codes mark entries to pass over
-            }
-            if (number >= kCount[run.family] || index >= kUnits) return TRACE_REFUSED;
-            Unit& u = units[number];
-            if (!setUnit(u, controllerSize, half, k)) return TRACE_REFUSED;
-            u.present = true;
-            u.path = path;
-            u.boxCode = boxCodes[index];
-            path = path == kLastPath[run.family] ? 0 : path + 1;
-        }
-    }
+    UnitTable table;
+    r = form.read(UnitTableInput{dump, run.family, names_, run.boxCodes}, table);
+    if (r != TRACE_OK) return r;
     dump.close();
 
-    // The records: the controller, then the units in number order.
-    content.model = run.family == MH ? 5 : run.family * 2 + (base35 ? 1 : 0);
-    content.singleControl = (control >> 6) & 1;
+    // The records: the controller, then the units in number order up to the first missing one.
+    const FamilyRecords& family = kRecords[run.family];
+    content.model = table.base35 ? family.model35 : family.model25;
+    content.singleControl = (control >> kSingleControlBit) & 1;
     content.hdd360 = run.hdd360;
     content.records.clear();
     TraceRecord controller;
     controller.kind = names_.controllerName(run.family);
     controller.serialNo = serial;
-    static constexpr int kControllerPlace[3][2] = {{0, 0}, {1, 0}, {-2, -2}};
-    controller.lPath = kControllerPlace[run.family][0];
-    controller.lHeight = kControllerPlace[run.family][1];
+    controller.lPath = family.controllerPath;
+    controller.lHeight = family.controllerHeight;
     content.records.push_back(controller);
-    std::array<int, 4> height = {run.family == MH ? 0 : 1, run.family == S ? 1 : 0, 0, 0};
-    for (int i = run.family == MH ? 0 : 1; i < kUnits && units[static_cast<std::size_t>(i)].present; ++i) {
-        const Unit& u = units[static_cast<std::size_t>(i)];
-        TraceRecord r;
-        r.kind = u.kind;
-        r.serialNo = u.boxCode;
-        r.half = u.half;
-        r.lPath = u.path;
-        r.lHeight = height[static_cast<std::size_t>(u.path)]++;
-        content.records.push_back(r);
+    std::array<int, 4> height = family.firstHeight;
+    for (int i = family.firstUnit; i < kUnits && table.units[static_cast<std::size_t>(i)].present; ++i) {
+        const TraceUnit& u = table.units[static_cast<std::size_t>(i)];
+        TraceRecord rec;
+        rec.kind = u.kind;
+        rec.serialNo = u.boxCode;
+        rec.half = u.half;
+        rec.lPath = u.path;
+        rec.lHeight = height[static_cast<std::size_t>(u.path)]++;
+        content.records.push_back(rec);
     }
+    // A first half whose second half is not on the logical side.
     if (content.records.size() > 1 && content.records.back().half == "A") content.records.back().half = "a";
     return TRACE_OK;
 }

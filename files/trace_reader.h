@@ -8,6 +8,7 @@
 // way out; nothing is written beside the trace or into the current folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,8 @@ struct TraceContent {
     std::vector<TraceRecord> records; // the controller first
 };
 
+// A trace line names the step and what went wrong ("TraceFile_Load, exception. : ...");
+// the caller puts its own class name in front.
 using TraceLine = std::function<void(int level, const std::string& text)>;
 
 class TraceFileReader {
@@ -78,10 +81,12 @@ public:
 
 private:
     struct Run;
-    int collect(Run& run, int kind);
+    int collect(Run& run);
     int iterate_mmblocks(Run& run, const std::string& piecePath);
     int handleBlock(Run& run, class ByteFile& piece, const std::string& name, std::uint64_t payload,
                     std::uint64_t size);
+    int readSerial(Run& run, std::string& serial, unsigned char& control);
+    int readBoxCodes(Run& run, std::size_t width);
     int readContent(Run& run, TraceContent& content);
     void fail(const std::string& where, const std::string& detail = {}) const;
 

@@ -2,6 +2,7 @@
 
 #include "files/file_operation.h"
 #include "model/settings.h"
+#include "platform/core/trace.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 
@@ -62,6 +63,29 @@ TEST_F(TraceFileLoadTest, EachTypeCodeGivesItsKindsDisplayName)
     for (const ConstData* r : recs) kinds.push_back(r->Kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{CtlDispName[2], BoxDispName[BOX_KVB], BoxDispName[BOX_KVQ],
                                                BoxDispName[BOX_KVD], BoxDispName[BOX_KVE], BoxDispName[BOX_KVB]}));
+}
+
+// The reader names the step; the trace lines carry the class in front of it.
+TEST_F(TraceFileLoadTest, TraceLinesNameTheClassAndTheStep)
+{
+    TempFolder noLibrary;
+    struct Case {
+        std::string piece;
+        std::string library;
+        const char* line;
+    } cases[] = {
+        {folder.file("absent.dat"), NELK_BIN_DIR,
+         "CFileOperation::TraceFile_Load, exception. : No such file or directory"},
+        {write(mhNewerTrace(), true), noLibrary.path(),
+         "CFileOperation::iterate_mmblocks, exception. : no LHA library"},
+    };
+    for (const Case& c : cases) {
+        platform::trace::Capture capture;
+        CFileOperation op(c.library);
+        EXPECT_NE(op.TraceFile_Load(c.piece), 0) << c.line;
+        ASSERT_FALSE(capture.lines().empty()) << c.line;
+        EXPECT_EQ(capture.lines().back(), c.line);
+    }
 }
 
 TEST_F(TraceFileLoadTest, AFamilySwitchedOffIsRefused)
