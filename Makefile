@@ -1,9 +1,10 @@
-# make run   : install what is missing, build, start nelk from build/bin
-# make test  : install what is missing, build, run every test (GUI tests under Xvfb)
+# make run   : install what is missing, build an optimised program folder in build-run/, start nelk
+# make test  : install what is missing, build with sanitizers in build/, run every test (GUI tests under Xvfb)
 # make bench : benchmarks, in a release build of their own
 # make fuzz  : every fuzzer for FUZZ_SECONDS each, in a clang build of its own
 
 BUILD ?= build
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
@@ -19,8 +20,10 @@ build: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNELK_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/bin && ASAN_OPTIONS=detect_leaks=0 ./nelk
+run: setup
+	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNELK_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	cd $(RUN_BUILD)/bin && ./nelk
 
 test: build
 	xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -39,4 +42,4 @@ fuzz:
 	cmake --build build-fuzz --target fuzz
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(RUN_BUILD) build-bench build-fuzz
