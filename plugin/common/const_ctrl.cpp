@@ -92,19 +92,19 @@ bool CConstCtrl::IsWeightedType(std::uint16_t) const
     return (static_cast<std::uint32_t>(m_nModelCode) & NEWER_FAMILY_BITS) == 0;
 }
 
-int CConstCtrl::CapacityShift() const
+int CConstCtrl::capacityShift() const
 {
     return UsesWeightedCount() && !IsWeightedType(0x20A) ? 1 : 0;
 }
 
-int CConstCtrl::BaseDomainCapacity() const
+int CConstCtrl::baseDomainCapacity() const
 {
-    return (GetLoopCount() >> CapacityShift()) * GetBoxesPerLoop();
+    return (GetLoopCount() >> capacityShift()) * GetBoxesPerLoop();
 }
 
 std::uint16_t CConstCtrl::GetMaxBoxesPerDomain() const
 {
-    return static_cast<std::uint16_t>(BaseDomainCapacity());
+    return static_cast<std::uint16_t>(baseDomainCapacity());
 }
 
 std::uint16_t CConstCtrl::GetDomainStart(int domain) const
@@ -118,7 +118,7 @@ std::uint16_t CConstCtrl::AdjustPosition(std::uint16_t counter, const CConstData
     return counter;
 }
 
-const std::string& CConstCtrl::HostName(const std::string* name) const
+const std::string& CConstCtrl::hostName(const std::string* name) const
 {
     return name != nullptr ? *name : EMPTY;
 }
@@ -158,14 +158,14 @@ std::string CConstCtrl::GetTypeDisplayName(std::uint16_t type) const
     const unsigned row = type & 0xFF;
     switch (unitKind(type)) {
     case KIND_DRIVE_BOX:
-        if (row < 10 && m_pSettings->m_DriveBoxTable != nullptr) return HostName(m_pSettings->m_DriveBoxTable[row].DispName);
+        if (row < 10 && m_pSettings->m_DriveBoxTable != nullptr) return hostName(m_pSettings->m_DriveBoxTable[row].DispName);
         return {};
     case KIND_DKC:
         if (m_nCtlRow >= 0 && m_nCtlRow < 21 && m_pSettings->m_CtlTable != nullptr)
-            return HostName(m_pSettings->m_CtlTable[m_nCtlRow].DispName);
+            return hostName(m_pSettings->m_CtlTable[m_nCtlRow].DispName);
         return {};
     case KIND_KVN:
-        if (row == 0 && m_pSettings->m_KvnTable != nullptr) return HostName(m_pSettings->m_KvnTable[0].DispName);
+        if (row == 0 && m_pSettings->m_KvnTable != nullptr) return hostName(m_pSettings->m_KvnTable[0].DispName);
         return {};
     default:
         return {};
@@ -178,7 +178,7 @@ int CConstCtrl::GetPartCount(std::uint16_t type)
     return isTwoHalfType(type) ? 2 : 1;
 }
 
-int CConstCtrl::GetUnitHeight(std::uint16_t type) const
+int CConstCtrl::unitHeight(std::uint16_t type) const
 {
     switch (type) {
     case TYPE_DKC: return GetDkcHeight();
@@ -191,7 +191,7 @@ int CConstCtrl::GetUnitHeight(std::uint16_t type) const
     }
 }
 
-CConstData* CConstCtrl::OtherHalf(const CConstData& unit) const
+CConstData* CConstCtrl::otherHalf(const CConstData& unit) const
 {
     if (unit.m_Link == 0) return nullptr;
     const UnitList& list = *m_pUnitList;
@@ -208,7 +208,7 @@ std::string CConstCtrl::GetUnitIdText(const CConstData& unit) const
 {
     std::string text = unit.m_UnitNo;
     if (isTwoHalfType(unit.m_Type)) {
-        const CConstData* other = OtherHalf(unit);
+        const CConstData* other = otherHalf(unit);
         if (other != nullptr && other->m_UnitNo != unit.m_UnitNo) text += platform::format("&%s", {other->m_UnitNo});
     }
     return text;
@@ -273,7 +273,7 @@ CConstData* CConstCtrl::FindUnitAtPath(int pair, int path, int depth)
         CConstData* unit = list[i].get();
         if (unit == nullptr) continue;
         unit->m_Index = static_cast<std::int32_t>(i);
-        if (PairOf(*unit) == pair && unit->m_Path == path && unit->m_Depth == depth) return unit;
+        if (pairOf(*unit) == pair && unit->m_Path == path && unit->m_Depth == depth) return unit;
     }
     return nullptr;
 }
@@ -304,7 +304,7 @@ CConstData* CConstCtrl::FindController(int dkc)
 
 // Small queries.
 
-int CConstCtrl::PairOf(const CConstData& unit) const
+int CConstCtrl::pairOf(const CConstData& unit) const
 {
     return unit.m_Number / GetDkcPerPair();
 }
@@ -313,7 +313,7 @@ int CConstCtrl::GetPairsInUse() const
 {
     int pairs = 0;
     for (const auto& unit : *m_pUnitList)
-        if (unit && unit->kind() == KIND_DKC) pairs = std::max(pairs, PairOf(*unit) + 1);
+        if (unit && unit->kind() == KIND_DKC) pairs = std::max(pairs, pairOf(*unit) + 1);
     return pairs;
 }
 
@@ -334,7 +334,7 @@ bool CConstCtrl::HasKvnBox() const
 {
     if (GetKvnCount() == 0) return false;
     if (m_pSettings == nullptr || m_pSettings->m_KvnTable == nullptr) return false;
-    return HostName(m_pSettings->m_KvnTable[0].DispName) != "off";
+    return hostName(m_pSettings->m_KvnTable[0].DispName) != "off";
 }
 
 int CConstCtrl::GetUnitDomain(const CConstData& unit) const
@@ -342,18 +342,18 @@ int CConstCtrl::GetUnitDomain(const CConstData& unit) const
     return unit.m_Path / GetLoopCount();
 }
 
-int CConstCtrl::GetTypedRackHeight(int rack) const
+int CConstCtrl::typedRackHeight(int rack) const
 {
-    if (m_pPhysiView != nullptr) return readLeadingInt(m_pPhysiView->GetRackHeightText(rack));
+    if (m_pPhysiView != nullptr) return readLeadingInt(m_pPhysiView->rackHeightText(rack));
     return rack >= 0 && rack < RACK_LIMIT ? m_nRackHeight[rack] : 0;
 }
 
-int CConstCtrl::GetUsableRackHeight(int rack) const
+int CConstCtrl::usableRackHeight(int rack) const
 {
-    return std::min(GetTypedRackHeight(rack), RACK_HEIGHT_LIMIT);
+    return std::min(typedRackHeight(rack), RACK_HEIGHT_LIMIT);
 }
 
-void CConstCtrl::SetErrorCode(int kind, int column, int reason, int line)
+void CConstCtrl::setErrorCode(int kind, int column, int reason, int line)
 {
     m_dwErrorCode = MakeErrorCode(kind, column, reason, line);
 }

@@ -197,10 +197,10 @@ public:
     int GetUnitDomain(const CConstData& unit) const;
 
     // Height in U of a unit of this type.
-    int GetUnitHeight(std::uint16_t type) const;
+    int unitHeight(std::uint16_t type) const;
     // What rack r's height box says (0 when it holds no number), capped at 54.
-    int GetTypedRackHeight(int rack) const;
-    int GetUsableRackHeight(int rack) const;
+    int typedRackHeight(int rack) const;
+    int usableRackHeight(int rack) const;
 
     LogicalViewFactory m_LogiViewFactory;
     ILogicalView* m_pLogiView = nullptr;
@@ -229,19 +229,19 @@ public:
 
 protected:
     // Sets the last error-location code (a quiet check's failure).
-    void SetErrorCode(int kind, int column, int reason, int line);
+    void setErrorCode(int kind, int column, int reason, int line);
     // w of the capacity formula: 1 when two-half boxes count once in a weighted model.
-    int CapacityShift() const;
+    int capacityShift() const;
     // Boxes a domain holds by the base formula, whatever GetMaxBoxesPerDomain answers.
-    int BaseDomainCapacity() const;
-    int PairOf(const CConstData& unit) const;
+    int baseDomainCapacity() const;
+    int pairOf(const CConstData& unit) const;
     // The other half of a two-half box in the current list, or null.
-    CConstData* OtherHalf(const CConstData& unit) const;
+    CConstData* otherHalf(const CConstData& unit) const;
     // The edit mode ends: the old mode's view loses its selection, the dialog repaints.
-    void EndEditMode();
-    void RedrawCell(int rack, int slot);
-    void UpdateViews();
-    const std::string& HostName(const std::string* name) const;
+    void endEditMode();
+    void redrawCell(int rack, int slot);
+    void updateViews();
+    const std::string& hostName(const std::string* name) const;
 };
 
 } // namespace plugin

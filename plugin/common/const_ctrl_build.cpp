@@ -23,10 +23,10 @@ int CConstCtrl::AddUnits(UnitList& list, int count, std::uint16_t type, int base
     if (!info) throw std::invalid_argument("no drive-box row for the type");
     const int group = std::max<int>(1, static_cast<int>(info->groupSize()));
     const int rackLimit = GetShownRackCount();
-    int height = GetUsableRackHeight(rack.rack);
+    int height = usableRackHeight(rack.rack);
     int remaining = count;
     for (int j = 0; j < count; ++j) {
-        const int u = GetUnitHeight(type);
+        const int u = unitHeight(type);
         if (j % group == 0) {
             // A group never straddles two racks, and never passes the last slot.
             const int members = std::min(group, remaining);
@@ -39,7 +39,7 @@ int CConstCtrl::AddUnits(UnitList& list, int count, std::uint16_t type, int base
                     ShowMessage(IDS_OUT_OF_RACKS, STYLE_ERROR);
                     return -1;
                 }
-                height = GetUsableRackHeight(rack.rack);
+                height = usableRackHeight(rack.rack);
             }
         }
         switch (unitKind(type)) {
@@ -164,7 +164,7 @@ std::unique_ptr<UnitList> CConstCtrl::BuildFromDump(const CDumpAnalyze& dump)
     std::uint16_t counter = 0;
     if (AddUnits(*list, 1, TYPE_DKC, 0, rack, cursor, counter) != 0) return nullptr;
     list->front()->m_BoxCode = platform::format("%lu%0.5lu", {dump.GetModelDigit(), static_cast<unsigned long>(dump.m_nSerial)});
-    const int capacity = BaseDomainCapacity();
+    const int capacity = baseDomainCapacity();
     for (int d = 0; d < GetDomainCount(); ++d) {
         counter = GetDomainStart(d);
         cursor = {GetLoopCount() * d, 0};

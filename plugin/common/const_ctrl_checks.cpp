@@ -46,7 +46,7 @@ int numberOf(const std::string& text)
 
 int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
 {
-    const int cap = BaseDomainCapacity();
+    const int cap = baseDomainCapacity();
     unsigned total = 0;
     for (int d = 0; d < GetDomainCount(); ++d) {
         unsigned sum = 0;
@@ -55,7 +55,7 @@ int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
             if (n == 0) continue;
             if (n > std::min<unsigned>(row.maxCount(), cap)) {
                 if (quiet)
-                    SetErrorCode(6, d + 1, 9, row.type() & 0xFFF);
+                    setErrorCode(6, d + 1, 9, row.type() & 0xFFF);
                 else
                     ShowMessage(IDS_TOO_MANY, STYLE_ERROR, {GetTypeDisplayName(row.type())});
                 return -1;
@@ -65,7 +65,7 @@ int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
         }
         if (sum > static_cast<unsigned>(cap)) {
             if (quiet)
-                SetErrorCode(6, d + 1, 9, sum & 0xFFF);
+                setErrorCode(6, d + 1, 9, sum & 0xFFF);
             else
                 ShowMessage(IDS_TOTAL_TOO_LARGE, STYLE_ERROR);
             return -1;
@@ -75,7 +75,7 @@ int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
     const std::uint16_t limit = static_cast<std::uint16_t>(GetMaxBoxesPerDomain() * GetDomainCount() * GetCbxPairCount());
     if (total > limit) {
         if (quiet)
-            SetErrorCode(6, pair + 1, 9, total & 0xFFF);
+            setErrorCode(6, pair + 1, 9, total & 0xFFF);
         else
             ShowMessage(IDS_TOTAL_TOO_LARGE, STYLE_ERROR);
         return -1;
@@ -85,22 +85,22 @@ int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
 
 int CConstCtrl::CheckRemoveDkc(const CConstData& unit)
 {
-    const int pair = PairOf(unit);
+    const int pair = pairOf(unit);
     if (pair == 0) return -1;
     for (const auto& u : *m_pUnitList) {
         if (!u) continue;
-        if (PairOf(*u) > pair) return -1;
-        if (u->isDriveBox() && PairOf(*u) == pair) return -1;
+        if (pairOf(*u) > pair) return -1;
+        if (u->isDriveBox() && pairOf(*u) == pair) return -1;
     }
     return 0;
 }
 
 int CConstCtrl::CheckRemoveDriveBox(const CConstData& box)
 {
-    const int pair = PairOf(box);
+    const int pair = pairOf(box);
     const int domain = GetUnitDomain(box);
     for (const auto& u : *m_pUnitList) {
-        if (!u || !u->isDriveBox() || PairOf(*u) != pair || GetUnitDomain(*u) != domain) continue;
+        if (!u || !u->isDriveBox() || pairOf(*u) != pair || GetUnitDomain(*u) != domain) continue;
         if (u->m_Depth > box.m_Depth) return -1;
         if (!NumbersAcrossLoops() && u->m_Link >= 0 && u->m_Depth == box.m_Depth && u->m_Path > box.m_Path) return -1;
     }
@@ -130,7 +130,7 @@ void CConstCtrl::CheckLoadedList(const std::array<int, 7>& header, UnitList& lis
 {
     Placement placement;
     const auto fail = [&](int kind, int column, int reason, int line) {
-        SetErrorCode(kind, column, reason, line);
+        setErrorCode(kind, column, reason, line);
         throw UserException();
     };
     for (const auto& entry : list) {
@@ -139,7 +139,7 @@ void CConstCtrl::CheckLoadedList(const std::array<int, 7>& header, UnitList& lis
         const int line = unit.m_Index;
         if (unit.kind() == KIND_DKC || unit.isDriveBox()) {
             auto& modules = placement.modules;
-            const std::size_t mi = static_cast<std::size_t>(PairOf(unit));
+            const std::size_t mi = static_cast<std::size_t>(pairOf(unit));
             if (modules.size() <= mi) modules.resize(mi + 1);
             if (!modules[mi]) modules[mi] = std::make_unique<ModuleInfo>();
             ModuleInfo& module = *modules[mi];
@@ -186,7 +186,7 @@ void CConstCtrl::CheckLoadedList(const std::array<int, 7>& header, UnitList& lis
     }
     int result = CheckPlacement(placement);
     if (result == 0 && placement.modules.size() > 1 && header[5] == 1) {
-        SetErrorCode(3, 6, 6, 1);
+        setErrorCode(3, 6, 6, 1);
         result = -1;
     }
     if (result != 0) throw UserException();
@@ -195,7 +195,7 @@ void CConstCtrl::CheckLoadedList(const std::array<int, 7>& header, UnitList& lis
 int CConstCtrl::CheckPlacement(const Placement& placement)
 {
     if (placement.modules.empty()) {
-        SetErrorCode(5, 0, 15, TYPE_DKC);
+        setErrorCode(5, 0, 15, TYPE_DKC);
         return -1;
     }
     const ModuleInfo* module = placement.modules[0].get();
@@ -208,7 +208,7 @@ int CConstCtrl::CheckPlacement(const Placement& placement)
             if (u == nullptr || !u->isDriveBox() || !isTwoHalfType(u->m_Type)) continue;
             const CConstData* v = placement.cells[r][s][1];
             if (v == nullptr) {
-                SetErrorCode(5, 0, 11, u->m_Index);
+                setErrorCode(5, 0, 11, u->m_Index);
                 return -1;
             }
             const int first = (u->m_Path / loops) * loops;
@@ -219,15 +219,15 @@ int CConstCtrl::CheckPlacement(const Placement& placement)
                 ++depth;
             }
             if (v->m_Path != next || v->m_Depth != depth) {
-                SetErrorCode(5, 6, 11, v->m_Index);
+                setErrorCode(5, 6, 11, v->m_Index);
                 return -1;
             }
             if (u->m_Half != 0) {
-                SetErrorCode(5, 14, 7, u->m_Index);
+                setErrorCode(5, 14, 7, u->m_Index);
                 return -1;
             }
             if (v->m_Half != 1) {
-                SetErrorCode(5, 14, 7, v->m_Index);
+                setErrorCode(5, 14, 7, v->m_Index);
                 return -1;
             }
         }
@@ -244,39 +244,39 @@ int CConstCtrl::CheckPlacement(const Placement& placement)
         if (end == first) continue;
         const auto L = [&](int j) { return (j * 16 | (d + 1) * 256) & 0xFFF; };
         if (!module->paths[first]) {
-            SetErrorCode(6, 1, 1, L(first));
+            setErrorCode(6, 1, 1, L(first));
             return -1;
         }
         const int R = static_cast<int>(module->paths[first]->units.size());
         if (R > 1 && first + loops > end) {
-            SetErrorCode(6, 1, 1, L(end));
+            setErrorCode(6, 1, 1, L(end));
             return -1;
         }
         bool shorter = false;
         for (int j = first; j < end; ++j) {
             const PathInfo* path = module->paths[j].get();
             if (path == nullptr) {
-                SetErrorCode(6, 1, 1, L(j));
+                setErrorCode(6, 1, 1, L(j));
                 return -1;
             }
             const int n = static_cast<int>(path->units.size());
             if (n > R || n < R - 1 || (n == R && shorter)) {
-                SetErrorCode(6, 2, 11, path->units[n - 1]->m_Index);
+                setErrorCode(6, 2, 11, path->units[n - 1]->m_Index);
                 return -1;
             }
             if (n == R - 1) shorter = true;
             for (int k = 0; k < n; ++k) {
                 const CConstData* u = path->units[k];
                 if (u == nullptr) {
-                    SetErrorCode(6, 2, 1, (L(j) | k) & 0xFFF);
+                    setErrorCode(6, 2, 1, (L(j) | k) & 0xFFF);
                     return -1;
                 }
                 if (u->m_Port != PairFromIndex(u->m_Path)) {
-                    SetErrorCode(5, 12, 7, u->m_Index);
+                    setErrorCode(5, 12, 7, u->m_Index);
                     return -1;
                 }
                 if (u->m_Ctl != ControllerFromIndex(u->m_Path)) {
-                    SetErrorCode(5, 13, 7, u->m_Index);
+                    setErrorCode(5, 13, 7, u->m_Index);
                     return -1;
                 }
                 if (u->m_Half == 0) ++counts[UnitMapKey(0, d, u->m_Type).value];
@@ -290,7 +290,7 @@ int CConstCtrl::CheckPlacement(const Placement& placement)
                 if (k >= static_cast<int>(units.size()) || units[k] == nullptr) break;
                 const CConstData* u = units[k];
                 if (numberOf(u->m_UnitNo) != expected) {
-                    SetErrorCode(5, 6, 7, u->m_Index);
+                    setErrorCode(5, 6, 7, u->m_Index);
                     return -1;
                 }
                 if (!(u->m_Link == 1 && !IsWeightedType(u->m_Type))) ++expected;
@@ -341,7 +341,7 @@ int CConstCtrl::CheckDumpControllers(const CDumpAnalyze& dump)
 
 int CConstCtrl::CheckDumpDriveBoxes(const CDumpAnalyze& dump)
 {
-    const int cap = BaseDomainCapacity();
+    const int cap = baseDomainCapacity();
     for (int p = 0; p < GetCbxPairCount(); ++p) {
         bool present = false;
         for (int i = 0; i < GetDkcPerPair(); ++i) {
@@ -399,7 +399,7 @@ int CConstCtrl::CheckBeforeDiagram()
 {
     UnitList& list = *m_pUnitList;
     for (int r = 0; r < GetShownRackCount(); ++r) {
-        const int height = GetTypedRackHeight(r);
+        const int height = typedRackHeight(r);
         if (height > RACK_HEIGHT_LIMIT) {
             ShowMessage(IDS_RACK_TOO_LARGE, STYLE_ERROR, {RACK_HEIGHT_LIMIT});
             return -1;
@@ -434,7 +434,7 @@ int CConstCtrl::CheckBeforeDiagram()
                 if (other >= 0 && other < static_cast<long long>(list.size()) && list[other])
                     list[other]->m_UPos = static_cast<std::int16_t>(used);
             }
-            used += GetUnitHeight(u.m_Type);
+            used += unitHeight(u.m_Type);
             if (height < used) {
                 ShowMessage(IDS_RACK_TOO_LOW, STYLE_ERROR);
                 return -1;
@@ -448,7 +448,7 @@ int CConstCtrl::CheckBeforeDiagram()
                     ShowMessage(IDS_CHB_MISMATCH, STYLE_ERROR);
                     return -1;
                 }
-    EndEditMode();
+    endEditMode();
     return 0;
 }
 

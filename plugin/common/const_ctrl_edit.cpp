@@ -22,24 +22,24 @@ int groupSlots(const DriveBoxInfo& info)
 
 } // namespace
 
-void CConstCtrl::RedrawCell(int rack, int slot)
+void CConstCtrl::redrawCell(int rack, int slot)
 {
     if (m_pPhysiView != nullptr) m_pPhysiView->ShowCellText(rack, slot);
 }
 
-void CConstCtrl::UpdateViews()
+void CConstCtrl::updateViews()
 {
     if (m_pLogiView != nullptr) m_pLogiView->UpdateView();
     if (m_pPhysiView != nullptr) m_pPhysiView->UpdateView();
 }
 
-void CConstCtrl::EndEditMode()
+void CConstCtrl::endEditMode()
 {
     const int old = m_nEditMode;
     if (old == 1 && m_pLogiView != nullptr) m_pLogiView->SetSelectColor(0);
     if (old == 2 && m_pPhysiView != nullptr) m_pPhysiView->SetSelectColor(0);
     m_nEditMode = 0;
-    if (old != 0 && m_pHost != nullptr) m_pHost->RepaintIfColoursDiffer();
+    if (old != 0 && m_pHost != nullptr) m_pHost->repaintIfColoursDiffer();
 }
 
 int CConstCtrl::CheckCellFit(Place& place, std::uint16_t type)
@@ -72,9 +72,9 @@ int CConstCtrl::CheckCellFit(Place& place, std::uint16_t type)
             used += 2;
         } else if (u->m_Type == TYPE_KVN) {
             pendingKvn = !pendingKvn;
-            used += GetUnitHeight(u->m_Type);
+            used += unitHeight(u->m_Type);
         } else {
-            used = start + GetUnitHeight(u->m_Type);
+            used = start + unitHeight(u->m_Type);
             pendingKvn = false;
         }
     }
@@ -88,14 +88,14 @@ int CConstCtrl::CheckCellFit(Place& place, std::uint16_t type)
                 return -1;
             }
         }
-        const int extra = GetUnitHeight(type) - 2;
+        const int extra = unitHeight(type) - 2;
         if (extra <= 0) return 0;
         required = used + extra * g;
     } else {
         place.upos = static_cast<std::int16_t>(total + 2 * (place.slot - count));
-        required = place.upos + GetUnitHeight(type) * g;
+        required = place.upos + unitHeight(type) * g;
     }
-    if (GetUsableRackHeight(place.rack) < required) {
+    if (usableRackHeight(place.rack) < required) {
         ShowMessage(IDS_RACK_TOO_LOW, STYLE_ERROR);
         return -1;
     }
@@ -118,7 +118,7 @@ int CConstCtrl::InsertUnits(const Place& place, int pair, int domain, std::uint1
     if (unitKind(type) == KIND_DRIVE_BOX) {
         UnitCountMap counts{{UnitMapKey(pair, domain, type).value, static_cast<std::uint32_t>(g)}};
         for (const auto& q : *m_pUnitList) {
-            if (!q || !q->isDriveBox() || PairOf(*q) != pair) continue;
+            if (!q || !q->isDriveBox() || pairOf(*q) != pair) continue;
             if (!q->isHalf1()) ++counts[UnitMapKey(pair, GetUnitDomain(*q), q->m_Type).value];
             if (GetUnitDomain(*q) != domain) continue;
             if (q->m_Depth > cursor.depth || (q->m_Depth == cursor.depth && q->m_Path > cursor.path))
@@ -134,7 +134,7 @@ int CConstCtrl::InsertUnits(const Place& place, int pair, int domain, std::uint1
         const int r = unit->m_Rack;
         const int s = unit->m_Slot;
         m_pUnitList->push_back(std::move(unit));
-        RedrawCell(r, s);
+        redrawCell(r, s);
     }
     if (m_pHost != nullptr) m_pHost->UpdateOptionButtons();
     if (GetShownPathCount() == 0 && m_pLogiView != nullptr) m_pLogiView->UpdateView();
@@ -171,7 +171,7 @@ void CConstCtrl::RemoveUnit(CConstData& unit)
             const int slot = c->m_Slot;
             const int dkc = c->m_Number;
             RemoveUnitAt(c->m_Index);
-            RedrawCell(rack, slot);
+            redrawCell(rack, slot);
             if (dkc < 6) m_ChbKinds[dkc] = {};
         }
         if (m_pHost != nullptr) m_pHost->UpdateOptionButtons();
@@ -188,7 +188,7 @@ void CConstCtrl::RemoveUnit(CConstData& unit)
                 const int rack = u->m_Rack;
                 const int slot = u->m_Slot;
                 RemoveUnitAt(static_cast<int>(k));
-                RedrawCell(rack, slot);
+                redrawCell(rack, slot);
                 break;
             }
         }
@@ -201,7 +201,7 @@ void CConstCtrl::RemoveUnit(CConstData& unit)
 
 void CConstCtrl::RemoveDriveBox(CConstData& box)
 {
-    const int pair = PairOf(box);
+    const int pair = pairOf(box);
     const int depth = box.m_Depth;
     int first = box.m_Path;
     int paths = 1;
@@ -215,12 +215,12 @@ void CConstCtrl::RemoveDriveBox(CConstData& box)
         const int rack = u->m_Rack;
         const int slot = u->m_Slot;
         const int path = u->m_Path;
-        const CConstData* other = OtherHalf(*u);
+        const CConstData* other = otherHalf(*u);
         const bool hasOther = other != nullptr;
         const int otherPath = hasOther ? other->m_Path : 0;
         const int otherDepth = hasOther ? other->m_Depth : 0;
         RemoveUnitAt(u->m_Index);
-        RedrawCell(rack, slot);
+        redrawCell(rack, slot);
         if (m_pLogiView != nullptr) {
             m_pLogiView->ShowCellText(path, depth);
             if (hasOther) m_pLogiView->ShowCellText(otherPath, otherDepth);
@@ -234,7 +234,7 @@ void CConstCtrl::CollectGroup(CConstData& unit, UnitGroup& group)
     if (unit.isDriveBox() && NumbersAcrossLoops()) {
         group.assign(static_cast<std::size_t>(GetLoopCount() * GetDomainCount()), nullptr);
         for (const auto& q : *m_pUnitList) {
-            if (!q || !q->isDriveBox() || PairOf(*q) != PairOf(unit) || GetUnitDomain(*q) != GetUnitDomain(unit) ||
+            if (!q || !q->isDriveBox() || pairOf(*q) != pairOf(unit) || GetUnitDomain(*q) != GetUnitDomain(unit) ||
                 q->m_Depth != unit.m_Depth)
                 continue;
             if (q->m_Path < 0 || q->m_Path >= static_cast<int>(group.size())) throw std::out_of_range("path outside the group");
@@ -244,7 +244,7 @@ void CConstCtrl::CollectGroup(CConstData& unit, UnitGroup& group)
     }
     group.push_back(&unit);
     if (unit.isDriveBox() && unit.m_Link != 0) {
-        CConstData* other = OtherHalf(unit);
+        CConstData* other = otherHalf(unit);
         if (other == nullptr) throw std::out_of_range("no other half");
         group.push_back(other);
     }
@@ -265,10 +265,10 @@ bool CConstCtrl::CanMoveGroup(const UnitGroup& group, const Place& from, const P
         if (p == nullptr) continue;
         const int r = to.rack + p->m_Rack - from.rack;
         const int s = to.slot + p->m_Slot - from.slot;
-        bool refused = r < 0 || r >= racks || s < 0 || s >= GetUsableRackHeight(r) / 2;
+        bool refused = r < 0 || r >= racks || s < 0 || s >= usableRackHeight(r) / 2;
         if (!refused) {
             const CConstData* there = FindUnitAtCell(r, s);
-            refused = there != nullptr && !(PairOf(*there) == PairOf(*p) && there->kind() == p->kind() &&
+            refused = there != nullptr && !(pairOf(*there) == pairOf(*p) && there->kind() == p->kind() &&
                                             GetUnitDomain(*there) == GetUnitDomain(*p) && there->m_Depth == p->m_Depth);
         }
         if (refused) {
@@ -293,7 +293,7 @@ void CConstCtrl::ClearGroupCells(const UnitGroup& group)
 {
     if (m_pPhysiView == nullptr) return;
     for (const CConstData* p : group)
-        if (p != nullptr) m_pPhysiView->EmptyCellText(p->m_Rack, p->m_Slot);
+        if (p != nullptr) m_pPhysiView->emptyCellText(p->m_Rack, p->m_Slot);
 }
 
 bool CConstCtrl::DropOnCell(const Place& from, const Place& to)
@@ -320,7 +320,7 @@ bool CConstCtrl::DropOnCell(const Place& from, const Place& to)
     };
     if (a == nullptr) return move(*b, to, from);
     if (b == nullptr) return move(*a, from, to);
-    if (NumbersAcrossLoops() && a->isDriveBox() && b->isDriveBox() && PairOf(*a) == PairOf(*b) &&
+    if (NumbersAcrossLoops() && a->isDriveBox() && b->isDriveBox() && pairOf(*a) == pairOf(*b) &&
         GetUnitDomain(*a) == GetUnitDomain(*b) && a->m_Depth == b->m_Depth)
         return move(*a, from, to);
 
@@ -352,10 +352,10 @@ int CConstCtrl::ApplyUnitCounts(const UnitCountMap& map, int pairs)
     std::unique_ptr<UnitList> list = BuildDefault(map);
     if (!list) return -1;
     m_pUnitList = std::move(list);
-    EndEditMode();
+    endEditMode();
     for (int dkc = std::max(0, pairs * GetDkcPerPair()); dkc < 6; ++dkc) m_ChbKinds[dkc] = {};
     if (m_pHost != nullptr) m_pHost->UpdateOptionButtons();
-    UpdateViews();
+    updateViews();
     return 0;
 }
 
@@ -364,13 +364,13 @@ void CConstCtrl::ResetToBase()
     m_pUnitList = CloneUnitList(*m_pBaseList);
     m_ChbKinds = m_BaseChbKinds;
     if (m_pPhysiView != nullptr)
-        for (int i = 0; i < GetShownRackCount() && i < RACK_LIMIT; ++i) m_pPhysiView->SetRackHeight(i, m_nRackHeight[i]);
-    EndEditMode();
+        for (int i = 0; i < GetShownRackCount() && i < RACK_LIMIT; ++i) m_pPhysiView->setRackHeight(i, m_nRackHeight[i]);
+    endEditMode();
     SetEditMode(m_nBaseEditMode);
     m_b2Ctl = m_bBase2Ctl;
     m_bSvp = m_bBaseSvp;
     if (m_pHost != nullptr) m_pHost->UpdateOptionButtons();
-    UpdateViews();
+    updateViews();
 }
 
 void CConstCtrl::SetEditMode(int mode)
@@ -383,19 +383,19 @@ void CConstCtrl::SetEditMode(int mode)
         if (m_pPhysiView != nullptr) m_pPhysiView->SetSelectColor(0);
     }
     m_nEditMode = mode;
-    if (mode != old && m_pHost != nullptr) m_pHost->RepaintIfColoursDiffer();
+    if (mode != old && m_pHost != nullptr) m_pHost->repaintIfColoursDiffer();
 }
 
 void CConstCtrl::CreateLogicalView(IViewFrame& frame, const CConstCtrl* old)
 {
     m_pLogiView = m_LogiViewFactory != nullptr ? m_LogiViewFactory(frame, *this) : nullptr;
-    if (old == nullptr) frame.ActivateView();
+    if (old == nullptr) frame.activateView();
 }
 
 void CConstCtrl::CreatePhysicalView(IViewFrame& frame, const CConstCtrl* old)
 {
     m_pPhysiView = m_PhysiViewFactory != nullptr ? m_PhysiViewFactory(frame, *this) : nullptr;
-    if (old == nullptr) frame.ActivateView();
+    if (old == nullptr) frame.activateView();
 }
 
 } // namespace plugin

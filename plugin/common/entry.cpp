@@ -15,12 +15,12 @@ constexpr int STANDARD_DPI = 96;
 
 class UnavailableDialog : public IConstDialog {
 public:
-    int Run() override
+    int run() override
     {
-        ShowSystemError();
+        showSystemError();
         return RESULT_NOT_STARTED;
     }
-    std::string GetFilePath() const override { return {}; }
+    std::string filePath() const override { return {}; }
 };
 
 std::unique_ptr<IConstDialog> createUnavailable(const DialogStart&)
@@ -48,7 +48,7 @@ DialogHook unavailableDialogHook()
     return {createUnavailable, standardDpi};
 }
 
-int ScalePercentOf(int dpi)
+int scalePercentOf(int dpi)
 {
     return dpi * 100 / STANDARD_DPI;
 }
@@ -58,7 +58,7 @@ int ModelCodeToCtlRow(int code)
     return model::controllerRowOf(code);
 }
 
-void SetConstFilePathBody(const char* path) noexcept
+void setConstFilePathBody(const char* path) noexcept
 {
     if (path == nullptr) return;
     try {
@@ -68,7 +68,7 @@ void SetConstFilePathBody(const char* path) noexcept
     }
 }
 
-int DoConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* settings, NelkHost* app) noexcept
+int doConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* settings, NelkHost* app) noexcept
 {
     int result = RESULT_FAILED;
     try {
@@ -76,21 +76,21 @@ int DoConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* set
         TheApp.m_HelpFilePath = app->programFolder();
         HostApplication = app;
         PluginLanguage = settings->m_Language;
-        PluginScalePercent = ScalePercentOf(hook.screenDpi != nullptr ? hook.screenDpi() : STANDARD_DPI);
+        PluginScalePercent = scalePercentOf(hook.screenDpi != nullptr ? hook.screenDpi() : STANDARD_DPI);
         std::unique_ptr<IConstDialog> dialog = hook.create({modelCode, settings, ConstFilePath, app->mainWindow()});
         if (!dialog) throw std::runtime_error("the dialog was not created");
         ConstFilePath.clear();
         MainWindowScope scope(dialog.get());
-        result = dialog->Run();
+        result = dialog->run();
         // -1 has every bit set; only a real model code asks for a switch.
-        if (result > 0 && (result & RESULT_SWITCH_BIT) != 0) ConstFilePath = dialog->GetFilePath();
+        if (result > 0 && (result & RESULT_SWITCH_BIT) != 0) ConstFilePath = dialog->filePath();
     } catch (...) {
         result = RESULT_FAILED;
     }
     return result;
 }
 
-const char* GetConstFilePathBody() noexcept
+const char* getConstFilePathBody() noexcept
 {
     return ConstFilePath.c_str();
 }

@@ -21,8 +21,8 @@ inline constexpr int RESULT_FAILED = -1;
 class IConstDialog {
 public:
     virtual ~IConstDialog() = default;
-    virtual int Run() = 0;                      // the end code is the library's result
-    virtual std::string GetFilePath() const = 0; // the other family's file after a switch
+    virtual int run() = 0;                      // the end code is the library's result
+    virtual std::string filePath() const = 0; // the other family's file after a switch
 };
 
 struct DialogStart {
@@ -50,13 +50,13 @@ extern PluginApp TheApp;
 // A hook for a library whose dialog cannot start: the system-error message, result 3.
 DialogHook unavailableDialogHook();
 
-int ScalePercentOf(int dpi);
+int scalePercentOf(int dpi);
 // The controller row of a model code (21 for a code no model has).
 int ModelCodeToCtlRow(int code);
 
-void SetConstFilePathBody(const char* path) noexcept;
-int DoConstDlgBody(const DialogHook& hook, int category, int modelCode, CAppSettings* settings,
+void setConstFilePathBody(const char* path) noexcept;
+int doConstDlgBody(const DialogHook& hook, int category, int modelCode, CAppSettings* settings,
                    NelkHost* app) noexcept;
-const char* GetConstFilePathBody() noexcept;
+const char* getConstFilePathBody() noexcept;
 
 } // namespace plugin

@@ -34,7 +34,7 @@ int messageBox(const std::string& text, unsigned style, unsigned helpId)
 
 } // namespace
 
-std::string LoadString(int id)
+std::string loadString(int id)
 {
     return std::string(pluginText(languageId(id)));
 }
@@ -52,7 +52,7 @@ int ShowMessageWithCode(int id, unsigned style, std::uint32_t code, platform::Fo
     return messageBox(platform::format(pluginText(textId), args), style, helpId);
 }
 
-void ShowSystemError()
+void showSystemError()
 {
     ShowMessage(IDS_SYSTEM_ERROR, STYLE_ERROR);
 }

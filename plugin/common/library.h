@@ -34,13 +34,13 @@ public:
 std::uint32_t MakeErrorCode(int kind, int column, int reason, int line);
 
 // The text of a string id in the current language (empty when missing).
-std::string LoadString(int id);
+std::string loadString(int id);
 
 // Shows string `id` formatted with `args` as a box of `style`; 1 OK, 2 Cancel.
 int ShowMessage(int id, unsigned style, platform::FormatArgs args = {});
 // The same with the error-location code in the code line.
 int ShowMessageWithCode(int id, unsigned style, std::uint32_t code, platform::FormatArgs args = {});
 // The system-error message (0x3FFF, error icon).
-void ShowSystemError();
+void showSystemError();
 
 } // namespace plugin

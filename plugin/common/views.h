@@ -24,10 +24,10 @@ class IPhysicalView {
 public:
     virtual ~IPhysicalView() = default;
     virtual int GetRackCount() const = 0;
-    virtual std::string GetRackHeightText(int rack) const = 0; // what the box holds
-    virtual void SetRackHeight(int rack, int height) = 0;      // the box shows the height
+    virtual std::string rackHeightText(int rack) const = 0; // what the box holds
+    virtual void setRackHeight(int rack, int height) = 0;      // the box shows the height
     virtual void ShowCellText(int rack, int slot) = 0;         // redraws the cell from the model
-    virtual void EmptyCellText(int rack, int slot) = 0;        // the cell shows nothing
+    virtual void emptyCellText(int rack, int slot) = 0;        // the cell shows nothing
     virtual void ShowUnitText(const CConstData& unit) = 0;     // the unit's cell shows its line
     virtual void SetSelectColor(int cellId) = 0;
     virtual void UpdateView() = 0;
@@ -38,14 +38,14 @@ class IModelHost {
 public:
     virtual ~IModelHost() = default;
     virtual void UpdateOptionButtons() = 0;
-    virtual void RepaintIfColoursDiffer() = 0; // after an edit-mode change
+    virtual void repaintIfColoursDiffer() = 0; // after an edit-mode change
 };
 
 // The frame a view is created in; it owns the view window.
 class IViewFrame {
 public:
     virtual ~IViewFrame() = default;
-    virtual void ActivateView() = 0; // makes the first pane active and lays it out
+    virtual void activateView() = 0; // makes the first pane active and lays it out
 };
 
 // A model's view kinds: each creates its view in the frame (which owns it),

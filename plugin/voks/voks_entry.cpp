@@ -15,15 +15,15 @@ DialogHook dialogHook()
 
 NELK_PLUGIN_EXPORT void SetConstFilePath(const char* path)
 {
-    plugin::SetConstFilePathBody(path);
+    plugin::setConstFilePathBody(path);
 }
 
 NELK_PLUGIN_EXPORT int DoConstDlg(int category, int modelCode, CAppSettings* settings, NelkHost* app)
 {
-    return plugin::DoConstDlgBody(plugin::voks::dialogHook(), category, modelCode, settings, app);
+    return plugin::doConstDlgBody(plugin::voks::dialogHook(), category, modelCode, settings, app);
 }
 
 NELK_PLUGIN_EXPORT const char* GetConstFilePath()
 {
-    return plugin::GetConstFilePathBody();
+    return plugin::getConstFilePathBody();
 }

@@ -55,7 +55,7 @@ TEST(PluginBuilding, TallTypedRacksStillStackAtMost54UAnd27Slots)
     ASSERT_EQ(list->size(), 33u);
     for (const auto& u : *list) {
         EXPECT_LT(u->m_Slot, 27) << plugin_testkit::describe(*u);
-        EXPECT_LE(u->m_UPos + bench.model.GetUnitHeight(u->m_Type), 54) << plugin_testkit::describe(*u);
+        EXPECT_LE(u->m_UPos + bench.model.unitHeight(u->m_Type), 54) << plugin_testkit::describe(*u);
     }
     EXPECT_EQ(plugin_testkit::describe(*list->at(25)), "0/25@52 KVB #24 p0/d6 h0 n0");
     EXPECT_EQ(plugin_testkit::describe(*list->at(26)), "1/0@0 KVB #25 p1/d6 h0 n0");

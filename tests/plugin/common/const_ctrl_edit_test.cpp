@@ -293,7 +293,7 @@ TEST(PluginEditMode, TheOldSideLosesItsSelection)
 namespace {
 
 struct RecordingFrame : IViewFrame {
-    void ActivateView() override { ++activated; }
+    void activateView() override { ++activated; }
     int activated = 0;
     std::unique_ptr<ILogicalView> logical;
     std::unique_ptr<IPhysicalView> physical;

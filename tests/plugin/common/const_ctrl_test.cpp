@@ -59,7 +59,7 @@ TEST(PluginModel, PartCountsAndHeightsByType)
     TestModel model(Column::Voks);
     for (const Case& c : cases) {
         EXPECT_EQ(CConstCtrl::GetPartCount(c.type), c.parts) << std::hex << c.type;
-        EXPECT_EQ(model.GetUnitHeight(c.type), c.height) << std::hex << c.type;
+        EXPECT_EQ(model.unitHeight(c.type), c.height) << std::hex << c.type;
     }
 }
 
@@ -116,8 +116,8 @@ TEST(PluginModel, RackHeightBoxesReadAsADialogIntegerCappedForStacking)
     Bench bench(Column::Voks);
     for (const Case& c : cases) {
         bench.physical.heights[3] = c.text;
-        EXPECT_EQ(bench.model.GetTypedRackHeight(3), c.typed) << '"' << c.text << '"';
-        EXPECT_EQ(bench.model.GetUsableRackHeight(3), c.usable) << '"' << c.text << '"';
+        EXPECT_EQ(bench.model.typedRackHeight(3), c.typed) << '"' << c.text << '"';
+        EXPECT_EQ(bench.model.usableRackHeight(3), c.usable) << '"' << c.text << '"';
     }
 }
 

@@ -27,13 +27,13 @@ Script script;
 
 class StubDialog : public IConstDialog {
 public:
-    int Run() override
+    int run() override
     {
         script.ranAsMainWindow = TheApp.m_pMainWnd == this;
         if (script.throwOnRun) throw std::runtime_error("the dialog failed");
         return script.result;
     }
-    std::string GetFilePath() const override { return script.path; }
+    std::string filePath() const override { return script.path; }
 };
 
 std::unique_ptr<IConstDialog> createStub(const DialogStart& start)
@@ -93,9 +93,9 @@ TEST_F(PluginEntry, ResultsAndThePathLeftBehind)
         script.path = "/home/u/hn.csv";
         script.throwOnRun = c.throwOnRun;
         script.throwOnCreate = c.throwOnCreate;
-        SetConstFilePathBody("/start/voks.csv");
-        EXPECT_EQ(DoConstDlgBody(STUB, 15, 0x100, settings.get(), &host), c.expected) << c.what;
-        EXPECT_STREQ(GetConstFilePathBody(), c.pathAfter) << c.what;
+        setConstFilePathBody("/start/voks.csv");
+        EXPECT_EQ(doConstDlgBody(STUB, 15, 0x100, settings.get(), &host), c.expected) << c.what;
+        EXPECT_STREQ(getConstFilePathBody(), c.pathAfter) << c.what;
         EXPECT_EQ(script.seen.startPath, "/start/voks.csv") << c.what;
         EXPECT_EQ(script.seen.modelCode, 0x100) << c.what;
         EXPECT_EQ(script.seen.settings, settings.get()) << c.what;
@@ -106,13 +106,13 @@ TEST_F(PluginEntry, ResultsAndThePathLeftBehind)
 
 TEST_F(PluginEntry, TheStartPathStaysUntilSetAndANullKeepsIt)
 {
-    SetConstFilePathBody("/a.csv");
-    SetConstFilePathBody(nullptr);
-    EXPECT_STREQ(GetConstFilePathBody(), "/a.csv");
-    SetConstFilePathBody("");
-    EXPECT_STREQ(GetConstFilePathBody(), "");
-    SetConstFilePathBody("*");
-    DoConstDlgBody(STUB, 0, 0x100, settings.get(), &host);
+    setConstFilePathBody("/a.csv");
+    setConstFilePathBody(nullptr);
+    EXPECT_STREQ(getConstFilePathBody(), "/a.csv");
+    setConstFilePathBody("");
+    EXPECT_STREQ(getConstFilePathBody(), "");
+    setConstFilePathBody("*");
+    doConstDlgBody(STUB, 0, 0x100, settings.get(), &host);
     EXPECT_EQ(script.seen.startPath, "*");
 }
 
@@ -123,15 +123,15 @@ TEST_F(PluginEntry, StoresHostLanguageFolderAndScale)
     };
     for (const Case c : {Case{96, 100}, Case{120, 125}, Case{144, 150}}) {
         script.dpi = c.dpi;
-        DoConstDlgBody(STUB, 0, 0x100, settings.get(), &host);
+        doConstDlgBody(STUB, 0, 0x100, settings.get(), &host);
         EXPECT_EQ(PluginScalePercent, c.scale) << c.dpi;
     }
     EXPECT_EQ(HostApplication, &host);
     EXPECT_EQ(PluginLanguage, 0);
     EXPECT_EQ(TheApp.m_HelpFilePath, "/opt/nelk/");
     EXPECT_TRUE(script.ranAsMainWindow);
-    EXPECT_EQ(DoConstDlgBody(STUB, 0, 0x100, nullptr, &host), -1);
-    EXPECT_EQ(DoConstDlgBody(STUB, 0, 0x100, settings.get(), nullptr), -1);
+    EXPECT_EQ(doConstDlgBody(STUB, 0, 0x100, nullptr, &host), -1);
+    EXPECT_EQ(doConstDlgBody(STUB, 0, 0x100, settings.get(), nullptr), -1);
 }
 
 TEST_F(PluginEntry, WithoutItsDialogALibraryShowsTheSystemErrorAndDoesNotStart)
@@ -139,10 +139,10 @@ TEST_F(PluginEntry, WithoutItsDialogALibraryShowsTheSystemErrorAndDoesNotStart)
     for (const int language : {0, 1}) {
         RecordingHost boxes;
         settings.setLanguage(language);
-        EXPECT_EQ(DoConstDlgBody(unavailableDialogHook(), 15, 0x100, settings.get(), &boxes), 3);
+        EXPECT_EQ(doConstDlgBody(unavailableDialogHook(), 15, 0x100, settings.get(), &boxes), 3);
         ASSERT_EQ(boxes.helpIds(), std::vector<unsigned>{0x3FFFu | static_cast<unsigned>(language) << 14});
         EXPECT_EQ(boxes.boxes.shown[0].type, 0x10u);
-        EXPECT_STREQ(GetConstFilePathBody(), "");
+        EXPECT_STREQ(getConstFilePathBody(), "");
         EXPECT_EQ(PluginScalePercent, 100);
     }
 }

@@ -64,7 +64,7 @@ void RecordingLogicalView::UpdateView()
     log_.push_back("logi update");
 }
 
-void RecordingPhysicalView::SetRackHeight(int rack, int height)
+void RecordingPhysicalView::setRackHeight(int rack, int height)
 {
     heights.at(rack) = std::to_string(height);
     log_.push_back("phys height " + std::to_string(rack) + "=" + std::to_string(height));
@@ -75,7 +75,7 @@ void RecordingPhysicalView::ShowCellText(int rack, int slot)
     log_.push_back("phys cell " + std::to_string(rack) + "/" + std::to_string(slot));
 }
 
-void RecordingPhysicalView::EmptyCellText(int rack, int slot)
+void RecordingPhysicalView::emptyCellText(int rack, int slot)
 {
     log_.push_back("phys empty " + std::to_string(rack) + "/" + std::to_string(slot));
 }

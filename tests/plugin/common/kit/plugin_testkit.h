@@ -85,10 +85,10 @@ class RecordingPhysicalView : public plugin::IPhysicalView {
 public:
     RecordingPhysicalView(CallLog& log, int racks) : log_(log), racks_(racks) { heights.fill("42"); }
     int GetRackCount() const override { return racks_; }
-    std::string GetRackHeightText(int rack) const override { return heights.at(rack); }
-    void SetRackHeight(int rack, int height) override;
+    std::string rackHeightText(int rack) const override { return heights.at(rack); }
+    void setRackHeight(int rack, int height) override;
     void ShowCellText(int rack, int slot) override;
-    void EmptyCellText(int rack, int slot) override;
+    void emptyCellText(int rack, int slot) override;
     void ShowUnitText(const plugin::CConstData& unit) override;
     void SetSelectColor(int id) override;
     void UpdateView() override;
@@ -104,7 +104,7 @@ class RecordingModelHost : public plugin::IModelHost {
 public:
     explicit RecordingModelHost(CallLog& log) : log_(log) {}
     void UpdateOptionButtons() override { log_.push_back("options"); }
-    void RepaintIfColoursDiffer() override { log_.push_back("repaint"); }
+    void repaintIfColoursDiffer() override { log_.push_back("repaint"); }
 
 private:
     CallLog& log_;
