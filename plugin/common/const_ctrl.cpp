@@ -125,7 +125,7 @@ const std::string& CConstCtrl::hostName(const std::string* name) const
 
 std::string CConstCtrl::GetSeriesName() const
 {
-    return GetControllerName();
+    return GetTypeDisplayName(TYPE_DKC);
 }
 
 std::string CConstCtrl::GetControllerName() const

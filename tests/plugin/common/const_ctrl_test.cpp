@@ -91,6 +91,22 @@ TEST(PluginModel, BaseFormulasOfPathsCapacityAndDomains)
     }
 }
 
+TEST(PluginModel, NamesComeFromTheHostRows)
+{
+    Bench voks(Column::Voks);
+    voks.settings.setCtlName(15, "VOKS E");
+    EXPECT_EQ(voks.model.GetSeriesName(), "VOKS E"); // the controller name of the model class is "DKC"
+    EXPECT_EQ(voks.model.GetControllerName(), "DKC");
+    EXPECT_EQ(voks.model.GetTypeDisplayName(TYPE_DKC), "VOKS E");
+    voks.settings.setBoxName(7, "KVH-X");
+    EXPECT_EQ(voks.model.GetTypeDisplayName(TYPE_KVH), "KVH-X");
+    EXPECT_EQ(voks.model.GetTypeDisplayName(TYPE_KVN), "KVN");
+    EXPECT_EQ(voks.model.GetTypeDisplayName(0x20A), "");
+    EXPECT_EQ(voks.model.GetTypeDisplayName(0x300), "");
+    voks.model.m_nCtlRow = 21; // a code no model has
+    EXPECT_EQ(voks.model.GetTypeDisplayName(TYPE_DKC), "");
+}
+
 TEST(PluginModel, HubBoxesOnlyWhenTheModelHasThemAndTheNameIsNotOff)
 {
     Bench voks(Column::Voks);
