@@ -7,25 +7,22 @@
 #include <new>
 
 namespace dmpcnv {
-namespace {
-
-void reportNoMemory() {
-    DmpcnvSetLastError(kInsufficientMemory);
-    WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
-}
-
-} // namespace
-
 CDumpWriter::CDumpWriter(const CDataManager& reader, const DumpRecordClass& cls) : reader_(reader), cls_(cls) {}
 
 CDumpWriter::~CDumpWriter() = default;
 
 bool CDumpWriter::CreateFile(const std::string& outputFolder) {
     file_ = std::make_unique<DumpOutputFile>();
-    if (file_->Create(outputFolder, cls_.name)) return true;
-    file_.reset();
-    return false;
+    if (!file_->Create(outputFolder, cls_.name)) {
+        file_.reset();
+        return false;
+    }
+    const std::string path = DmpcnvJoinPath(outputFolder, cls_.name);
+    pending_ = std::make_unique<HeldRecords>(path.substr(0, path.find_last_of('/') + 1));
+    return true;
 }
+
+bool CDumpWriter::hasPending() const { return pending_ && !pending_->empty(); }
 
 std::string CDumpWriter::PayloadHex(size_t n) const {
     std::vector<uint8_t> bytes(n);
@@ -35,15 +32,15 @@ std::string CDumpWriter::PayloadHex(size_t n) const {
 
 CDumpWriter::Action CDumpWriter::NextAction(uint32_t s) const {
     const uint32_t n = lastWritten_ + 1;
-    if (!pending_.empty()) {
-        uint32_t head = pending_.begin()->first;
+    if (hasPending()) {
+        uint32_t head = pending_->headSeqNum();
         if (head == n) return kWritePending;
         if (head < n) return kDropPending;
     }
     if (s == n) return kWrite;
     if (s > n) return kPend;
     if (startSeqNum_ < s) return kSkip;
-    return pending_.empty() ? kRewind : kDropPending;
+    return hasPending() ? kDropPending : kRewind;
 }
 
 bool CDumpWriter::Process(bool& finished) {
@@ -68,7 +65,7 @@ bool CDumpWriter::Process(bool& finished) {
         case kSkip: WriteDmpcnvLog("DataSkip : %s, SeqNum=0x%08X", name(), s); break;
         case kPend: ok = Pend(s); break;
         case kWritePending: ok = WritePendingHead(); again = true; break;
-        case kDropPending: DropPendingHead(); again = true; break;
+        case kDropPending: ok = DropPendingHead(); again = true; break;
         case kRewind: ok = Rewind(s); again = true; break;
         }
         if (!ok) return false;
@@ -95,34 +92,26 @@ bool CDumpWriter::Pend(uint32_t s) {
     WriteDmpcnvLog("Pending  : %s, SeqNum=0x%08X", name(), s);
     size_t start = 0, length = 0;
     GetRange(start, length);
-    ByteView data = reader_.record().sub(start, length);
-    try {
-        Pending p{reader_.TransSta(), std::vector<uint8_t>(data.data(), data.data() + data.size())};
-        pending_.emplace(s, std::move(p));
-    } catch (const std::bad_alloc&) {
-        reportNoMemory();
-        return false;
-    }
-    return true;
+    if (!pending_) pending_ = std::make_unique<HeldRecords>(std::string()); // no file: held in memory
+    return pending_->hold(s, reader_.record().sub(start, length));
 }
 
 bool CDumpWriter::WritePendingHead() {
-    auto head = pending_.begin();
-    const uint32_t seq = head->first;
+    const uint32_t seq = pending_->headSeqNum();
     WriteDmpcnvLog(seq == lastWritten_ + 1 ? "PendingWrite: %s, SeqNum=0x%08X" : "PendingSkipWrite: %s, SeqNum=0x%08X",
                    name(), seq);
     lastWritten_ = seq;
-    bool ok = true;
-    if (!head->second.data.empty())
-        ok = file_ && file_->Write(head->second.data.data(), head->second.data.size());
-    pending_.erase(head);
-    return ok;
+    if (!file_) {
+        pending_->dropHead();
+        return !pending_->failed();
+    }
+    return pending_->writeHead(*file_) && !pending_->failed();
 }
 
-void CDumpWriter::DropPendingHead() {
-    auto head = pending_.begin();
-    WriteDmpcnvLog("Destroy  : %s, SeqNum=0x%08X", name(), head->first);
-    pending_.erase(head);
+bool CDumpWriter::DropPendingHead() {
+    WriteDmpcnvLog("Destroy  : %s, SeqNum=0x%08X", name(), pending_->headSeqNum());
+    pending_->dropHead();
+    return !pending_->failed();
 }
 
 bool CDumpWriter::Rewind(uint32_t s) {
@@ -134,17 +123,13 @@ bool CDumpWriter::Rewind(uint32_t s) {
 
 bool CDumpWriter::Finish() {
     bool ok = true;
-    while (!pending_.empty()) {
-        if (pending_.begin()->first >= lastWritten_ + 1) {
-            if (!WritePendingHead()) {
-                ok = false;
-                break;
-            }
-        } else {
-            DropPendingHead();
+    while (hasPending()) {
+        if (pending_->headSeqNum() >= lastWritten_ + 1 ? !WritePendingHead() : !DropPendingHead()) {
+            ok = false;
+            break;
         }
     }
-    pending_.clear();
+    pending_.reset();
     if (file_ && !file_->Close()) ok = false;
     file_.reset();
     return ok;
@@ -219,7 +204,7 @@ bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDum
     try {
         context.writers.push_back(WriterListNode{std::move(cls), nullptr});
     } catch (const std::bad_alloc&) {
-        reportNoMemory();
+        DmpcnvReportNoMemory();
         return false;
     }
     WriterListNode& node = context.writers.back();

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "dumpconv/data_manager.h"
+#include "dumpconv/held_records.h"
 #include "dumpconv/output_file.h"
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,21 +52,19 @@ protected:
     const DumpRecordClass& cls_;
 
 private:
-    struct Pending {
-        uint32_t transSta;
-        std::vector<uint8_t> data; // only the record's data range
-    };
     enum Action { kWrite = 1, kSkip, kPend, kWritePending, kDropPending, kRewind };
     Action NextAction(uint32_t s) const;
     bool WriteRecord(uint32_t s);
     bool Pend(uint32_t s);
     bool WritePendingHead();
-    void DropPendingHead();
+    bool DropPendingHead();
+    bool hasPending() const;
     bool Rewind(uint32_t s);
     const char* name() const { return cls_.name.c_str(); }
 
     std::unique_ptr<DumpOutputFile> file_;
-    std::multimap<uint32_t, Pending> pending_; // equal SeqNums keep their arrival order
+    // Only the records' data ranges, outside memory.
+    std::unique_ptr<HeldRecords> pending_;
     bool firstRecord_ = true;
     uint32_t startSeqNum_ = 0;
     uint32_t lastWritten_ = 0;

@@ -4,6 +4,7 @@
 #include "dumpconv/log.h"
 #include "dumpconv/util.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,11 +39,40 @@ bool DumpOutputFile::fail(int err) {
 bool DumpOutputFile::Write(const uint8_t* data, size_t length) {
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
+    return put(data, length);
+}
+
+bool DumpOutputFile::put(const uint8_t* data, size_t length) {
     size_t done = 0;
     while (done < length) {
         ssize_t n = ::write(fd_, data + done, length - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length) {
+    if (fd_ < 0) return fail(EBADF);
+    WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
+    off_t at = off_t(offset);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::copy_file_range(from, &at, fd_, nullptr, length - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        done += size_t(n);
+    }
+    // Where the kernel cannot copy between these files: through a small buffer.
+    uint8_t chunk[16384];
+    while (done < length) {
+        ssize_t n = ::pread(from, chunk, std::min(sizeof chunk, length - done), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        if (!put(chunk, size_t(n))) return false;
+        at += n;
         done += size_t(n);
     }
     return true;

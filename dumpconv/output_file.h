@@ -19,6 +19,8 @@ public:
     // Creates or replaces folder/name; failure sets 18.
     bool Create(const std::string& folder, const std::string& name);
     bool Write(const uint8_t* data, size_t length);
+    // Appends length bytes of the open file `from` at offset, logged as one write.
+    bool CopyFrom(int from, uint64_t offset, size_t length);
     // Empties the file and starts it again.
     bool Truncate();
     bool Close();
@@ -27,6 +29,7 @@ public:
 
 private:
     bool fail(int err);
+    bool put(const uint8_t* data, size_t length);
 
     std::string folder_;
     std::string name_;

@@ -39,8 +39,7 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
     try {
         data.resize(size_t(size));
     } catch (const std::bad_alloc&) {
-        DmpcnvSetLastError(kInsufficientMemory);
-        WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
+        DmpcnvReportNoMemory();
         return std::nullopt;
     }
     DumpInputFile file;
@@ -52,6 +51,11 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
     file.Close();
     if (!ok) return std::nullopt;
     return data;
+}
+
+void DmpcnvReportNoMemory() {
+    DmpcnvSetLastError(kInsufficientMemory);
+    WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
 }
 
 bool DmpcnvMakeDirectory(const std::string& path) {

@@ -18,6 +18,9 @@ bool DmpcnvGetFileSize(const std::string& path, uint64_t& size);
 // The whole file; failure sets 11, 16 or 17 and gives none.
 std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path);
 
+// Sets 20 and logs the internal-error line.
+void DmpcnvReportNoMemory();
+
 // One folder level; an existing folder is accepted, anything else there is code 10.
 bool DmpcnvMakeDirectory(const std::string& path);
 
