@@ -1,8 +1,10 @@
 // Downloads of 64 MiB and 512 MiB from one loopback server, over HTTP and HTTPS,
-// with tekvorn and with curl, alternating in one run. Prints the throughput and
-// the CPU time of each client and the ratios tekvorn/curl.
+// with tekvorn and with curl in one run, each round alternating which of the
+// two goes first. Rows for the bench table: the median over the rounds of the
+// per-round ratios tekvorn/curl of throughput and of CPU time.
 //
-// usage: download_bench RUNNER [rounds]
+// usage: download_bench RUNNER RESULTS [rounds, at least 5]
+#include "bench/results.h"
 #include "tests/servers/loopback.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,15 +55,22 @@ Sample runClient(const std::vector<std::string>& args, const std::vector<std::st
     return s;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s RUNNER [rounds]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s RUNNER RESULTS [rounds]\n", argv[0]);
         return 2;
     }
     const std::string runner = argv[1];
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    bench::Results results(argv[2], "tekvorn");
+    const int rounds = std::max(5, argc > 3 ? std::atoi(argv[3]) : 5);
     const std::string curl = "/usr/bin/curl";
     if (access(curl.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "curl is missing (tools/setup-debian.sh bench installs it)\n");
@@ -120,9 +130,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%-6s %-8s %-8s %10s %10s %10s\n", "proto", "size", "client", "MB/s", "cpu s", "wall s");
     bool allOk = true;
-    std::vector<std::string> summary;
     for (const auto& [report, size] : order) {
         const std::string want = loopback::patternSha256Hex(3, size);
         for (std::size_t i = 0; i < protos.size(); ++i) {
@@ -130,45 +138,62 @@ int main(int argc, char** argv) {
             const std::string url = std::string(p.tls ? "https" : "http") + "://127.0.0.1:" +
                                     std::to_string(p.server->port()) + "/sanproject/tekvorn";
             const std::string sid = loopback::ServerOptions{}.sessionId;
-            Sample tk{}, cu{};
-            const int n = size > (100ull << 20) ? std::max(1, rounds - 1) : rounds;
-            for (int round = 0; round < n; ++round) {
+            auto tekvorn = [&](int round) {
                 Sample a = runClient({runner, "download", "report", "-report", report, "-targetfolder", target,
                                       "-servername", "127.0.0.1"},
                                      toolEnv(p, 7000 + static_cast<int>(i)));
-                const std::string tkFile = target + "/" + report + ".bin";
-                const bool tkOk = a.status == 0 && (round > 0 || loopback::fileSha256Hex(tkFile) == want);
-                std::filesystem::remove(tkFile);
-                const std::string cuFile = target + "/curl.bin";
-                Sample b = runClient({curl, "--http1.0", "-sS", "-o", cuFile, "--cacert", pki.caFile(), "--data",
+                const std::string file = target + "/" + report + ".bin";
+                if (a.status == 0 && round == 0 && loopback::fileSha256Hex(file) != want) a.status = -2;
+                std::filesystem::remove(file);
+                return a;
+            };
+            auto curlRun = [&](int round) {
+                const std::string file = target + "/curl.bin";
+                Sample b = runClient({curl, "--http1.0", "-sS", "-o", file, "--cacert", pki.caFile(), "--data",
                                       "GlobalSessionID=" + sid + "&act=download&obj=report&report=" + report, url},
                                      {"PATH=/usr/bin:/bin"});
-                const bool cuOk = b.status == 0 && (round > 0 || loopback::fileSha256Hex(cuFile) == want);
-                std::filesystem::remove(cuFile);
-                if (!tkOk || !cuOk) {
+                if (b.status == 0 && round == 0 && loopback::fileSha256Hex(file) != want) b.status = -2;
+                std::filesystem::remove(file);
+                return b;
+            };
+            std::vector<double> throughput, cpu;
+            Sample tk{}, cu{};
+            for (int round = 0; round < rounds; ++round) {
+                Sample a, b;
+                if (round % 2 == 0) {
+                    a = tekvorn(round);
+                    b = curlRun(round);
+                } else {
+                    b = curlRun(round);
+                    a = tekvorn(round);
+                }
+                if (a.status != 0 || b.status != 0) {
                     std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d)\n", p.name, report.c_str(),
                                  a.status, b.status);
                     allOk = false;
+                    continue;
                 }
+                throughput.push_back(b.seconds / a.seconds);
+                cpu.push_back(a.cpu / b.cpu);
                 tk.seconds += a.seconds;
                 tk.cpu += a.cpu;
                 cu.seconds += b.seconds;
                 cu.cpu += b.cpu;
             }
+            if (throughput.empty()) continue;
+            const double n = static_cast<double>(throughput.size());
             const double mb = static_cast<double>(size) * n / (1 << 20);
-            std::printf("%-6s %-8s %-8s %10.1f %10.3f %10.3f\n", p.name, report.c_str(), "tekvorn", mb / tk.seconds,
-                        tk.cpu / n, tk.seconds / n);
-            std::printf("%-6s %-8s %-8s %10.1f %10.3f %10.3f\n", p.name, report.c_str(), "curl", mb / cu.seconds,
-                        cu.cpu / n, cu.seconds / n);
-            char line[160];
-            std::snprintf(line, sizeof line, "%-6s %-6s throughput tekvorn/curl %.2f   cpu tekvorn/curl %.2f", p.name,
-                          report.c_str(), cu.seconds / tk.seconds, tk.cpu / cu.cpu);
-            summary.push_back(line);
+            const std::string name = std::string(p.name) + ", " + std::to_string(size >> 20) + " MiB download";
+            char detail[160];
+            std::snprintf(detail, sizeof detail, "tekvorn %.0f MB/s, curl %.0f MB/s (mean); median of %d rounds",
+                          mb / tk.seconds, mb / cu.seconds, int(n));
+            results.row(name, "throughput", median(throughput), ">= 1.0", detail);
+            std::snprintf(detail, sizeof detail, "tekvorn %.3f s, curl %.3f s (mean); median of %d rounds",
+                          tk.cpu / n, cu.cpu / n, int(n));
+            results.row(name, "CPU", median(cpu), "<= 1.0", detail);
         }
     }
-    std::printf("\n");
-    for (const std::string& s : summary) std::printf("%s\n", s.c_str());
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
-    return allOk ? 0 : 1;
+    return results.close() && allOk ? 0 : 1;
 }
