@@ -18,7 +18,7 @@ bool CDumpWriter::CreateFile(const std::string& outputFolder) {
         return false;
     }
     const std::string path = DmpcnvJoinPath(outputFolder, cls_.name);
-    pending_ = std::make_unique<HeldRecords>(path.substr(0, path.find_last_of('/') + 1));
+    pending_ = std::make_unique<HeldRecords>(path.substr(0, path.find_last_of('/') + 1), file_.get());
     return true;
 }
 
@@ -85,15 +85,22 @@ bool CDumpWriter::WriteRecord(uint32_t s) {
         return true;
     }
     WriteDmpcnvLog("DataWrite: %s, SeqNum=0x%08X, WriteLen=0x%08X", name(), s, unsigned(data.size()));
-    return file_ && file_->Write(data.data(), data.size());
+    if (stride_ == 0) stride_ = data.size();
+    return file_ && pending_->beforeWrite(data.size()) && file_->Write(data.data(), data.size());
 }
 
 bool CDumpWriter::Pend(uint32_t s) {
     WriteDmpcnvLog("Pending  : %s, SeqNum=0x%08X", name(), s);
     size_t start = 0, length = 0;
     GetRange(start, length);
-    if (!pending_) pending_ = std::make_unique<HeldRecords>(std::string()); // no file: held in memory
-    return pending_->hold(s, reader_.record().sub(start, length));
+    if (!pending_) pending_ = std::make_unique<HeldRecords>(std::string(), nullptr); // no file: held in memory
+    // Where the record will go if the records before it are as long as the
+    // first one written: the rest of an image's chunks are.
+    std::optional<uint64_t> place;
+    const uint32_t ahead = s - (lastWritten_ + 1);
+    if (file_ && file_->canPlace() && stride_ > 0 && ahead < kPlaceAhead)
+        place = file_->position() + uint64_t(ahead) * stride_;
+    return pending_->hold(s, reader_.record().sub(start, length), place);
 }
 
 bool CDumpWriter::WritePendingHead() {
@@ -101,11 +108,7 @@ bool CDumpWriter::WritePendingHead() {
     WriteDmpcnvLog(seq == lastWritten_ + 1 ? "PendingWrite: %s, SeqNum=0x%08X" : "PendingSkipWrite: %s, SeqNum=0x%08X",
                    name(), seq);
     lastWritten_ = seq;
-    if (!file_) {
-        pending_->dropHead();
-        return !pending_->failed();
-    }
-    return pending_->writeHead(*file_) && !pending_->failed();
+    return pending_->writeHead();
 }
 
 bool CDumpWriter::DropPendingHead() {
@@ -118,7 +121,8 @@ bool CDumpWriter::Rewind(uint32_t s) {
     WriteDmpcnvLog("Rewind   : %s, SeqNum=0x%08X", name(), s);
     firstRecord_ = true;
     startSeqNum_ = s;
-    return !file_ || file_->Truncate();
+    stride_ = 0;
+    return !file_ || (pending_->beforeTruncate() && file_->Truncate());
 }
 
 bool CDumpWriter::Finish() {

@@ -14,13 +14,15 @@
 namespace dmpcnv {
 namespace {
 
-// Offsets of copies kept in memory, apart from those in the file.
+// Where a held record's data are, besides an offset in the temporary file.
 constexpr uint64_t kInMemory = uint64_t(1) << 63;
+constexpr uint64_t kPlaced = uint64_t(1) << 62; // in the output, at this offset
+constexpr uint64_t kWhere = kInMemory | kPlaced;
 
 } // namespace
 
-HeldRecords::HeldRecords(std::string folder, Limits limits)
-    : folder_(std::move(folder)), limits_(limits), noFile_(folder_.empty()) {
+HeldRecords::HeldRecords(std::string folder, DumpOutputFile* out, Limits limits)
+    : folder_(std::move(folder)), out_(out), limits_(limits), noFile_(folder_.empty()) {
     if (limits_.tableEntries == 0) limits_.tableEntries = 1;
     if (limits_.runs < 2) limits_.runs = 2;
     if (limits_.runBuffer == 0) limits_.runBuffer = 1;
@@ -59,13 +61,16 @@ bool HeldRecords::appendToFile(const void* data, size_t length, uint64_t& offset
     return true;
 }
 
-bool HeldRecords::readAt(void* out, size_t length, uint64_t offset) const {
+bool HeldRecords::readAt(int fd, void* out, size_t length, uint64_t offset) const {
     auto* p = static_cast<uint8_t*>(out);
     size_t done = 0;
     while (done < length) {
-        ssize_t n = ::pread(fd_, p + done, length - done, off_t(offset + done));
+        ssize_t n = ::pread(fd, p + done, length - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
         done += size_t(n);
     }
     return true;
@@ -81,10 +86,66 @@ uint64_t HeldRecords::keep(ByteView data) {
     return offset;
 }
 
-bool HeldRecords::hold(uint32_t seq, ByteView data) {
+std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length) {
+    if (openFile() && DmpcnvCopyBytes(fd, at, fd_, end_, length)) {
+        const uint64_t offset = end_;
+        end_ += length;
+        return offset;
+    }
+    std::vector<uint8_t> data(length);
+    if (!readAt(fd, data.data(), length, at)) return std::nullopt;
+    return keep(ByteView(data.data(), data.size()));
+}
+
+bool HeldRecords::place(uint64_t at, ByteView data) {
+    if (!placing_ || !out_ || data.empty() || at >= kPlaced || placed_.size() + movedOut_.size() >= limits_.placed ||
+        placed_.count(at) || movedOut_.count(at))
+        return false;
+    // The place must be free of other placed records.
+    auto next = placed_.lower_bound(at);
+    if (next != placed_.end() && next->first < at + data.size()) return false;
+    if (next != placed_.begin() && std::prev(next)->first + std::prev(next)->second > at) return false;
+    if (!out_->Place(at, data)) return false;
+    placed_.emplace(at, uint32_t(data.size()));
+    return true;
+}
+
+bool HeldRecords::moveOutPlaced() {
+    for (const auto& [at, length] : placed_) {
+        std::optional<uint64_t> kept = keepFrom(out_->fd(), at, length);
+        if (!kept) return fail();
+        movedOut_.emplace(at, *kept);
+    }
+    placed_.clear();
+    return true;
+}
+
+bool HeldRecords::moveOut() {
     try {
-        Entry e{seq, uint32_t(data.size()), keep(data)};
-        table_.emplace(seq, e);
+        return moveOutPlaced();
+    } catch (const std::bad_alloc&) {
+        DmpcnvReportNoMemory();
+        return false;
+    }
+}
+
+bool HeldRecords::beforeWrite(size_t length) {
+    if (placed_.empty() || out_->position() + length <= placed_.begin()->first) return true;
+    // A write that meets placed bytes: the places were foreseen wrongly.
+    placing_ = false;
+    return moveOut();
+}
+
+bool HeldRecords::beforeTruncate() {
+    // The output starts again, and its places may be foreseen anew.
+    placing_ = true;
+    return moveOut();
+}
+
+bool HeldRecords::hold(uint32_t seq, ByteView data, std::optional<uint64_t> at) {
+    try {
+        const uint64_t offset = at && place(*at, data) ? kPlaced | *at : keep(data);
+        table_.emplace(seq, Entry{seq, uint32_t(data.size()), offset});
     } catch (const std::bad_alloc&) {
         DmpcnvReportNoMemory();
         return false;
@@ -104,7 +165,7 @@ bool HeldRecords::refill(Run& run) {
     size_t n = std::min(limits_.runBuffer, run.count - run.next);
     if (n == 0) return true;
     run.buffer.resize(n);
-    if (!readAt(run.buffer.data(), n * sizeof(Entry), run.start + run.next * sizeof(Entry))) {
+    if (!readAt(fd_, run.buffer.data(), n * sizeof(Entry), run.start + run.next * sizeof(Entry))) {
         run.buffer.clear();
         return false;
     }
@@ -168,14 +229,29 @@ HeldRecords::Source HeldRecords::head(size_t& run) const {
     return source;
 }
 
-uint32_t HeldRecords::headSeqNum() const {
+HeldRecords::Entry HeldRecords::headEntry() const {
     size_t run = 0;
     switch (head(run)) {
-    case Source::Run: return runs_[run].buffer[runs_[run].at].seq;
-    case Source::Table: return table_.begin()->first;
+    case Source::Run: return runs_[run].buffer[runs_[run].at];
+    case Source::Table: return table_.begin()->second;
     case Source::None: break;
     }
-    return 0;
+    return {};
+}
+
+uint32_t HeldRecords::headSeqNum() const { return headEntry().seq; }
+
+void HeldRecords::forgetData(const Entry& e) {
+    uint64_t offset = e.offset;
+    if (offset & kPlaced) {
+        const uint64_t at = offset & ~kWhere;
+        placed_.erase(at);
+        auto moved = movedOut_.find(at);
+        if (moved == movedOut_.end()) return;
+        offset = moved->second;
+        movedOut_.erase(moved);
+    }
+    if (offset & kInMemory) memory_.erase(offset);
 }
 
 void HeldRecords::forgetHead() {
@@ -195,7 +271,7 @@ void HeldRecords::forgetHead() {
         }
         if (r.empty()) runs_.erase(runs_.begin() + long(run));
     }
-    if (e.offset & kInMemory) memory_.erase(e.offset);
+    forgetData(e);
     // Nothing more to give back: the file starts again.
     if (--count_ == 0 && fd_ >= 0 && ::ftruncate(fd_, 0) == 0) end_ = 0;
 }
@@ -203,32 +279,51 @@ void HeldRecords::forgetHead() {
 bool HeldRecords::fail() {
     const int err = errno;
     DmpcnvSetLastError(kReadFile);
-    WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,%s)", (folder_ + "/(held records)").c_str(),
+    WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,%s)", (folder_ + "(held records)").c_str(),
                    DmpcnvErrorFields(err).c_str());
     failed_ = true;
     table_.clear();
     runs_.clear();
     memory_.clear();
+    placed_.clear();
+    movedOut_.clear();
     count_ = 0;
     return false;
 }
 
-bool HeldRecords::writeHead(DumpOutputFile& out) {
-    size_t run = 0;
-    Source source = head(run);
-    if (source == Source::None) return true;
-    const Entry e = source == Source::Table ? table_.begin()->second : runs_[run].buffer[runs_[run].at];
-    bool ok = true;
-    if (e.length > 0) {
-        if (e.offset & kInMemory) {
-            const std::vector<uint8_t>& data = memory_.at(e.offset);
-            ok = out.Write(data.data(), data.size());
-        } else {
-            ok = out.CopyFrom(fd_, e.offset, e.length);
-        }
+bool HeldRecords::writeKept(uint64_t offset, size_t length) {
+    if (!beforeWrite(length)) return false;
+    if (offset & kInMemory) {
+        const std::vector<uint8_t>& data = memory_.at(offset);
+        return out_->Write(data.data(), data.size());
     }
-    forgetHead();
-    return ok;
+    return out_->CopyFrom(fd_, offset, length);
+}
+
+bool HeldRecords::writeHead() {
+    if (empty()) return true;
+    const Entry e = headEntry();
+    bool ok = true;
+    if (e.length > 0 && !out_) {
+        ok = false;
+    } else if (e.length > 0 && (e.offset & kPlaced)) {
+        const uint64_t at = e.offset & ~kWhere;
+        auto placed = placed_.find(at);
+        if (placed != placed_.end() && out_->position() == at) {
+            ok = out_->Skip(e.length); // already where it belongs
+        } else {
+            // Not where it was foreseen: out with every placed record, and no more places.
+            if (placed != placed_.end()) {
+                placing_ = false;
+                ok = moveOut();
+            }
+            if (ok) ok = writeKept(movedOut_.at(at), e.length);
+        }
+    } else if (e.length > 0) {
+        ok = writeKept(e.offset, e.length);
+    }
+    if (!failed_) forgetHead();
+    return ok && !failed_;
 }
 
 void HeldRecords::dropHead() { forgetHead(); }

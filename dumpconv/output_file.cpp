@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dmpcnv {
@@ -18,7 +19,10 @@ bool DumpOutputFile::Create(const std::string& folder, const std::string& name) 
     name_ = name;
     WriteDmpcnvLog("Create %s", name.c_str());
     const std::string path = DmpcnvJoinPath(folder, name);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Read access too, where granted: placed bytes may have to move.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool readable = fd_ >= 0;
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         int err = errno;
         DmpcnvSetLastError(kCreateFile);
@@ -26,6 +30,9 @@ bool DumpOutputFile::Create(const std::string& folder, const std::string& name) 
                        DmpcnvErrorFields(err).c_str());
         return false;
     }
+    struct stat st{};
+    regular_ = readable && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    position_ = extent_ = 0;
     return true;
 }
 
@@ -49,32 +56,42 @@ bool DumpOutputFile::put(const uint8_t* data, size_t length) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
         done += size_t(n);
+        position_ += uint64_t(n);
     }
+    extent_ = std::max(extent_, position_);
     return true;
 }
 
 bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length) {
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
-    off_t at = off_t(offset);
+    const bool ok = DmpcnvCopyBytes(from, offset, fd_, std::nullopt, length);
+    const int err = errno;
+    // Wherever a failed copy stopped, the position is the file's own.
+    off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at >= 0) position_ = uint64_t(at);
+    extent_ = std::max(extent_, position_);
+    return ok || fail(err);
+}
+
+bool DumpOutputFile::Place(uint64_t offset, ByteView data) {
+    if (!canPlace() || offset < position_) return false;
     size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::copy_file_range(from, &at, fd_, nullptr, length - done, 0);
+    while (done < data.size()) {
+        ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
-        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        if (n <= 0) return false;
         done += size_t(n);
     }
-    // Where the kernel cannot copy between these files: through a small buffer.
-    uint8_t chunk[16384];
-    while (done < length) {
-        ssize_t n = ::pread(from, chunk, std::min(sizeof chunk, length - done), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : EIO);
-        if (!put(chunk, size_t(n))) return false;
-        at += n;
-        done += size_t(n);
-    }
+    extent_ = std::max(extent_, offset + done);
+    return true;
+}
+
+bool DumpOutputFile::Skip(size_t length) {
+    if (fd_ < 0) return fail(EBADF);
+    WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
+    if (::lseek(fd_, off_t(position_ + length), SEEK_SET) < 0) return fail(errno);
+    position_ += length;
     return true;
 }
 
@@ -84,18 +101,20 @@ bool DumpOutputFile::Truncate() {
         // Not a regular file (a device, a pipe): it cannot start again.
         if (errno != EINVAL && errno != ESPIPE) return fail(errno);
     }
+    position_ = extent_ = 0;
     WriteDmpcnvLog("Rewind %s", name_.c_str());
     return true;
 }
 
 bool DumpOutputFile::Close() {
     if (fd_ < 0) return true;
-    int r = ::close(fd_);
-    int err = errno;
+    int err = 0;
+    // Placed bytes whose turn never came.
+    if (extent_ > position_ && ::ftruncate(fd_, off_t(position_)) != 0) err = errno;
+    if (::close(fd_) != 0 && errno != EINTR && err == 0) err = errno;
     fd_ = -1;
     WriteDmpcnvLog("Close %s", name_.c_str());
-    if (r != 0 && err != EINTR) return fail(err);
-    return true;
+    return err == 0 || fail(err);
 }
 
 } // namespace dmpcnv

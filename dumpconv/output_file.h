@@ -3,6 +3,8 @@
 // so does a failing close.
 #pragma once
 
+#include "dumpconv/bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,9 +25,21 @@ public:
     bool CopyFrom(int from, uint64_t offset, size_t length);
     // Empties the file and starts it again.
     bool Truncate();
+    // Cuts what was placed past the position and closes the file.
     bool Close();
 
     const std::string& name() const { return name_; }
+    int fd() const { return fd_; }
+
+    // Bytes may also be placed ahead of the position, where they will belong,
+    // and passed over once the position reaches them.
+    uint64_t position() const { return position_; }
+    bool canPlace() const { return fd_ >= 0 && regular_; }
+    // Writes data at offset without moving the position or logging; false
+    // (nothing set) when it could not.
+    bool Place(uint64_t offset, ByteView data);
+    // Moves the position over length placed bytes, logged as a write.
+    bool Skip(size_t length);
 
 private:
     bool fail(int err);
@@ -34,6 +48,9 @@ private:
     std::string folder_;
     std::string name_;
     int fd_ = -1;
+    bool regular_ = false;
+    uint64_t position_ = 0;
+    uint64_t extent_ = 0; // the end of what was written or placed
 };
 
 } // namespace dmpcnv

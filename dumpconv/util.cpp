@@ -10,6 +10,7 @@
 #include <fnmatch.h>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dmpcnv {
 
@@ -56,6 +57,44 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
 void DmpcnvReportNoMemory() {
     DmpcnvSetLastError(kInsufficientMemory);
     WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
+}
+
+bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, std::optional<uint64_t> toAt, size_t length) {
+    off_t in = off_t(fromAt), out = off_t(toAt.value_or(0));
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::copy_file_range(from, &in, to, toAt ? &out : nullptr, length - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
+        if (n <= 0) {
+            if (n == 0) errno = EIO; // the source ended early
+            return false;
+        }
+        done += size_t(n);
+    }
+    // Where the kernel cannot copy between these files: through a small buffer.
+    uint8_t chunk[16384];
+    while (done < length) {
+        ssize_t n = ::pread(from, chunk, std::min(sizeof chunk, length - done), in);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        for (ssize_t put = 0; put < n;) {
+            ssize_t w = toAt ? ::pwrite(to, chunk + put, size_t(n - put), out) : ::write(to, chunk + put, size_t(n - put));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                if (w == 0) errno = ENOSPC;
+                return false;
+            }
+            put += w;
+            out += w;
+        }
+        in += n;
+        done += size_t(n);
+    }
+    return true;
 }
 
 bool DmpcnvMakeDirectory(const std::string& path) {

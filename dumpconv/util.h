@@ -21,6 +21,10 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
 // Sets 20 and logs the internal-error line.
 void DmpcnvReportNoMemory();
 
+// Copies length bytes of the file `from` at fromAt to the file `to`, at toAt,
+// or at its position (which moves on) when toAt is none. False with errno set.
+bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, std::optional<uint64_t> toAt, size_t length);
+
 // One folder level; an existing folder is accepted, anything else there is code 10.
 bool DmpcnvMakeDirectory(const std::string& path);
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kChunk = 0xA2800; // every record but an image's last holds this much
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 bool readAll(int fd, uint8_t* p, size_t n) {
     size_t done = 0;

@@ -55,6 +55,62 @@ TEST_F(ConverterTest, WritersPutRecordsInSeqNumOrder) {
     }
 }
 
+// Records held until their turn go ahead into the file where their place can
+// be foreseen; a place foreseen wrongly, or a restart, must never show.
+TEST_F(ConverterTest, ShuffledRecordsComeOutInSeqNumOrder) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> seqs;         // arrival order; an empty list: 1..40 shuffled
+        std::map<uint32_t, size_t> lengths; // payload lengths other than 64
+        Bytes (*expected)(const std::vector<Record>&);
+    };
+    // Payloads of the records last written for each SeqNum, in SeqNum order.
+    auto lastOfEach = [](const std::vector<Record>& records) {
+        std::map<uint32_t, Bytes> bySeq;
+        for (const Record& r : records) bySeq[r.seqNum] = r.payload;
+        Bytes all;
+        for (const auto& [seq, payload] : bySeq) all.insert(all.end(), payload.begin(), payload.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"chunks of one length", {}, {}, lastOfEach},
+        {"a shorter chunk in the middle", {}, {{17, 10}}, lastOfEach},
+        {"a longer chunk early on", {}, {{3, 100}}, lastOfEach},
+        {"an empty chunk", {}, {{9, 0}}, lastOfEach},
+        {"a restart drops what was placed", {1, 4, 3, 1, 2, 3, 4}, {}, [](const std::vector<Record>& records) {
+             return concat({records[3].payload, records[4].payload, records[5].payload, records[6].payload});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dmpcnv::resetProcessStateForTest();
+        std::vector<uint32_t> seqs = c.seqs;
+        if (seqs.empty()) {
+            // The first first and the end marker last, as a whole image needs.
+            std::vector<Record> middle;
+            for (uint32_t s = 2; s < 40; ++s) middle.push_back(smRecord(s, 0));
+            dumpgen::shuffle(middle, 3);
+            seqs.push_back(1);
+            for (const Record& r : middle) seqs.push_back(r.seqNum);
+            seqs.push_back(40);
+        }
+        std::vector<Record> records;
+        for (size_t i = 0; i < seqs.size(); ++i) {
+            auto length = c.lengths.find(seqs[i]);
+            Record r = smRecord(seqs[i], 0, length == c.lengths.end() ? 64 : length->second, 5,
+                                c.seqs.empty() && i + 1 == seqs.size());
+            for (size_t k = 0; k < r.payload.size(); ++k) r.payload[k] = uint8_t(i * 7 + k);
+            records.push_back(r);
+        }
+        Dump dump(4, 5);
+        dump.add(records);
+        writeDump(dump);
+        ASSERT_EQ(convert(0x2), 0);
+        EXPECT_EQ(outFile(kSm), c.expected(records));
+        EXPECT_EQ(dumpFiles(), std::vector<std::string>{"dkcsm05.dmp"});
+    }
+}
+
 TEST_F(ConverterTest, EmptyPayloadsAndResultRecordsWriteNothing) {
     Record empty = smRecord(1, 0, 0);
     Record dkcResult = smRecord(1, 0, 4);
