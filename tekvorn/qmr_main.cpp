@@ -177,7 +177,7 @@ struct Words {
     Words& operator=(const Words&) = delete;
 };
 
-// The handle at the start of a run: the result byte 255, the language, no file open.
+// The handle at the start of a run: the result byte 255, the language, nothing open.
 void startHandle(QmrHandle* hdlp, const QmrRunContext& ctx, Words& words)
 {
     hdlp->ctx = &ctx;
@@ -188,8 +188,10 @@ void startHandle(QmrHandle* hdlp, const QmrRunContext& ctx, Words& words)
                                             qmr_ctx_getenv(hdlp, "LANG"))
                          ? 1
                          : 0;
+    // Nothing is open yet: a run that ends before its managers are set up closes nothing.
     for (QmrOutTarget& t : hdlp->out) t.desc.fd = -1;
     hdlp->in.desc.fd = -1;
+    hdlp->net.trans.sock = -1;
     qmr_gettimestamp(hdlp->starttime, sizeof hdlp->starttime, 1);
 }
 
