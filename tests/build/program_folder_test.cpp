@@ -8,7 +8,7 @@
 namespace fs = std::filesystem;
 
 // The program folder holds the deliverables and exactly one ini file.
-TEST(ProgramFolder, HoldsNelkAndOneIniFile)
+TEST(BuiltProgramFolder, HoldsNelkAndOneIniFile)
 {
     const fs::path bin = NELK_BIN_DIR;
     EXPECT_TRUE(fs::is_regular_file(bin / "nelk"));
@@ -18,5 +18,5 @@ TEST(ProgramFolder, HoldsNelkAndOneIniFile)
         for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext == ".ini") inis.push_back(e.path().filename().string());
     }
-    EXPECT_LE(inis.size(), 1u);
+    EXPECT_EQ(inis.size(), 1u) << testing::PrintToString(inis);
 }
