@@ -1,5 +1,6 @@
 #include "platform/core/string_table.h"
 
+#include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ int compileStrings(const testing_support::TempFolder& dir, const std::string& fi
     return status;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(StringTable, LooksUpByFinalIdAndMissingIdsAreEmpty)
@@ -55,7 +48,7 @@ TEST(StringCompiler, ReadsBothNumberingSchemesAndEscapes)
     const std::string b = dir.write("b.tsv", "1279|0x4000\t%s file\n0x3FFF\t\xE3\x82\xB7\n0100\tdecimal\n");
     std::string errors;
     ASSERT_EQ(compileStrings(dir, a + " " + b, errors), 0) << errors;
-    const std::string out = readFile(dir.file("out.cpp"));
+    const std::string out = testing_support::readFile(dir.file("out.cpp"));
     // Sorted by id, each text escaped so the compiler reads the same bytes back.
     const std::size_t p1279 = out.find("{17663u, \"%s file\"}");
     const std::size_t p6601 = out.find("{6601u, \"ja\\011tab\"}");

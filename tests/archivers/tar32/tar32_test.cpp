@@ -2,6 +2,7 @@
 // packing, unpacking only what is asked for, and hostile archives.
 #include "platform/archivers/tar32/command.h"
 #include "platform/archivers/tar32/tar32.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
 #include <archive.h>
@@ -89,7 +90,7 @@ protected:
     std::string path(const std::string& rel) const { return root_ + "/" + rel; }
     void put(const std::string& rel, const std::string& content) {
         fs::create_directories(fs::path(path(rel)).parent_path());
-        std::ofstream(path(rel), std::ios::binary) << content;
+        testing_support::writeFile(path(rel), content);
     }
     std::string get(const std::string& rel) const {
         std::ifstream in(path(rel), std::ios::binary);
