@@ -1,17 +1,91 @@
 #include "dumpconv/extract_config.h"
 
+#include "dumpconv/extract_handlers.h"
 #include "dumpconv/log.h"
-#include "dumpconv/output_file.h"
 #include "dumpconv/util.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace dmpcnv {
+
+const char* const kRowTags[kDispatchRows] = {
+    "rcft_fxdkct ", "RCF FXHDV G0", "RCF HSEM G0 ", "iSCSI_INIINF", "iSCSI_I_TGT",  "iSCSI_NETINF", "iSCSI_TGTINF",
+    "rcft_lmcpt  ", "rcrt_fxpdvt ", "ptypbkvldr  ", "rcft_phrest ", "rcft_eqrest ", "RCF EQHDV G0", "vdvtoldvt   ",
+    "rcft_abrest ", "RCF ABHDV G0", "rcf_actmtt",   "sm_ownp",      "cvdevinf    ", "ENVMON  ",
+};
+
+const char* const kRowLabels[kDispatchRows] = {
+    "rcft_fxdkct",   "rcft_fxhdvt",    "rcft_hsemut",    "rcft_chapinft", "rcft_iscsi_i_targett",
+    "rcft_iscsinft", "rcft_alliscwwnt", "rcft_lmcpt",     "rcft_fxpdvt",   "rcft_ptypbkvldt",
+    "rcft_phrest",   "rcft_eqrest",    "rcft_eqhdvt",    "rcft_vdvtoldvt", "rcft_abrest",
+    "rcft_abhdvt",   "rcft_actmmt",    "own_mngtblst",   "rcft_fxcvdvt",  "erwt_dkustndt",
+};
+
+namespace {
+
+// The scan's prefixes, in this order; none matches row 18's tag.
+const char* const kScanPrefixes[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "ptyp", "vdvt", "sm_o", "ENVMON  "};
+
+// Whether the row's tag stands at the start of table: at most 12 characters,
+// and a shorter tag needs a zero byte right after it.
+bool tagMatches(ByteView table, const char* tag) {
+    const size_t n = std::strlen(tag);
+    const size_t compared = n < 12 ? n + 1 : 12;
+    if (!table.contains(0, compared)) return false;
+    return std::memcmp(table.data(), tag, compared) == 0;
+}
+
+} // namespace
+
+bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, size_t& offset) {
+    const size_t length = std::strlen(tag);
+    if (length == 0) return false;
+    end = std::min(end, image.size());
+    size_t p = 0;
+    for (size_t at = start; at < end; at += 4) {
+        const size_t n = std::min<size_t>(4, length - p);
+        if (image.contains(at, n) && std::memcmp(image.data() + at, tag + p, n) == 0) {
+            p += 4;
+            if (p >= length) {
+                offset = at - (p - 4);
+                return true;
+            }
+        } else {
+            p = 0; // the word that failed is not compared with the first chunk again
+        }
+    }
+    return false;
+}
+
+void ConfigFileBuffer::put(size_t dst, ByteView src, size_t srcOffset, size_t length) {
+    if (dst >= bytes_.size()) return;
+    length = std::min(length, bytes_.size() - dst);
+    const ByteView part = src.sub(srcOffset, length);
+    if (!part.empty()) std::memcpy(bytes_.data() + dst, part.data(), part.size());
+}
+
+void ConfigFileBuffer::putU32(size_t dst, uint32_t value) {
+    if (dst <= bytes_.size() && bytes_.size() - dst >= 4) PutU32(bytes_.data() + dst, value);
+}
+
+void ConfigFileBuffer::fill(size_t dst, size_t length, uint8_t value) {
+    if (dst >= bytes_.size()) return;
+    std::memset(bytes_.data() + dst, value, std::min(length, bytes_.size() - dst));
+}
 
 CExtractConfig::CExtractConfig(const DmpcnvOptions& options, uint32_t modelType)
     : options_(options), modelType_(modelType),
       dumpFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/dump")),
-      configFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/config")) {}
+      configFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/config")), folderSource_(dumpFolder_),
+      sink_(&fileSink_), source_(&folderSource_) {}
 
 CExtractConfig::~CExtractConfig() = default;
+
+void CExtractConfig::setIo(ConfigSink* sink, ImageSource* source) {
+    sink_ = sink ? sink : &fileSink_;
+    source_ = source ? source : &folderSource_;
+}
 
 bool CExtractConfig::MakeConfigFiles() {
     if (!options_.configWanted()) {
@@ -24,24 +98,176 @@ bool CExtractConfig::MakeConfigFiles() {
     return true;
 }
 
+bool CExtractConfig::ExtractFamilyFiles() {
+    LoadOrgBitmap();
+    for (const std::string& name : source_->listImages()) {
+        SharedMemoryImage image;
+        if (!readImage(name, image)) continue;
+        for (const char* prefix : kScanPrefixes) ScanAndDispatch(image.view, prefix);
+    }
+    {
+        SharedMemoryImage image;
+        if (readImage("dkcsm05.dmp", image)) {
+            ExtractCnfDmp1(image.view);
+            ExtractCnfDmp2(image.view);
+            ExtractCnfDmp3(image.view);
+        }
+    }
+    ReadCnfDmp4File();
+    if (isVoksianType(modelType_)) return true;
+    WriteCopyInfo();
+    if (isTessin4BType(modelType_)) return true;
+
+    std::vector<uint8_t> map(kVolumeMapSize, 0);
+    for (uint32_t entry = 0; entry < kVolumeMapSize / 32; ++entry) {
+        PutU32(map.data() + 32 * size_t(entry), 0xFFFFFFFFu);
+        PutU32(map.data() + 32 * size_t(entry) + 4, entry);
+    }
+    if (MakeVolumeMap(map.data())) {
+        for (size_t block = 0; block < 4; ++block)
+            WriteConfigFile(map.data() + block * 0x80000, 0x80000, IndexedName("aouvolcnct%02x.dat", block));
+    }
+    return true;
+}
+
 bool CExtractConfig::WriteConfigFile(const uint8_t* data, size_t length, const std::string& name) {
     return WriteOutputFile(configFolder_, name, data, length);
 }
 
 bool CExtractConfig::WriteOutputFile(const std::string& folder, const std::string& relativeName,
                                      const uint8_t* data, size_t length) {
-    DumpOutputFile file;
-    if (!file.Create(folder, relativeName)) return false;
-    bool ok = length == 0 || file.Write(data, length);
-    return file.Close() && ok;
+    return sink_->write(folder, relativeName, data, length);
 }
+
+bool CExtractConfig::readImage(const std::string& name, SharedMemoryImage& image) {
+    return source_->read(name, image);
+}
+
+bool CExtractConfig::ScanAndDispatch(ByteView image, const char* prefix) {
+    bool result = true;
+    size_t from = 0, hit = 0;
+    while (FindTableTag(image, from, image.size(), prefix, hit)) {
+        size_t advance = 4;
+        result = DispatchTable(image.sub(hit, image.size() - hit), advance);
+        if (!result) break;
+        from = hit + advance;
+    }
+    return result;
+}
+
+bool CExtractConfig::DispatchTable(ByteView table, size_t& advance) {
+    advance = 4;
+    const DispatchRow* rows = dispatchRows();
+    for (int r = 0; r < kDispatchRows; ++r) {
+        if (!tagMatches(table, rows[r].tag)) continue;
+        if (rowDone_[r]) return true;
+        const bool ok = rows[r].handler(*this, r, table);
+        if (ok) rowDone_[r] = 1;
+        return ok;
+    }
+    return true;
+}
+
+const DispatchRow* CExtractConfig::dispatchRows() const { return kBaseDispatchRows; }
+
+bool CExtractConfig::org(OrgBit bit) const {
+    return bit.word < kOrgBitmapWords && bit.bit < 32 && (OrgBitmap_[bit.word] & (0x80000000u >> bit.bit)) != 0;
+}
+
+TableCopies CExtractConfig::findCopies(ByteView table, const char* tag, size_t mirrorFrom, bool searchMirror) const {
+    TableCopies c;
+    c.length = table.u32(12);
+    c.primary = table.sub(kTableHeader, table.size());
+    if (!searchMirror) return c;
+    const size_t from = mirrorFrom ? mirrorFrom : size_t(c.length) + kTableHeader;
+    size_t at = 0;
+    if (FindTableTag(table, from, table.size(), tag, at)) {
+        c.mirror = table.sub(at + kTableHeader, table.size());
+        c.hasMirror = true;
+    }
+    return c;
+}
+
+ByteView CExtractConfig::choose(const TableCopies& copies, OrgBit bit) const {
+    return copies.hasMirror && org(bit) ? copies.mirror : copies.primary;
+}
+
+bool CExtractConfig::writeBuffer(const std::string& name, const ConfigFileBuffer& buffer) {
+    return WriteConfigFile(buffer.data(), buffer.size(), name);
+}
+
+bool CExtractConfig::writeSpan(const std::string& name, ByteView src, size_t offset, size_t length) {
+    const ByteView part = src.sub(offset, length);
+    if (part.size() == length) return WriteConfigFile(part.data(), length, name);
+    ConfigFileBuffer file(length);
+    file.put(0, src, offset, length);
+    return writeBuffer(name, file);
+}
+
+bool CExtractConfig::loadOrgWords(size_t words) {
+    SharedMemoryImage image;
+    if (!readImage("dkcsm00.dmp", image)) return false;
+    size_t at = 0;
+    if (FindTableTag(image.view, 0, image.view.size(), "rcft_allorgt", at)) {
+        for (size_t w = 0; w < words && w < kOrgBitmapWords; ++w)
+            OrgBitmap_[w] = image.view.u32(at + kTableHeader + 4 * w);
+    }
+    return true;
+}
+
+bool CExtractConfig::LoadOrgBitmap() { return loadOrgWords(128); }
+
+bool CExtractConfig::readCnfDmp4From(const char* name) {
+    SharedMemoryImage image;
+    if (!readImage(name, image)) return false;
+    ExtractCnfDmp4(image.view);
+    return true;
+}
+
+bool CExtractConfig::ReadCnfDmp4File() { return readCnfDmp4From("dkcsm09.dmp"); }
+
+// The base family's section files are not cut yet.
+bool CExtractConfig::ExtractCnfDmp1(ByteView) { return true; }
+bool CExtractConfig::ExtractCnfDmp2(ByteView) { return true; }
+bool CExtractConfig::ExtractCnfDmp3(ByteView) { return true; }
+bool CExtractConfig::ExtractCnfDmp4(ByteView) { return true; }
+
+bool CExtractConfig::MakeVolumeMap(uint8_t* buffer) {
+    SharedMemoryImage a, b;
+    if (!readImage("dkcsm00.dmp", a) || !readImage("dkcsm04.dmp", b)) return false;
+    return WriteVolumeMap(a.view, b.view, buffer);
+}
+
+bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer) {
+    size_t v = 0, c1 = 0, c2 = 0;
+    if (!FindTableTag(a, 0, a.size(), "VFSPPDIR", v)) return false;
+    if (!FindTableTag(b, 0, b.size(), "CVDEVINF", c1)) return false;
+    if (!FindTableTag(b, c1 + 4, b.size(), "CVDEVINF", c2)) return false;
+    const size_t n = modelType_ == 2 ? 8192 : modelType_ == 3 ? 4096 : 0x8000;
+    for (size_t i = 0; i < n; ++i) {
+        // An entry with any read outside its image keeps its initial pattern.
+        const size_t copy = org({38, uint8_t((i >> 12) & 31)}) ? c2 : c1;
+        const size_t gAt = copy + 32 + 48 * i;
+        if (!b.contains(gAt, 4)) continue;
+        const uint32_t g = b.u32(gAt);
+        if (g >= 0x4000) continue;
+        const size_t hAt = v + 0x300060 + 16 * i;
+        if (!a.contains(hAt, 4)) continue;
+        const uint32_t h = a.u32(hAt);
+        if (h >= 0x10000) continue;
+        const size_t e = v + 32 * size_t(h);
+        if (!a.contains(e + 36, 2) || !a.contains(e + 60, 4)) continue;
+        if (a.u32(e + 60) & 0x40000000u) continue;
+        PutU32(buffer + 32 * size_t(g), a.u16(e + 36) & 0x7fffu);
+    }
+    return true;
+}
+
+bool ExtractNothing(CExtractConfig&, int, ByteView) { return true; }
 
 std::unique_ptr<CExtractConfig> CreateExtractConfig(const DmpcnvOptions& options, uint32_t modelType) {
     if (const ExtractorFamily* family = FindExtractorFamily(modelType)) return family->create(options, modelType);
-    const bool known = (modelType >= 1 && modelType <= 3) || (modelType >= 11 && modelType <= 15) ||
-                       modelType == 21 || (modelType >= 31 && modelType <= 34);
-    if (!known) return nullptr;
-    return std::make_unique<CExtractConfig>(options, modelType);
+    return nullptr;
 }
 
 } // namespace dmpcnv
