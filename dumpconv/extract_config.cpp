@@ -43,7 +43,9 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
     if (length == 0) return false;
     end = std::min(end, image.size());
     size_t p = 0;
+    const uint8_t first = uint8_t(tag[0]);
     for (size_t at = start; at < end; at += 4) {
+        if (p == 0 && image.data()[at] != first) continue; // the common case, decided by one byte
         const size_t n = std::min<size_t>(4, length - p);
         if (image.contains(at, n) && std::memcmp(image.data() + at, tag + p, n) == 0) {
             p += 4;
