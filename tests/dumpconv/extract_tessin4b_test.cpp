@@ -274,7 +274,7 @@ TEST(NewerFamilyFiles, ReadersTakeTheirFieldsFromTheWrittenFiles) {
     EXPECT_EQ(std::string(lmcpt.begin() + 32, lmcpt.begin() + 36), "ABCD");
 }
 
-TEST(NewerFamilyFiles, ImagesCutShortGiveCutOrFilledFiles) {
+TEST(CutImages, EveryClassGivesCutOrFilledFiles) {
     const NewerFamilyDump full = newerFamilyDump(true);
     struct Cut {
         const char* what;
@@ -294,21 +294,29 @@ TEST(NewerFamilyFiles, ImagesCutShortGiveCutOrFilledFiles) {
         {"inside actmm", "dkcsm03.dmp", kActmm + 2100},
         {"inside the actmm tag", "dkcsm03.dmp", kActmm + 3},
     };
-    const FileSizes sizes = extractInMemory(31, full.images, false)->sizes;
-    for (const Cut& c : cuts) {
-        SCOPED_TRACE(c.what);
-        Images images = full.images;
-        images[c.image].resize(c.at);
-        const auto sink = extractInMemory(31, images, c.at == kSection1 + 24 + 0x4AAEF0 + 0x100);
-        for (const auto& [name, size] : sink->sizes) {
-            ASSERT_TRUE(sizes.count(name)) << name;
-            if (name == "dkcprp.dat") EXPECT_LE(size, sizes.at(name));
-            else EXPECT_EQ(size, sizes.at(name)) << name;
-        }
-        if (c.at == kSection1 + 24 + 0x4AAEF0 + 0x100) {
-            const Bytes& sysopt0 = sink->files["sysopt0.dat"];
-            EXPECT_TRUE(wordsFrom(sysopt0, 0, 0x100, 3, 0x4AAEF0));
-            EXPECT_TRUE(bytesAre(sysopt0, 0x100, 19008 - 0x100, 0));
+    const size_t sysoptCut = kSection1 + 24 + 0x4AAEF0 + 0x100;
+    // Every extractor class meets the same cut images.
+    for (uint32_t type : {1u, 21u, 31u}) {
+        const FileSizes sizes = extractInMemory(type, full.images, false)->sizes;
+        for (const Cut& c : cuts) {
+            SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(type));
+            Images images = full.images;
+            images[c.image].resize(c.at);
+            const bool keep = type == 31 && c.at == sysoptCut;
+            const auto sink = extractInMemory(type, images, keep);
+            for (const auto& [name, size] : sink->sizes) {
+                ASSERT_TRUE(sizes.count(name)) << name;
+                if (name == "dkcprp.dat" && type != 1) {
+                    EXPECT_LE(size, sizes.at(name));
+                } else {
+                    EXPECT_EQ(size, sizes.at(name)) << name;
+                }
+            }
+            if (keep) {
+                const Bytes& sysopt0 = sink->files["sysopt0.dat"];
+                EXPECT_TRUE(wordsFrom(sysopt0, 0, 0x100, 3, 0x4AAEF0));
+                EXPECT_TRUE(bytesAre(sysopt0, 0x100, 19008 - 0x100, 0));
+            }
         }
     }
 }
