@@ -27,15 +27,14 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
     // Common controls, thread locale, OLE and control hosting have no
     // counterpart here; their failures cannot occur.
     if (m_Mutex.acquire() == platform::InstanceLock::Result::alreadyHeld) {
-        ShowMessageById(256, platform::box::IconStop);
-        return false;
+        return failStart(256);
     }
     switch (m_Settings.OpenIniFile(m_pszHelpFilePath)) {
     case 0: break;
-    case 1: ShowMessageById(257, platform::box::IconStop); return false;
-    case 2: ShowMessageById(258, platform::box::IconStop); return false;
-    case 3: ShowMessageById(259, platform::box::IconStop); return false;
-    default: ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop); return false;
+    case 1: return failStart(257);
+    case 2: return failStart(258);
+    case 3: return failStart(259);
+    default: return failStart(SYSTEM_ERROR_MESSAGE);
     }
     int language = LanguageFromArguments(args);
     if (language < 0) {
@@ -52,10 +51,17 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
     return false;
 }
 
+bool CNELKApp::failStart(unsigned message)
+{
+    ShowMessageById(message, platform::box::IconStop);
+    m_ExitCode = 1;
+    return false;
+}
+
 int CNELKApp::ExitInstance()
 {
     m_Mutex.release();
-    return 0;
+    return m_ExitCode;
 }
 
 int CNELKApp::DoMessageBox(std::string_view text, unsigned type, unsigned helpId)

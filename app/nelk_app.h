@@ -30,6 +30,8 @@ public:
 
     // Always false: the program ends when it returns.
     bool InitInstance(const std::vector<std::string>& args);
+    // The exit status: 1 after a start that failed with a message, else 0
+    // (also when the language dialog was cancelled).
     int ExitInstance();
 
     int DoMessageBox(std::string_view text, unsigned type, unsigned helpId) override;
@@ -43,10 +45,14 @@ public:
     CAppSettings m_Settings;
 
 private:
+    // Shows the stop message and marks the start as failed; returns false.
+    bool failStart(unsigned message);
+
     Shell& m_Shell;
     std::string m_pszHelpFilePath; // the program folder
     std::string m_pszAppName;
     platform::InstanceLock m_Mutex;
+    int m_ExitCode = 0;
 };
 
 // The executable's file name without its extension: the caption of every box.

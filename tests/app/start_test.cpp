@@ -108,13 +108,14 @@ protected:
         CNELKApp app(shell, program.path(), "nelk", locks.path());
         EXPECT_FALSE(app.InitInstance(args));
         language = GetLanguage();
-        app.ExitInstance();
+        exitStatus = app.ExitInstance();
     }
 
     model::ProgramSettingsScope programSettings_;
     TempFolder program, locks;
     FakeShell shell;
     int language = -1;
+    int exitStatus = -1;
 };
 
 } // namespace
@@ -127,6 +128,7 @@ TEST_F(Start, SwitchChoosesTheLanguageWithoutTheDialog)
     EXPECT_EQ(shell.mainLanguage, 0);
     EXPECT_EQ(language, 0);
     EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(exitStatus, 0);
 }
 
 TEST_F(Start, LanguageDialogResults)
@@ -135,12 +137,13 @@ TEST_F(Start, LanguageDialogResults)
         int result, choice;
         int mainDialogs, mainLanguage;
         std::vector<std::string> boxes;
+        int exitStatus;
     } cases[] = {
-        {1, 0, 1, 0, {}},
-        {1, 1, 1, 1, {}},
-        {2, 1, 0, -1, {}}, // Cancel ends silently
+        {1, 0, 1, 0, {}, 0},
+        {1, 1, 1, 1, {}, 0},
+        {2, 1, 0, -1, {}, 0}, // Cancel ends silently, and not as a failure
         {-1, 1, 1, 1,
-         {"own nelk 16 0 System error has occurred. Exit the tool and execute it once again."}},
+         {"own nelk 16 0 System error has occurred. Exit the tool and execute it once again."}, 0},
     };
     for (const auto& c : cases) {
         shell = FakeShell{};
@@ -151,6 +154,7 @@ TEST_F(Start, LanguageDialogResults)
         EXPECT_EQ(shell.mainDialogs, c.mainDialogs) << c.result;
         EXPECT_EQ(shell.mainLanguage, c.mainLanguage) << c.result;
         EXPECT_EQ(shell.boxes, c.boxes) << c.result;
+        EXPECT_EQ(exitStatus, c.exitStatus) << c.result;
     }
 }
 
@@ -181,6 +185,7 @@ TEST_F(Start, IniProblemsEndWithTheirMessageInEnglish)
         EXPECT_EQ(shell.boxes, std::vector<std::string>{c.box}) << c.name;
         EXPECT_EQ(shell.mainDialogs, 0) << c.name;
         EXPECT_EQ(shell.languageDialogs, 0) << c.name;
+        EXPECT_EQ(exitStatus, 1) << c.name << ": a failed start";
         std::filesystem::remove(program.path() + "second.INI");
         std::filesystem::remove(program.path() + "loop.ini");
     }
@@ -207,7 +212,7 @@ TEST_F(Start, SecondCopyShowsAlreadyRunning)
             CNELKApp app(second, program.path(), "nelk", locks.path());
             app.InitInstance({"-J"});
             const bool ok = second.boxes == std::vector<std::string>{"own nelk 16 0 Nelk is already running."}
-                && second.mainDialogs == 0;
+                && second.mainDialogs == 0 && app.ExitInstance() == 1;
             _exit(ok ? 0 : 1);
         }
         int status = -1;
@@ -217,7 +222,7 @@ TEST_F(Start, SecondCopyShowsAlreadyRunning)
     CNELKApp app(holder, program.path(), "nelk", locks.path());
     app.InitInstance({"-E"});
     EXPECT_EQ(holder.mainDialogs, 1);
-    app.ExitInstance();
+    EXPECT_EQ(app.ExitInstance(), 0);
     // Released at exit: the next start runs.
     writeIni(program.path() + "nelk.ini");
     start({"-E"});

@@ -135,7 +135,7 @@ TEST_F(Program, MainDialogThenASecondCopy)
     EXPECT_TRUE(isMessageBox(boxShot));
     EXPECT_LT(box.w, 300) << "one line: a narrow box";
     probe::close(box);
-    EXPECT_EQ(waitExit(second), 0);
+    EXPECT_EQ(waitExit(second), 1) << "a start that failed";
     EXPECT_TRUE(running(first)) << "the first copy runs on";
     ASSERT_TRUE(probe::eventually([&] { return probe::findAll("nelk").size() == 1; }, 10s));
     EXPECT_EQ(probe::findAll("nelk")[0].id, main.id);
@@ -171,7 +171,7 @@ TEST_F(Program, IniProblemsShowTheirMessage)
         probe::save(shot, c.name);
         EXPECT_TRUE(isMessageBox(shot));
         probe::close(windows[0]);
-        EXPECT_EQ(waitExit(pid), 0);
+        EXPECT_EQ(waitExit(pid), 1);
         EXPECT_TRUE(noWindowsLeft()) << "no main dialog after the message";
     }
 }
