@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using platform::ControlKind;
 using platform::DialogSurface;
@@ -137,6 +138,22 @@ platform::FontSpec CMessageDlg::FontFor(int language)
     return {language == 1 ? "Segoe UI" : "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", 90, 0, false};
 }
 
+int CMessageDlg::growthFor(const std::vector<std::string>& lines, int textHeight, int clientHeight,
+                          const std::function<int(const std::string&)>& lineHeightOf) const
+{
+    int lineHeight = 0;
+    for (const auto& line : lines)
+        lineHeight = std::max(lineHeight, lineHeightOf(line));
+    if (lineHeight <= 0)
+        return 0;
+    const int held = std::max(1, textHeight / lineHeight);
+    const int count = static_cast<int>(lines.size());
+    int growth = count > held ? (count - held) * lineHeight : 0;
+    if (m_MostClientHeight > 0)
+        growth = std::min(growth, std::max(0, m_MostClientHeight - clientHeight));
+    return growth;
+}
+
 void CMessageDlg::OnInitDialog(DialogSurface& s)
 {
     const platform::FontSpec font = FontFor(m_Language);
@@ -160,20 +177,25 @@ void CMessageDlg::OnInitDialog(DialogSurface& s)
     }
     if (m_Lines == 1)
         text.y += 6;
-    s.setRect(IDC_TEXT, text);
     const platform::Size client = s.clientSize();
-    s.setClientSize({client.w + d, client.h + 1});
+    m_Growth = growthFor(lines, text.h, client.h + 1, [&s](const std::string& line) {
+        return s.textExtent(IDC_TEXT, line.empty() ? " " : line).h;
+    });
+    text.h += m_Growth;
+    s.setRect(IDC_TEXT, text);
+    s.setClientSize({client.w + d, client.h + 1 + m_Growth});
 
     s.setCaption(m_Caption);
     s.setIcon(IDC_ICON, msgbox::iconFor(m_Type));
 
     Rect code = s.rect(IDC_CODE);
-    code.y += 1;
+    code.y += 1 + m_Growth;
     s.setRect(IDC_CODE, code);
     s.setText(IDC_CODE, msgbox::codeLine(m_Code));
 
     Rect button = s.rect(1);
     button.x += d;
+    button.y += m_Growth;
     if ((m_Type & msgbox::buttonMask) == 1) {
         s.setFont(2, font);
         s.setText(2, cancelText);

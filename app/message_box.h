@@ -2,6 +2,7 @@
 // The message-box operation and NELK's own message dialog, without windows:
 // the switch between the own dialog and the standard box, the type defaults,
 // the diagnostic code line and the dialog's layout arithmetic.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,14 @@ public:
 
     static const platform::DialogTemplate& Template();
 
-    // Fonts, texts, measuring, shrinking, icon, code line and buttons.
+    // The tallest client area the box may take (the work area less the
+    // window's frame); 0: no limit.
+    void LimitClientHeight(int most) { m_MostClientHeight = most; }
+
+    // Fonts, texts, measuring, shrinking, growing, icon, code line and buttons.
+    // A text that wraps to more lines than text 529 holds grows the text and
+    // the box by the extra lines, up to the limit; the code band and the
+    // buttons move down with it.
     void OnInitDialog(platform::DialogSurface& surface);
     // Enter presses OK only when OK is the box's only button.
     bool EnterPressesOk() const { return (m_Type & msgbox::buttonMask) == 0; }
@@ -77,10 +85,15 @@ public:
     // The widest wrapped line as measured in OnInitDialog, and the line count.
     int MeasuredWidth() const { return m_Widest; }
     int LineCount() const { return m_Lines; }
+    // The pixels text 529 and the box grew by.
+    int Growth() const { return m_Growth; }
 
     static platform::FontSpec FontFor(int language);
 
 private:
+    int growthFor(const std::vector<std::string>& lines, int textHeight, int clientHeight,
+                  const std::function<int(const std::string&)>& lineHeightOf) const;
+
     std::string m_Text;
     std::string m_Caption;
     unsigned m_Type;
@@ -88,6 +101,8 @@ private:
     int m_Language;
     int m_Widest = 0;
     int m_Lines = 0;
+    int m_Growth = 0;
+    int m_MostClientHeight = 0;
 };
 
 // The width the dialog measures for one wrapped line: its extent plus half

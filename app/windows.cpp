@@ -1,5 +1,7 @@
 #include "app/windows.h"
 
+#include <wx/display.h>
+
 #include "app/program_icon.h"
 #include "model/messages.h"
 #include "platform/wx/application.h"
@@ -34,6 +36,9 @@ MessageDlgWindow::MessageDlgWindow(wxWindow* owner, CMessageDlg controller)
 
 void MessageDlgWindow::onInitDialog()
 {
+    // A long text grows the box no taller than the work area of its screen.
+    const wxRect area = wxDisplay(m_Owner ? m_Owner : this).GetClientArea();
+    m_Dlg.LimitClientHeight(area.height - (GetSize().y - GetClientSize().y));
     m_Dlg.OnInitDialog(*this);
     // Shown over a minimised owner: bring the box to the front.
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_Owner); top && top->IsIconized())

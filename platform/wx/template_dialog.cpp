@@ -74,6 +74,16 @@ wxArtID artFor(StockIcon icon)
     return {};
 }
 
+// The stock icons of message boxes are this size.
+constexpr int stockIconSize = 32;
+
+wxBitmap stockIconBitmap(StockIcon icon)
+{
+    if (icon == StockIcon::none)
+        return {};
+    return wxArtProvider::GetBitmap(artFor(icon), wxART_MESSAGE_BOX, wxSize(stockIconSize, stockIconSize));
+}
+
 } // namespace
 
 TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, ButtonLook look)
@@ -263,7 +273,14 @@ void TemplateDialog::setColours(int id, Rgb text, Rgb background)
 void TemplateDialog::setIcon(int id, StockIcon icon)
 {
     if (Painted* p = painted(id)) {
+        repaint(*p);
         p->icon = icon;
+        // An icon control takes its icon's own size; its top-left stays.
+        if (icon != StockIcon::none) {
+            const wxBitmap bmp = stockIconBitmap(icon);
+            p->rect.w = bmp.IsOk() ? bmp.GetWidth() : stockIconSize;
+            p->rect.h = bmp.IsOk() ? bmp.GetHeight() : stockIconSize;
+        }
         repaint(*p);
     }
 }
@@ -487,7 +504,7 @@ void TemplateDialog::paintItems(wxPaintEvent&)
             canvas.fillRect(p->rect, p->background);
         canvas.setClip(p->rect);
         if (p->kind == ControlKind::icon) {
-            const wxBitmap bmp = wxArtProvider::GetBitmap(artFor(p->icon), wxART_MESSAGE_BOX, wxSize(32, 32));
+            const wxBitmap bmp = stockIconBitmap(p->icon);
             if (bmp.IsOk())
                 dc.DrawBitmap(bmp, p->rect.x, p->rect.y, true);
             else if (p->icon != StockIcon::none)

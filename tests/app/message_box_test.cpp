@@ -179,3 +179,47 @@ TEST(MessageDialog, TextWiderThanTheBoxKeepsItsWidth)
     EXPECT_FALSE(s.isShown(2)); // Yes/No shows OK alone
     EXPECT_EQ(s.find(CMessageDlg::IDC_TEXT)->font.face, "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA");
 }
+
+TEST(MessageDialog, TextOfMoreLinesGrowsTheBoxUpToTheWorkArea)
+{
+    // Text 529 holds two lines of 15 pixels (33 high); the template's box
+    // is 169 high, code band at 86 and buttons at 98 before their own moves.
+    struct Case {
+        const char* name;
+        int words;  // "abcdefghi ": four of them make a line of the 321-pixel text
+        int most;   // the tallest client area the work area allows; 0 none
+        int lines;
+        int textY, textH, clientH, codeY, buttonY;
+    } cases[] = {
+        {"one line", 2, 0, 1, 28 + 6, 33, 170, 87, 98},
+        {"two lines", 8, 0, 2, 28, 33, 170, 87, 98},
+        {"five lines", 20, 0, 5, 28, 33 + 45, 170 + 45, 87 + 45, 98 + 45},
+        {"five lines, room enough", 20, 215, 5, 28, 33 + 45, 215, 87 + 45, 98 + 45},
+        {"longer than the work area", 200, 400, 50, 28, 33 + 230, 400, 87 + 230, 98 + 230},
+        {"work area smaller than the box", 20, 100, 5, 28, 33, 170, 87, 98},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.words; ++i)
+            text += "abcdefghi ";
+        for (unsigned type : {0x10u, 0x21u}) {
+            CMessageDlg dlg(text, "nelk", type, 0x23014001, 1);
+            dlg.LimitClientHeight(c.most);
+            const RecordingSurface s = laidOut(dlg);
+            const std::string row = std::string(c.name) + (type == 0x21 ? ", OK/Cancel" : ", OK");
+            EXPECT_EQ(dlg.LineCount(), c.lines) << row;
+            const Rect t = s.rect(CMessageDlg::IDC_TEXT);
+            EXPECT_EQ(t.y, c.textY) << row;
+            EXPECT_EQ(t.h, c.textH) << row;
+            EXPECT_EQ(s.clientSize().h, c.clientH) << row;
+            EXPECT_EQ(s.rect(CMessageDlg::IDC_CODE).y, c.codeY) << row;
+            EXPECT_EQ(s.rect(CMessageDlg::IDC_CODE).h, 50) << row;
+            EXPECT_EQ(s.rect(1).y, c.buttonY) << row;
+            if (type == 0x21) {
+                EXPECT_EQ(s.rect(2).y, c.buttonY) << row;
+            }
+            // The icon keeps its place at the top.
+            EXPECT_EQ(s.rect(CMessageDlg::IDC_ICON).y, 28) << row;
+        }
+    }
+}

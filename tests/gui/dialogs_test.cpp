@@ -232,6 +232,94 @@ TEST(MessageDialogOnScreen, OneLineAndWrappedTextWithCodeLine)
     });
 }
 
+TEST(MessageDialogOnScreen, LongTextIsShownWholeInBothLanguages)
+{
+    struct Case {
+        const char* name;
+        int language;
+        std::string text;
+    } cases[] = {
+        {"message_four_lines_english", 1,
+         "ini file has not stored in program folder, or ini file loading has failed. "
+         "More than one ini files are stored in program folder. "
+         "One or more setting values in ini file are incorrect. Nelk is already running. "
+         "System error has occurred. Exit the tool and execute it once again."},
+        {"message_four_lines_japanese", 0,
+         "\xE3\x83\x97\xE3\x83\xAD\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xA0\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB"
+         "\xE3\x83\x80\xE5\x86\x85\xE3\x81\xABini\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
+         "\xE3\x81\x8C\xE6\xA0\xBC\xE7\xB4\x8D\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE"
+         "\xE3\x81\x9B\xE3\x82\x93\xE3\x80\x82\xE3\x82\x82\xE3\x81\x97\xE3\x81\x8F\xE3\x81\xAF\xE3\x80\x81"
+         "ini\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAE\xE8\xAA\xAD\xE3\x81\xBF"
+         "\xE8\xBE\xBC\xE3\x81\xBF\xE3\x81\xAB\xE5\xA4\xB1\xE6\x95\x97\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97"
+         "\xE3\x81\x9F\xE3\x80\x82\xE3\x83\x97\xE3\x83\xAD\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xA0\xE3\x83\x95"
+         "\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE5\x86\x85\xE3\x81\xAB\xE8\xA4\x87\xE6\x95\xB0\xE3\x81\xAE"
+         "ini\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\x8C\xE6\xA0\xBC\xE7\xB4\x8D"
+         "\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82ini"
+         "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAE\xE8\xA8\xAD\xE5\xAE\x9A\xE5\x80\xA4"
+         "\xE3\x81\xAB\xE4\xB8\x8D\xE5\x82\x99\xE3\x81\x8C\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x99"
+         "\xE3\x80\x82NELK\xE3\x81\xAF\xE6\x97\xA2\xE3\x81\xAB\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\x97"
+         "\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageDlgWindow box(nullptr, CMessageDlg(c.text, "gui-long", 0x21, 0x23014001, c.language));
+        whileShown(box, "gui-long", messageBack, [&] {
+            auto w = probe::find("gui-long");
+            ASSERT_TRUE(w);
+            const wxImage shot = probe::capture(*w);
+            probe::save(shot, c.name);
+            const CMessageDlg& dlg = box.controller();
+            EXPECT_EQ(dlg.LineCount(), 4);
+            const platform::Rect text = box.rect(CMessageDlg::IDC_TEXT);
+            const int line = text.h / dlg.LineCount();
+            EXPECT_GE(dlg.Growth(), 2 * line - 2) << "two lines more than the template holds";
+            // Every line is drawn, the last one too, and nothing runs into the band below.
+            for (int i = 0; i < dlg.LineCount(); ++i)
+                EXPECT_GT(probe::count(shot, text.x, text.y + i * line, text.w, line, white, 60), 10) << "line " << i;
+            const platform::Rect code = box.rect(CMessageDlg::IDC_CODE);
+            EXPECT_GE(code.y, text.y + text.h);
+            EXPECT_GT(probe::count(shot, 0, code.y, w->w, code.h, codeBand), w->w * 5) << "the band below the text";
+            EXPECT_GE(box.rect(1).y, text.y + text.h) << "OK below the text";
+            EXPECT_EQ(box.rect(1).y, box.rect(2).y);
+        });
+    }
+}
+
+TEST(MessageDialogOnScreen, IconsAreDrawnWholeAtTheirOwnSize)
+{
+    struct Case {
+        unsigned type;
+        const char* name;
+    } cases[] = {
+        {0x10, "message_icon_error"},
+        {0x20, "message_icon_question"},
+        {0x30, "message_icon_warning"},
+        {0x40, "message_icon_information"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageDlgWindow box(nullptr, CMessageDlg("Nelk is already running.", "gui-icon", c.type, 0, 1));
+        const platform::Rect placed = box.rect(CMessageDlg::IDC_ICON);
+        whileShown(box, "gui-icon", messageBack, [&] {
+            auto w = probe::find("gui-icon");
+            ASSERT_TRUE(w);
+            const wxImage shot = probe::capture(*w);
+            probe::save(shot, c.name);
+            const platform::Rect icon = box.rect(CMessageDlg::IDC_ICON);
+            EXPECT_EQ(icon.x, placed.x);
+            EXPECT_EQ(icon.y, placed.y);
+            EXPECT_EQ(icon.w, 32);
+            EXPECT_EQ(icon.h, 32);
+            EXPECT_LT(placed.h, 32) << "the template's rectangle is smaller than the icon";
+            // The rows below the template's rectangle show the icon's lower part.
+            const int below = icon.h - placed.h;
+            const int drawn = icon.w * below
+                - probe::count(shot, icon.x, icon.y + placed.h, icon.w, below, messageBack, 8);
+            EXPECT_GT(drawn, icon.w / 2) << "the icon's bottom is drawn";
+        });
+    }
+}
+
 TEST(MessageDialogOnScreen, KeysAndCloseBox)
 {
     // Escape never ends the box; Enter presses OK when it is the only button.
