@@ -1,4 +1,6 @@
-# Project-wide helpers: warnings, sanitizers, tests, benchmarks and fuzzers.
+# Project-wide helpers: warnings, sanitizers, tests, benchmarks, fuzzers and installation.
+
+set(NELK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 set(NELK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
@@ -16,6 +18,21 @@ function(nelk_target_defaults target)
     target_compile_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
   endif()
+endfunction()
+
+# nelk_quiet_system_leaks(target): in the sanitized build, the target's leak
+# checker skips leaks that lie wholly inside system libraries
+# (cmake/system_leaks.supp); our own leaks still report.
+function(nelk_quiet_system_leaks target)
+  if(NOT NELK_SANITIZE)
+    return()
+  endif()
+  set(list ${NELK_CMAKE_DIR}/system_leaks.supp)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(READ ${list} NELK_SYSTEM_LEAKS)
+  set(source ${CMAKE_BINARY_DIR}/generated/system_leaks.cpp)
+  configure_file(${NELK_CMAKE_DIR}/system_leaks.cpp.in ${source} @ONLY)
+  target_sources(${target} PRIVATE ${source})
 endfunction()
 
 # nelk_add_test(NAME src... [LIBS lib...] [GUI] [ENV VAR=VALUE...] [TIMEOUT s])

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,12 +42,21 @@ protected:
             }
     }
 
-    pid_t start(std::vector<std::string> args)
+    // errors: empty, leak checks off; else the program's own sanitizer
+    // settings, as when it is started directly, and stderr into that file.
+    pid_t start(std::vector<std::string> args, const std::string& errors = {})
     {
         pid_t pid = fork();
         if (pid == 0) {
             setenv("XDG_RUNTIME_DIR", locks_.c_str(), 1);
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (errors.empty()) {
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            } else {
+                unsetenv("ASAN_OPTIONS");
+                unsetenv("LSAN_OPTIONS");
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(fd, 2);
+            }
             std::vector<char*> argv;
             const std::string exe = folder_ + "nelk";
             argv.push_back(const_cast<char*>(exe.c_str()));
@@ -190,4 +201,28 @@ TEST_F(Program, CancelInTheLanguageDialogEndsSilently)
     probe::click(w.x + w.w * 162 / 180, w.y + w.h * 89 / 96);
     EXPECT_EQ(waitExit(pid), 0);
     EXPECT_TRUE(noWindowsLeft());
+}
+
+TEST_F(Program, StartedDirectlyAndClosedItSaysNothing)
+{
+    const std::string firstErrors = root_ + "/first.err", secondErrors = root_ + "/second.err";
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const pid_t first = start({"-E"}, firstErrors);
+    auto windows = waitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    const probe::Window main = windows[0];
+    const pid_t second = start({"-E"}, secondErrors);
+    windows = waitForWindows(2);
+    ASSERT_EQ(windows.size(), 2u);
+    probe::close(windows[0].id == main.id ? windows[1] : windows[0]);
+    EXPECT_NE(waitExit(second), 0) << "already running";
+    EXPECT_EQ(read(secondErrors), "");
+    probe::close(main);
+    EXPECT_EQ(waitExit(first), 0);
+    EXPECT_EQ(read(firstErrors), "");
 }
