@@ -67,26 +67,32 @@ function(nelk_add_bench name)
   set_property(GLOBAL APPEND PROPERTY NELK_BENCHES bench_${name})
 endfunction()
 
-# nelk_add_fuzzer(NAME src... [LIBS lib...] [CORPUS dir]): a libFuzzer target
-# that `make fuzz` runs for FUZZ_SECONDS.
+# nelk_add_fuzzer(NAME src... [LIBS lib...] [CORPUS dir...]): a libFuzzer target
+# that `make fuzz` runs for FUZZ_SECONDS, starting from the CORPUS folders. In
+# the test build, NAME_replay feeds every file of those folders (seeds and every
+# input that once crashed) once to the same target, as the test NAME.Replay.
 function(nelk_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "LIBS;CORPUS" ${ARGN})
   if(NOT NELK_FUZZ)
+    if(NELK_TESTS)
+      add_executable(${name}_replay ${F_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/cmake/fuzz/replay.cpp)
+      target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+      target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR})
+      set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NELK_TEST_BIN_DIR})
+      nelk_target_defaults(${name}_replay)
+      add_test(NAME ${name}.Replay COMMAND ${name}_replay ${F_CORPUS} WORKING_DIRECTORY ${NELK_TEST_BIN_DIR})
+    endif()
     return()
   endif()
-  cmake_parse_arguments(F "" "CORPUS" "LIBS" ${ARGN})
   add_executable(${name} ${F_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus_${name})
-  set(seeds "")
-  if(F_CORPUS)
-    set(seeds ${F_CORPUS})
-  endif()
   add_custom_target(fuzz_${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
-    COMMAND $<TARGET_FILE:${name}> -max_total_time=${NELK_FUZZ_SECONDS} ${corpus} ${seeds}
+    COMMAND $<TARGET_FILE:${name}> -max_total_time=${NELK_FUZZ_SECONDS} ${corpus} ${F_CORPUS}
     DEPENDS ${name} USES_TERMINAL WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   set_property(GLOBAL APPEND PROPERTY NELK_FUZZERS fuzz_${name})
 endfunction()

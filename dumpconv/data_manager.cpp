@@ -8,9 +8,35 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 namespace dmpcnv {
+namespace {
+
+// The buffers of the last reader, for the next: a check and a conversion make
+// three readers in a row, and fresh buffers of this size cost more than the
+// reading of a small dump.
+std::mutex g_keptMutex;
+std::unique_ptr<uint8_t[]> g_keptRecord, g_keptCompressed;
+
+void takeBuffers(std::unique_ptr<uint8_t[]>& record, std::unique_ptr<uint8_t[]>& compressed) {
+    {
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        record = std::move(g_keptRecord);
+        compressed = std::move(g_keptCompressed);
+    }
+    if (!record) record = std::make_unique_for_overwrite<uint8_t[]>(kRecordBufferSize);
+    if (!compressed) compressed = std::make_unique_for_overwrite<uint8_t[]>(kCompressedBufferSize);
+}
+
+void keepBuffers(std::unique_ptr<uint8_t[]> record, std::unique_ptr<uint8_t[]> compressed) {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (!g_keptRecord) g_keptRecord = std::move(record);
+    if (!g_keptCompressed) g_keptCompressed = std::move(compressed);
+}
+
+} // namespace
 
 uint32_t ModelTypeOf(uint32_t family, uint32_t subModel) {
     switch (family) {
@@ -45,10 +71,12 @@ uint32_t ModelTypeOf(uint32_t family, uint32_t subModel) {
 }
 
 CDataManager::CDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib, uint32_t modelType)
-    : modelType_(modelType), options_(options), zlib_(zlib), buffer_(kRecordBufferSize),
-      compressed_(kCompressedBufferSize) {}
+    : modelType_(modelType), options_(options), zlib_(zlib) {
+    takeBuffers(buffer_, compressed_);
+    std::memset(buffer_.get(), 0, kRecordHeaderSize);
+}
 
-CDataManager::~CDataManager() = default;
+CDataManager::~CDataManager() { keepBuffers(std::move(buffer_), std::move(compressed_)); }
 
 bool CDataManager::Open(const std::string& dumpPath) { return input_.Open(dumpPath); }
 
@@ -57,15 +85,15 @@ void CDataManager::Close() { input_.Close(); }
 bool CDataManager::ReadFileHeader() {
     size_t got = 0;
     bool eof = false;
-    bool ok = input_.Read(buffer_.data(), kFileHeaderSize, got, eof);
+    bool ok = input_.Read(buffer_.get(), kFileHeaderSize, got, eof);
     const char* refusal = nullptr;
     if (ok && got == 0 && eof) {
         refusal = "(Illegal header(EOF))";
     } else if (!ok || got != kFileHeaderSize ||
-               std::memcmp(buffer_.data(), "DumpCGI", 8) != 0) {
+               std::memcmp(buffer_.get(), "DumpCGI", 8) != 0) {
         refusal = "(Illegal header)";
     } else {
-        ByteView h(buffer_.data(), kFileHeaderSize);
+        ByteView h(buffer_.get(), kFileHeaderSize);
         uint32_t family = h.u32(16);
         uint32_t type = ModelTypeOf(family, h.u32(20));
         if (family < 1 || family > 4)
@@ -81,7 +109,7 @@ bool CDataManager::ReadFileHeader() {
     return false;
 }
 
-void CDataManager::SetRecordSize(uint32_t size) { PutU32(buffer_.data() + record::kSize, size); }
+void CDataManager::SetRecordSize(uint32_t size) { PutU32(buffer_.get() + record::kSize, size); }
 
 bool CDataManager::ReadNextRecord(bool& eof) {
     eof = false;
@@ -91,7 +119,7 @@ bool CDataManager::ReadNextRecord(bool& eof) {
 
     size_t got = 0;
     bool atEnd = false;
-    if (!input_.Read(buffer_.data(), kRecordHeaderSize, got, atEnd)) {
+    if (!input_.Read(buffer_.get(), kRecordHeaderSize, got, atEnd)) {
         WriteDmpcnvLog("!!! Error !!! Failed in the reading of the data header.(Offset=0x%08X_%08X)", hi,
                        lo);
         return false;
@@ -116,7 +144,7 @@ bool CDataManager::ReadNextRecord(bool& eof) {
         if (!DmpcnvLogEnabled()) return;
         WriteDmpcnvLog("DataRead : Offset=0x%08X_%08X, Size=0x%08X, Compress=%s, Data=%s", hi, lo,
                        size + 32, compressed ? "true " : "false",
-                       HexDump(buffer_.data(), kRecordHeaderSize).c_str());
+                       HexDump(buffer_.get(), kRecordHeaderSize).c_str());
     };
 
     // A size whose payload would not fit its buffer is refused, never copied.
@@ -139,7 +167,7 @@ bool CDataManager::ReadNextRecord(bool& eof) {
         return input_.SeekForward(length, skippedToEnd);
     }
 
-    uint8_t* target = compressed ? compressed_.data() : buffer_.data() + record::kPayload;
+    uint8_t* target = compressed ? compressed_.get() : buffer_.get() + record::kPayload;
     if (!input_.Read(target, length, got, atEnd)) return false;
     if (got != length) { // the file ended where the payload should be
         DmpcnvSetLastError(kReadFile);
@@ -153,9 +181,9 @@ bool CDataManager::ReadNextRecord(bool& eof) {
     bool decoded = false;
     const bool zlibRecord = (flags & kCompressZlib) != 0;
     if (zlibRecord) {
-        decoded = Inflate(compressed_.data(), length, outLength);
+        decoded = Inflate(compressed_.get(), length, outLength);
     } else if (flags & kCompressLz4) {
-        decoded = DecodeLz4(compressed_.data(), length, outLength);
+        decoded = DecodeLz4(compressed_.get(), length, outLength);
     } else {
         WriteDmpcnvLog("!!! Unknown compress type !!!");
         SetRecordSize(kRecordSizeBase);
@@ -186,7 +214,7 @@ bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength
     }
     s.next_in = const_cast<Bytef*>(in);
     s.avail_in = uInt(inLength);
-    s.next_out = buffer_.data() + record::kPayload;
+    s.next_out = buffer_.get() + record::kPayload;
     s.avail_out = uInt(kMaxDecompressedSize);
     WriteDmpcnvLog("zlib API(inflate) Start. stream.avail_in=%u", unsigned(s.avail_in));
     r = zlib_->inflate(&s, Z_NO_FLUSH);
@@ -208,7 +236,7 @@ bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength
 
 bool CDataManager::DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLength) {
     int r = LZ4_decompress_safe(reinterpret_cast<const char*>(in),
-                                reinterpret_cast<char*>(buffer_.data() + record::kPayload), int(inLength),
+                                reinterpret_cast<char*>(buffer_.get() + record::kPayload), int(inLength),
                                 int(kMaxDecompressedSize));
     if (r < 0) {
         WriteDmpcnvLog("!!! lz4 API(decompress) Error !!! ret=%d", r);

@@ -78,7 +78,7 @@ public:
 
     // The current record.
     ByteView record() const {
-        return ByteView(buffer_.data(), buffer_.size()).sub(0, kRecordHeaderSize + payloadLength());
+        return ByteView(buffer_.get(), kRecordBufferSize).sub(0, kRecordHeaderSize + payloadLength());
     }
     uint32_t RecordSize() const { return header().u32(record::kSize); }
     uint32_t TransSta() const { return header().u32(record::kTransSta); }
@@ -92,7 +92,7 @@ public:
     ByteView payload() const { return record().sub(record::kPayload, payloadLength()); }
 
 protected:
-    ByteView header() const { return {buffer_.data(), kRecordHeaderSize}; }
+    ByteView header() const { return {buffer_.get(), kRecordHeaderSize}; }
     // The name of a check-dump record (SubCode 49).
     virtual std::string CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const;
 
@@ -105,8 +105,10 @@ private:
     const DmpcnvOptions* options_;
     const ZlibLibrary* zlib_;
     DumpInputFile input_;
-    std::vector<uint8_t> buffer_;
-    std::vector<uint8_t> compressed_;
+    // Never filled in advance: only what a record brings is ever read (the
+    // header starts zeroed). A reader hands them on to the next one.
+    std::unique_ptr<uint8_t[]> buffer_;
+    std::unique_ptr<uint8_t[]> compressed_;
     bool firstRecord_ = true;
 };
 
