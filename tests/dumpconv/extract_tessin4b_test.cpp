@@ -124,6 +124,99 @@ TEST(NewerFamilyFiles, SectionOneGivesChannelExtentsAndSystemOptions) {
     }
 }
 
+// Sections at full size: RCF_CNFDMP1 to 3 in dkcsm05 (copies 3, 4, 5),
+// RCF_CNFDMP4 in dkcsm01 (copy 6, its first 2 MB), and the abres table.
+Images fullSections(bool fourU) {
+    const size_t s2 = 0x2A30000, s3 = s2 + 0x1430000;
+    SmImage sm05(s3 + 24 + 0xF480D0);
+    sm05.section(0, "RCF_CNFDMP1", 0x2A20000, 3).section(s2, "RCF_CNFDMP2", 0x1423890, 4);
+    sm05.section(s3, "RCF_CNFDMP3", 0xF480D0, 5);
+    SmImage sm01(0x200000);
+    sm01.section(0, "RCF_CNFDMP4", 0x200000, 6);
+    SmImage sm00(0x200000);
+    sm00.orgBitmap(0, {{56, 7}, {78, 12}, {78, 0}, {49, 22}, {1, 31}, {1, 25}});
+    const uint32_t abres = fourU ? 0x97200 : 0x62A00;
+    sm00.table(0x1000, "rcft_abrest ", abres, 1).table(0x1000 + 24 + abres, "rcft_abrest ", abres, 2);
+    return {{"dkcsm00.dmp", sm00.take()}, {"dkcsm01.dmp", sm01.take()}, {"dkcsm05.dmp", sm05.take()}};
+}
+
+TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets) {
+    struct Row {
+        const char* file;
+        size_t at, length;
+        uint32_t copy; // 3 to 6: the section; 1 or 2: the abres copies; 0: zero bytes
+        size_t from;   // offset in the section's (or table's) data
+    };
+    const size_t H = 0x24000, T = 0x300, cpypnt = 0x19547B0;
+    const Row type31[] = {
+        {"dkacnt00.dat", 32, 16, 3, 0x343DA0 + 48},
+        {"dkacnt00.dat", 150880, 4, 3, 0x343DA0 + 301744},
+        {"dkacnt01.dat", 0, 16, 3, 0x343DA0 + 32},
+        {"dkacnt01.dat", 16, 64, 3, 0x343DA0 + 150896},
+        {"dkacnt01.dat", 150864, 4, 3, 0x343DA0 + 301748},
+        {"hddcnf.dat", 0, 0x10000, 3, 0x636E40 + 0x4E0},
+        {"hddcnf.dat", 0x20000, 0x4E0, 3, 0x636E40},
+        {"hddcnf07.dat", 0x10000, 0x10000, 3, 0x636E40 + 0x804E0 + 7 * 0x10000},
+        {"hddcnf07.dat", 0x20000, 0x4E0, 0, 0},
+        {"extdev7f.dat", 0x10000, 0x12000, 3, 0x737320 + 0x800010 + 127 * 0x12000},
+        {"extwwn07.dat", 0, 0x20000, 3, 0x737320 + 0x1100020 + 7 * 0x20000},
+        {"cpypnt00.dat", 16 + H, T, 3, cpypnt + 16 + 2 * H},
+        {"cpypnt00.dat", 16 + H + T, 48, 3, cpypnt + 16 + 2 * H + 2 * T},
+        {"cpypnt01.dat", 0, H, 3, cpypnt + 16 + H},
+        {"cpypnt01.dat", H, T, 3, cpypnt + 16 + 2 * H + T},
+        {"ldhkt00.dat", 16 + 0x34000, 0x80, 3, 0x536CF0 + 16 + 2 * 0x34000},
+        {"pdevcnt01.dat", 0, 0x30000, 3, 0x447A30 + 16 + 0x30000},
+        {"pdevcnt00.dat", 16 + 0x30000, 16, 0, 0},
+        {"rsgldv01.dat", 0, 0x20000, 3, 0x279CCB0 + 0x10 + 0x20000},     // (56, 6) clear: copy A
+        {"rsgldv02.dat", 0, 0x20000, 3, 0x28DD0C0 + 0x10 + 2 * 0x20000}, // (56, 7) set: copy B
+        {"rsghstgrp01.dat", 0, 0x20000, 3, 0x279CCB0 + 0x120410},
+        {"aluindex2id.dat", 16, 1024, 3, 0x1B18E30 + 0x440040},
+        {"alubind07.dat", 0, 0x40000, 3, 0x1B18E30 + 0x240020 + 6 * 0x40000},
+        {"weblpr00.dat", 2564, 4, 4, 0x11811D0 + 0x22614},
+        {"weblpr02.dat", 0, 0x10E00, 4, 0x11811D0 + 16 + 0x10E00},
+        {"weblpr02.dat", 0x10E00, 4, 4, 0x11811D0 + 0x22610},
+        {"vtorldev03.dat", 0, 0x40000, 4, 0x11E3870 + 16 + 3 * 0x40000}, // (78, 12) set: copy B
+        {"vtorldev04.dat", 0, 0x40000, 4, 0xF811C0 + 16 + 4 * 0x40000},  // (78, 13) clear: copy A
+        {"alua00.dat", 0, 0x40000, 4, 0x13E3880 + 16},                    // (78, 0) set: copy B
+        {"vidvrmap.dat", 0x1240, 4, 4, 0xF3FF70 + 8},
+        {"vidvldev00.dat", 0, 4, 4, 0xE3EF30},
+        {"vidvldev04.dat", 0, 0x40000, 4, 0xE3EF30 + 16 + 3 * 0x40000},
+        {"ldevnicknamef0.dat", 0x8000, 0x20000, 4, 0x82020 + 15 * 0x20000},
+        {"ldevprpf.dat", 0, 0x30000, 4, 0x282020 + 16 + 15 * 0x30000},
+        {"opnpath01.dat", 0, 16, 5, 16},
+        {"opnpath01.dat", 16 + 2 * 0xC000, 0x6000, 5, 0x20 + 6 * 0xC000},
+        {"opnpath01.dat", 16 + 2 * 0xC000 + 0x6000, 0x6000, 0, 0},
+        {"opnpath01.dat", 0x30010, 16, 5, 0x600220},
+        {"opnpath01.dat", 0x30020 + 2 * 256, 256, 5, 0x600230 + 6 * 256},
+        {"opnpath01.dat", 0x30420 + 2 * 0x2000, 0x2000, 5, 0x608230 + 6 * 0x2000},
+        {"fport.dat", 0, 0x16020, 5, 0x8892F0},
+        {"devgrp00.dat", 0, 82192, 6, 0x114140 + 16},                     // (49, 22) set: copy B
+        {"cpygrp.dat", 0, 0x1C120, 6, 0x128260},                          // (49, 23) clear: copy A
+        {"abres00.dat", 0x10030, 0x20, 2, 0x970C0 + 0x10},                // (1, 31) set
+        {"abres00.dat", 0x10050, 0x20, 1, 0x970C0 + 0x30},                // (1, 27) clear
+        {"abres03.dat", 0x1B010, 0x3000, 2, 0x79080},                     // (1, 25) set
+        {"abres01.dat", 0xD010 + 0x3400, 0x3400, 1, 0x37040 + 0x3400},
+    };
+    const Row type32[] = {
+        {"extdev7f.dat", 0x10000, 0x12000, 3, 0x6A1920 + 0x800010 + 127 * 0x12000},
+        {"cpypnt00.dat", 16 + 0x12000, 0x180, 3, 0x18B2DB0 + 16 + 2 * 0x12000},
+        {"cpypnt01.dat", 0x12000, 0x180, 3, 0x18B2DB0 + 16 + 2 * 0x12000 + 0x180},
+        {"rsgldv02.dat", 0, 0x20000, 3, 0x27B7440 + 0x10 + 2 * 0x20000},
+        {"mngvds7.dat", 0, 0x1B000, 3, 0x19090F0 + 16 + 7 * 0x1B000},
+        {"abres03.dat", 0xD810, 0x1800, 2, 0x53880},
+    };
+    for (bool fourU : {true, false}) {
+        const auto sink = extractInMemory(fourU ? 31 : 32, fullSections(fourU));
+        for (const Row& r : fourU ? std::vector<Row>(std::begin(type31), std::end(type31))
+                                  : std::vector<Row>(std::begin(type32), std::end(type32))) {
+            SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(r.at) + (fourU ? " type 31" : " type 32"));
+            const Bytes& file = sink->files[r.file];
+            if (r.copy) EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
+            else EXPECT_TRUE(bytesAre(file, r.at, r.length, 0));
+        }
+    }
+}
+
 TEST(NewerFamilyFiles, CopyPairListAndCopyInformation) {
     for (bool fourU : {true, false}) {
         SCOPED_TRACE(fourU ? "type 31" : "type 32");
