@@ -425,3 +425,95 @@ TEST(NewerFamilyFiles, DkcprpIsCutAtTheEndOfItsImage) {
 
 } // namespace
 } // namespace dctest
+
+namespace dctest {
+namespace {
+
+// Tagged tables of both families with their mirrors, read back by rows of
+// (file, offset, length, copy, data offset).
+TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
+    struct Table {
+        const char* tag;
+        uint32_t length;
+        bool mirror;
+    };
+    struct Row {
+        const char* file;
+        size_t at, length;
+        uint32_t copy; // 1 primary, 2 mirror, 0 zero bytes, 0xFF bytes of 0xFF
+        size_t from;
+    };
+    struct Family {
+        uint32_t type;
+        std::vector<Table> tables;
+        std::vector<std::pair<int, int>> bits;
+        std::vector<Row> rows;
+    } families[] = {
+        {31,
+         {{"iSCSI_I_TGT", 0x29CB10, true}, {"iSCSI_INIINF", 0x1401800, true}, {"iSCSI_NETINF", 0x4B810, false},
+          {"vdvtoldvt   ", 0x80040, true}, {"rcrt_fxpdvt ", 0x600010, true}, {"sm_ownp", 0x200000, false}},
+         {{90, 3}, {84, 0}, {87, 31}, {24, 2}, {9, 21}, {124, 15}},
+         {{"iscsiiniport.dat", 0, 0x13110, 1, 0},
+          {"iscsiiniport.dat", 0x13110, 16, 0, 0},
+          {"iscsiinitarget03.dat", 0, 32, 2, 0x1C910 + 3 * 32},
+          {"iscsiinitarget03.dat", 32, 0x28000, 2, 0x1CB10 + 3 * 0x28000},
+          {"iscsiinitarget03.dat", 0x28020, 16, 0, 0},
+          {"iscsiinitarget02.dat", 32, 0x28000, 1, 0x1CB10 + 2 * 0x28000},
+          {"iscsichap00.dat", 0, 0x28020, 2, 16},
+          {"iscsichap00.dat", 0x28020, 16, 2, 0},
+          {"iscsichap01.dat", 0, 0x28020, 1, 16 + 0x28020},
+          {"iscsichap01.dat", 0x28020, 16, 0, 0},
+          {"iscsichap7f.dat", 0, 0x28020, 2, 16 + 127 * 0x28020},
+          {"iscsinetinf03.dat", 0, 0xEE00, 1, 16 + 3 * 0xEE00},
+          {"iscsinetinf03.dat", 0xEE00, 0x4000, 1, 0x3B810 + 3 * 0x4000},
+          {"iscsinetinf03.dat", 0x12E00, 16, 0, 0},
+          {"iscsinetinf00.dat", 0x12E00, 16, 1, 0},
+          {"vdv2hdv2.dat", 0, 0x20000, 2, 16 + 2 * 0x20000},
+          {"vdv2hdv1.dat", 0, 0x20000, 1, 16 + 0x20000},
+          {"pdevprpf.dat", 0, 0x30000, 2, 16 + 15 * 0x30000},
+          {"pdevprp10.dat", 0, 0x30000, 1, 16 + 16 * 0x30000},
+          {"pdevprp1f.dat", 0, 0x30000, 2, 16 + 31 * 0x30000},
+          {"own05.dat", 0, 0x40000, 1, 5 * 0x40000}}},
+        {1,
+         {{"iSCSI_I_TGT", 0x293310, true}, {"RCF HSEM G0 ", 0x80A0, true}, {"rcft_abrest ", 0x2BE10, true},
+          {"iSCSI_NETINF", 0x3F810, false}},
+         {{90, 3}, {5, 25}, {20, 4}, {1, 31}},
+         {{"iscsiinitarget03.dat", 0, 32, 2, 0x13110 + 3 * 32},
+          {"iscsiinitarget03.dat", 32, 0x28000, 2, 0x13310 + 3 * 0x28000},
+          {"iscsiiniport.dat", 0, 0x13110, 1, 0},
+          {"hsemut.dat", 0, 16, 2, 0},
+          {"hsemut.dat", 16, 0x800, 1, 16},
+          {"hsemut.dat", 16 + 4 * 0x800, 0x800, 2, 16 + 4 * 0x800}, // block 4 by (20, 4)
+          {"hsemut.dat", 16 + 15 * 0x800, 0x800, 1, 16 + 15 * 0x800},
+          {"abres.dat", 0, 16, 1, 0},
+          {"abres.dat", 0x2BCD0, 0x20, 2, 0x2BCD0},
+          {"abres.dat", 0x2BD90, 0x80, 1, 0x2BD90},
+          {"abres.dat", 0x8410, 0x10, 0xFF, 0},
+          {"iscsinetinf.dat", 0, 0x3F810, 1, 0}}},
+    };
+    for (const Family& f : families) {
+        size_t size = 0x1000;
+        for (const Table& t : f.tables) size += (t.mirror ? 2 : 1) * (24 + size_t(t.length)) + 0x1000;
+        SmImage sm(size);
+        sm.orgBitmap(0, f.bits);
+        size_t at = 0x1000;
+        for (const Table& t : f.tables) {
+            sm.table(at, t.tag, t.length, 1);
+            if (t.mirror) sm.table(at + 24 + t.length, t.tag, t.length, 2);
+            at = (at + (t.mirror ? 2 : 1) * (24 + size_t(t.length)) + 0x1000) & ~size_t(0xFFF);
+        }
+        const auto sink = extractInMemory(f.type, {{"dkcsm00.dmp", sm.take()}});
+        for (const Row& r : f.rows) {
+            SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(r.at) + ", type " + std::to_string(f.type));
+            const Bytes& file = sink->files[r.file];
+            if (r.copy == 0 || r.copy == 0xFF) {
+                EXPECT_TRUE(bytesAre(file, r.at, r.length, uint8_t(r.copy)));
+            } else {
+                EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace dctest
