@@ -44,8 +44,13 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
     end = std::min(end, image.size());
     size_t p = 0;
     const uint8_t first = uint8_t(tag[0]);
+    const uint8_t* data = image.data();
     for (size_t at = start; at < end; at += 4) {
-        if (p == 0 && image.data()[at] != first) continue; // the common case, decided by one byte
+        if (p == 0) {
+            // The common case: words that cannot start the tag, passed over by their first byte.
+            while (at < end && data[at] != first) at += 4;
+            if (at >= end) break;
+        }
         const size_t n = std::min<size_t>(4, length - p);
         if (image.contains(at, n) && std::memcmp(image.data() + at, tag + p, n) == 0) {
             p += 4;
@@ -58,6 +63,17 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
         }
     }
     return false;
+}
+
+thread_local std::vector<uint8_t> ConfigFileBuffer::spare_;
+
+ConfigFileBuffer::ConfigFileBuffer(size_t size, uint8_t fill) {
+    bytes_.swap(spare_);
+    bytes_.assign(size, fill);
+}
+
+ConfigFileBuffer::~ConfigFileBuffer() {
+    if (bytes_.capacity() > spare_.capacity()) bytes_.swap(spare_);
 }
 
 void ConfigFileBuffer::put(size_t dst, ByteView src, size_t srcOffset, size_t length) {

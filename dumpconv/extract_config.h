@@ -51,7 +51,10 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
 // source range that lies inside the source and the buffer.
 class ConfigFileBuffer {
 public:
-    explicit ConfigFileBuffer(size_t size, uint8_t fill = 0) : bytes_(size, fill) {}
+    explicit ConfigFileBuffer(size_t size, uint8_t fill = 0);
+    ~ConfigFileBuffer();
+    ConfigFileBuffer(const ConfigFileBuffer&) = delete;
+    ConfigFileBuffer& operator=(const ConfigFileBuffer&) = delete;
     void put(size_t dst, ByteView src, size_t srcOffset, size_t length);
     void putU32(size_t dst, uint32_t value);
     void fill(size_t dst, size_t length, uint8_t value);
@@ -61,6 +64,9 @@ public:
 
 private:
     std::vector<uint8_t> bytes_;
+    // The storage of the last buffer, taken by the next: files are assembled
+    // one after another, so most of them need no fresh pages.
+    static thread_local std::vector<uint8_t> spare_;
 };
 
 // A table found at its start: the data of the primary copy and, when the tag
