@@ -35,6 +35,7 @@ tekvorn             alone
 shells='
 app/windows.*
 app/main.cpp
+wiring/*_wx.*
 '
 
 find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -path './build-*' \

@@ -1,0 +1,435 @@
+#include "wiring/wiring_dlg.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "model/trace_log.h"
+#include "resources/strings.h"
+
+namespace wiring {
+
+namespace {
+
+constexpr unsigned kLanguageStep = 1024;
+constexpr unsigned kSystemError = 6699;
+
+bool anyOf(int code, std::initializer_list<int> codes)
+{
+    for (int c : codes)
+        if (c == code) return true;
+    return false;
+}
+
+} // namespace
+
+std::string viewClassFor(int rackCount, int code)
+{
+    if (rackCount == 2) {
+        if (anyOf(code, {7, 8})) return "CWiringPARVOS_S0Dlg";
+        if (anyOf(code, {9, 10})) return "CWiringPARVOS_S1Dlg";
+        if (anyOf(code, {16, 17})) return "CWiringSORNAS_S2Dlg";
+        if (anyOf(code, {18, 19})) return "CWiringSORNAS_S1Dlg";
+        if (anyOf(code, {20, 21})) return "CWiringSORNAS_S0Dlg";
+        if (anyOf(code, {22, 23})) return "CWiringSORNAS_XSDlg";
+        return "CWiringXSDlg";
+    }
+    if (rackCount == 3) return anyOf(code, {2, 3}) ? "CWiringSDlg" : "";
+    if (rackCount >= 4 && rackCount <= 9) return "";
+    switch (code) {
+    case 5: return "CWiringMH10Dlg";
+    case 11: return "CWiringPARVOM_M2Dlg";
+    case 12: return "CWiringPARVOM_M3Dlg";
+    case 15: return "CWiringSORNAM_M3Dlg";
+    default: return "CWiringQZDlg";
+    }
+}
+
+std::vector<unsigned> captionSuffixes(int code)
+{
+    if (anyOf(code, {0, 7, 9, 16, 18, 20, 22})) return {6062};
+    if (anyOf(code, {1, 8, 10, 17, 19, 21, 23})) return {6063};
+    if (code == 2) return {6064};
+    if (code == 3) return {6065};
+    if (anyOf(code, {4, 11, 12, 15})) return {6066};
+    if (code == 6) return {6110, 6066};
+    return {6067};
+}
+
+int shownPathCount(int code)
+{
+    if (anyOf(code, {0, 1, 7, 8, 9, 10, 16, 17, 18, 19, 20, 21, 22, 23})) return 1;
+    if (anyOf(code, {2, 3, 11, 12})) return 2;
+    return 4;
+}
+
+} // namespace wiring
+
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+namespace ctl = platform::ctl;
+
+constexpr std::array<int, 8> kPathCounts = {1006, 1008, 1010, 1012, 1044, 1045, 1046, 1047};
+constexpr std::array<int, 8> kPathButtons = {1004, 1007, 1009, 1011, 1034, 1036, 1038, 1040};
+
+// The controls both templates share; y of the two button rows and of the
+// Standard button as given.
+std::vector<ControlTemplate> sharedControls(int routeY, int pathY, int standardY)
+{
+    const unsigned c = ctl::centre;
+    const unsigned b = ctl::tabStop;
+    return {
+        {1017, ControlKind::text, {6, 6, 528, 372}, ctl::left, ""},
+        {-1, ControlKind::groupBox, {6, 378, 484, 48}, 0, ""},
+        {1001, ControlKind::button, {9, standardY, 42, 12}, b, ""},
+        {1002, ControlKind::button, {53, routeY, 38, 12}, b, ""},
+        {1000, ControlKind::text, {92, routeY, 18, 12}, c, ""},
+        {1003, ControlKind::button, {112, routeY, 38, 12}, b, ""},
+        {1005, ControlKind::text, {151, routeY, 18, 12}, c, ""},
+        {1004, ControlKind::button, {53, pathY, 38, 12}, b, ""},
+        {1006, ControlKind::text, {92, pathY, 18, 12}, c, ""},
+        {1007, ControlKind::button, {112, pathY, 38, 12}, b, ""},
+        {1008, ControlKind::text, {151, pathY, 18, 12}, c, ""},
+        {1009, ControlKind::button, {170, pathY, 38, 12}, b, ""},
+        {1010, ControlKind::text, {209, pathY, 18, 12}, c, ""},
+        {1011, ControlKind::button, {228, pathY, 38, 12}, b, ""},
+        {1012, ControlKind::text, {267, pathY, 18, 12}, c, ""},
+        {1018, ControlKind::text, {306, 390, 27, 12}, c, ""},
+        {1019, ControlKind::text, {306, 408, 27, 12}, c, ""},
+        {1020, ControlKind::text, {342, 390, 38, 12}, c, ""},
+        {1014, ControlKind::text, {381, 390, 24, 12}, c, ""},
+        {1013, ControlKind::button, {342, 408, 38, 12}, b, ""},
+        {1015, ControlKind::text, {381, 408, 24, 12}, c, ""},
+        {1021, ControlKind::text, {407, 390, 51, 12}, c, ""},
+        {1022, ControlKind::text, {460, 390, 24, 12}, c, ""},
+        {1016, ControlKind::button, {407, 408, 51, 12}, b, ""},
+        {1023, ControlKind::text, {460, 408, 24, 12}, c, ""},
+        {1025, ControlKind::checkBox, {498, 384, 38, 12}, b, ""},
+        {1026, ControlKind::checkBox, {498, 399, 38, 12}, b, ""},
+        {1024, ControlKind::button, {498, 414, 38, 12}, b, ""},
+    };
+}
+
+platform::DialogTemplate wiringTemplate(int id, std::vector<ControlTemplate> controls)
+{
+    return {id, {547, 432}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "",
+            std::move(controls)};
+}
+
+void moveDown(platform::DialogSurface& s, int id, int pixels)
+{
+    platform::Rect r = s.rect(id);
+    r.y += pixels;
+    s.setRect(id, r);
+}
+
+} // namespace
+
+CWiringDlgBase::CWiringDlgBase(platform::DialogSurface& surface, Services services, int paths, const char* className)
+    : m_Surface(surface), m_Services(std::move(services)), m_Paths(paths), m_ClassName(className)
+{
+}
+
+CWiringDlgBase::~CWiringDlgBase() = default;
+
+std::string CWiringDlgBase::Text(unsigned id) const
+{
+    return std::string(resources::text(id + (m_Language == 1 ? wiring::kLanguageStep : 0)));
+}
+
+platform::FontSpec CWiringDlgBase::Font() const
+{
+    return {m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
+}
+
+void CWiringDlgBase::Trace(const char* operation, const char* what) const
+{
+    TraceLog(std::string(m_ClassName) + "::" + operation + ", " + what);
+}
+
+void CWiringDlgBase::SystemError(const char* operation)
+{
+    Trace(operation, "SYSTEM_ERR");
+    const unsigned id = wiring::kSystemError + (m_Language == 1 ? wiring::kLanguageStep : 0);
+    m_Services.messages.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
+}
+
+void CWiringDlgBase::SetButtonTexts(bool clusters)
+{
+    platform::DialogSurface& s = m_Surface;
+    s.setText(IDC_STANDARD, Text(6068));
+    s.setText(IDC_BTN_ROUTE0, Text(clusters ? 6092 : 6069));
+    s.setText(IDC_BTN_ROUTE1, Text(clusters ? 6093 : 6070));
+    for (int p = 0; p < m_Paths; ++p)
+        s.setText(kPathButtons[static_cast<std::size_t>(p)], Text(static_cast<unsigned>(p < 4 ? 6071 + p : 6127 + p - 4)));
+    s.setText(IDC_BTN_ALLPATH, Text(6077));
+    s.setText(IDC_BTN_RACK, Text(6078));
+    s.setText(IDC_UNITID, Text(6083));
+    s.setText(IDC_SERIAL, Text(6082));
+    s.setText(IDC_END, Text(6079));
+}
+
+void CWiringDlgBase::OnInitDialog()
+{
+    Trace("OnInitDialog", "FUNC_IN");
+    platform::DialogSurface& s = m_Surface;
+    try {
+        std::string viewClass;
+        if (!ChooseView(viewClass)) {
+            SystemError("OnInitDialog");
+            s.endDialog(platform::button::Cancel);
+            return;
+        }
+        const platform::FontSpec font = Font();
+        for (int id : {IDC_LBL_PARTIAL, IDC_LBL_WHOLE, IDC_LBL_ALLPATH, IDC_LBL_RACK})
+            s.setText(id, Text(static_cast<unsigned>(6075 + id - IDC_LBL_PARTIAL)));
+        for (int id = 1000; id <= 1047; ++id)
+            if (id != IDC_VIEW && s.hasControl(id)) s.setFont(id, font);
+
+        m_DispUnitID = 1;
+        m_DispSerial = 0;
+        m_RackCount = m_cls_ConstCtrl != nullptr ? m_cls_ConstCtrl->GetRackCount() : 0;
+
+        m_ViewClass = viewClass;
+        if (!viewClass.empty()) {
+            wiring::ViewSetup setup;
+            setup.language = m_Language;
+            setup.modelCode = m_ModelCode;
+            setup.model = m_cls_ConstCtrl;
+            setup.dispUnitId = m_DispUnitID;
+            setup.dispSerial = m_DispSerial;
+            setup.dkb = m_DKB;
+            m_UnitNameSettings.CopyTo(setup.settings);
+            m_pWiringView = m_Services.makeView ? m_Services.makeView(viewClass, setup) : nullptr;
+            if (!m_pWiringView) {
+                SystemError("OnInitDialog");
+                s.endDialog(platform::button::Cancel);
+                return;
+            }
+            m_pWiringView->OnInitialUpdate();
+            m_pWiringView->SetDialog(this);
+        }
+        ArrangeControls();
+        m_CheckUnitID = m_DispUnitID != 0;
+        m_CheckSerial = m_DispSerial != 0;
+        Get_Path_Route_Disp();
+    } catch (...) {
+        SystemError("OnInitDialog");
+        s.endDialog(platform::button::Cancel);
+        return;
+    }
+    Trace("OnInitDialog", "FUNC_OUT");
+}
+
+void CWiringDlgBase::OnCommand(int id)
+{
+    static constexpr std::array<std::pair<int, int>, 13> modes = {{
+        {IDC_STANDARD, 0}, {IDC_BTN_ROUTE0, 1}, {IDC_BTN_ROUTE1, 2}, {IDC_BTN_PATH0, 3}, {IDC_BTN_PATH1, 4},
+        {IDC_BTN_PATH2, 5}, {IDC_BTN_PATH3, 6}, {IDC_BTN_ALLPATH, 7}, {IDC_BTN_RACK, 8},
+        {IDC_BTN_PATH4, 10}, {IDC_BTN_PATH5, 11}, {IDC_BTN_PATH6, 12}, {IDC_BTN_PATH7, 13},
+    }};
+    if (id == IDC_END) {
+        m_Surface.endDialog(platform::button::Cancel);
+        return;
+    }
+    if (id == IDC_UNITID || id == IDC_SERIAL) {
+        const char* name = id == IDC_UNITID ? "OnBnClickedUnitID" : "OnBnClickedSerial";
+        Trace(name, "FUNC_IN");
+        bool& state = id == IDC_UNITID ? m_CheckUnitID : m_CheckSerial;
+        state = !state;
+        try {
+            SetWindowView();
+        } catch (...) {
+            SystemError(name);
+            return;
+        }
+        TraceLog(std::string(m_ClassName) + "::" + name + ", FUNC_OUT, PushBTN:%d", {state ? 1 : 0});
+        return;
+    }
+    for (auto [button, mode] : modes) {
+        if (button != id) continue;
+        if (mode >= 10 && m_Paths < 8) return;
+        try {
+            ButtonLineColor(mode);
+        } catch (...) {
+            SystemError("ButtonLineColor");
+        }
+        return;
+    }
+}
+
+bool CWiringDlgBase::PreTranslateKey(int key)
+{
+    constexpr int kEscape = 27;
+    constexpr int kF5 = 116;
+    if (key == kEscape) return true;
+    if (key == kF5 && m_Services.invalidate) m_Services.invalidate();
+    return false;
+}
+
+void CWiringDlgBase::ButtonLineColor(int mode)
+{
+    Trace("ButtonLineColor", "FUNC_IN");
+    try {
+        SetSelectCable(-1, -1);
+        if (m_pWiringView && ReachesView()) {
+            m_pWiringView->SetSelectID(0);
+            m_pWiringView->SetLineMode(mode);
+            m_pWiringView->Invalidate(true);
+        }
+    } catch (...) {
+        Trace("ButtonLineColor", "SYSTEM_ERR");
+        throw;
+    }
+    Trace("ButtonLineColor", "FUNC_OUT");
+}
+
+void CWiringDlgBase::InvSetPaint(unsigned bits)
+{
+    try {
+        if (m_pWiringView && ReachesView()) m_pWiringView->SetPaintFlag(bits);
+    } catch (...) {
+        Trace("InvSetPaint", "SYSTEM_ERR");
+        throw;
+    }
+}
+
+void CWiringDlgBase::SetWindowView()
+{
+    Trace("SetWindowView", "FUNC_IN");
+    try {
+        m_DispUnitID = m_CheckUnitID ? 1 : 0;
+        m_DispSerial = m_CheckSerial ? 1 : 0;
+        wiring::WiringView* v = ReachesView() ? m_pWiringView.get() : nullptr;
+        if (v != nullptr && (v->DispUnitID() != m_DispUnitID || v->DispSerial() != m_DispSerial)) {
+            v->SetDispSwitches(m_DispUnitID, m_DispSerial);
+            v->SetStaticWindowText();
+        }
+    } catch (...) {
+        Trace("SetWindowView", "SYSTEM_ERR");
+        throw;
+    }
+    Trace("SetWindowView", "FUNC_OUT");
+}
+
+void CWiringDlgBase::Get_Path_Route_Disp()
+{
+    Trace("Get_Path_Route_Disp", "FUNC_IN");
+    try {
+        if (m_cls_ConstCtrl == nullptr) throw std::logic_error("no model");
+        CConstCtrl_Base& m = *m_cls_ConstCtrl;
+        platform::DialogSurface& s = m_Surface;
+        int sum = 0;
+        for (int p = 0; p < m_Paths; ++p) {
+            const int n = m.GetENC_CableNum(p);
+            sum += n;
+            s.setText(kPathCounts[static_cast<std::size_t>(p)], std::to_string(n));
+        }
+        s.setText(IDC_ROUTE0, std::to_string(m.GetENC_CableNum_CTL(0)));
+        s.setText(IDC_ROUTE1, std::to_string(m.GetENC_CableNum_CTL(1)));
+        s.setText(IDC_ALLPATH, std::to_string(sum));
+        s.setText(IDC_SEL_ALLPATH, "0");
+        s.setText(IDC_RACK, std::to_string(m.GetENC_BetweenRack(0)));
+        s.setText(IDC_SEL_RACK, "0");
+    } catch (...) {
+        SystemError("Get_Path_Route_Disp");
+        return;
+    }
+    Trace("Get_Path_Route_Disp", "FUNC_OUT");
+}
+
+void CWiringDlgBase::SetSelectCable(int rack, int height)
+{
+    Trace("SetSelectCable", "FUNC_IN");
+    try {
+        if (m_cls_ConstCtrl == nullptr) throw std::logic_error("no model");
+        m_Surface.setText(IDC_SEL_ALLPATH, std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Path(rack, height, 0)));
+        m_Surface.setText(IDC_SEL_RACK, std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Rack(rack, height, 0)));
+    } catch (...) {
+        SystemError("SetSelectCable");
+        return;
+    }
+    Trace("SetSelectCable", "FUNC_OUT");
+}
+
+// The four-path dialog.
+
+CWiringDlg::CWiringDlg(platform::DialogSurface& surface, Services services)
+    : CWiringDlgBase(surface, std::move(services), 4, "CWiringDlg")
+{
+}
+
+const platform::DialogTemplate& CWiringDlg::Template()
+{
+    static const platform::DialogTemplate t = wiringTemplate(IDD, sharedControls(390, 408, 408));
+    return t;
+}
+
+bool CWiringDlg::ChooseView(std::string& className)
+{
+    std::string caption = CtlDispName[model::controllerRowOf(m_ModelCode) % CTL_ROW_COUNT];
+    for (unsigned id : wiring::captionSuffixes(m_ModelCode)) caption += Text(id);
+    m_Surface.setCaption(caption);
+    const bool clusters = m_ModelCode == 4 || (m_ModelCode >= 6 && m_ModelCode <= 12) || (m_ModelCode >= 15 && m_ModelCode <= 23);
+    SetButtonTexts(clusters);
+    className = wiring::viewClassFor(m_cls_ConstCtrl != nullptr ? m_cls_ConstCtrl->GetRackCount() : 0, m_ModelCode);
+    return true;
+}
+
+void CWiringDlg::ArrangeControls()
+{
+    const int shown = wiring::shownPathCount(m_ModelCode);
+    for (int p = shown; p < 4; ++p) {
+        m_Surface.show(kPathButtons[static_cast<std::size_t>(p)], false);
+        m_Surface.show(kPathCounts[static_cast<std::size_t>(p)], false);
+    }
+}
+
+// The eight-path dialog.
+
+CWiring8PathDlg::CWiring8PathDlg(platform::DialogSurface& surface, Services services)
+    : CWiringDlgBase(surface, std::move(services), 8, "CWiring8PathDlg")
+{
+}
+
+const platform::DialogTemplate& CWiring8PathDlg::Template()
+{
+    static const platform::DialogTemplate t = [] {
+        std::vector<ControlTemplate> controls = sharedControls(383, 398, 398);
+        const unsigned c = ctl::centre;
+        for (int i = 0; i < 4; ++i) {
+            constexpr std::array<int, 4> xs = {53, 112, 170, 228};
+            const int x = xs[static_cast<std::size_t>(i)];
+            controls.push_back({kPathButtons[static_cast<std::size_t>(4 + i)], ControlKind::button, {x, 411, 38, 12}, ctl::tabStop, ""});
+            controls.push_back({kPathCounts[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});
+        }
+        return wiringTemplate(IDD, std::move(controls));
+    }();
+    return t;
+}
+
+bool CWiring8PathDlg::ChooseView(std::string& className)
+{
+    if (m_ModelCode != 13 && m_ModelCode != 14) return false;
+    m_Surface.setCaption(CtlDispName[m_ModelCode == 13 ? 8 : 9] + Text(6066));
+    SetButtonTexts(true);
+    className = m_ModelCode == 13 ? "CWiringPARVOH_HDlg" : "CWiringSORNAH_HDlg";
+    return true;
+}
+
+void CWiring8PathDlg::ArrangeControls()
+{
+    if (m_cls_ConstCtrl == nullptr || m_cls_ConstCtrl->Get_Option_DKB() != 0) return;
+    for (std::size_t p = 4; p < 8; ++p) {
+        m_Surface.show(kPathButtons[p], false);
+        m_Surface.show(kPathCounts[p], false);
+    }
+    for (int id : {IDC_BTN_ROUTE0, IDC_ROUTE0, IDC_BTN_ROUTE1, IDC_ROUTE1}) moveDown(m_Surface, id, 10);
+    for (int id : {IDC_STANDARD, IDC_BTN_PATH0, IDC_PATH0, IDC_BTN_PATH1, IDC_PATH1, IDC_BTN_PATH2, IDC_PATH2,
+                   IDC_BTN_PATH3, IDC_PATH3})
+        moveDown(m_Surface, id, 15);
+}

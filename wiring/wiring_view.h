@@ -1,0 +1,70 @@
+#pragma once
+// What a cable-figure dialog and its wiring view know of each other: the
+// view's setters the dialog calls, the set-up it hands a new view, and the
+// dialog's answer to a click on a box.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+
+namespace wiring {
+
+// Paint-flag bits of a view.
+inline constexpr unsigned kCellsBuilt = 0x80000000u;
+inline constexpr unsigned kDrawFigure = 0x40000000u;
+inline constexpr unsigned kBuiltSpare = 0x20000000u;
+inline constexpr unsigned kRepaintPending = 0x10000000u;
+
+// Display modes the dialogs set.
+inline constexpr int kModeStandard = 0;
+inline constexpr int kModeAllPath = 7;
+inline constexpr int kModeRackToRack = 8;
+inline constexpr int kModeSelected = 9;
+
+// The dialog side: a click on a box at its physical place.
+class CableSelection {
+public:
+    virtual ~CableSelection() = default;
+    virtual void SetSelectCable(int rack, int height) = 0;
+};
+
+struct ViewSetup {
+    int language = 0;
+    int modelCode = 0;
+    CConstCtrl_Base* model = nullptr;
+    int dispUnitId = 1;
+    int dispSerial = 0;
+    int dkb = 0; // eight-path views only
+    CUnitNameSettings settings;
+};
+
+class WiringView {
+public:
+    virtual ~WiringView() = default;
+
+    virtual void SetSelectID(int id) = 0;
+    virtual void SetLineMode(int mode) = 0;
+    virtual void SetPaintFlag(unsigned bits) = 0;
+    virtual int DispUnitID() const = 0;
+    virtual int DispSerial() const = 0;
+    virtual void SetDispSwitches(int unitId, int serial) = 0;
+    // Rewrites the cell texts by the switches, then redraws.
+    virtual void SetStaticWindowText() = 0;
+    virtual void OnInitialUpdate() {}
+    // The dialog that receives clicks; not owned.
+    virtual void SetDialog(CableSelection* dialog) = 0;
+
+    // Set by the window that shows the view: repaint, with or without erasing.
+    std::function<void(bool erase)> invalidate;
+    void Invalidate(bool erase) const
+    {
+        if (invalidate) invalidate(erase);
+    }
+};
+
+// Makes the view of a class name; null when it cannot be made.
+using ViewFactory = std::function<std::unique_ptr<WiringView>(const std::string& className, const ViewSetup& setup)>;
+
+} // namespace wiring
