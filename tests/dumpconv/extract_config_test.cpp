@@ -323,3 +323,68 @@ TEST_F(ExtractRunTest, AConversionWritesTheFamilysFilesIntoTheConfigurationFolde
 
 } // namespace
 } // namespace dctest
+
+namespace dctest {
+namespace {
+
+// A sink that refuses the first writes of one name.
+class RefusingSink : public dmpcnv::ConfigSink {
+public:
+    RefusingSink(std::string name, int refusals) : name_(std::move(name)), refusals_(refusals) {}
+    bool write(const std::string& folder, const std::string& name, const uint8_t* data, size_t length) override {
+        if (name == name_ && refusals_ > 0) {
+            --refusals_;
+            attempts.push_back(name);
+            return false;
+        }
+        return kept.write(folder, name, data, length);
+    }
+    dmpcnv::MemoryConfigSink kept;
+    std::vector<std::string> attempts;
+
+private:
+    std::string name_;
+    int refusals_;
+};
+
+TEST(ExtractFramework, AnEnvmonThatFailsLeavesItsRowToALaterImage) {
+    // dkcsm02 holds two tables: the failed first one ends that image's scan for
+    // the prefix, so the table of dkcsm03 is the one written.
+    SmImage second(0x2000), third(0x2000);
+    second.table(0x100, "ENVMON  ", 0x920, 1).table(0x1000, "ENVMON  ", 0x920, 2);
+    third.table(0x100, "ENVMON  ", 0x920, 3);
+    for (uint32_t type : {1u, 31u}) {
+        SCOPED_TRACE(type);
+        dmpcnv::DmpcnvOptions options;
+        options.switches = dmpcnv::kSwSharedMemory;
+        dmpcnv::MemoryImageSource source;
+        source.images = {{"dkcsm02.dmp", second.image()}, {"dkcsm03.dmp", third.image()}};
+        RefusingSink sink("envmon.dat", 1);
+        auto x = dmpcnv::CreateExtractConfig(options, type);
+        x->setIo(&sink, &source);
+        x->MakeConfigFiles();
+        EXPECT_EQ(sink.attempts.size(), 1u);
+        EXPECT_TRUE(wordsFrom(sink.kept.files["envmon.dat"], 8, 64, 3, 8));
+        EXPECT_EQ(std::count(sink.kept.order.begin(), sink.kept.order.end(), "_EnvmonCreated"), 1);
+        EXPECT_TRUE(x->rowDone(19));
+    }
+}
+
+TEST(ExtractFramework, AFileThatFailsStillMarksItsRowDone) {
+    SmImage first(0x1000), second(0x1000);
+    first.table(0x100, "rcft_lmcpt  ", 0xC0, 1);
+    second.table(0x100, "rcft_lmcpt  ", 0xC0, 2);
+    dmpcnv::DmpcnvOptions options;
+    options.switches = dmpcnv::kSwSharedMemory;
+    dmpcnv::MemoryImageSource source;
+    source.images = {{"dkcsm02.dmp", first.image()}, {"dkcsm03.dmp", second.image()}};
+    RefusingSink sink("lmcpt.dat", 1);
+    auto x = dmpcnv::CreateExtractConfig(options, 31);
+    x->setIo(&sink, &source);
+    x->MakeConfigFiles();
+    EXPECT_EQ(sink.attempts.size(), 1u);
+    EXPECT_EQ(sink.kept.files.count("lmcpt.dat"), 0u);
+}
+
+} // namespace
+} // namespace dctest
