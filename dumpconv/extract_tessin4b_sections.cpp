@@ -6,7 +6,7 @@
 
 namespace dmpcnv {
 
-enum class Cut {
+enum class RegionCut {
     Whole, Chextnt, Dhchap, Dkacnt, Exlut, Mngpdv, Pdevcnt, Sysopt, Ldhkt, Hddcnf, Extdev, Cpypnt, Mngvds, Alubind,
     Rsg, LdevNickname, Ldevprp, Lunsec, Vidldev, Vidvldev, Vidvrmap, Vtorldev, Weblpr, Alua, Opnpath, Devgrp, Cpygrp,
     Snapshotset, Aluahg,
@@ -16,7 +16,7 @@ enum class Cut {
 // for the two-copy regions the start of copy B.
 struct CExtractConfigTessin4B_4U::SectionRegion {
     const char* name;
-    Cut cut;
+    RegionCut cut;
     uint32_t start[2];
     uint32_t end[2];
     uint32_t startB[2];
@@ -24,69 +24,69 @@ struct CExtractConfigTessin4B_4U::SectionRegion {
 
 // clang-format off
 static const CExtractConfigTessin4B_4U::SectionRegion kCnfDmp1[] = {
-    {"aryunt.dat",      Cut::Whole,   {0x0, 0x0},             {0x120, 0x120},         {}},
-    {"cfrev.dat",       Cut::Whole,   {0x120, 0x120},         {0x140, 0x140},         {}},
-    {"chextnt",         Cut::Chextnt, {0x140, 0x140},         {},                     {}},
-    {"dhchap",          Cut::Dhchap,  {0x80180, 0x80180},     {0x343DA0, 0x343DA0},   {}},
-    {"dkacnt",          Cut::Dkacnt,  {0x343DA0, 0x343DA0},   {},                     {}},
-    {"exlut",           Cut::Exlut,   {0x38D900, 0x375900},   {0x3CD9D0, 0x3B59D0},   {}},
-    {"extconf.dat",     Cut::Whole,   {0x3CD9D0, 0x3B59D0},   {0x3D29E0, 0x3BA9E0},   {}},
-    {"extconf2.dat",    Cut::Whole,   {0x3D29E0, 0x3BA9E0},   {0x3D69F0, 0x3BE9F0},   {}},
-    {"havolattr.dat",   Cut::Whole,   {0x3D69F0, 0x3BE9F0},   {0x3D8A00, 0x3C0A00},   {}},
-    {"zarpdkc.dat",     Cut::Whole,   {0x3D8A00, 0x3C0A00},   {0x3D8B20, 0x3C0B20},   {}},
-    {"zarpvidport.dat", Cut::Whole,   {0x3D8B20, 0x3C0B20},   {0x3D9330, 0x3C1330},   {}},
-    {"maxcnf.dat",      Cut::Whole,   {0x3D9330, 0x3C1330},   {0x3D9350, 0x3C1350},   {}},
-    {"mngldv.dat",      Cut::Whole,   {0x3D9350, 0x3C1350},   {0x3DF370, 0x3C7370},   {}},
-    {"mngpdv",          Cut::Mngpdv,  {0x3DF370, 0x3C7370},   {0x447390, 0x40F390},   {}},
-    {"mngrdv.dat",      Cut::Whole,   {0x447390, 0x40F390},   {0x447A30, 0x40F830},   {}},
-    {"pdevcnt",         Cut::Pdevcnt, {0x447A30, 0x40F830},   {0x4A7A50, 0x43F850},   {}},
-    {"syscst.dat",      Cut::Whole,   {0x4A7A50, 0x43F850},   {0x4AAEF0, 0x4414F0},   {}},
-    {"sysopt",          Cut::Sysopt,  {0x4AAEF0, 0x4414F0},   {0x535930, 0x4CBF30},   {}},
-    {"tuning.dat",      Cut::Whole,   {0x535930, 0x4CBF30},   {0x536CF0, 0x4CD2F0},   {}},
-    {"ldhkt",           Cut::Ldhkt,   {0x536CF0, 0x4CD2F0},   {0x59ED80, 0x515380},   {}},
-    {"acfgt.dat",       Cut::Whole,   {0x59ED80, 0x515380},   {0x5DED90, 0x555390},   {}},
-    {"pdhkt.dat",       Cut::Whole,   {0x5DED90, 0x555390},   {0x5F6E20, 0x561420},   {}},
-    {"cmptlst.dat",     Cut::Whole,   {0x5F6E20, 0x561420},   {0x636E40, 0x5A1440},   {}},
-    {"hddcnf",          Cut::Hddcnf,  {0x636E40, 0x5A1440},   {},                     {}},
-    {"extdev",          Cut::Extdev,  {0x737320, 0x6A1920},   {0x193C760, 0x18A6D60}, {}},
-    {"cpback.dat",      Cut::Whole,   {0x193C760, 0x18A6D60}, {0x19547B0, 0x18B2DB0}, {}},
-    {"cpypnt",          Cut::Cpypnt,  {0x19547B0, 0x18B2DB0}, {0x19CEDF0, 0x19090F0}, {}},
-    {"mngvds",          Cut::Mngvds,  {0x19CEDF0, 0x19090F0}, {0x1B06E10, 0x19E1110}, {}},
-    {"aluasts.dat",     Cut::Whole,   {0x1B06E10, 0x19E1110}, {0x1B18E30, 0x19F3130}, {}},
-    {"alubind",         Cut::Alubind, {0x1B18E30, 0x19F3130}, {0x279CCB0, 0x2677030}, {}},
-    {"rsg",             Cut::Rsg,     {0x279CCB0, 0x2677030}, {0x28DD0C0, 0x27B7440}, {0x28DD0C0, 0x27B7440}},
+    {"aryunt.dat",      RegionCut::Whole,   {0x0, 0x0},             {0x120, 0x120},         {}},
+    {"cfrev.dat",       RegionCut::Whole,   {0x120, 0x120},         {0x140, 0x140},         {}},
+    {"chextnt",         RegionCut::Chextnt, {0x140, 0x140},         {},                     {}},
+    {"dhchap",          RegionCut::Dhchap,  {0x80180, 0x80180},     {0x343DA0, 0x343DA0},   {}},
+    {"dkacnt",          RegionCut::Dkacnt,  {0x343DA0, 0x343DA0},   {},                     {}},
+    {"exlut",           RegionCut::Exlut,   {0x38D900, 0x375900},   {0x3CD9D0, 0x3B59D0},   {}},
+    {"extconf.dat",     RegionCut::Whole,   {0x3CD9D0, 0x3B59D0},   {0x3D29E0, 0x3BA9E0},   {}},
+    {"extconf2.dat",    RegionCut::Whole,   {0x3D29E0, 0x3BA9E0},   {0x3D69F0, 0x3BE9F0},   {}},
+    {"havolattr.dat",   RegionCut::Whole,   {0x3D69F0, 0x3BE9F0},   {0x3D8A00, 0x3C0A00},   {}},
+    {"zarpdkc.dat",     RegionCut::Whole,   {0x3D8A00, 0x3C0A00},   {0x3D8B20, 0x3C0B20},   {}},
+    {"zarpvidport.dat", RegionCut::Whole,   {0x3D8B20, 0x3C0B20},   {0x3D9330, 0x3C1330},   {}},
+    {"maxcnf.dat",      RegionCut::Whole,   {0x3D9330, 0x3C1330},   {0x3D9350, 0x3C1350},   {}},
+    {"mngldv.dat",      RegionCut::Whole,   {0x3D9350, 0x3C1350},   {0x3DF370, 0x3C7370},   {}},
+    {"mngpdv",          RegionCut::Mngpdv,  {0x3DF370, 0x3C7370},   {0x447390, 0x40F390},   {}},
+    {"mngrdv.dat",      RegionCut::Whole,   {0x447390, 0x40F390},   {0x447A30, 0x40F830},   {}},
+    {"pdevcnt",         RegionCut::Pdevcnt, {0x447A30, 0x40F830},   {0x4A7A50, 0x43F850},   {}},
+    {"syscst.dat",      RegionCut::Whole,   {0x4A7A50, 0x43F850},   {0x4AAEF0, 0x4414F0},   {}},
+    {"sysopt",          RegionCut::Sysopt,  {0x4AAEF0, 0x4414F0},   {0x535930, 0x4CBF30},   {}},
+    {"tuning.dat",      RegionCut::Whole,   {0x535930, 0x4CBF30},   {0x536CF0, 0x4CD2F0},   {}},
+    {"ldhkt",           RegionCut::Ldhkt,   {0x536CF0, 0x4CD2F0},   {0x59ED80, 0x515380},   {}},
+    {"acfgt.dat",       RegionCut::Whole,   {0x59ED80, 0x515380},   {0x5DED90, 0x555390},   {}},
+    {"pdhkt.dat",       RegionCut::Whole,   {0x5DED90, 0x555390},   {0x5F6E20, 0x561420},   {}},
+    {"cmptlst.dat",     RegionCut::Whole,   {0x5F6E20, 0x561420},   {0x636E40, 0x5A1440},   {}},
+    {"hddcnf",          RegionCut::Hddcnf,  {0x636E40, 0x5A1440},   {},                     {}},
+    {"extdev",          RegionCut::Extdev,  {0x737320, 0x6A1920},   {0x193C760, 0x18A6D60}, {}},
+    {"cpback.dat",      RegionCut::Whole,   {0x193C760, 0x18A6D60}, {0x19547B0, 0x18B2DB0}, {}},
+    {"cpypnt",          RegionCut::Cpypnt,  {0x19547B0, 0x18B2DB0}, {0x19CEDF0, 0x19090F0}, {}},
+    {"mngvds",          RegionCut::Mngvds,  {0x19CEDF0, 0x19090F0}, {0x1B06E10, 0x19E1110}, {}},
+    {"aluasts.dat",     RegionCut::Whole,   {0x1B06E10, 0x19E1110}, {0x1B18E30, 0x19F3130}, {}},
+    {"alubind",         RegionCut::Alubind, {0x1B18E30, 0x19F3130}, {0x279CCB0, 0x2677030}, {}},
+    {"rsg",             RegionCut::Rsg,     {0x279CCB0, 0x2677030}, {0x28DD0C0, 0x27B7440}, {0x28DD0C0, 0x27B7440}},
 };
 
 static const CExtractConfigTessin4B_4U::SectionRegion kCnfDmp2[] = {
-    {"ldevnickname",    Cut::LdevNickname, {0x0, 0x0},           {0x282020, 0x282020},   {}},
-    {"ldevprp",         Cut::Ldevprp,      {0x282020, 0x282020}, {},                     {}},
-    {"lunsec",          Cut::Lunsec,       {0x582040, 0x582040}, {0xC2A460, 0xC2A460},   {}},
-    {"policy.dat",      Cut::Whole,        {0xC2A480, 0xC2A480}, {0xC2A4A0, 0xC2A4A0},   {}},
-    {"poolgrpname.dat", Cut::Whole,        {0xC2A4A0, 0xC2A4A0}, {0xC2B8D0, 0xC2B8D0},   {}},
-    {"rsginf.dat",      Cut::Whole,        {0xC2B8D0, 0xC2B8D0}, {0xC39970, 0xC39970},   {}},
-    {"sfptype.dat",     Cut::Whole,        {0xC39970, 0xC39970}, {0xC39B80, 0xC39B80},   {}},
-    {"unimpuser.dat",   Cut::Whole,        {0xC39B80, 0xC39B80}, {0xC39BD0, 0xC39BD0},   {}},
-    {"vidldev",         Cut::Vidldev,      {0xC39BD0, 0xC39BD0}, {0xE39BE0, 0xE39BE0},   {}},
-    {"vidst.dat",       Cut::Whole,        {0xE3A3F0, 0xE3A3F0}, {0xE3E520, 0xE3E520},   {}},
-    {"vidvdkcmng.dat",  Cut::Whole,        {0xE3E520, 0xE3E520}, {0xE3EF30, 0xE3EF30},   {}},
-    {"vidvldev",        Cut::Vidvldev,     {0xE3EF30, 0xE3EF30}, {},                     {}},
-    {"vidvrmap",        Cut::Vidvrmap,     {0xF3FF70, 0xF3FF70}, {0xF811C0, 0xF811C0},   {}},
-    {"vtorldev",        Cut::Vtorldev,     {0xF811C0, 0xF811C0}, {},                     {0x11E3870, 0x11E3870}},
-    {"weblpr",          Cut::Weblpr,       {0x11811D0, 0x11811D0}, {0x11A3860, 0x11A3860}, {}},
-    {"alua",            Cut::Alua,         {0x11A3860, 0x11A3860}, {0x11E3870, 0x11E3870}, {0x13E3880, 0x13E3880}},
+    {"ldevnickname",    RegionCut::LdevNickname, {0x0, 0x0},             {0x282020, 0x282020},   {}},
+    {"ldevprp",         RegionCut::Ldevprp,      {0x282020, 0x282020},   {},                     {}},
+    {"lunsec",          RegionCut::Lunsec,       {0x582040, 0x582040},   {0xC2A460, 0xC2A460},   {}},
+    {"policy.dat",      RegionCut::Whole,        {0xC2A480, 0xC2A480},   {0xC2A4A0, 0xC2A4A0},   {}},
+    {"poolgrpname.dat", RegionCut::Whole,        {0xC2A4A0, 0xC2A4A0},   {0xC2B8D0, 0xC2B8D0},   {}},
+    {"rsginf.dat",      RegionCut::Whole,        {0xC2B8D0, 0xC2B8D0},   {0xC39970, 0xC39970},   {}},
+    {"sfptype.dat",     RegionCut::Whole,        {0xC39970, 0xC39970},   {0xC39B80, 0xC39B80},   {}},
+    {"unimpuser.dat",   RegionCut::Whole,        {0xC39B80, 0xC39B80},   {0xC39BD0, 0xC39BD0},   {}},
+    {"vidldev",         RegionCut::Vidldev,      {0xC39BD0, 0xC39BD0},   {0xE39BE0, 0xE39BE0},   {}},
+    {"vidst.dat",       RegionCut::Whole,        {0xE3A3F0, 0xE3A3F0},   {0xE3E520, 0xE3E520},   {}},
+    {"vidvdkcmng.dat",  RegionCut::Whole,        {0xE3E520, 0xE3E520},   {0xE3EF30, 0xE3EF30},   {}},
+    {"vidvldev",        RegionCut::Vidvldev,     {0xE3EF30, 0xE3EF30},   {},                     {}},
+    {"vidvrmap",        RegionCut::Vidvrmap,     {0xF3FF70, 0xF3FF70},   {0xF811C0, 0xF811C0},   {}},
+    {"vtorldev",        RegionCut::Vtorldev,     {0xF811C0, 0xF811C0},   {},                     {0x11E3870, 0x11E3870}},
+    {"weblpr",          RegionCut::Weblpr,       {0x11811D0, 0x11811D0}, {0x11A3860, 0x11A3860}, {}},
+    {"alua",            RegionCut::Alua,         {0x11A3860, 0x11A3860}, {0x11E3870, 0x11E3870}, {0x13E3880, 0x13E3880}},
 };
 
 static const CExtractConfigTessin4B_4U::SectionRegion kCnfDmp3[] = {
-    {"opnpath", Cut::Opnpath, {0x0, 0x0}, {0xF480D0, 0xF480D0}, {}},
+    {"opnpath", RegionCut::Opnpath, {0x0, 0x0}, {0xF480D0, 0xF480D0}, {}},
 };
 
 static const CExtractConfigTessin4B_4U::SectionRegion kCnfDmp4[] = {
-    {"devgrp",       Cut::Devgrp,      {0x100020, 0x100020},   {},                     {0x114140, 0x114140}},
-    {"cpygrp.dat",   Cut::Cpygrp,      {0x128260, 0x128260},   {0x144380, 0x144380},   {0x144380, 0x144380}},
-    {"snapshotset",  Cut::Snapshotset, {0x1604A0, 0x1604A0},   {},                     {}},
-    {"pdevkey.dat",  Cut::Whole,       {0x41604A0, 0x41604A0}, {0x41724B0, 0x41694B0}, {}},
-    {"aluahg",       Cut::Aluahg,      {0x41724B0, 0x41694B0}, {},                     {}},
-    {"chipmode.dat", Cut::Whole,       {0x43766C0, 0x436D6C0}, {0x4376840, 0x436D840}, {}},
+    {"devgrp",       RegionCut::Devgrp,      {0x100020, 0x100020},   {},                     {0x114140, 0x114140}},
+    {"cpygrp.dat",   RegionCut::Cpygrp,      {0x128260, 0x128260},   {0x144380, 0x144380},   {0x144380, 0x144380}},
+    {"snapshotset",  RegionCut::Snapshotset, {0x1604A0, 0x1604A0},   {},                     {}},
+    {"pdevkey.dat",  RegionCut::Whole,       {0x41604A0, 0x41604A0}, {0x41724B0, 0x41694B0}, {}},
+    {"aluahg",       RegionCut::Aluahg,      {0x41724B0, 0x41694B0}, {},                     {}},
+    {"chipmode.dat", RegionCut::Whole,       {0x43766C0, 0x436D6C0}, {0x4376840, 0x436D840}, {}},
 };
 // clang-format on
 
@@ -121,8 +121,8 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
     auto twoCopies = [&](OrgBit bit) { return org(bit) ? copyB : region; };
 
     switch (r.cut) {
-    case Cut::Whole: writeSpan(r.name, data, start, length); break;
-    case Cut::Chextnt:
+    case RegionCut::Whole: writeSpan(r.name, data, start, length); break;
+    case RegionCut::Chextnt:
         for (size_t i = 0; i < 4; ++i) {
             // The last three 32-byte slots of the last block are marked unused.
             const size_t copied = i == 3 ? 0x20020 - 96 : 0x20020;
@@ -132,8 +132,8 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
             writeBuffer(IndexedName("chextnt%02x.dat", i), file);
         }
         break;
-    case Cut::Dhchap: ExtractDhchap(region, length); break;
-    case Cut::Dkacnt: {
+    case RegionCut::Dhchap: ExtractDhchap(region, length); break;
+    case RegionCut::Dkacnt: {
         ConfigFileBuffer first(150896), second(150880);
         first.put(0, region, 0, 32);
         first.put(32, region, 48, 150848);
@@ -145,12 +145,12 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
         writeBuffer("dkacnt01.dat", second);
         break;
     }
-    case Cut::Exlut: ExtractExlut(region, length); break;
-    case Cut::Mngpdv: ExtractMngpdv(region, length); break;
-    case Cut::Pdevcnt: ExtractPdevcnt(region, length); break;
-    case Cut::Sysopt: ExtractSysopt(region, length); break;
-    case Cut::Ldhkt: ExtractLdhkt(region, length); break;
-    case Cut::Hddcnf:
+    case RegionCut::Exlut: ExtractExlut(region, length); break;
+    case RegionCut::Mngpdv: ExtractMngpdv(region, length); break;
+    case RegionCut::Pdevcnt: ExtractPdevcnt(region, length); break;
+    case RegionCut::Sysopt: ExtractSysopt(region, length); break;
+    case RegionCut::Ldhkt: ExtractLdhkt(region, length); break;
+    case RegionCut::Hddcnf:
         for (size_t i = 0; i < 8; ++i) {
             ConfigFileBuffer file(0x204E0);
             file.put(0, region, 0x4E0 + i * 0x10000, 0x10000);
@@ -159,26 +159,26 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
             writeBuffer(i == 0 ? std::string("hddcnf.dat") : IndexedName("hddcnf%02x.dat", i), file);
         }
         break;
-    case Cut::Extdev:
+    case RegionCut::Extdev:
         ExtractExtdev(region, length);
         for (size_t i = 0; i < 8; ++i)
             writeSpan(IndexedName("extwwn%02x.dat", i), region, 0x1100020 + i * 0x20000, 0x20000);
         break;
-    case Cut::Cpypnt: ExtractCpypnt(region, length); break;
-    case Cut::Mngvds: ExtractMngvds(region, length); break;
-    case Cut::Alubind: ExtractAlubind(region, length); break;
-    case Cut::Rsg: ExtractRsg(region, copyB, length); break;
-    case Cut::LdevNickname: ExtractLdevNickname(region, length); break;
-    case Cut::Ldevprp:
+    case RegionCut::Cpypnt: ExtractCpypnt(region, length); break;
+    case RegionCut::Mngvds: ExtractMngvds(region, length); break;
+    case RegionCut::Alubind: ExtractAlubind(region, length); break;
+    case RegionCut::Rsg: ExtractRsg(region, copyB, length); break;
+    case RegionCut::LdevNickname: ExtractLdevNickname(region, length); break;
+    case RegionCut::Ldevprp:
         for (size_t i = 0; i < 16; ++i) {
             ConfigFileBuffer file(0x30210);
             file.put(0, region, 16 + i * 0x30000, 0x30000);
             writeBuffer(IndexedName("ldevprp%x.dat", i), file);
         }
         break;
-    case Cut::Lunsec: ExtractLunsec(region, length); break;
-    case Cut::Vidldev: ExtractVidldev(region, length); break;
-    case Cut::Vidvldev: {
+    case RegionCut::Lunsec: ExtractLunsec(region, length); break;
+    case RegionCut::Vidldev: ExtractVidldev(region, length); break;
+    case RegionCut::Vidvldev: {
         ConfigFileBuffer head(32);
         head.put(0, region, 0, 4);
         writeBuffer("vidvldev00.dat", head);
@@ -189,29 +189,29 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
         }
         break;
     }
-    case Cut::Vidvrmap: ExtractVidvrmap(region, length); break;
-    case Cut::Vtorldev:
+    case RegionCut::Vidvrmap: ExtractVidvrmap(region, length); break;
+    case RegionCut::Vtorldev:
         for (size_t i = 0; i < 8; ++i) {
             ConfigFileBuffer file(0x40010);
             file.put(0, twoCopies({78, uint8_t(9 + i)}), 16 + i * 0x40000, 0x40000);
             writeBuffer(IndexedName("vtorldev%02x.dat", i), file);
         }
         break;
-    case Cut::Weblpr: ExtractWeblpr(region, length); break;
-    case Cut::Alua: ExtractAlua(region, copyB, length); break;
-    case Cut::Opnpath: ExtractOpnpath(region, length); break;
-    case Cut::Devgrp: {
+    case RegionCut::Weblpr: ExtractWeblpr(region, length); break;
+    case RegionCut::Alua: ExtractAlua(region, copyB, length); break;
+    case RegionCut::Opnpath: ExtractOpnpath(region, length); break;
+    case RegionCut::Devgrp: {
         ConfigFileBuffer file(82208);
         file.put(0, twoCopies({49, 22}), 16, 82192);
         writeBuffer("devgrp00.dat", file);
         break;
     }
-    case Cut::Cpygrp: writeSpan(r.name, twoCopies({49, 23}), 0, r.startB[v] - start); break;
-    case Cut::Snapshotset:
+    case RegionCut::Cpygrp: writeSpan(r.name, twoCopies({49, 23}), 0, r.startB[v] - start); break;
+    case RegionCut::Snapshotset:
         for (size_t i = 0; i < 256; ++i)
             writeSpan(IndexedName("snapshotset%02x.dat", i), region, i * 0x40000, 0x40000);
         break;
-    case Cut::Aluahg:
+    case RegionCut::Aluahg:
         writeSpan("aluahgentry.dat", region, 16, 512);
         writeSpan("aluahgpthg.dat", region, 528, 0x4000);
         for (size_t i = 0; i < 8; ++i)
