@@ -35,6 +35,55 @@ function(nelk_quiet_system_leaks target)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
+# The installed program folder, relative to the prefix. nelk finds everything
+# it loads beside itself, so the folder is installed whole.
+set(NELK_INSTALL_DIR lib/nelk CACHE STRING "The installed program folder, relative to the install prefix")
+
+# Every target of a folder and of the folders below it.
+function(nelk_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    nelk_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The install rules of the program folder (component "nelk"): every program
+# and library built into build/bin goes into NELK_INSTALL_DIR, finding its
+# siblings there, so a new plug-in is installed without a rule of its own;
+# a target with the property NELK_INSTALLED_ELSEWHERE brings its own rule.
+# <prefix>/bin/nelk links to the program.
+function(nelk_install_program_folder)
+  nelk_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL EXECUTABLE)
+      get_target_property(out ${t} RUNTIME_OUTPUT_DIRECTORY)
+    elseif(type STREQUAL SHARED_LIBRARY OR type STREQUAL MODULE_LIBRARY)
+      get_target_property(out ${t} LIBRARY_OUTPUT_DIRECTORY)
+    else()
+      continue()
+    endif()
+    get_target_property(elsewhere ${t} NELK_INSTALLED_ELSEWHERE)
+    if(out STREQUAL NELK_BIN_DIR AND NOT elsewhere)
+      set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN")
+      install(TARGETS ${t} RUNTIME DESTINATION ${NELK_INSTALL_DIR} LIBRARY DESTINATION ${NELK_INSTALL_DIR}
+        COMPONENT nelk)
+    endif()
+  endforeach()
+  file(RELATIVE_PATH link ${CMAKE_INSTALL_PREFIX}/bin ${CMAKE_INSTALL_PREFIX}/${NELK_INSTALL_DIR}/nelk)
+  set(code [=[
+    set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+    file(MAKE_DIRECTORY "${bin}")
+    message(STATUS "Installing: ${bin}/nelk -> @link@")
+    file(CREATE_LINK "@link@" "${bin}/nelk" SYMBOLIC)
+  ]=])
+  string(CONFIGURE "${code}" code @ONLY)
+  install(CODE "${code}" COMPONENT nelk)
+endfunction()
+
 # nelk_add_test(NAME src... [LIBS lib...] [GUI] [ENV VAR=VALUE...] [TIMEOUT s])
 # A GoogleTest executable under build/tests; GUI tests need the X display
 # that `make test` provides and run with leak checks off (GTK's own
@@ -97,8 +146,10 @@ function(nelk_add_fuzzer name)
   set_property(GLOBAL APPEND PROPERTY NELK_FUZZERS fuzz_${name})
 endfunction()
 
-# Called once at the end of the top-level list: the aggregate targets.
+# Called once at the end of the top-level list: the aggregate targets and the
+# program folder's install rules.
 function(nelk_finish_targets)
+  nelk_install_program_folder()
   get_property(benches GLOBAL PROPERTY NELK_BENCHES)
   add_custom_target(bench)
   set(prev "")
