@@ -36,6 +36,7 @@ shells='
 app/windows.*
 app/main.cpp
 wiring/*_wx.*
+views/*_wx.*
 '
 
 find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -path './build-*' \
