@@ -69,8 +69,8 @@ function(nelk_install_program_folder)
     get_target_property(elsewhere ${t} NELK_INSTALLED_ELSEWHERE)
     if(out STREQUAL NELK_BIN_DIR AND NOT elsewhere)
       set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN")
-      install(TARGETS ${t} RUNTIME DESTINATION ${NELK_INSTALL_DIR} LIBRARY DESTINATION ${NELK_INSTALL_DIR}
-        COMPONENT nelk)
+      install(TARGETS ${t} RUNTIME DESTINATION ${NELK_INSTALL_DIR} COMPONENT nelk
+        LIBRARY DESTINATION ${NELK_INSTALL_DIR} COMPONENT nelk)
     endif()
   endforeach()
   file(RELATIVE_PATH link ${CMAKE_INSTALL_PREFIX}/bin ${CMAKE_INSTALL_PREFIX}/${NELK_INSTALL_DIR}/nelk)

@@ -55,12 +55,16 @@ unsigned modeOf(const std::string& path)
 
 class Installed : public ::testing::Test {
 protected:
+    // Each component on its own, so a file that belongs to neither is missed.
     void SetUp() override
     {
-        const std::string log = dest_.file("install.log");
-        const int status = runProgram({NELK_CMAKE, "--install", NELK_BUILD_DIR, "--prefix", prefix},
-                                      {{"DESTDIR", dest_.unslashed() + "/root"}}, log);
-        ASSERT_EQ(status, 0) << testing_support::readFile(log);
+        for (const char* component : {"nelk", "tekvorn"}) {
+            const std::string log = dest_.file("install.log");
+            const int status =
+                runProgram({NELK_CMAKE, "--install", NELK_BUILD_DIR, "--prefix", prefix, "--component", component},
+                           {{"DESTDIR", dest_.unslashed() + "/root"}}, log);
+            ASSERT_EQ(status, 0) << component << "\n" << testing_support::readFile(log);
+        }
     }
 
     std::string root() const { return dest_.path() + "root"; }
