@@ -1,0 +1,371 @@
+// The configuration views as their class rows drive them: numbering, cell
+// texts per family, marks taken from the model, counts, sizes and colours.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/const_ctrl_factory.h"
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "tests/model/toolkit/model_testkit.h"
+#include "views/config_frame.h"
+
+namespace {
+
+using views::CellPlace;
+using views::ConfigFrame;
+
+std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { model_testkit::loadNames(); }
+
+    // A model of the code with the described records, and a view of the class over it.
+    ConfigFrame& open(const char* cls, int code, const std::string& description, int language = 1)
+    {
+        model_ = CreateConstCtrl(code);
+        model_testkit::build(*model_, description, model::controllerRowOf(code));
+        const views::ViewClass* row = views::findViewClass(cls);
+        EXPECT_NE(row, nullptr) << cls;
+        view_ = std::make_unique<ConfigFrame>(*row);
+        view_->m_Language = language;
+        view_->m_ModelCode = code;
+        view_->m_cls_ConstCtrl = model_.get();
+        view_->m_MessageHost = &host_;
+        view_->OnInitialUpdate();
+        return *view_;
+    }
+
+    model::ProgramSettingsScope scope_;
+    platform::RecordingMessageHost host_;
+    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<ConfigFrame> view_;
+};
+
+TEST(ViewClasses, TwentySevenClassesWithTheirCellCounts)
+{
+    struct Case {
+        const char* cls;
+        int cells;
+    };
+    const Case cases[] = {
+        {"CConstLogiPARVOHDlg", 168}, {"CConstLogiSDlg", 41},        {"CConstLogiXSDlg", 21},
+        {"CConstLogiQZDlg", 84},      {"CConstPhysiPARVOHDlg", 210}, {"CConstPhysiMH3Dlg", 60},
+        {"CConstPhysiMH9Dlg", 180},   {"CConstPhysiSDlg", 63},       {"CConstPhysiXSDlg", 42},
+    };
+    EXPECT_EQ(views::viewClasses().size(), 27u);
+    for (const Case& c : cases) {
+        const views::ViewClass* row = views::findViewClass(c.cls);
+        ASSERT_NE(row, nullptr) << c.cls;
+        EXPECT_EQ(ConfigFrame(*row).cellCount(), c.cells) << c.cls;
+    }
+}
+
+TEST(ViewClasses, EditorChoosesTheViewByCountAndCode)
+{
+    struct Case {
+        bool physical;
+        int count, code;
+        const char* cls; // null: no view
+    };
+    const Case cases[] = {
+        {false, 1, 8, "CConstLogiPARVOSDlg"}, {false, 1, 20, "CConstLogiSORNASDlg"}, {false, 1, 0, "CConstLogiXSDlg"},
+        {false, 2, 12, "CConstLogiPARVOMDlg"}, {false, 2, 3, "CConstLogiSDlg"},     {false, 8, 13, "CConstLogiPARVOHDlg"},
+        {false, 8, 14, "CConstLogiSORNAHDlg"}, {false, 8, 4, nullptr},             {false, 4, 5, "CConstLogiMHDlg"},
+        {false, 4, 15, "CConstLogiSORNAMDlg"}, {false, 4, 6, "CConstLogiQZDlg"},
+        {true, 2, 9, "CConstPhysiPARVOSDlg"},  {true, 2, 17, "CConstPhysiSORNASDlg"}, {true, 2, 1, "CConstPhysiXSDlg"},
+        {true, 3, 2, "CConstPhysiSDlg"},       {true, 3, 5, "CConstPhysiMH3Dlg"},     {true, 9, 5, "CConstPhysiMH9Dlg"},
+        {true, 10, 5, "CConstPhysiMH10Dlg"},
+        // Only TAVEL MH has reduced layouts: the others keep their ten-rack view.
+        {true, 5, 4, "CConstPhysiQZDlg"},      {true, 3, 13, "CConstPhysiPARVOHDlg"}, {true, 4, 12, "CConstPhysiPARVOMDlg"},
+        {true, 6, 15, "CConstPhysiSORNAMDlg"}, {true, 10, 14, "CConstPhysiSORNAHDlg"},
+    };
+    for (const Case& c : cases) {
+        const views::ViewClass* row =
+            c.physical ? views::physicalViewFor(c.count, c.code) : views::logicalViewFor(c.count, c.code);
+        EXPECT_STREQ(row ? row->name : nullptr, c.cls) << c.physical << " " << c.count << " " << c.code;
+    }
+}
+
+TEST(ViewClasses, CellIdsAndPlacesPerNumbering)
+{
+    struct Case {
+        const char* cls;
+        CellPlace place;
+        int id; // 0: the view has no cell there
+    };
+    const Case cases[] = {
+        {"CConstLogiPARVOHDlg", {3, 20}, 4083}, {"CConstLogiPARVOHDlg", {4, 0}, 4084},
+        {"CConstLogiPARVOHDlg", {5, 2}, 4093},  {"CConstLogiPARVOHDlg", {7, 20}, 4167},
+        {"CConstLogiSDlg", {1, 0}, 4000},       {"CConstLogiSDlg", {0, 0}, 0},
+        {"CConstLogiSDlg", {0, 1}, 4001},       {"CConstLogiSDlg", {1, 20}, 4040},
+        {"CConstLogiQZDlg", {2, 5}, 4022},      {"CConstLogiXSDlg", {0, 20}, 4020},
+        {"CConstPhysiMH10Dlg", {1, 0}, 5021},   {"CConstPhysiMH5Dlg", {1, 0}, 5020},
+        {"CConstPhysiMH5Dlg", {0, 20}, 0},      {"CConstPhysiXSDlg", {1, 20}, 5041},
+        {"CConstPhysiSDlg", {3, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        ConfigFrame view(*views::findViewClass(c.cls));
+        EXPECT_EQ(view.cellId(c.place), c.id) << c.cls << " " << c.place.column << "," << c.place.height;
+        if (c.id) {
+            EXPECT_EQ(view.placeOf(c.id), c.place) << c.cls << " " << c.id;
+        }
+    }
+}
+
+struct TextCase {
+    const char* name;
+    const char* cls;
+    int code;
+    const char* records;
+    int id;
+    std::string text;
+};
+
+class CellTexts : public ViewTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(CellTexts, FromTheModel)
+{
+    const TextCase& c = GetParam();
+    ConfigFrame& view = open(c.cls, c.code, c.records);
+    EXPECT_EQ(view.cellText(c.id), c.text);
+}
+
+// Generated names: "kvb" (row width 4), "ctl0" (6), "ctl4" (8); SORNA views pad drive boxes to 5.
+INSTANTIATE_TEST_SUITE_P(Logical, CellTexts, ::testing::Values(
+    TextCase{"ParvoH", "CConstLogiPARVOHDlg", 13, "KVB 0,3 0,1 #05 sn=AB12", 4012, "kvb  #05/AB12"},
+    TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13, "KVB 5,2 0,1 #05 sn=AB12", 4093, "kvb  #05/AB12"},
+    TextCase{"SornaHPadsToFive", "CConstLogiSORNAHDlg", 14, "KVB 1,0 0,1 #02 sn=X", 4001, "kvb   #02/X"},
+    TextCase{"QzEmptySerial", "CConstLogiQZDlg", 4, "KVQ 1,1 0,1 #01", 4005, "kvq   #01/" + sp(8)},
+    TextCase{"ParvoSController", "CConstLogiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl4     #00/S"},
+    TextCase{"ParvoSOther", "CConstLogiPARVOSDlg", 7, "KVB 0,2 0,1 #01 sn=S", 4002, "kvb      #01/S"},
+    TextCase{"XsOther", "CConstLogiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S", 4001, "kvb   #01  /S"},
+    TextCase{"SWideBottomCell", "CConstLogiSDlg", 2, "KVB 1,0 0,1 #01 sn=S", 4000, "kvb   #01  /S"},
+    TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2, "KVB 0,0 0,1 #01 sn=S", 4000, ""},
+    TextCase{"SController", "CConstLogiSDlg", 2, "CTL 0,1 0,0 #00 sn=S", 4001, "ctl1   #00/S"},
+    TextCase{"MhLoneHalfOwnCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4020, "kvc   #03-A/K"},
+    TextCase{"MhLoneHalfNextCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
+    TextCase{"MhLaterUnitReplacesB", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K; KVB 1,5 0,2 #04 sn=Q", 4021,
+             "kvb   #04  /Q"},
+    TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5, "KVC.B 1,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
+    TextCase{"MhKvdLongCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGHIJ", 4000, "kvd   #04  /ABCDE---"},
+    TextCase{"MhKvdEightWithTrailingBlanks", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGH   ", 4000,
+             "kvd   #04  /ABCDEFGH"},
+    TextCase{"MhKvdNoCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04", 4000, "kvd   #04  /"},
+    TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl2    #00  /S"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Physical, CellTexts, ::testing::Values(
+    TextCase{"ParvoHController", "CConstPhysiPARVOHDlg", 13, "CTL c 0,0 #00 sn=SN1", 5000, "ctl8    " + sp(5) + "SN1"},
+    TextCase{"ParvoHOther", "CConstPhysiPARVOHDlg", 13, "KVB 0,0 1,2 #05", 5023, "kvb " + sp(5) + "#05/" + sp(8)},
+    TextCase{"SornaH", "CConstPhysiSORNAHDlg", 14, "KVB 0,0 0,1 #05 sn=S", 5001, "kvb      #05/S"},
+    TextCase{"SornaSRackZero", "CConstPhysiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S", 5001, "kvb      #01/S"},
+    TextCase{"SornaSRackOne", "CConstPhysiSORNASDlg", 16, "KVB 0,1 1,1 #01 sn=S", 5022, "kvb       #01/S"},
+    TextCase{"QzControllerNoSerial", "CConstPhysiQZDlg", 4, "CTL c 0,0", 5000, "ctl3  " + sp(17)},
+    TextCase{"QzControllerSixChars", "CConstPhysiQZDlg", 4, "CTL c 0,0 sn=ABCDEF", 5000, "ctl3  " + sp(9) + "ABCDEF  "},
+    TextCase{"QzLumisControllerOther", "CConstPhysiQZDlg", 6, "CTL c 0,0 sn=ABC", 5000, "ctl3  " + sp(10) + "ABC"},
+    TextCase{"QzPairFirstHalfFirst", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #02 sn=P", 5003,
+             "kvc     #01&#02/P"},
+    TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4, "KVC.B 1,0 0,3 #02 sn=P; KVC.A 0,0 0,3 #01", 5003,
+             "kvc     #01&#02/" + sp(8)},
+    TextCase{"QzLoneHalfLeavesTheCellEmpty", "CConstPhysiQZDlg", 4, "KVC.a 0,0 0,3 #01", 5003, ""},
+    TextCase{"QzOther", "CConstPhysiQZDlg", 4, "KVB 0,0 0,3 #01 sn=S", 5003, "kvb     #01    /S"},
+    TextCase{"XsControllerKindInRackOne", "CConstPhysiXSDlg", 0, "CTL 0,0 1,0 #00 sn=S", 5021, "ctl0      #00/S"},
+    TextCase{"XsControllerRackZero", "CConstPhysiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S", 5000, "ctl0   #00/S"},
+    TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2, "KVD 0,1 2,3 #04 sn=1234567890", 5045, "kvd     #04/12345---"},
+    TextCase{"Mh10Controller", "CConstPhysiMH10Dlg", 5, "CTL 0,0 0,0 sn=S", 5000, "ctl2  " + sp(5) + "S"},
+    TextCase{"Mh10TopOfFirstRack", "CConstPhysiMH10Dlg", 5, "KVB 0,1 0,20 #01 sn=S", 5020, "kvb     #01/S"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, ReducedLayoutShowsTwentyHeights)
+{
+    ConfigFrame& view = open("CConstPhysiMH9Dlg", 5, "KVB 0,1 0,20 #01 sn=S; KVB 0,2 1,19 #02 sn=T");
+    for (int id = 5000; id < 5000 + view.cellCount(); ++id)
+        if (id != 5039) {
+            EXPECT_EQ(view.cellText(id), "") << id;
+        }
+    EXPECT_EQ(view.cellText(5039), "kvb " + sp(5) + "#02/T");
+}
+
+// Marks: the model's cell ids, taken into the pending marks and cleared in the model.
+TEST_F(ViewTest, RefillTakesTheMarksItsClassTakes)
+{
+    struct Case {
+        const char* cls;
+        int code;
+        int taken;     // pending marks that receive the model's ids
+        int cleared;   // model marks that are 0 afterwards
+        bool blue;
+    };
+    const Case cases[] = {
+        {"CConstLogiPARVOHDlg", 13, 0, 3, false}, {"CConstLogiSORNAMDlg", 15, 0, 5, false},
+        {"CConstLogiPARVOMDlg", 11, 3, 3, false}, {"CConstLogiQZDlg", 4, 5, 5, false},
+        {"CConstLogiXSDlg", 0, 2, 2, false},      {"CConstLogiSDlg", 2, 3, 3, true},
+        {"CConstLogiMHDlg", 5, 5, 5, true},       {"CConstPhysiPARVOHDlg", 13, 0, 5, false},
+        {"CConstPhysiSORNAMDlg", 15, 3, 5, false}, {"CConstPhysiQZDlg", 6, 5, 5, false},
+        {"CConstPhysiSORNASDlg", 16, 2, 2, false}, {"CConstPhysiSDlg", 2, 3, 3, true},
+        {"CConstPhysiMH10Dlg", 5, 5, 5, true},    {"CConstPhysiMH4Dlg", 5, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        model_ = CreateConstCtrl(c.code);
+        const bool logical = c.cls[6] == 'L';
+        model::SlotMarks& m = model_->m_Marks;
+        for (int i = 0; i < 5; ++i) (logical ? m.Over[i].LogiCellId : m.Over[i].PhysiCellId) = 4100 + i;
+        (logical ? m.HalfAPartnerCellId : m.HalfAPhysiCellId) = 4200;
+        ConfigFrame view(*views::findViewClass(c.cls));
+        view.m_ModelCode = c.code;
+        view.m_cls_ConstCtrl = model_.get();
+        logical ? view.SetLogiWindowText() : view.SetPhysiWindowText();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(view.m_PendingOverId[i], i < c.taken ? 4100 + i : 0) << i;
+            EXPECT_EQ(logical ? m.Over[i].LogiCellId : m.Over[i].PhysiCellId, i < c.cleared ? 0 : 4100 + i) << i;
+        }
+        EXPECT_EQ(view.m_PendingBlueId, c.blue ? 4200 : 0);
+        EXPECT_EQ(logical ? m.HalfAPartnerCellId : m.HalfAPhysiCellId, c.blue ? 0 : 4200);
+    }
+}
+
+TEST_F(ViewTest, CellColourPrecedence)
+{
+    struct Case {
+        const char* cls;
+        int id;
+        platform::Rgb colour;
+    };
+    // Select 5005, drop 5006, array 5005 and 5007, path 0 5008, KVC mark 5007 and 5009.
+    const Case cases[] = {
+        {"CConstPhysiMH10Dlg", 5005, views::colours::Select}, {"CConstPhysiMH10Dlg", 5006, views::colours::Select},
+        {"CConstPhysiMH10Dlg", 5007, views::colours::Over},   {"CConstPhysiMH10Dlg", 5008, views::colours::Over},
+        {"CConstPhysiMH10Dlg", 5009, views::colours::Blue},   {"CConstPhysiMH10Dlg", 5010, views::colours::Cell},
+        {"CConstPhysiSORNAMDlg", 5007, views::colours::Cell}, {"CConstPhysiXSDlg", 5008, views::colours::Cell},
+        {"CConstPhysiSDlg", 5009, views::colours::Blue},      {"CConstPhysiMH4Dlg", 5005, views::colours::Cell},
+    };
+    for (const Case& c : cases) {
+        ConfigFrame view(*views::findViewClass(c.cls));
+        view.SetSelectColor(5005, 5006, 5007);
+        view.SetSelectColor_PathOver(5008, 0, 0, 0);
+        view.SetSelectColor_Blue(5009);
+        view.m_ArrayOverId = view.viewClass().takesArrayArg ? view.m_ArrayOverId : 0;
+        view.m_PathOverId[0] = view.viewClass().overShown == 5 ? 5008 : 0;
+        EXPECT_EQ(view.cellColour(c.id), c.colour) << c.cls << " " << c.id;
+    }
+    ConfigFrame none(*views::findViewClass("CConstPhysiQZDlg"));
+    EXPECT_EQ(none.cellColour(0), views::colours::Cell);
+}
+
+TEST(ViewClasses, DragNearTheEdgesScrollsTheWideViews)
+{
+    struct Case {
+        const char* cls;
+        int x, scroll;
+    };
+    const Case cases[] = {
+        {"CConstPhysiQZDlg", 0, -1},     {"CConstPhysiQZDlg", 74, -1},  {"CConstPhysiQZDlg", 75, 0},
+        {"CConstPhysiQZDlg", 380, 0},    {"CConstPhysiQZDlg", 381, 1},  {"CConstPhysiQZDlg", -5, 0},
+        {"CConstLogiSORNAHDlg", 10, -1}, {"CConstPhysiMH4Dlg", 400, 1}, {"CConstPhysiMH3Dlg", 10, 0},
+        {"CConstPhysiSDlg", 400, 0},     {"CConstLogiQZDlg", 10, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigFrame(*views::findViewClass(c.cls)).dragScroll(c.x), c.scroll) << c.cls << " " << c.x;
+}
+
+TEST_F(ViewTest, BackgroundFollowsTheEditedSide)
+{
+    ConfigFrame logi(*views::findViewClass("CConstLogiQZDlg"));
+    ConfigFrame physi(*views::findViewClass("CConstPhysiQZDlg"));
+    for (int mode : {0, 1, 2}) {
+        logi.m_Edit_Mode = physi.m_Edit_Mode = mode;
+        EXPECT_EQ(logi.background(), mode == 1 ? views::colours::Edit : views::colours::Face) << mode;
+        EXPECT_EQ(physi.background(), mode == 2 ? views::colours::Edit : views::colours::Face) << mode;
+    }
+}
+
+TEST_F(ViewTest, PathSlotCounts)
+{
+    struct Case {
+        const char* cls;
+        int code;
+        int u, o, x;
+        std::array<std::string, 3> shown;
+    };
+    const Case cases[] = {
+        {"CConstLogiSDlg", 2, 40, 3, 2, {"38", "2", "40"}},
+        {"CConstLogiMHDlg", 5, 40, 3, 2, {"40", "3", "43"}},
+        {"CConstLogiMHDlg", 5, 40, 0, 2, {"38", "2", "40"}},
+        {"CConstLogiQZDlg", 6, 40, 3, 2, {"40", "3", "43"}},
+        {"CConstLogiXSDlg", 0, 10, 3, 2, {"10", "3", "13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        ConfigFrame& view = open(c.cls, c.code, "");
+        model_->m_Marks.PathUsable[0] = c.u;
+        model_->m_Marks.PathOver[0] = c.o;
+        model_->m_Marks.ArrayOverPerPath[0] = c.x;
+        view.Get_Path_Slot_Disp();
+        ASSERT_FALSE(view.slotCounts().empty());
+        EXPECT_EQ(view.slotCounts()[0], c.shown);
+    }
+    EXPECT_FALSE(open("CConstLogiQZDlg", 4, "").showsSlotCounts());
+}
+
+TEST_F(ViewTest, RackSizeFields)
+{
+    struct Case {
+        const char* cls;
+        int code;
+        int rack;
+        std::optional<int> size;
+    };
+    const Case cases[] = {
+        {"CConstPhysiPARVOHDlg", 13, 9, 19},    {"CConstPhysiPARVOHDlg", 13, 10, std::nullopt},
+        {"CConstPhysiQZDlg", 4, 10, 19},        {"CConstPhysiQZDlg", 4, 1, 0},
+        {"CConstPhysiXSDlg", 0, 5, 11},         {"CConstPhysiSDlg", 2, 2, 12},
+        {"CConstPhysiSDlg", 2, 4, 0},           {"CConstPhysiMH10Dlg", 5, 0, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.rack));
+        ConfigFrame& view = open(c.cls, c.code, "");
+        auto& fields = view.rackSizeTexts();
+        for (std::size_t r = 0; r < fields.size(); ++r) fields[r] = std::to_string(10 + r);
+        fields[0] = "-3";
+        if (fields.size() > 1) fields[1] = fields.size() == 2 ? "11" : "4x";
+        EXPECT_EQ(view.Get_RackUnitSize(c.rack), c.size);
+    }
+    // A failure is reported as the system error, never as a size.
+    EXPECT_EQ(host_.shown.size(), 1u);
+}
+
+TEST_F(ViewTest, InitShowsFortyTwoForMissingRacks)
+{
+    ConfigFrame& view = open("CConstPhysiQZDlg", 4, "");
+    model_testkit::setRacks(*model_, {30, 20});
+    view.Init_RackUnitSize();
+    EXPECT_EQ(view.rackSizeTexts()[0], "30");
+    EXPECT_EQ(view.rackSizeTexts()[1], "20");
+    EXPECT_EQ(view.rackSizeTexts()[9], "42");
+}
+
+TEST_F(ViewTest, LabelsInBothLanguagesAndHiddenUpperPaths)
+{
+    ConfigFrame& en = open("CConstPhysiPARVOSDlg", 7, "", 1);
+    EXPECT_EQ(en.labels(), (std::vector<std::string>{"Rack1", "Rack2"}));
+    ConfigFrame& ja = open("CConstLogiPARVOHDlg", 13, "KVB 5,0 0,1 #01", 0);
+    EXPECT_EQ(ja.labels()[0], "ﾊﾟｽ0");
+    EXPECT_EQ(ja.labels()[7], "ﾊﾟｽ7");
+    // With DKB off paths 4 to 7 are hidden, yet filled.
+    EXPECT_TRUE(ja.cellHidden(4085));
+    EXPECT_FALSE(ja.cellHidden(4083));
+    EXPECT_EQ(ja.cellText(4085), "kvb  #01/" + sp(8));
+    auto centre = [&](int id) {
+        const platform::Rect r = ja.cellRect(id, {});
+        return platform::Point{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    EXPECT_EQ(ja.cellAt(centre(4083), {}), 4083);
+    EXPECT_EQ(ja.cellAt(centre(4085), {}), 0);
+}
+
+} // namespace

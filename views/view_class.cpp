@@ -1,0 +1,159 @@
+#include "views/view_class.h"
+
+#include <array>
+
+namespace views {
+
+namespace {
+
+constexpr Side L = Side::Logical;
+constexpr Side P = Side::Physical;
+constexpr std::array<int, 4> kNoRows{-1, -1, -1, -1};
+
+// Cell texts of the logical views.
+constexpr TextRule kLogiOneBlank{.gap = 1};
+constexpr TextRule kLogiQz{.gap = 2};
+constexpr TextRule kLogiParvoS{.ctlGap = 1, .gap = 5};
+constexpr TextRule kLogiSornaS{.ctlGap = 1, .gap = 4};
+constexpr TextRule kLogiXs{.ctlGap = 1, .gap = 2, .slashGap = 2};
+constexpr TextRule kLogiS{.ctlGap = 1, .gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
+constexpr TextRule kLogiMh{.gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
+// Cell texts of the physical views.
+constexpr TextRule kPhysiParvo{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
+constexpr TextRule kPhysiSorna{.ctlGap = 5, .ctlUnitId = false, .gap = 4};
+constexpr TextRule kPhysiParvoS{.ctlGap = 1, .ctlRack0Only = true, .gap = 5};
+constexpr TextRule kPhysiSornaS{.ctlGap = 1, .ctlRack0Only = true, .gap = 4, .gapRack1 = 5};
+constexpr TextRule kPhysiQz{.gap = 4, .slashGap = 4, .qzPairs = true};
+constexpr TextRule kPhysiXs{.ctlGap = 1, .ctlRack0Only = true, .gap = 4};
+constexpr TextRule kPhysiS{.ctlGap = 1, .gap = 4, .kvdShort = true};
+constexpr TextRule kPhysiMhReduced{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
+constexpr TextRule kPhysiMh10{.ctlGap = 5, .ctlUnitId = false, .gap = 4, .kvdShort = true};
+
+constexpr platform::Size kNarrow{261, 302};
+constexpr platform::Size kEightPath{522, 302};
+constexpr platform::Size kTenRack{807, 302};
+constexpr platform::Size reduced(int racks) { return {27 + 78 * racks, 290}; }
+
+#define LOGI(name, tpl, size, cols, numbering, x0, pitch, pad, rows, text, over, blue, arrayArg, taken, \
+             takesBlue, cleared, counts, wide)                                                      \
+    ViewClass{name, L, tpl, size, cols, 21, numbering, x0, pitch, pitch, 270, 288, 0, pad, rows, text, over, \
+              blue, arrayArg, true, taken, takesBlue, cleared, counts, RackField::None, true, wide}
+#define PHYSI(name, tpl, size, racks, x0, pitch, fieldY, pad, rows, text, over, blue, arrayArg, taken,     \
+              takesBlue, cleared, field, wide)                                                          \
+    ViewClass{name, P, tpl, size, racks, 21, Numbering::Grid, x0, pitch, pitch, 270, 288, fieldY, pad, rows, \
+              text, over, blue, arrayArg, true, taken, takesBlue, cleared, SlotCounts::None, field, true, wide}
+#define MH_REDUCED(n)                                                                                      \
+    ViewClass{"CConstPhysiMH" #n "Dlg", P, 114 + n, reduced(n), n, 20, Numbering::Grid, 12, 78, 78, 258, 276, 12, \
+              0, {2, -1, -1, -1}, kPhysiMhReduced, 0, false, false, false, 0, false, 0, SlotCounts::None,    \
+              RackField::Clamp9, false, n > 3}
+
+const ViewClass kClasses[] = {
+    LOGI("CConstLogiPARVOHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 0, kNoRows, kLogiOneBlank,
+         0, false, false, 0, false, 3, SlotCounts::None, true),
+    LOGI("CConstLogiSORNAHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 5, kNoRows, kLogiOneBlank,
+         0, false, false, 0, false, 3, SlotCounts::None, true),
+    LOGI("CConstLogiPARVOMDlg", 144, kNarrow, 2, Numbering::Grid, 12, 118, 0, kNoRows, kLogiOneBlank,
+         3, false, true, 3, false, 3, SlotCounts::None, false),
+    LOGI("CConstLogiSORNAMDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 5, kNoRows, kLogiOneBlank,
+         0, false, false, 0, false, 5, SlotCounts::None, false),
+    LOGI("CConstLogiQZDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiQz,
+         5, false, true, 5, false, 5, SlotCounts::QzMh, false),
+    LOGI("CConstLogiMHDlg", 112, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiMh,
+         5, true, true, 5, true, 5, SlotCounts::QzMh, false),
+    LOGI("CConstLogiSDlg", 111, kNarrow, 2, Numbering::TavelS, 12, 118, 0, (std::array<int, 4>{1, -1, -1, -1}),
+         kLogiS, 1, true, true, 3, true, 3, SlotCounts::TavelS, false),
+    LOGI("CConstLogiPARVOSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{4, 5, -1, -1}),
+         kLogiParvoS, 1, false, true, 2, false, 2, SlotCounts::None, false),
+    LOGI("CConstLogiSORNASDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 5,
+         (std::array<int, 4>{11, 12, 13, 14}), kLogiSornaS, 0, false, false, 2, false, 2, SlotCounts::None, false),
+    LOGI("CConstLogiXSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{0, -1, -1, -1}),
+         kLogiXs, 1, false, true, 2, false, 2, SlotCounts::TavelXs, false),
+
+    PHYSI("CConstPhysiPARVOHDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{8, -1, -1, -1}),
+          kPhysiParvo, 0, false, false, 0, false, 5, RackField::Table, true),
+    PHYSI("CConstPhysiSORNAHDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{9, -1, -1, -1}),
+          kPhysiSorna, 0, false, false, 0, false, 5, RackField::Table, true),
+    PHYSI("CConstPhysiPARVOMDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{6, 7, -1, -1}),
+          kPhysiParvo, 3, false, true, 3, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiSORNAMDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{10, -1, -1, -1}),
+          kPhysiSorna, 0, false, true, 3, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiQZDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{3, -1, -1, -1}), kPhysiQz,
+          5, false, true, 5, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiMH10Dlg", 124, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{2, -1, -1, -1}),
+          kPhysiMh10, 5, true, true, 5, true, 5, RackField::Clamp9, true),
+    MH_REDUCED(3),
+    MH_REDUCED(4),
+    MH_REDUCED(5),
+    MH_REDUCED(6),
+    MH_REDUCED(7),
+    MH_REDUCED(8),
+    MH_REDUCED(9),
+    PHYSI("CConstPhysiSDlg", 113, kNarrow, 3, 12, 78, 12, 0, (std::array<int, 4>{1, -1, -1, -1}), kPhysiS,
+          1, true, true, 3, true, 3, RackField::UpToTen, false),
+    PHYSI("CConstPhysiPARVOSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{4, 5, -1, -1}),
+          kPhysiParvoS, 1, false, true, 2, false, 2, RackField::TwoRack, false),
+    PHYSI("CConstPhysiSORNASDlg", 110, kNarrow, 2, 12, 120, 6, 5, (std::array<int, 4>{11, 12, 13, 14}),
+          kPhysiSornaS, 0, false, true, 2, false, 2, RackField::TwoRack, false),
+    PHYSI("CConstPhysiXSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{0, -1, -1, -1}), kPhysiXs,
+          1, false, true, 2, false, 2, RackField::TwoRack, false),
+};
+
+#undef LOGI
+#undef PHYSI
+#undef MH_REDUCED
+
+bool in(int code, int first, int last) { return code >= first && code <= last; }
+
+} // namespace
+
+std::span<const ViewClass> viewClasses() { return kClasses; }
+
+const ViewClass* findViewClass(std::string_view name)
+{
+    for (const ViewClass& c : kClasses)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+const ViewClass* logicalViewFor(int pathCount, int modelCode)
+{
+    const char* name = nullptr;
+    switch (pathCount) {
+    case 1:
+        name = in(modelCode, 7, 10) ? "CConstLogiPARVOSDlg"
+               : in(modelCode, 16, 23) ? "CConstLogiSORNASDlg"
+                                       : "CConstLogiXSDlg";
+        break;
+    case 2: name = in(modelCode, 11, 12) ? "CConstLogiPARVOMDlg" : "CConstLogiSDlg"; break;
+    case 8:
+        if (modelCode == 13) name = "CConstLogiPARVOHDlg";
+        if (modelCode == 14) name = "CConstLogiSORNAHDlg";
+        break;
+    default:
+        name = modelCode == 5 ? "CConstLogiMHDlg" : modelCode == 15 ? "CConstLogiSORNAMDlg" : "CConstLogiQZDlg";
+    }
+    return name ? findViewClass(name) : nullptr;
+}
+
+const ViewClass* physicalViewFor(int rackCount, int modelCode)
+{
+    if (rackCount == 2)
+        return findViewClass(in(modelCode, 7, 10)    ? "CConstPhysiPARVOSDlg"
+                             : in(modelCode, 16, 23) ? "CConstPhysiSORNASDlg"
+                                                     : "CConstPhysiXSDlg");
+    if (rackCount == 3 && in(modelCode, 2, 3)) return findViewClass("CConstPhysiSDlg");
+    // Only TAVEL MH numbers its places by 20 heights with fewer racks; the
+    // other families keep their ten-rack layout at any rack count.
+    if (modelCode == 5 && in(rackCount, 3, 9)) return &kClasses[16 + (rackCount - 3)];
+    switch (modelCode) {
+    case 5: return findViewClass("CConstPhysiMH10Dlg");
+    case 13: return findViewClass("CConstPhysiPARVOHDlg");
+    case 14: return findViewClass("CConstPhysiSORNAHDlg");
+    case 11:
+    case 12: return findViewClass("CConstPhysiPARVOMDlg");
+    case 15: return findViewClass("CConstPhysiSORNAMDlg");
+    default: return findViewClass("CConstPhysiQZDlg");
+    }
+}
+
+} // namespace views
