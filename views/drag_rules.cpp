@@ -1,0 +1,331 @@
+#include "views/drag_rules.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "model/const_ctrl_base.h"
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "model/trace_log.h"
+#include "platform/core/format.h"
+#include "platform/core/message_host.h"
+#include "resources/strings.h"
+
+namespace views {
+
+namespace {
+
+constexpr unsigned kControllerFixed = 6619;
+constexpr unsigned kNotBetweenPairs = 6632;
+constexpr unsigned kCannotSetHere = 6633;
+constexpr unsigned kRightSideTaken = 6634;
+constexpr unsigned kCannotSetHereFirst = 6635;
+constexpr unsigned kLeftSideTaken = 6636;
+constexpr unsigned kSystemError = 6699;
+constexpr int kController = 4000;
+
+bool in(int v, int first, int last) { return v >= first && v <= last; }
+
+const RuleFamily kFamilies[] = {
+    {"DragAndDropXS", {0, -1, -1, -1}, true, false},
+    {"DragAndDropS", {1, -1, -1, -1}, true, true},
+    {"DragAndDropQZ_S", {4, 5, -1, -1}, true, false},
+    {"DragAndDropQZ_M", {6, 7, -1, -1}, false, false},
+    {"DragAndDropQZ_H", {8, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_H", {9, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_M", {10, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_S", {11, 12, 13, 14}, true, false},
+    {"DragAndDropMH", {-1, -1, -1, -1}, false, true}, // controller row by code
+};
+
+ConstData emptyAt(bool physical, Place p)
+{
+    ConstData r;
+    (physical ? r.P_RackNo : r.L_PathNo) = p.x;
+    (physical ? r.P_Height : r.L_Height) = p.height;
+    return r;
+}
+
+bool isKvc(const ConstData& r) { return r.Kind == BoxDispName[BOX_KVC]; }
+bool isFirstHalf(const ConstData& r) { return r.IsFirstHalf(); }
+
+std::string dragLine(const char* step, const ConstData& r)
+{
+    return platform::format("CEditForDaD::SetDataDaD, %s, Logipath:%d, Logiheight:%d, Physirack:%d, Physiheight:%d, "
+                            "Unit:%s, Serial:%s, DriveID:%s, KVC-ID,%s",
+                            {step, r.L_PathNo, r.L_Height, r.P_RackNo, r.P_Height, r.Kind, r.SerialNo, r.UnitID,
+                             r.KvcHalf});
+}
+
+} // namespace
+
+Place placeOfCell(int code, int id, int rackCount)
+{
+    if (id < 5000) {
+        const int c = id - 4000;
+        if (in(code, 0, 1) || in(code, 7, 10) || in(code, 16, 23)) return {0, c};
+        if (in(code, 2, 3)) return c % 2 == 0 ? Place{1, c / 2} : Place{0, (c + 1) / 2};
+        if (in(code, 11, 12)) return {c % 2, c / 2};
+        if (in(code, 13, 14)) {
+            if (id < 4084) return {c % 4, c / 4};
+            const int u = id - 4084;
+            return {4 + u % 4, u / 4};
+        }
+        return {c % 4, c / 4};
+    }
+    const int d = id - 5000;
+    if (in(code, 0, 1) || in(code, 7, 10) || in(code, 16, 23)) return d < 21 ? Place{0, d} : Place{1, d - 21};
+    if (in(code, 2, 3)) return d < 21 ? Place{0, d} : d < 42 ? Place{1, d - 21} : Place{2, d - 42};
+    if (in(code, 13, 14)) return {d / 21, d % 21};
+    if (code == 5 && in(rackCount, 3, 9)) return {d / 20, d % 20};
+    const int rack = std::min(d / 21, 9);
+    return {rack, d - 21 * rack};
+}
+
+const RuleFamily& ruleFamilyFor(int code)
+{
+    if (in(code, 0, 1)) return kFamilies[0];
+    if (in(code, 2, 3)) return kFamilies[1];
+    if (in(code, 7, 10)) return kFamilies[2];
+    if (in(code, 11, 12)) return kFamilies[3];
+    if (code == 13) return kFamilies[4];
+    if (code == 14) return kFamilies[5];
+    if (code == 15) return kFamilies[6];
+    if (in(code, 16, 23)) return kFamilies[7];
+    return kFamilies[8];
+}
+
+DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host)
+    : model_(model), code_(modelCode), language_(language), host_(host), family_(ruleFamilyFor(modelCode))
+{
+}
+
+bool DragRules::isController(const std::string& kind) const
+{
+    if (&family_ == &kFamilies[8]) {
+        // TAVEL MH and KORIN/LUMIS; another code has no controller set.
+        if (code_ == 5) return kind == CtlDispName[2];
+        if (code_ == 4 || code_ == 6) return kind == CtlDispName[3];
+        throw std::logic_error("no controller set for the model code");
+    }
+    for (int row : family_.ctlRows)
+        if (row >= 0 && kind == CtlDispName[row]) return true;
+    return false;
+}
+
+ConstData DragRules::readAt(bool physical, Place p) const
+{
+    ConstData r;
+    if (physical) {
+        r.P_RackNo = p.x;
+        r.P_Height = p.height;
+        if (!model_.Get_Physical_Data(r)) return emptyAt(true, p);
+        // A second half stands for its box: read the first half instead.
+        if (family_.kvcPairs && r.KvcHalf == model::kHalfB && !model_.Get_Physical_Data_KVC(r))
+            return emptyAt(true, p);
+        return r;
+    }
+    r.L_PathNo = p.x;
+    r.L_Height = p.height;
+    if (!model_.Get_Logical_Data(r)) return emptyAt(false, p);
+    return r;
+}
+
+void DragRules::SelectGetData(ConstData& rec, int id) const
+{
+    const bool physical = id >= 5000;
+    const Place p = placeOfCell(code_, id, model_.GetRackCount());
+    rec = readAt(physical, p);
+    if (!rec.Kind.empty()) return;
+    rec.UnitID.clear();
+    rec.SerialNo.clear();
+    rec.KvcHalf.clear();
+    const bool oneRack = in(code_, 0, 1) || in(code_, 7, 10) || in(code_, 16, 23);
+    const bool ctlPlace = physical ? p.x == 0
+                                   : (oneRack && p == Place{0, 0}) || (in(code_, 2, 3) && p == Place{1, 0});
+    if (ctlPlace) {
+        const int row = in(code_, 0, 23) ? model::controllerRowOf(code_) : 3;
+        rec.Kind = CtlDispName[row];
+    }
+}
+
+bool DragRules::onGrid(Place p) const
+{
+    const int paths = in(code_, 2, 3) ? 2 : 4;
+    return p.x >= 0 && p.x < paths && p.height >= 0 && p.height <= model::kMaxHeight;
+}
+
+bool DragRules::nextSlot(Place p, Place& out) const
+{
+    if (in(code_, 2, 3)) out = p.x == 0 ? Place{1, p.height} : Place{0, p.height + 1};
+    else out = p.x < 3 ? Place{p.x + 1, p.height} : Place{0, p.height + 1};
+    return onGrid(out);
+}
+
+bool DragRules::previousSlot(Place p, Place& out) const
+{
+    if (in(code_, 2, 3)) out = p.x == 1 ? Place{0, p.height} : Place{1, p.height - 1};
+    else out = p.x > 0 ? Place{p.x - 1, p.height} : Place{3, p.height - 1};
+    return onGrid(out);
+}
+
+int DragRules::refuse(unsigned text, const std::string& insert)
+{
+    const unsigned id = text + 1024u * static_cast<unsigned>(language_);
+    const std::string shown = platform::formatMessage(resources::text(id), {insert});
+    host_.DoMessageBox(shown, platform::box::Ok | platform::box::IconStop, id);
+    return 1;
+}
+
+void DragRules::doRefresh()
+{
+    if (refresh) refresh();
+}
+
+void DragRules::SetDataDaD(ConstData first, ConstData second, int side)
+{
+    const bool physical = side != 0;
+    auto moved = [&](const ConstData& content, const ConstData& at) {
+        ConstData r;
+        r.Kind = content.Kind;
+        r.UnitID = content.UnitID;
+        r.SerialNo = content.SerialNo;
+        r.KvcHalf = content.KvcHalf;
+        if (physical) {
+            r.P_RackNo = at.P_RackNo;
+            r.P_Height = at.P_Height;
+        } else {
+            r.L_PathNo = at.L_PathNo;
+            r.L_Height = at.L_Height;
+        }
+        return r;
+    };
+    const ConstData a = moved(second, first);
+    const ConstData b = moved(first, second);
+    if (!physical) {
+        model_.Set_Logical_Data_DaD(a);
+        model_.Set_Logical_Data_DaD(b);
+    } else {
+        // Partner numbers are read at the places the units come from, before
+        // either place changes.
+        auto partnerOf = [&](const ConstData& from) {
+            ConstData probe = from;
+            return model_.Get_Physical_Data_KVC(probe) ? probe.UnitID : std::string();
+        };
+        const bool qz = code_ == 4;
+        const std::string partnerA = qz && isKvc(a) ? partnerOf(second) : std::string();
+        const std::string partnerB = qz && isKvc(b) ? partnerOf(first) : std::string();
+        for (const auto& [r, partner] : {std::pair{a, partnerA}, std::pair{b, partnerB}}) {
+            if (!isKvc(r)) model_.Set_Physical_Data(r);
+            else if (qz) model_.Set_Physical_Data_KVC_QZ(r, partner);
+            else model_.Set_Physical_Data_KVC(r);
+        }
+    }
+    TraceLog(dragLine("FUNC_DRAG", a));
+    TraceLog(dragLine("FUNC_DROP", b));
+    TraceLog("CEditForDaD::SetDataDaD, FUNC_OUT");
+}
+
+int DragRules::SetLogicalDataKVCDaD(ConstData first, ConstData second, int secondHalves)
+{
+    TraceLog("CEditForDaD::SetLogicalDataKVCDaD, FUNC_IN");
+    const Place f{first.L_PathNo, first.L_Height};
+    const Place s{second.L_PathNo, second.L_Height};
+    Place fp, sp;
+    const bool onF = secondHalves ? previousSlot(f, fp) : nextSlot(f, fp);
+    const bool onS = secondHalves ? previousSlot(s, sp) : nextSlot(s, sp);
+    // Both partner places are read before anything moves: a pair is never left half-moved.
+    const ConstData firstPartner = onF ? readAt(false, fp) : ConstData{};
+    const ConstData secondPartner = onS ? readAt(false, sp) : ConstData{};
+    if (!onF || !onS || firstPartner.Kind.empty()) {
+        TraceLog("CEditForDaD::SetLogicalDataKVCDaD, SYSTEM_ERR");
+        return refuse(kSystemError);
+    }
+    SetDataDaD(first, second, 0);
+    SetDataDaD(firstPartner, secondPartner, 0);
+    TraceLog("CEditForDaD::SetLogicalDataKVCDaD, FUNC_OUT");
+    return 0;
+}
+
+int DragRules::DragDrop_KVC(ConstData s, ConstData t, int flags)
+{
+    const bool sFirst = flags & kvc_flag::SourceFirst;
+    const bool tFirst = flags & kvc_flag::TargetFirst;
+    if (sFirst == tFirst) return SetLogicalDataKVCDaD(s, t, sFirst ? 0 : 1);
+    // Dropped on the other half of a pair: the move concerns that pair's matching half.
+    Place q;
+    const Place tp{t.L_PathNo, t.L_Height};
+    if (!(sFirst ? previousSlot(tp, q) : nextSlot(tp, q))) return 1;
+    const ConstData partner = readAt(false, q);
+    if (partner.Kind.empty() || q == Place{s.L_PathNo, s.L_Height}) return 1;
+    return SetLogicalDataKVCDaD(s, partner, sFirst ? 0 : 1);
+}
+
+int DragRules::Drag_KVC(ConstData s, ConstData t, int flags)
+{
+    if (!t.Kind.empty()) return refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+    const Place tp{t.L_PathNo, t.L_Height};
+    const bool gridEnds = in(code_, 2, 5);
+    Place n;
+    if (flags & kvc_flag::SourceFirst) {
+        const Place last = in(code_, 2, 3) ? Place{1, 20} : Place{3, 20};
+        if (gridEnds && tp == last) return refuse(kCannotSetHere);
+        if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kRightSideTaken);
+        return SetLogicalDataKVCDaD(s, t, 0);
+    }
+    const Place first = in(code_, 2, 3) ? Place{0, 1} : Place{0, 0};
+    if (gridEnds && tp == first) return refuse(kCannotSetHereFirst);
+    if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kLeftSideTaken);
+    return SetLogicalDataKVCDaD(s, t, 1);
+}
+
+int DragRules::ruleBody(int sourceId, int targetId)
+{
+    const bool physical = sourceId >= 5000;
+    const int racks = model_.GetRackCount();
+    const ConstData s = readAt(physical, placeOfCell(code_, sourceId, racks));
+    const ConstData t = readAt(physical, placeOfCell(code_, targetId, racks));
+    if (!physical && family_.logicalCtlCheck) {
+        if (sourceId == kController) {
+            if (isController(s.Kind)) return refuse(kControllerFixed);
+            if (!t.Kind.empty()) return refuse(kCannotSetHere);
+        } else if (targetId == kController) {
+            if (isController(t.Kind)) return refuse(kControllerFixed);
+            if (!s.Kind.empty()) return refuse(kCannotSetHere);
+        }
+    }
+    if (physical && ((isController(s.Kind) && t.P_RackNo != 0) || (isController(t.Kind) && s.P_RackNo != 0)))
+        return refuse(kCannotSetHere);
+    if (!physical && family_.kvcPairs && (isKvc(s) || isKvc(t))) {
+        int flags = 0;
+        if (isKvc(s)) flags |= kvc_flag::Source | (isFirstHalf(s) ? kvc_flag::SourceFirst : 0);
+        if (isKvc(t)) flags |= kvc_flag::Target | (isFirstHalf(t) ? kvc_flag::TargetFirst : 0);
+        int result = 1;
+        if (isKvc(s) && isKvc(t)) result = DragDrop_KVC(s, t, flags);
+        else if (isKvc(s)) result = Drag_KVC(s, t, flags);
+        else refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+        doRefresh();
+        return result;
+    }
+    SetDataDaD(s, t, physical ? 1 : 0);
+    doRefresh();
+    return 0;
+}
+
+int DragRules::DragAndDrop(int sourceId, int targetId)
+{
+    const std::string name = std::string("CEditForDaD::") + family_.name;
+    TraceLog(name + ", FUNC_IN");
+    int result = 1;
+    try {
+        result = ruleBody(sourceId, targetId);
+    } catch (const std::exception&) {
+        TraceLog(name + ", SYSTEM_ERR");
+        result = refuse(kSystemError);
+    }
+    TraceLog(name + ", FUNC_OUT");
+    return result;
+}
+
+} // namespace views

@@ -1,0 +1,84 @@
+// What a drop between two cells of one side does to the model: the cell ids
+// decoded into places, the unit read at each, the family's checks, and the
+// exchange of the two places (both halves of a KVC pair on the logical side).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "model/const_data.h"
+
+namespace platform {
+class MessageHost;
+}
+namespace model {
+class CConstCtrl_Base;
+}
+
+namespace views {
+
+// A place of one side: path or rack, and height.
+struct Place {
+    int x = 0;
+    int height = 0;
+    friend bool operator==(Place, Place) = default;
+};
+
+// The place a cell id names for a model code (logical below 5000). TAVEL MH
+// counts 20 heights per rack while the model has 3 to 9 racks.
+Place placeOfCell(int modelCode, int id, int rackCount);
+
+// The move rule of a model family.
+struct RuleFamily {
+    const char* name;           // as the trace lines give it
+    std::array<int, 4> ctlRows; // controller rows whose names count as the controller box; -1 unused
+    bool logicalCtlCheck;       // cell 4000 holds the controller box
+    bool kvcPairs;              // KVC halves move as pairs on the logical side
+};
+const RuleFamily& ruleFamilyFor(int modelCode);
+
+// KVC move flags.
+namespace kvc_flag {
+inline constexpr int Source = 0x80;
+inline constexpr int SourceFirst = 0x08;
+inline constexpr int Target = 0x40;
+inline constexpr int TargetFirst = 0x04;
+} // namespace kvc_flag
+
+class DragRules {
+public:
+    DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host);
+
+    // The family's rule for a drop of sourceId on targetId: 0 applied, 1 refused or failed.
+    int DragAndDrop(int sourceId, int targetId);
+    // The unit at a cell; an empty controller place reads as the controller box.
+    void SelectGetData(ConstData& rec, int id) const;
+    // Exchanges the units of two places of one side (0 logical, else physical).
+    void SetDataDaD(ConstData first, ConstData second, int side);
+    int DragDrop_KVC(ConstData s, ConstData t, int flags);
+    int Drag_KVC(ConstData s, ConstData t, int flags);
+    // Moves both halves: 0 done, 1 nothing changed (a partner half is missing).
+    int SetLogicalDataKVCDaD(ConstData first, ConstData second, int secondHalves);
+
+    // Refreshes the cell's own view after a move (WindowTextAll).
+    std::function<void()> refresh;
+
+private:
+    ConstData readAt(bool physical, Place place) const;
+    bool isController(const std::string& kind) const;
+    bool nextSlot(Place p, Place& out) const;
+    bool previousSlot(Place p, Place& out) const;
+    bool onGrid(Place p) const;
+    int refuse(unsigned text, const std::string& insert = std::string());
+    int ruleBody(int sourceId, int targetId);
+    void doRefresh();
+
+    model::CConstCtrl_Base& model_;
+    int code_;
+    int language_;
+    platform::MessageHost& host_;
+    const RuleFamily& family_;
+};
+
+} // namespace views
