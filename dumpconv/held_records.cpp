@@ -4,6 +4,7 @@
 #include "dumpconv/log.h"
 #include "dumpconv/output_file.h"
 #include "dumpconv/util.h"
+#include "platform/core/file_io.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,15 +47,12 @@ bool HeldRecords::openFile() {
     return !noFile_;
 }
 
+// The file grows only at its end, where its position stays; reads do not move it.
 bool HeldRecords::appendToFile(const void* data, size_t length, uint64_t& offset) {
     if (!openFile()) return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::pwrite(fd_, p + done, length - done, off_t(end_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
+    if (!platform::writeAll(fd_, data, length)) {
+        ::lseek(fd_, off_t(end_), SEEK_SET); // what was cut is written over next time
+        return false;
     }
     offset = end_;
     end_ += length;
@@ -87,10 +85,13 @@ uint64_t HeldRecords::keep(ByteView data) {
 }
 
 std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length) {
-    if (openFile() && DmpcnvCopyBytes(fd, at, fd_, end_, length)) {
-        const uint64_t offset = end_;
-        end_ += length;
-        return offset;
+    if (openFile()) {
+        if (DmpcnvCopyBytes(fd, at, fd_, length)) {
+            const uint64_t offset = end_;
+            end_ += length;
+            return offset;
+        }
+        ::lseek(fd_, off_t(end_), SEEK_SET);
     }
     std::vector<uint8_t> data(length);
     if (!readAt(fd, data.data(), length, at)) return std::nullopt;
@@ -273,7 +274,7 @@ void HeldRecords::forgetHead() {
     }
     forgetData(e);
     // Nothing more to give back: the file starts again.
-    if (--count_ == 0 && fd_ >= 0 && ::ftruncate(fd_, 0) == 0) end_ = 0;
+    if (--count_ == 0 && fd_ >= 0 && ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) end_ = 0;
 }
 
 bool HeldRecords::fail() {

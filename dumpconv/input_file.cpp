@@ -2,6 +2,7 @@
 
 #include "dumpconv/error.h"
 #include "dumpconv/log.h"
+#include "platform/core/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,21 +36,14 @@ bool DumpInputFile::Open(const std::string& path) {
 bool DumpInputFile::Read(void* out, size_t n, size_t& got, bool& eof) {
     got = 0;
     eof = false;
-    auto* p = static_cast<uint8_t*>(out);
-    while (got < n) {
-        ssize_t r = ::read(fd_, p + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            DmpcnvSetLastError(kReadFile);
-            WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s)", path_.c_str());
-            return false;
-        }
-        if (r == 0) {
-            eof = true;
-            break;
-        }
-        got += size_t(r);
+    const ssize_t r = platform::readUpTo(fd_, out, n);
+    if (r < 0) {
+        DmpcnvSetLastError(kReadFile);
+        WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s)", path_.c_str());
+        return false;
     }
+    got = size_t(r);
+    eof = got < n;
     if (got == n) return true;
     if (got == 0) return true; // nothing at the end of the file: the caller decides
     DmpcnvSetLastError(kReadFile);

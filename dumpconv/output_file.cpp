@@ -3,6 +3,7 @@
 #include "dumpconv/error.h"
 #include "dumpconv/log.h"
 #include "dumpconv/util.h"
+#include "platform/core/file_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,28 +51,31 @@ bool DumpOutputFile::Write(const uint8_t* data, size_t length) {
 }
 
 bool DumpOutputFile::put(const uint8_t* data, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd_, data + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-        done += size_t(n);
-        position_ += uint64_t(n);
+    if (platform::writeAll(fd_, data, length)) {
+        position_ += length;
+        extent_ = std::max(extent_, position_);
+        return true;
     }
-    extent_ = std::max(extent_, position_);
-    return true;
+    return settle(errno);
 }
 
 bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length) {
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
-    const bool ok = DmpcnvCopyBytes(from, offset, fd_, std::nullopt, length);
-    const int err = errno;
-    // Wherever a failed copy stopped, the position is the file's own.
+    if (DmpcnvCopyBytes(from, offset, fd_, length)) {
+        position_ += length;
+        extent_ = std::max(extent_, position_);
+        return true;
+    }
+    return settle(errno);
+}
+
+bool DumpOutputFile::settle(int err) {
+    // Wherever a failed write stopped, the position is the file's own.
     off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at >= 0) position_ = uint64_t(at);
     extent_ = std::max(extent_, position_);
-    return ok || fail(err);
+    return fail(err);
 }
 
 bool DumpOutputFile::Place(uint64_t offset, ByteView data) {

@@ -44,6 +44,7 @@ public:
 private:
     bool fail(int err);
     bool put(const uint8_t* data, size_t length);
+    bool settle(int err); // after a failed write: fail(err), the position resynchronised
 
     std::string folder_;
     std::string name_;

@@ -3,6 +3,7 @@
 #include "dumpconv/error.h"
 #include "dumpconv/input_file.h"
 #include "dumpconv/log.h"
+#include "platform/core/file_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,11 +60,11 @@ void DmpcnvReportNoMemory() {
     WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
 }
 
-bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, std::optional<uint64_t> toAt, size_t length) {
-    off_t in = off_t(fromAt), out = off_t(toAt.value_or(0));
+bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, size_t length) {
+    off_t in = off_t(fromAt);
     size_t done = 0;
     while (done < length) {
-        ssize_t n = ::copy_file_range(from, &in, to, toAt ? &out : nullptr, length - done, 0);
+        ssize_t n = ::copy_file_range(from, &in, to, nullptr, length - done, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
         if (n <= 0) {
@@ -81,16 +82,7 @@ bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, std::optional<uint64_t> 
             if (n == 0) errno = EIO;
             return false;
         }
-        for (ssize_t put = 0; put < n;) {
-            ssize_t w = toAt ? ::pwrite(to, chunk + put, size_t(n - put), out) : ::write(to, chunk + put, size_t(n - put));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                if (w == 0) errno = ENOSPC;
-                return false;
-            }
-            put += w;
-            out += w;
-        }
+        if (!platform::writeAll(to, chunk, size_t(n))) return false;
         in += n;
         done += size_t(n);
     }
@@ -150,10 +142,6 @@ std::string HexDump(const uint8_t* bytes, size_t n) {
     return text;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 void PutU32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);

@@ -21,9 +21,9 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
 // Sets 20 and logs the internal-error line.
 void DmpcnvReportNoMemory();
 
-// Copies length bytes of the file `from` at fromAt to the file `to`, at toAt,
-// or at its position (which moves on) when toAt is none. False with errno set.
-bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, std::optional<uint64_t> toAt, size_t length);
+// Copies length bytes of the file `from` at fromAt to the file `to` at its
+// position, which moves on. False with errno set.
+bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, size_t length);
 
 // One folder level; an existing folder is accepted, anything else there is code 10.
 bool DmpcnvMakeDirectory(const std::string& path);
@@ -37,8 +37,6 @@ bool IsHexText(const char* text, size_t n);
 // n bytes as upper-case hex pairs without separators.
 std::string HexDump(const uint8_t* bytes, size_t n);
 
-uint32_t ReadU32(const uint8_t* p);
-uint16_t ReadU16(const uint8_t* p);
 void PutU32(uint8_t* p, uint32_t value);
 void PutU16(uint8_t* p, uint16_t value);
 void PutU16Split(uint8_t* high, uint8_t* low, uint16_t value);

@@ -2,32 +2,25 @@
 // kind and every switch, so the reader, the decoders and the writers all see
 // hostile input. The input lives in a memory file; the output in a scratch folder.
 #include "dumpconv/dmpcnv.h"
+#include "platform/core/file_io.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-// A plain buffer, not a std::string: the clean-up runs at exit, after the
-// destructors of function-local statics.
-char g_folder[] = "/tmp/dmpcnv_fuzz_XXXXXX";
-
 const char* scratchFolder() {
-    static const bool made = [] {
-        if (!mkdtemp(g_folder)) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_folder, ec);
-        });
-        return true;
-    }();
-    (void)made;
-    return g_folder;
+    static const platform::TempFolder folder("dmpcnv-fuzz-");
+    if (!folder.made()) std::abort();
+    // zlib stays loaded between runs, so that each conversion's own load of
+    // it costs no mapping of the library.
+    static void* const zlib = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+    (void)zlib;
+    return folder.path().c_str();
 }
 
 } // namespace
@@ -35,12 +28,7 @@ const char* scratchFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fd = memfd_create("dump", 0);
     if (fd < 0) return 0;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
+    platform::writeAll(fd, data, size);
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     int type = 0, code = 0;
     CheckSystemDump(path.c_str(), &type, &code);

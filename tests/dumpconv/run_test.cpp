@@ -2,6 +2,7 @@
 #include "tests/dumpconv/support.h"
 
 #include "dumpconv/archive.h"
+#include "dumpconv/bytes.h"
 #include "dumpconv/error.h"
 #include "dumpconv/log.h"
 #include "dumpconv/util.h"
@@ -291,7 +292,7 @@ TEST(Utilities, HexTextAndLittleEndianStores) {
     uint8_t b[4] = {};
     dmpcnv::PutU32(b, 0x12345678);
     EXPECT_EQ(dmpcnv::HexDump(b, 4), "78563412");
-    EXPECT_EQ(dmpcnv::ReadU16(b + 1), 0x3456);
+    EXPECT_EQ(dmpcnv::ByteView(b, 4).u16(1), 0x3456);
     dmpcnv::PutU16Split(&b[0], &b[3], 0xABCD);
     EXPECT_EQ(dmpcnv::HexDump(b, 4), "AB5634CD");
 }
