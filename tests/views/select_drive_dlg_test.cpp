@@ -1,0 +1,155 @@
+// The drive-kind dialog: rows per kind set, the initial row, box-code checks
+// and padding, and the record written on OK.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/const_ctrl_factory.h"
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "tests/model/toolkit/model_testkit.h"
+#include "views/select_drive_dlg.h"
+
+namespace {
+
+using views::CSelectDriveDlg;
+
+class DriveDialog : public ::testing::Test {
+protected:
+    void SetUp() override { model_testkit::loadNames(); }
+
+    CSelectDriveDlg& open(int code, const std::string& records, int x, int h, int physical,
+                          const std::string& kind, const std::string& half = "", const std::string& serial = "")
+    {
+        model_ = CreateConstCtrl(code);
+        model_testkit::build(*model_, records, model::controllerRowOf(code));
+        dlg_ = std::make_unique<CSelectDriveDlg>(*model_, code, 1, host_);
+        dlg_->Initalize(x, h, physical, kind, half, serial);
+        dlg_->OnInitDialog();
+        return *dlg_;
+    }
+
+    std::string rowTexts() const
+    {
+        std::string out;
+        for (const auto& r : dlg_->rows()) out += (out.empty() ? "" : ",") + r.text;
+        return out;
+    }
+
+    int rowOf(const std::string& text) const
+    {
+        for (std::size_t i = 0; i < dlg_->rows().size(); ++i)
+            if (dlg_->rows()[i].text == text) return static_cast<int>(i);
+        return -1;
+    }
+
+    model::ProgramSettingsScope scope_;
+    platform::RecordingMessageHost host_;
+    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<CSelectDriveDlg> dlg_;
+};
+
+TEST_F(DriveDialog, RowsOfTheKindSetAndTheInitialRow)
+{
+    struct Case {
+        int code;
+        int physical, x, h;
+        const char* kind;
+        const char* rows;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 3, "", "kvb,kvq,Empty", "Empty"},
+        {5, 0, 1, 3, "kvc", "kvb,kvq,kvc,kvd,kve,Empty", "kvc"},
+        {5, 0, 1, 3, "kvg", "kvb,kvq,kvc,kvd,kve,Empty", "Empty"},
+        {4, 1, 2, 3, "", "kvb,kvq,kvc,kve,Empty", "Empty"},
+        {5, 1, 0, 0, "ctl2", "ctl2", "ctl2"},
+    };
+    for (const Case& c : cases) {
+        CSelectDriveDlg& d = open(c.code, "", c.x, c.h, c.physical, c.kind);
+        EXPECT_EQ(rowTexts(), c.rows) << c.code << " " << c.kind;
+        ASSERT_GE(d.selectedRow(), 0);
+        EXPECT_EQ(d.rows()[static_cast<std::size_t>(d.selectedRow())].text, c.selected) << c.code << " " << c.kind;
+    }
+}
+
+TEST_F(DriveDialog, HiddenKindsAreNotOffered)
+{
+    model_testkit::loadNames({.hiddenBoxRows = {BOX_KVQ, BOX_KVE}});
+    open(5, "", 1, 3, 0, "");
+    EXPECT_EQ(rowTexts(), "kvb,kvc,kvd,Empty");
+}
+
+struct OkCase {
+    const char* name;
+    int code;
+    const char* records;
+    int physical, x, h;
+    const char* row;       // row chosen; "" keeps the initial one
+    const char* typed;
+    bool closes;
+    unsigned message;      // English id; 0 none
+    const char* stored;    // kind and serial at the place afterwards, "-" nothing
+};
+
+class DriveDialogOk : public DriveDialog, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(DriveDialogOk, WritesOrRefuses)
+{
+    const OkCase& c = GetParam();
+    CSelectDriveDlg& d = open(c.code, c.records, c.x, c.h, c.physical, "");
+    if (*c.row) d.OnSelChange(rowOf(c.row));
+    d.m_AUT_EDTInputUnitNum = c.typed;
+    EXPECT_EQ(d.OnBnClickedOk(), c.closes);
+    if (c.message) {
+        ASSERT_EQ(host_.shown.size(), 1u);
+        EXPECT_EQ(host_.shown[0].helpId, c.message);
+    } else {
+        EXPECT_TRUE(host_.shown.empty());
+    }
+    ConstData r;
+    (c.physical ? r.P_RackNo : r.L_PathNo) = c.x;
+    (c.physical ? r.P_Height : r.L_Height) = c.h;
+    const bool found = c.physical ? model_->Get_Physical_Data(r) : model_->Get_Logical_Data(r);
+    EXPECT_EQ(found ? r.Kind + "|" + r.SerialNo + "|" : "-", c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DriveDialogOk, ::testing::Values(
+    OkCase{"PaddedToEight", 5, "", 1, 2, 3, "kvb", "aB12", true, 0, "kvb|aB12    |"},
+    OkCase{"KvdPaddedToFifteen", 5, "", 1, 2, 3, "kvd", "AB12", true, 0, "kvd|AB12           |"},
+    OkCase{"NoCodeStaysEmpty", 5, "", 1, 2, 3, "kvb", "", true, 0, "kvb||"},
+    OkCase{"SixCharsOfTheKorinController", 4, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
+    OkCase{"SixCharsOfAnotherKind", 4, "", 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
+    OkCase{"HyphenRefused", 5, "", 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
+    OkCase{"BlankInsideRefused", 5, "", 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
+    OkCase{"NonAsciiRefused", 5, "", 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},
+    OkCase{"FifteenCharsOnlyForKvd", 5, "", 1, 2, 3, "kvb", "ABCDEFGHIJKLMNO", false, 7670, "-"},
+    OkCase{"SixteenRefusedForKvd", 5, "", 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
+    OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB - 2,3", 1, 2, 3, "Empty", "A-B", true, 0, "-"},
+    OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 2,3 0,1", 0, 1, 3, "kvc", "", false, 7661, "-"},
+    OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriveDialog, OkWithoutAChosenRowChangesNothing)
+{
+    CSelectDriveDlg& d = open(5, "KVB - 2,3", 2, 3, 1, "kvb");
+    d.OnSelChange(-1);
+    EXPECT_FALSE(d.OnBnClickedOk());
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(model_testkit::describe(*model_, 2), "KVB - 2,3");
+}
+
+TEST_F(DriveDialog, CodeLimitFollowsTheKind)
+{
+    CSelectDriveDlg& d = open(5, "", 1, 3, 0, "kvd");
+    EXPECT_EQ(d.codeLimit(), 15);
+    d.OnSelChange(rowOf("kvb"));
+    EXPECT_EQ(d.codeLimit(), 8);
+    d.OnSelChange(rowOf("kvd"));
+    EXPECT_EQ(d.codeLimit(), 15);
+}
+
+} // namespace
