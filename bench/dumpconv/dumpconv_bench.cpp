@@ -104,10 +104,11 @@ int baseline(const std::string& dump, const std::string& outDir) {
     return 0;
 }
 
+// The dump files only: the configuration step has a benchmark of its own.
 int converter(const std::string& dump, const std::string& outDir) {
     fs::create_directories(outDir);
     int code = 0;
-    return ConvertSystemDump(dump.c_str(), outDir.c_str(), 0x10002, nullptr, nullptr, &code) == 0 ? 0 : 1;
+    return ConvertSystemDump(dump.c_str(), outDir.c_str(), 0x2, nullptr, nullptr, &code) == 0 ? 0 : 1;
 }
 
 struct Measure {
