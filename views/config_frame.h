@@ -106,6 +106,8 @@ public:
 
     // Called by invalidate(); the shell repaints.
     std::function<void()> onInvalidate;
+    // Called with -1 or 1 when a drag asks the view to scroll one line.
+    std::function<void(int)> onDragScroll;
 
 private:
     void setText(CellPlace place, std::string text);

@@ -1,0 +1,276 @@
+#include "views/drag_cell.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "model/const_ctrl_base.h"
+#include "model/trace_log.h"
+#include "platform/core/message_host.h"
+#include "resources/strings.h"
+#include "views/drag_rules.h"
+#include "views/editor_link.h"
+#include "views/select_drive_dlg.h"
+
+namespace views {
+
+namespace {
+
+constexpr unsigned kInitialisePhysical = 6501;
+constexpr unsigned kInitialiseLogical = 6502;
+constexpr unsigned kSystemError = 6699;
+constexpr unsigned kEnglish = 1024;
+
+bool in(int v, int first, int last) { return v >= first && v <= last; }
+bool isCellId(int id) { return in(id, 4000, 5999); }
+
+platform::MessageHost& hostOf(const ConfigFrame& view)
+{
+    return view.m_MessageHost ? *view.m_MessageHost : platform::runningHost();
+}
+
+void clearPending(ConfigView* view)
+{
+    if (!view) return;
+    std::fill(std::begin(view->m_PendingOverId), std::end(view->m_PendingOverId), 0);
+    view->m_PendingBlueId = 0;
+}
+
+} // namespace
+
+bool DragOffer::has(const std::string& format) const
+{
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+DragContext& dragContext()
+{
+    static DragContext context;
+    return context;
+}
+
+void DragContext::forget(const CEditForDaD* cell)
+{
+    if (source == cell) source = nullptr;
+    if (dropTarget == cell) dropTarget = nullptr;
+}
+
+// ---------------------------------------------------------------- drop target
+
+bool CDropTarget::accepts(const DragOffer& offer) const
+{
+    // Only a drag this program started from a cell that still exists, never
+    // from the cell itself, and never across sides.
+    const CEditForDaD* source = dragContext().source;
+    return offer.has(kDragFormat) && source && source != &cell_ && source->physical() == cell_.physical();
+}
+
+int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
+{
+    try {
+        if (!accepts(offer)) return 0;
+        const DragContext& ctx = dragContext();
+        const bool wide = cell_.physical() ? in(ctx.rackPhysiNumber, 4, 10) : in(ctx.dragModelCode, 13, 14);
+        if (wide) {
+            const int step = cell_.view().dragScroll(viewX);
+            if (step && cell_.view().onDragScroll) cell_.view().onDragScroll(step);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        TraceLog("CDropTarget::OnDragOver, SYSTEM_ERR");
+        hostOf(cell_.view()).DoMessageBox(resources::text(kSystemError + kEnglish),
+                                          platform::box::Ok | platform::box::IconStop, kSystemError + kEnglish);
+        return 0;
+    }
+}
+
+bool CDropTarget::OnDrop(const DragOffer& offer)
+{
+    TraceLog("CDropTarget::OnDrop, FUNC_IN");
+    if (!offer.has(kDragFormat)) {
+        TraceLog("CDropTarget::OnDrop, This form is not supported");
+        return false;
+    }
+    if (!offer.block) {
+        TraceLog("CDropTarget::OnDrop, hText = NULL");
+        return false;
+    }
+    if (!accepts(offer)) return false;
+    dragContext().dropTarget = &cell_;
+    TraceLog("CDropTarget::OnDrop, FUNC_OUT");
+    return true;
+}
+
+// ---------------------------------------------------------------- cell
+
+CEditForDaD::CEditForDaD(ConfigFrame& view, int id) : view_(view), id_(id), m_DropTarget(*this) {}
+
+CEditForDaD::~CEditForDaD() { dragContext().forget(this); }
+
+void CEditForDaD::systemError(const char* method)
+{
+    TraceLog(std::string("CEditForDaD::") + method + ", SYSTEM_ERR");
+    const unsigned id = kSystemError + kEnglish * static_cast<unsigned>(language());
+    hostOf(view_).DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+}
+
+bool CEditForDaD::GetParentsPoint()
+{
+    DragContext& ctx = dragContext();
+    const int code = view_.m_ModelCode;
+    ctx.rackPhysiNumber = 0;
+    ctx.dragModelCode = code;
+    m_pConstitutionDlg = view_.m_pConstitutionDlg;
+    if (physical()) {
+        if (code == 5) ctx.rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
+        else if (code == 4 || code == 6 || in(code, 11, 15) || !in(code, 0, 23)) ctx.rackPhysiNumber = 10;
+    }
+    TraceLog("CEditForDaD::GetParentsPoint, FUNC_OUT, rackPhysiNumber:%d", {ctx.rackPhysiNumber});
+    return m_pConstitutionDlg != nullptr;
+}
+
+void CEditForDaD::OnLButtonDown(DragSession& session)
+{
+    TraceLog("CEditForDaD::OnLButtonDown, FUNC_IN");
+    try {
+        if (isCellId(id_) && GetParentsPoint()) {
+            const int mode = m_pConstitutionDlg->editMode();
+            if ((mode == edit_mode::Logical && !physical()) || (mode == edit_mode::Physical && physical())) {
+                drag(session);
+            } else {
+                const unsigned question = physical() ? kInitialiseLogical : kInitialisePhysical;
+                const unsigned id = question + kEnglish * static_cast<unsigned>(language());
+                const int answer = hostOf(view_).DoMessageBox(
+                    resources::text(id), platform::box::OkCancel | platform::box::IconQuestion, id);
+                if (answer == platform::button::Ok)
+                    switchSides(mode, physical() ? edit_mode::Physical : edit_mode::Logical);
+            }
+        }
+    } catch (const std::exception&) {
+        systemError("OnLButtonDown");
+    }
+    TraceLog("CEditForDaD::OnLButtonDown, FUNC_OUT");
+}
+
+void CEditForDaD::switchSides(int mode, int newMode)
+{
+    model::CConstCtrl_Base& m = *view_.m_cls_ConstCtrl;
+    m.m_KVC_a_Flag = 0;
+    m.Check_Logical_Data_KVC_a();
+    m.enableCreateButton(true);
+    const int code = view_.m_ModelCode;
+    if (newMode == edit_mode::Logical && mode == edit_mode::Physical && (in(code, 4, 6) || in(code, 11, 15))) {
+        // Only the controller goes back to the logical side.
+        m.m_CtlOnlyFlag = 1;
+        m.Create_Logical_Data();
+        m.m_CtlOnlyFlag = 0;
+    }
+    WindowTextClearAll();
+    m_pConstitutionDlg->Set_Edit_Mode(newMode);
+    m_pConstitutionDlg->SetSelectColor(0, 0);
+}
+
+void CEditForDaD::drag(DragSession& session)
+{
+    DragContext& ctx = dragContext();
+    ctx.source = this;
+    m_pConstitutionDlg->SetSelectColor(id_, 0);
+    std::string block = view_.cellText(id_);
+    block.push_back('\0');
+    const DragOffer offer{{kDragFormat}, &block};
+    const bool copied = session.run(offer);
+    // The drag has ended: a later drop names no source.
+    const bool sourceAlive = ctx.source == this;
+    ctx.source = nullptr;
+    if (copied && sourceAlive && ctx.dropTarget && DragAndDrop() == 0)
+        m_pConstitutionDlg->SetSelectColor(id_, ctx.dropTarget->id());
+}
+
+int CEditForDaD::DragAndDrop()
+{
+    const CEditForDaD* target = dragContext().dropTarget;
+    if (!target || target->physical() != physical()) return 1;
+    DragRules rules(*view_.m_cls_ConstCtrl, view_.m_ModelCode, language(), hostOf(view_));
+    rules.refresh = [this] { WindowTextAll(); };
+    return rules.DragAndDrop(id_, target->id());
+}
+
+void CEditForDaD::WindowTextAll()
+{
+    if (physical()) {
+        if (view_.m_ModelCode == 5) dragContext().rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
+        view_.SetPhysiWindowText();
+    } else {
+        view_.SetLogiWindowText();
+    }
+}
+
+void CEditForDaD::WindowTextClearAll()
+{
+    GetParentsPoint();
+    model::CConstCtrl_Base& m = *view_.m_cls_ConstCtrl;
+    ConfigView* logical = m_pConstitutionDlg ? m_pConstitutionDlg->logicalView() : nullptr;
+    ConfigView* physicalView = m_pConstitutionDlg ? m_pConstitutionDlg->physicalView() : nullptr;
+    if (physical()) {
+        m.Delete_Logical_Data();
+        if (logical) logical->ClearLogiWindowText();
+    } else {
+        m.Delete_Physical_Data();
+        if (physicalView) physicalView->ClearPhysiWindowText();
+    }
+    const int code = view_.m_ModelCode;
+    if (in(code, 0, 4) || in(code, 6, 12) || !in(code, 0, 23)) {
+        clearPending(logical);
+        clearPending(physicalView);
+    } else if (code == 5) {
+        // The layouts for 3 to 9 racks hold no marks; then the logical view keeps its own.
+        const auto* frame = dynamic_cast<const ConfigFrame*>(physicalView);
+        if (!frame || frame->viewClass().traced) {
+            clearPending(logical);
+            clearPending(physicalView);
+        }
+    }
+    m.m_Marks.clearMarkState();
+}
+
+void CEditForDaD::OnRButtonDown(const DriveDialogRunner& runDialog)
+{
+    TraceLog("CEditForDaD::OnRButtonDown, FUNC_IN");
+    try {
+        if (isCellId(id_) && GetParentsPoint()) {
+            const int mode = m_pConstitutionDlg->editMode();
+            if ((mode == edit_mode::Logical && !physical()) || (mode == edit_mode::Physical && physical())) {
+                m_pConstitutionDlg->SetSelectColor(id_, 0);
+                model::CConstCtrl_Base& m = *view_.m_cls_ConstCtrl;
+                DragRules rules(m, view_.m_ModelCode, language(), hostOf(view_));
+                ConstData rec;
+                rules.SelectGetData(rec, id_);
+                const Place place = placeOfCell(view_.m_ModelCode, id_, m.GetRackCount());
+                CSelectDriveDlg dlg(m, dragContext().dragModelCode, language(), hostOf(view_));
+                dlg.m_UnitNameSettings = view_.m_UnitNameSettings;
+                dlg.Initalize(place.x, place.height, physical() ? 1 : 0, rec.Kind, rec.KvcHalf, rec.SerialNo);
+                const int result = runDialog(dlg);
+                if (result == platform::button::Ok) WindowTextAll();
+                else if (result == -1) systemError("OnRButtonDown");
+            }
+        }
+    } catch (const std::exception&) {
+        systemError("OnRButtonDown");
+    }
+    TraceLog("CEditForDaD::OnRButtonDown, FUNC_OUT");
+}
+
+// ---------------------------------------------------------------- cells of a view
+
+ViewCells::ViewCells(ConfigFrame& view) : view_(view)
+{
+    for (int i = 0; i < view.cellCount(); ++i)
+        cells_.push_back(std::make_unique<CEditForDaD>(view, view.firstCellId() + i));
+}
+
+CEditForDaD* ViewCells::cell(int id)
+{
+    if (!view_.isCell(id)) return nullptr;
+    return cells_[static_cast<std::size_t>(id - view_.firstCellId())].get();
+}
+
+} // namespace views
