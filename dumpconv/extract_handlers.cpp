@@ -114,7 +114,7 @@ bool CutEnvmon(CExtractConfig& x, ByteView table, size_t body) {
     file.put(0, table, 0, 8);
     file.put(8, table, 32, body);
     const bool written = x.writeBuffer("envmon.dat", file);
-    if (written) x.WriteConfigFile(nullptr, 0, "_EnvmonCreated");
+    x.WriteConfigFile(nullptr, 0, "_EnvmonCreated"); // whether or not envmon.dat was written
     return written;
 }
 

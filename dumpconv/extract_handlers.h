@@ -122,7 +122,8 @@ struct IscsiInitiatorLayout {
 bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiInitiatorLayout& d);
 
 // "envmon.dat": the 8 bytes of the tag, then body bytes from table offset
-// 32; then "_EnvmonCreated". The result is that of writing "envmon.dat".
+// 32; then "_EnvmonCreated", also when "envmon.dat" failed. The result is
+// that of writing "envmon.dat".
 bool CutEnvmon(CExtractConfig& x, ByteView table, size_t body);
 
 } // namespace dmpcnv

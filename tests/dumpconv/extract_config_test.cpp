@@ -349,24 +349,44 @@ private:
 
 TEST(ExtractFramework, AnEnvmonThatFailsLeavesItsRowToALaterImage) {
     // dkcsm02 holds two tables: the failed first one ends that image's scan for
-    // the prefix, so the table of dkcsm03 is the one written.
+    // the prefix, so the table of dkcsm03, when there is one, is the one
+    // written. The marker follows every attempt at envmon.dat.
     SmImage second(0x2000), third(0x2000);
     second.table(0x100, "ENVMON  ", 0x920, 1).table(0x1000, "ENVMON  ", 0x920, 2);
     third.table(0x100, "ENVMON  ", 0x920, 3);
-    for (uint32_t type : {1u, 31u}) {
-        SCOPED_TRACE(type);
-        dmpcnv::DmpcnvOptions options;
-        options.switches = dmpcnv::kSwSharedMemory;
-        dmpcnv::MemoryImageSource source;
-        source.images = {{"dkcsm02.dmp", second.image()}, {"dkcsm03.dmp", third.image()}};
-        RefusingSink sink("envmon.dat", 1);
-        auto x = dmpcnv::CreateExtractConfig(options, type);
-        x->setIo(&sink, &source);
-        x->MakeConfigFiles();
-        EXPECT_EQ(sink.attempts.size(), 1u);
-        EXPECT_TRUE(wordsFrom(sink.kept.files["envmon.dat"], 8, 64, 3, 8));
-        EXPECT_EQ(std::count(sink.kept.order.begin(), sink.kept.order.end(), "_EnvmonCreated"), 1);
-        EXPECT_TRUE(x->rowDone(19));
+    const struct {
+        const char* what;
+        bool laterImage;
+        std::vector<std::string> written; // in order, after the refused envmon.dat
+    } cases[] = {
+        {"a later image", true, {"_EnvmonCreated", "envmon.dat", "_EnvmonCreated"}},
+        {"no later image", false, {"_EnvmonCreated"}},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t type : {1u, 31u}) {
+            SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(type));
+            dmpcnv::DmpcnvOptions options;
+            options.switches = dmpcnv::kSwSharedMemory;
+            dmpcnv::MemoryImageSource source;
+            source.images = {{"dkcsm02.dmp", second.image()}};
+            if (c.laterImage) source.images["dkcsm03.dmp"] = third.image();
+            RefusingSink sink("envmon.dat", 1);
+            auto x = dmpcnv::CreateExtractConfig(options, type);
+            x->setIo(&sink, &source);
+            x->MakeConfigFiles();
+            EXPECT_EQ(sink.attempts.size(), 1u);
+            std::vector<std::string> expected = {"_MadeFromSystemDump"};
+            expected.insert(expected.end(), c.written.begin(), c.written.end());
+            std::vector<std::string> envmonFiles;
+            for (const std::string& name : sink.kept.order)
+                if (name == "_MadeFromSystemDump" || name == "_EnvmonCreated" || name == "envmon.dat")
+                    envmonFiles.push_back(name);
+            EXPECT_EQ(envmonFiles, expected);
+            if (c.laterImage) {
+                EXPECT_TRUE(wordsFrom(sink.kept.files["envmon.dat"], 8, 64, 3, 8));
+            }
+            EXPECT_EQ(x->rowDone(19), c.laterImage);
+        }
     }
 }
 
