@@ -490,6 +490,43 @@ TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
           {"abres.dat", 0x2BD90, 0x80, 1, 0x2BD90},
           {"abres.dat", 0x8410, 0x10, 0xFF, 0},
           {"iscsinetinf.dat", 0, 0x3F810, 1, 0}}},
+        {2,
+         {{"rcft_fxdkct ", 0x3000, true}, {"iSCSI_INIINF", 0x1401800, true}, {"iSCSI_TGTINF", 0x1101000, true},
+          {"rcrt_fxpdvt ", 0x84010, true}, {"vdvtoldvt   ", 0x20010, true}, {"rcf_actmtt", 0x10830, true},
+          {"sm_ownp", 0x200000, false}, {"RCF ABHDV G0", 0x4020, true}, {"rcft_eqrest ", 0x82D0, true}},
+         {{4, 22}, {84, 0}, {87, 31}, {80, 1}, {3, 23}, {5, 26}, {127, 1}, {1, 0}, {15, 8}, {2, 22}, {17, 31}},
+         {{"dkcprp.dat", 0, 0x2480, 2, 0},
+          {"iscsichap00.dat", 0, 0x28020, 2, 16},
+          {"iscsichap00.dat", 0x28020, 16, 2, 0},
+          {"iscsichap01.dat", 0, 0x28020, 1, 16 + 0x28020},
+          {"iscsichap01.dat", 0x28020, 16, 0, 0},
+          {"iscsichap7f.dat", 0, 0x28020, 2, 16 + 127 * 0x28020},
+          {"iscsitarget01.dat", 0, 0x22010, 2, 16 + 0x22010},
+          {"iscsitarget01.dat", 0x22010, 16, 0, 0},
+          {"iscsitarget00.dat", 0x22010, 16, 1, 0},
+          {"pdevprp2.dat", 0, 0x21000, 2, 16 + 2 * 0x21000},
+          {"pdevprp3.dat", 0, 0x21000, 1, 16 + 3 * 0x21000},
+          {"pdevprp3.dat", 0x21000, 16, 0, 0},
+          {"vdv2hdv0.dat", 0, 0x20000, 2, 16},
+          {"vdv2hdv0.dat", 0x20000, 16, 0, 0},
+          {"actmn.dat", 0, 0x10830, 2, 0},
+          {"own07.dat", 0, 0x40000, 1, 7 * 0x40000},
+          {"abreshv00.dat", 0, 0x210, 2, 0},          // block 0 by (1, 0)
+          {"abreshv00.dat", 0x210, 0x200, 1, 0x210},  // block 1 by (1, 1)
+          {"abreshv00.dat", 0x1010, 0x200, 2, 0x1010}, // block 8 by (15, 8)
+          {"abreshv00.dat", 0x1210, 0x200, 1, 0x1210},
+          {"abreshv00.dat", 0x3E00, 16, 0, 0},
+          {"abreshv00.dat", 0x3E10, 0x200, 1, 0x3E10},
+          {"abreshv00.dat", 0x4010, 16, 2, 0x4010},
+          {"reseqp.dat", 0, 16, 1, 0},
+          {"reseqp.dat", 0x160, 0x50, 2, 0x160},   // (2, 22)
+          {"reseqp.dat", 0x1B0, 0x40, 1, 0x1B0},
+          {"reseqp.dat", 0x6A10, 0x400, 1, 0x6A10},
+          {"reseqp.dat", 0x6E10, 0x400, 2, 0x6E10}, // (17, 31)
+          {"reseqp.dat", 0x31F0, 0x10, 0xFF, 0},
+          {"reseqp.dat", 0x3204, 0xC, 0xFF, 0},
+          {"reseqp.dat", 0x7210, 0x10, 0xFF, 0},
+          {"reseqp.dat", 0x8230, 0xA0, 0xFF, 0}}},
     };
     for (const Family& f : families) {
         size_t size = 0x1000;
