@@ -227,6 +227,29 @@ void click(int x, int y)
     XFlush(d);
 }
 
+void press(int x, int y)
+{
+    Display* d = display();
+    xtest().motion(d, -1, x, y, 0);
+    xtest().button(d, 1, True, 0);
+    XFlush(d);
+}
+
+void moveTo(int x, int y)
+{
+    Display* d = display();
+    xtest().motion(d, -1, x, y, 0);
+    XFlush(d);
+}
+
+void release(int x, int y)
+{
+    Display* d = display();
+    xtest().motion(d, -1, x, y, 0);
+    xtest().button(d, 1, False, 0);
+    XFlush(d);
+}
+
 void key(unsigned long keysym)
 {
     Display* d = display();

@@ -51,6 +51,10 @@ void raise(const Window& w);
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
+// The left button pressed at a point, the pointer moved, the button released.
+void press(int x, int y);
+void moveTo(int x, int y);
+void release(int x, int y);
 
 struct Rgb {
     int r, g, b;

@@ -1,0 +1,62 @@
+#include "platform/wx/canvas_panel.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+
+#include "platform/wx/wx_canvas.h"
+
+namespace platform::wx {
+
+CanvasPanel::CanvasPanel(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : wxScrolledCanvas(parent, id, pos, size, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CanvasPanel::paint, this);
+    auto mouse = [this](std::function<void(Point)>* handler) {
+        return [this, handler](wxMouseEvent& e) {
+            if (*handler) (*handler)(toDocument(e.GetPosition()));
+            e.Skip();
+        };
+    };
+    Bind(wxEVT_LEFT_DOWN, mouse(&onLeftDown));
+    Bind(wxEVT_RIGHT_DOWN, mouse(&onRightDown));
+    Bind(wxEVT_MOTION, mouse(&onMotion));
+    Bind(wxEVT_LEFT_UP, mouse(&onLeftUp));
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (onKey) onKey(e.GetKeyCode());
+        e.Skip();
+    });
+}
+
+void CanvasPanel::setDocumentSize(Size size)
+{
+    document_ = size;
+    const int lineX = std::max(1, size.w / 100), lineY = std::max(1, size.h / 100);
+    SetScrollbars(lineX, lineY, (size.w + lineX - 1) / lineX, (size.h + lineY - 1) / lineY);
+}
+
+void CanvasPanel::scrollLines(int dx)
+{
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    Scroll(std::max(0, x + dx), y);
+}
+
+Point CanvasPanel::toDocument(const wxPoint& client) const
+{
+    const wxPoint p = CalcUnscrolledPosition(client);
+    return {p.x, p.y};
+}
+
+void CanvasPanel::paint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    DoPrepareDC(dc);
+    dc.SetBackground(GetBackgroundColour());
+    dc.Clear();
+    WxCanvas canvas(dc);
+    if (onPaint) onPaint(canvas);
+}
+
+} // namespace platform::wx

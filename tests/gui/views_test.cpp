@@ -1,0 +1,213 @@
+// The configuration views on a real display: each family's logical and
+// physical view in a window, saved as a picture, and a drag with the mouse.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "model/const_ctrl_factory.h"
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "tests/model/toolkit/model_testkit.h"
+#include "views/config_view_wx.h"
+#include "views/editor_link.h"
+#include "x11_probe.h"
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        turn_ = std::make_unique<probe::DisplayTurn>();
+        static int argc = 1;
+        static char name[] = "gui_views_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxTheApp->CallOnInit();
+    }
+    void TearDown() override
+    {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        turn_.reset();
+    }
+
+private:
+    std::unique_ptr<probe::DisplayTurn> turn_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+void pump(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+    }
+}
+
+// The editor as the views see it: it hands the pending marks back as shown ones.
+class TestEditor : public views::EditorLink {
+public:
+    int editMode() const override { return mode; }
+    void Set_Edit_Mode(int m) override { mode = m; }
+    void SetSelectColor(int selectId, int dropId) override
+    {
+        for (views::ConfigView* v : {logical, physical}) {
+            v->m_Edit_Mode = mode;
+            v->SetSelectColor(selectId, dropId, v->m_PendingOverId[0]);
+            v->SetSelectColor_PathOver(v->m_PendingOverId[1], v->m_PendingOverId[2], v->m_PendingOverId[3],
+                                       v->m_PendingOverId[4]);
+            v->SetSelectColor_Blue(v->m_PendingBlueId);
+        }
+    }
+    views::ConfigView* logicalView() override { return logical; }
+    views::ConfigView* physicalView() override { return physical; }
+
+    int mode = 2;
+    views::ConfigView* logical = nullptr;
+    views::ConfigView* physical = nullptr;
+};
+
+// One family's two views in a window.
+class Editor {
+public:
+    Editor(int code, const std::string& records, int racks, int language, const std::string& title)
+        : model_(CreateConstCtrl(code))
+    {
+        model_testkit::build(*model_, records, model::controllerRowOf(code));
+        // An "over" mark on the first drive box of each side, and the KVC mark beside it.
+        model_->m_Marks.Over[0].LogiCellId = 4001;
+        model_->m_Marks.Over[0].PhysiCellId = 5001;
+        const views::ViewClass* classes[] = {views::logicalViewFor(model_->GetPathCount(), code),
+                                             views::physicalViewFor(racks, code)};
+        frame_ = new wxFrame(nullptr, wxID_ANY, title);
+        int x = 0;
+        for (int side = 0; side < 2; ++side) {
+            auto& view = views_[side];
+            view = std::make_unique<views::ConfigFrame>(*classes[side]);
+            view->m_Language = language;
+            view->m_ModelCode = code;
+            view->m_cls_ConstCtrl = model_.get();
+            view->m_MessageHost = &host_;
+            view->OnInitialUpdate();
+            view->m_pConstitutionDlg = &editor_;
+            const platform::Size size = view->extent(views::ConfigViewWindow::kUnits);
+            const int w = std::min(size.w, 760);
+            windows_[side] = std::make_unique<views::ConfigViewWindow>(frame_, *view, wxPoint(x, 0),
+                                                                       wxSize(w, size.h + 20));
+            x += w + 4;
+        }
+        editor_.logical = views_[0].get();
+        editor_.physical = views_[1].get();
+        frame_->SetClientSize(x, views_[1]->extent(views::ConfigViewWindow::kUnits).h + 20);
+        frame_->Show();
+    }
+    ~Editor() { frame_->Destroy(); }
+
+    TestEditor editor_;
+    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<views::ConfigFrame> views_[2];
+    std::unique_ptr<views::ConfigViewWindow> windows_[2];
+    platform::RecordingMessageHost host_;
+    wxFrame* frame_ = nullptr;
+};
+
+probe::Window shown(const std::string& title)
+{
+    std::optional<probe::Window> w;
+    probe::PaintedCheck painted({240, 240, 240});
+    EXPECT_TRUE(probe::eventually([&] {
+        wxTheApp->Yield(true);
+        w = probe::find(title);
+        return w && painted(*w);
+    }));
+    return w.value_or(probe::Window{});
+}
+
+struct Family {
+    int code;
+    int racks;
+    const char* records;
+};
+
+TEST(ConfigViewsOnScreen, EachFamilyInBothLanguages)
+{
+    const Family families[] = {
+        {0, 2, "CTL 0,0 0,0 #00 sn=ABC123; KVB 0,1 0,1 #01 sn=B1; KVQ 0,2 1,0 #02"},
+        {2, 3, "CTL 1,0 0,0 #00; KVB 0,1 0,1 #01; KVD 1,1 1,0 #02 sn=ABCDEFGHIJ"},
+        {4, 10, "CTL c 0,0 #00 sn=K1; KVB 1,0 0,1 #01; KVC.A 2,0 0,2 #02; KVC.B 3,0 0,2 #03"},
+        {5, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01; KVC.a 2,0 0,2 #02"},
+        {7, 2, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #01"},
+        {11, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
+        {13, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01; KVE 5,0 1,0 #02"},
+        {14, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
+        {15, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
+        {16, 2, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #01"},
+    };
+    for (int language : {1, 0}) {
+        model::ProgramSettingsScope scope;
+        model_testkit::loadNames({.hiddenBoxRows = {}, .language = language});
+        for (const Family& f : families) {
+            const std::string title = "NELK views " + std::to_string(f.code) + (language ? " en" : " ja");
+            Editor e(f.code, f.records, f.racks, language, title);
+            e.editor_.SetSelectColor(5000, 0);
+            const probe::Window w = shown(title);
+            const wxImage image = probe::capture(w);
+            probe::save(image, "views_" + std::to_string(f.code) + (language ? "_en" : "_ja"));
+            // The selected cell shows the selection colour.
+            const wxRect r = e.windows_[1]->clientRect(5000);
+            const wxPoint at = e.windows_[1]->panel()->GetPosition();
+            EXPECT_GT(probe::count(image, at.x + r.x, at.y + r.y, r.width, r.height, {255, 215, 0}), r.width * 4)
+                << title;
+        }
+    }
+}
+
+TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views drag";
+    Editor e(5, "CTL c 0,0 #00; KVB 1,0 0,1 #01", 10, 1, title);
+    model_testkit::setRacks(*e.model_, std::vector<int>(10, 42));
+    const probe::Window w = shown(title);
+    views::ConfigViewWindow& physical = *e.windows_[1];
+    auto centre = [&](int id) {
+        const wxRect r = physical.clientRect(id);
+        return physical.panel()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    };
+    const wxPoint from = centre(5001), to = centre(5005);
+    probe::press(from.x, from.y);
+    probe::moveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
+    probe::moveTo(to.x, to.y);
+    probe::release(to.x, to.y);
+    ConstData r;
+    r.P_RackNo = 0;
+    r.P_Height = 5;
+    EXPECT_TRUE(probe::eventually([&] {
+        wxTheApp->Yield(true);
+        ConstData probeRec = r;
+        return e.model_->Get_Physical_Data(probeRec);
+    }));
+    pump(std::chrono::milliseconds(300));
+    const wxImage image = probe::capture(*probe::find(title));
+    probe::save(image, "views_drag");
+    const wxPoint at = physical.panel()->GetPosition();
+    for (int id : {5001, 5005}) {
+        const wxRect c = physical.clientRect(id);
+        EXPECT_GT(probe::count(image, at.x + c.x, at.y + c.y, c.width, c.height, {255, 215, 0}), c.width * 4) << id;
+    }
+    EXPECT_EQ(e.views_[1]->cellText(5005).substr(0, 3), "kvb");
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "views/config_view_wx.h"
+
+#include <wx/evtloop.h>
+
+namespace views {
+
+// The drag loop: runs until the left button is released or the capture is lost.
+class ConfigViewWindow::MouseDrag : public DragSession {
+public:
+    explicit MouseDrag(ConfigViewWindow& window) : window_(window) {}
+
+    bool run(const DragOffer& offer) override
+    {
+        auto* panel = window_.panel_;
+        bool dropped = false;
+        wxGUIEventLoop loop;
+        auto over = [&](platform::Point doc) -> CEditForDaD* {
+            const int id = window_.frame_.cellAt(doc, kUnits);
+            return id ? window_.cells_->cell(id) : nullptr;
+        };
+        auto clientX = [&](platform::Point doc) { return panel->CalcScrolledPosition(wxPoint(doc.x, doc.y)).x; };
+        panel->onMotion = [&](platform::Point doc) {
+            if (CEditForDaD* target = over(doc)) target->dropTarget().OnDragOver(offer, clientX(doc));
+        };
+        panel->onLeftUp = [&](platform::Point doc) {
+            CEditForDaD* target = over(doc);
+            dropped = target && target->dropTarget().OnDragOver(offer, clientX(doc)) == 1 &&
+                      target->dropTarget().OnDrop(offer);
+            loop.Exit(0);
+        };
+        auto lost = [&](wxMouseCaptureLostEvent&) { loop.Exit(0); };
+        panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, lost);
+        panel->CaptureMouse();
+        loop.Run();
+        if (panel->HasCapture()) panel->ReleaseMouse();
+        panel->Unbind(wxEVT_MOUSE_CAPTURE_LOST, lost);
+        panel->onMotion = nullptr;
+        panel->onLeftUp = nullptr;
+        return dropped;
+    }
+
+private:
+    ConfigViewWindow& window_;
+};
+
+ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const wxPoint& pos, const wxSize& size)
+    : frame_(frame), panel_(new platform::wx::CanvasPanel(parent, wxID_ANY, pos, size)),
+      cells_(std::make_unique<ViewCells>(frame))
+{
+    panel_->setDocumentSize(frame_.extent(kUnits));
+    panel_->onPaint = [this](platform::Canvas& canvas) { frame_.paint(canvas, kUnits); };
+    panel_->onLeftDown = [this](platform::Point doc) { leftDown(doc); };
+    panel_->onRightDown = [this](platform::Point doc) {
+        const int id = frame_.cellAt(doc, kUnits);
+        if (id && runDriveDialog) cells_->cell(id)->OnRButtonDown(runDriveDialog);
+    };
+    frame_.onInvalidate = [this] { panel_->Refresh(); };
+    frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
+}
+
+wxRect ConfigViewWindow::clientRect(int id) const
+{
+    const platform::Rect r = frame_.cellRect(id, kUnits);
+    const wxPoint p = panel_->CalcScrolledPosition(wxPoint(r.x, r.y));
+    return {p.x, p.y, r.w, r.h};
+}
+
+void ConfigViewWindow::leftDown(platform::Point doc)
+{
+    const int id = frame_.cellAt(doc, kUnits);
+    if (!id) return;
+    MouseDrag drag(*this);
+    cells_->cell(id)->OnLButtonDown(drag);
+}
+
+} // namespace views

@@ -1,0 +1,35 @@
+#pragma once
+// A configuration view on the screen: its frame painted on a canvas panel,
+// its cells taking the mouse. A drag runs while the left button is held, in
+// the view's own window (source and target are always cells of one view).
+#include <memory>
+
+#include "platform/wx/canvas_panel.h"
+#include "views/config_frame.h"
+#include "views/drag_cell.h"
+
+namespace views {
+
+class ConfigViewWindow {
+public:
+    ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const wxPoint& pos, const wxSize& size);
+
+    platform::wx::CanvasPanel* panel() { return panel_; }
+    ConfigFrame& frame() { return frame_; }
+    // Cell rectangles on the screen follow these base units.
+    static constexpr platform::BaseUnits kUnits{6, 13};
+    // A cell's rectangle in the panel's client coordinates.
+    wxRect clientRect(int id) const;
+    // Opens the drive-kind dialog of a right click; null: the click does nothing.
+    DriveDialogRunner runDriveDialog;
+
+private:
+    class MouseDrag;
+    void leftDown(platform::Point doc);
+
+    ConfigFrame& frame_;
+    platform::wx::CanvasPanel* panel_;
+    std::unique_ptr<ViewCells> cells_;
+};
+
+} // namespace views
