@@ -1,21 +1,11 @@
 #include "app/launcher.h"
 
-#include "model/trace_log.h"
-
-namespace {
-
-class PendingEditorLauncher : public EditorLauncher {
-public:
-    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override
-    {
-        TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_IN");
-        TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_OUT");
-    }
-};
-
-} // namespace
+#include "app/nelk_tool_dlg.h"
+#include "platform/core/message_host.h"
 
 std::unique_ptr<EditorLauncher> makeEditorLauncher()
 {
-    return std::make_unique<PendingEditorLauncher>();
+    // The editor's window is not there yet: the editor is built and set up,
+    // then ends as if cancelled.
+    return std::make_unique<CNELKToolDlg>([](CConstitutionDlg&) { return platform::button::Cancel; });
 }

@@ -16,5 +16,5 @@ public:
                            int language) = 0;
 };
 
-// The launcher of the program. Until the editor exists it opens nothing.
+// The launcher of the program.
 std::unique_ptr<EditorLauncher> makeEditorLauncher();

@@ -1,0 +1,124 @@
+#pragma once
+// The configuration editor of the models NELK serves itself (codes 0 to 23),
+// without windows: it owns the model object, creates the logical and physical
+// views over it, decides what its controls show and maps the model's result
+// codes to messages. A wx shell shows it and forwards the input.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+#include "platform/core/message_host.h"
+#include "views/config_view.h"
+#include "views/editor_link.h"
+#include "views/view_class.h"
+
+namespace editor {
+
+// What the editor's controls show for its model, decided once the model exists.
+struct Setup {
+    std::string caption;
+    int warningId = 0;          // text of the mounting-rule warning; 0: hidden
+    std::string warning;
+    bool slotCountsShown = false; // the array drive-slot statics
+    bool dualShown = false;
+    bool hddShown = false;
+    bool dkbShown = false;
+    bool rackButtonsShown = false; // Add and Del rack
+    bool createEnabled = true;
+};
+
+// Usable, over and total array drive slots as the three statics show them.
+using SlotDisplay = std::array<int, 3>;
+
+// Makes the view of a class; the default makes the window-free view frame.
+using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;
+
+// The serial stored for a typed serial: blank-padded to 8 characters, except a
+// 6-character serial of codes 4 and 6; empty and 8 or more stay as they are.
+std::string padBaseUnitSerial(const std::string& serial, int modelCode);
+
+} // namespace editor
+
+class CConstitutionDlg : public views::EditorLink {
+public:
+    // host null: the running application's message host.
+    explicit CConstitutionDlg(platform::MessageHost* host = nullptr, editor::ViewMaker makeView = {});
+    ~CConstitutionDlg() override;
+    CConstitutionDlg(const CConstitutionDlg&) = delete;
+    CConstitutionDlg& operator=(const CConstitutionDlg&) = delete;
+
+    void Set_Language(int language) { m_Language = language; }
+    void Set_Model(int model) { m_Model = model; }
+    void Set_TraceFile_Path(std::string path) { m_TraceFilePath = std::move(path); }
+    void Set_BaseUnit_SN(const std::string& serial);
+
+    // 0: the editor may be shown. Flag 0 starts from the model's defaults; 99
+    // when no model object could be made (the message is shown).
+    int Initialize(int flag);
+
+    // Sets the dialog up once its window exists: the setup, both views, the
+    // array slot counts. False when a view could not be made (the message is
+    // shown; the dialog is to be cancelled).
+    bool OnInitDialog();
+    editor::Setup setup() const;
+    editor::SlotDisplay Get_Array_Slot_Disp() const;
+
+    // (Re)creates the logical view for a path count.
+    void LogicalScreen(int pathCount);
+    // Operation 0 rebuilds the physical view for rackCount racks, 1 first adds a
+    // rack, 2 first deletes the last rack (the codes with rack buttons only).
+    void PhysicalScreen(int rackCount, int operation);
+
+    // Shows the text of a model result code in an error box.
+    void ErrorMassage(int code);
+
+    // ---- views::EditorLink ----
+    int editMode() const override { return m_Edit_Mode; }
+    void Set_Edit_Mode(int mode) override { m_Edit_Mode = mode; }
+    void SetSelectColor(int selectId, int dropId) override;
+    views::ConfigView* logicalView() override { return m_LogiView.get(); }
+    views::ConfigView* physicalView() override { return m_PhysiView.get(); }
+
+    model::CConstCtrl_Base* constCtrl() const { return m_cls_ConstCtrl.get(); }
+    int model() const { return m_Model; }
+    int language() const { return m_Language; }
+    const std::string& serialNo() const { return m_SerialNo; }
+    int screenError() const { return m_ScreenError; }
+
+    CUnitNameSettings m_UnitNameSettings;
+
+    // Radio values and what Clear returns to.
+    int m_Dual = 0, m_HDD = 0, m_DKB = 0;
+    int m_Load_Edit_Mode = 0, m_Load_Dual = 1, m_Load_HDD = 0, m_Load_DKB = 0;
+
+    // Marks given to a view the editor creates.
+    int m_LogiOver = 0, m_PhysiOver = 0;
+    int m_LogiPathOver[views::ConfigView::kPaths] = {};
+    int m_PhysiPathOver[views::ConfigView::kPaths] = {};
+    int m_LogiBlue = 0, m_PhysiBlue = 0;
+    int m_SelectId = 0, m_DropId = 0;
+
+private:
+    platform::MessageHost& host() const;
+    void showText(int id, unsigned type);
+    // Writes the editor's values into a new view, initialises and links it.
+    std::unique_ptr<views::ConfigView> makeView(const views::ViewClass* cls);
+    // Replaces a view by a new one of the class; none: m_ScreenError.
+    void rebuild(std::unique_ptr<views::ConfigView>& slot, const views::ViewClass* cls, const char* method);
+    void presetSlotCounters();
+
+    platform::MessageHost* m_Host;
+    editor::ViewMaker m_MakeView;
+    std::unique_ptr<model::CConstCtrl_Base> m_cls_ConstCtrl;
+    std::unique_ptr<views::ConfigView> m_LogiView, m_PhysiView;
+    int m_Model = 0;
+    int m_Language = 0;
+    int m_Edit_Mode = 0;
+    std::string m_SerialNo;
+    std::string m_TraceFilePath;
+    int m_ScreenError = 0;
+    int m_FromTrace = 0;
+};

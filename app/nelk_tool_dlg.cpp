@@ -1,0 +1,49 @@
+#include "app/nelk_tool_dlg.h"
+
+#include <exception>
+
+#include "model/trace_log.h"
+#include "resources/strings.h"
+
+namespace {
+constexpr int kSystemErrorText = 6699;
+constexpr int kLanguageStep = 1024;
+} // namespace
+
+CNELKToolDlg::CNELKToolDlg(ModalRunner run, platform::MessageHost* host, editor::ViewMaker makeView)
+    : m_Run(std::move(run)), m_Host(host), m_MakeView(std::move(makeView))
+{
+}
+
+void CNELKToolDlg::OpenModel(int modelCode, const std::string&, const CUnitNameSettings& settings, int language)
+{
+    m_Model = modelCode;
+    m_Language = language;
+    settings.CopyTo(m_UnitNameSettings);
+    OnBnClickedOk();
+}
+
+void CNELKToolDlg::showSystemError()
+{
+    const auto id = static_cast<unsigned>(kSystemErrorText + kLanguageStep * m_Language);
+    platform::MessageHost& host = m_Host != nullptr ? *m_Host : platform::runningHost();
+    host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+}
+
+void CNELKToolDlg::OnBnClickedOk()
+{
+    TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_IN");
+    try {
+        CConstitutionDlg editor(m_Host, m_MakeView);
+        editor.Set_Model(m_Model);
+        editor.Set_Language(m_Language);
+        editor.Set_BaseUnit_SN(m_SerialNo);
+        m_UnitNameSettings.CopyTo(editor.m_UnitNameSettings);
+        TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_OK, Unit:%d, SerialUnit:%s", {m_Model, m_SerialNo});
+        if (editor.Initialize(0) == 0 && (!m_Run || m_Run(editor) == -1)) showSystemError();
+    } catch (const std::exception&) {
+        TraceLog("CNELKToolDlg::OnBnClickedOk, SYSTEM_ERR");
+        showSystemError();
+    }
+    TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_OUT");
+}

@@ -1,0 +1,399 @@
+// The configuration editor without windows: the serial, the start from
+// defaults, what the controls show per model code, the views it creates, the
+// result-code messages, the selection hand-over and the launcher.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/constitution_dlg.h"
+#include "app/nelk_tool_dlg.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "resources/strings.h"
+#include "tests/model/toolkit/model_testkit.h"
+
+namespace {
+
+std::string text(int id) { return std::string(resources::text(static_cast<std::uint32_t>(id))); }
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { model_testkit::loadNames(); }
+
+    std::unique_ptr<CConstitutionDlg> start(int code, editor::ViewMaker maker = {})
+    {
+        auto e = std::make_unique<CConstitutionDlg>(&host_, std::move(maker));
+        e->Set_Model(code);
+        e->Set_Language(1);
+        EXPECT_EQ(e->Initialize(0), 0) << code;
+        return e;
+    }
+
+    model::ProgramSettingsScope scope_;
+    platform::RecordingMessageHost host_;
+};
+
+TEST(EditorSerial, PaddedToEightExceptSixCharactersOfCodesFourAndSix)
+{
+    struct Case {
+        const char* serial;
+        int code;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"", 5, ""},
+        {"1", 5, "1       "},
+        {"12345", 0, "12345   "},
+        {"123456", 5, "123456  "},
+        {"123456", 4, "123456"},
+        {"123456", 6, "123456"},
+        {"1234567", 4, "1234567 "},
+        {"12345678", 5, "12345678"},
+        {"123456789", 6, "123456789"},
+    };
+    for (const Case& c : cases) {
+        CConstitutionDlg e;
+        e.Set_Model(c.code);
+        e.Set_BaseUnit_SN(c.serial);
+        EXPECT_EQ(e.serialNo(), c.stored) << c.serial << " code " << c.code;
+    }
+}
+
+TEST_F(EditorTest, StartFromDefaultsPresetsTheDriveSlotCounters)
+{
+    struct Case {
+        int code;
+        int total, usable0, usable1;
+    };
+    const Case cases[] = {
+        {0, 24, 24, 0}, {1, 12, 12, 0}, {2, 24, 0, 24}, {3, 12, 0, 12},
+        {5, 24, 24, 0}, {6, 24, 24, 0}, {4, 0, 0, 0},   {13, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto e = start(c.code);
+        ASSERT_NE(e->constCtrl(), nullptr);
+        const model::SlotMarks& m = e->constCtrl()->m_Marks;
+        EXPECT_EQ(m.ArraySlotTotal, c.total) << c.code;
+        EXPECT_EQ(m.PathUsable[0], c.usable0) << c.code;
+        EXPECT_EQ(m.PathUsable[1], c.usable1) << c.code;
+        EXPECT_GT(e->constCtrl()->GetRackCount(), 0) << c.code;
+    }
+    EXPECT_TRUE(host_.shown.empty());
+}
+
+TEST_F(EditorTest, SetupPerModelCode)
+{
+    struct Case {
+        int code;
+        int ctlRow;
+        std::vector<int> suffixes;
+        int warning;
+        bool counts, rackButtons;
+        const char* logical;
+        const char* physical;
+    };
+    // Names from the test kit: KVD, KVF and KVG are shown (not "off").
+    const Case cases[] = {
+        {0, 0, {6027}, 0, true, false, "CConstLogiXSDlg", "CConstPhysiXSDlg"},
+        {1, 0, {6028}, 0, true, false, "CConstLogiXSDlg", "CConstPhysiXSDlg"},
+        {2, 1, {6029}, 6103, true, false, "CConstLogiSDlg", "CConstPhysiSDlg"},
+        {3, 1, {6030}, 6103, true, false, "CConstLogiSDlg", "CConstPhysiSDlg"},
+        {4, 3, {6031}, 6642, false, true, "CConstLogiQZDlg", nullptr},
+        {5, 2, {6032}, 6103, true, true, "CConstLogiMHDlg", nullptr},
+        {6, 3, {6110, 6031}, 6649, true, true, "CConstLogiQZDlg", nullptr},
+        {7, 4, {6027}, 6649, false, false, "CConstLogiPARVOSDlg", "CConstPhysiPARVOSDlg"},
+        {10, 5, {6028}, 6649, false, false, "CConstLogiPARVOSDlg", "CConstPhysiPARVOSDlg"},
+        {11, 6, {6031}, 6649, false, true, "CConstLogiPARVOMDlg", nullptr},
+        {13, 8, {6031}, 6649, false, true, "CConstLogiPARVOHDlg", nullptr},
+        {14, 9, {6031}, 6649, false, true, "CConstLogiSORNAHDlg", nullptr},
+        {15, 10, {6031}, 6649, false, true, "CConstLogiSORNAMDlg", nullptr},
+        {17, 11, {6028}, 6649, false, false, "CConstLogiSORNASDlg", "CConstPhysiSORNASDlg"},
+        {21, 13, {6028}, 6649, false, false, "CConstLogiSORNASDlg", "CConstPhysiSORNASDlg"},
+        {22, 14, {6027}, 0, false, false, "CConstLogiSORNASDlg", "CConstPhysiSORNASDlg"},
+    };
+    for (const Case& c : cases) {
+        auto e = start(c.code);
+        const editor::Setup s = e->setup();
+        std::string caption = model_testkit::ctlName(c.ctlRow);
+        for (int id : c.suffixes) caption += text(id + 1024);
+        EXPECT_EQ(s.caption, caption) << c.code;
+        EXPECT_EQ(s.warningId, c.warning) << c.code;
+        EXPECT_EQ(s.warning.empty(), c.warning == 0) << c.code;
+        EXPECT_EQ(s.slotCountsShown, c.counts) << c.code;
+        EXPECT_EQ(s.rackButtonsShown, c.rackButtons) << c.code;
+        ASSERT_TRUE(e->OnInitDialog()) << c.code;
+        ASSERT_NE(e->logicalView(), nullptr);
+        ASSERT_NE(e->physicalView(), nullptr);
+        EXPECT_STREQ(e->logicalView()->className(), c.logical) << c.code;
+        if (c.physical != nullptr) {
+            EXPECT_STREQ(e->physicalView()->className(), c.physical) << c.code;
+        }
+        EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
+        EXPECT_EQ(e->physicalView()->m_pConstitutionDlg, e.get());
+    }
+    EXPECT_TRUE(host_.shown.empty());
+}
+
+TEST_F(EditorTest, WarningFollowsTheHiddenKinds)
+{
+    struct Case {
+        std::vector<int> hidden;
+        int code;
+        int warning;
+    };
+    const Case cases[] = {
+        {{BOX_KVD}, 2, 6642}, {{BOX_KVD}, 5, 6642}, {{BOX_KVD}, 6, 6642},
+        {{BOX_KVF}, 7, 6649}, {{BOX_KVF, BOX_KVG}, 7, 0}, {{BOX_KVF, BOX_KVG}, 21, 0},
+        {{BOX_KVF, BOX_KVG}, 4, 6642},
+    };
+    for (const Case& c : cases) {
+        model_testkit::loadNames({c.hidden, 1});
+        auto e = start(c.code);
+        EXPECT_EQ(e->setup().warningId, c.warning) << c.code;
+    }
+    // 6642 names the KVC kind by its display name.
+    model_testkit::loadNames();
+    auto e = start(4);
+    EXPECT_NE(e->setup().warning.find("mounting " + model_testkit::boxName(BOX_KVC) + "."), std::string::npos);
+}
+
+TEST_F(EditorTest, PhysicalViewFollowsTheRackCount)
+{
+    // TAVEL MH has a layout per rack count; KORIN keeps its ten-rack view.
+    struct Case {
+        int code, racks;
+        const char* physical;
+    };
+    const Case cases[] = {
+        {5, 3, "CConstPhysiMH3Dlg"}, {5, 5, "CConstPhysiMH5Dlg"}, {5, 10, "CConstPhysiMH10Dlg"},
+        {4, 3, "CConstPhysiQZDlg"},  {4, 5, "CConstPhysiQZDlg"},  {13, 4, "CConstPhysiPARVOHDlg"},
+    };
+    for (const Case& c : cases) {
+        auto e = start(c.code);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        while (m.GetRackCount() > c.racks) e->PhysicalScreen(m.GetRackCount(), 2);
+        while (m.GetRackCount() < c.racks) e->PhysicalScreen(m.GetRackCount(), 1);
+        ASSERT_EQ(m.GetRackCount(), c.racks);
+        EXPECT_STREQ(e->physicalView()->className(), c.physical) << c.code << " " << c.racks;
+        EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, &m);
+    }
+
+    auto e = start(4);
+    ASSERT_TRUE(e->OnInitDialog());
+    CConstCtrl_Base& m = *e->constCtrl();
+    while (m.GetRackCount() < 10) e->PhysicalScreen(m.GetRackCount(), 1);
+    // An eleventh rack is refused: the view stays.
+    views::ConfigView* before = e->physicalView();
+    e->PhysicalScreen(10, 1);
+    EXPECT_EQ(m.GetRackCount(), 10);
+    EXPECT_EQ(e->physicalView(), before);
+    // Deleting from ten racks leaves racks 0 to 8.
+    e->PhysicalScreen(10, 2);
+    ASSERT_EQ(m.GetRackCount(), 9);
+    EXPECT_EQ(m.racks().back().RackNo, 8);
+
+    // Codes without rack buttons ignore the operation.
+    auto xs = start(0);
+    const int racks = xs->constCtrl()->GetRackCount();
+    xs->PhysicalScreen(racks, 1);
+    EXPECT_EQ(xs->constCtrl()->GetRackCount(), racks);
+}
+
+TEST_F(EditorTest, ArraySlotDisplay)
+{
+    struct Case {
+        int code;
+        int A;
+        std::array<int, 4> X, U, O;
+        editor::SlotDisplay shown;
+    };
+    const Case cases[] = {
+        {0, 24, {}, {}, {3, 0, 0, 0}, {24, 3, 27}},
+        {2, 24, {0, 0}, {}, {2, 3, 0, 0}, {24, 5, 29}},
+        {2, 24, {4, 0}, {}, {0, 0, 0, 0}, {24, 4, 28}},
+        {2, 24, {0, 6}, {}, {0, 0, 0, 0}, {24, 6, 30}},
+        {2, 24, {4, 0}, {}, {1, 2, 0, 0}, {24, 3, 27}},
+        {2, 24, {4, 0}, {}, {0, 2, 0, 0}, {24, 0, 24}},
+        {5, 24, {2, 0, 0, 0}, {}, {9, 1, 3, 0}, {20, 6, 26}},
+        {6, 99, {}, {5, 6, 7, 8}, {1, 0, 2, 0}, {26, 3, 29}},
+        {4, 24, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0}},
+        {13, 24, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto e = start(c.code);
+        model::SlotMarks& m = e->constCtrl()->m_Marks;
+        m.ArraySlotTotal = c.A;
+        for (int p = 0; p < 4; ++p) {
+            m.ArrayOverPerPath[p] = c.X[p];
+            m.PathUsable[p] = c.U[p];
+            m.PathOver[p] = c.O[p];
+        }
+        EXPECT_EQ(e->Get_Array_Slot_Disp(), c.shown) << c.code << " X0 " << c.X[0] << " O0 " << c.O[0];
+    }
+}
+
+TEST_F(EditorTest, ErrorMassageMapsEveryCode)
+{
+    const std::string kvb = model_testkit::boxName(BOX_KVB), kvq = model_testkit::boxName(BOX_KVQ);
+    const std::string kvc = model_testkit::boxName(BOX_KVC), kvd = model_testkit::boxName(BOX_KVD);
+    const std::string kve = model_testkit::boxName(BOX_KVE), kvf = model_testkit::boxName(BOX_KVF);
+    const std::string kvg = model_testkit::boxName(BOX_KVG);
+    const std::string more = " has more rack-mountable numbers than allowed.";
+    struct Case {
+        int code;
+        int id;
+        std::string shown; // empty: the table's text as it stands
+    };
+    const Case cases[] = {
+        {1, 6601, kvb + more}, {2, 6602, kvq + more}, {3, 6603, kvc + more}, {4, 6604, ""},
+        {7, 6607, ""},         {10, 6610, ""},        {17, 6617, ""},        {18, 6618, ""},
+        {19, 6619, ""},        {29, 6629, ""},        {31, 6631, ""},
+        {32, 6632, "Non-exchangeable because of the exchange not between the " + kvc + "'s."},
+        {35, 6635, ""},        {40, 6640, ""},        {47, 6647, ""},        {48, 6648, ""},
+        {51, 6104, kvd + more}, {52, 6105, ""},       {53, 6106, ""},        {54, 6700, ""},
+        {55, 6109, kve + more}, {56, 6109, kvf + more}, {57, 6657, ""},      {66, 6666, ""},
+        {67, 6667, ""},        {68, 6668, kvg + more},
+        {69, 6669, "Cannot be mixed with " + kvf + " and " + kvg + "."},
+        {0, 6699, ""},         {41, 6699, ""},        {45, 6699, ""},        {46, 6699, ""},
+        {49, 6699, ""},        {50, 6699, ""},        {70, 6699, ""},        {99, 6699, ""},
+        {-1, 6699, ""},
+    };
+    CConstitutionDlg e(&host_);
+    e.Set_Language(1);
+    for (const Case& c : cases) {
+        host_.shown.clear();
+        e.ErrorMassage(c.code);
+        ASSERT_EQ(host_.shown.size(), 1u) << c.code;
+        const auto& b = host_.shown[0];
+        EXPECT_EQ(b.helpId, static_cast<unsigned>(c.id + 1024)) << c.code;
+        EXPECT_EQ(b.text, c.shown.empty() ? text(c.id + 1024) : c.shown) << c.code;
+        EXPECT_FALSE(b.text.empty()) << c.code;
+        EXPECT_EQ(b.type, platform::box::Ok | platform::box::IconStop) << c.code;
+    }
+    // Japanese: the id itself, with the names inserted.
+    host_.shown.clear();
+    e.Set_Language(0);
+    e.ErrorMassage(1);
+    EXPECT_EQ(host_.shown.at(0).helpId, 6601u);
+    EXPECT_EQ(host_.shown.at(0).text, kvb + "が搭載可能な台数を超えています。");
+}
+
+// A view that records the selection calls it gets.
+class RecordingView : public views::ConfigView {
+public:
+    RecordingView(const views::ViewClass& cls, std::vector<std::string>& log) : cls_(cls), log_(log) {}
+    const char* className() const override { return cls_.name; }
+    views::Side side() const override { return cls_.side; }
+    void OnInitialUpdate() override {}
+    void SetSelectColor(int s, int d, int a) override
+    {
+        log_.push_back(std::string(side() == views::Side::Logical ? "L" : "P") + " sel " + std::to_string(s) + " " +
+                       std::to_string(d) + " " + std::to_string(a));
+    }
+    void SetSelectColor_PathOver(int p0, int p1, int p2, int p3) override
+    {
+        log_.push_back(std::string(side() == views::Side::Logical ? "L" : "P") + " path " + std::to_string(p0) +
+                       " " + std::to_string(p1) + " " + std::to_string(p2) + " " + std::to_string(p3));
+    }
+    void SetSelectColor_Blue(int b) override
+    {
+        log_.push_back(std::string(side() == views::Side::Logical ? "L" : "P") + " blue " + std::to_string(b));
+    }
+    void invalidate() override {}
+
+private:
+    const views::ViewClass& cls_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(EditorTest, SelectionGoesToTheViewsWithTheMarksTheyHold)
+{
+    struct Case {
+        int code;
+        int racksAfter; // 0: the default rack count
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, 0, {"L sel 4001 0 11", "P sel 4001 0 21"}},
+        {2, 0, {"L sel 4001 0 11", "L blue 13", "P sel 4001 0 21", "P blue 23"}},
+        {4, 0, {"L sel 4001 0 11", "L path 1 2 3 4", "P sel 4001 0 21", "P path 5 6 7 8"}},
+        {5, 10, {"L sel 4001 0 11", "L path 1 2 3 4", "L blue 13", "P sel 4001 0 21", "P path 5 6 7 8",
+                 "P blue 23"}},
+        {5, 5, {"L sel 4001 0 11", "L path 1 2 3 4", "L blue 13"}},
+        // The H and SORNA M views get the editor's own array marks.
+        {13, 0, {"L sel 4001 0 31", "P sel 4001 0 32"}},
+        {15, 0, {"L sel 4001 0 31", "P sel 4001 0 32"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        auto e = start(c.code, [&log](const views::ViewClass& cls) { return std::make_unique<RecordingView>(cls, log); });
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        if (c.racksAfter != 0) {
+            while (m.GetRackCount() > c.racksAfter) e->PhysicalScreen(m.GetRackCount(), 2);
+            while (m.GetRackCount() < c.racksAfter) e->PhysicalScreen(m.GetRackCount(), 1);
+        }
+        views::ConfigView* l = e->logicalView();
+        views::ConfigView* p = e->physicalView();
+        l->m_ArrayOverId = 11;
+        p->m_ArrayOverId = 21;
+        const int lp[] = {1, 2, 3, 4}, pp[] = {5, 6, 7, 8};
+        for (int i = 0; i < 4; ++i) {
+            l->m_PathOverId[i] = lp[i];
+            p->m_PathOverId[i] = pp[i];
+        }
+        l->m_BlueId = 13;
+        p->m_BlueId = 23;
+        e->m_LogiOver = 31;
+        e->m_PhysiOver = 32;
+        log.clear();
+        e->SetSelectColor(4001, 0);
+        EXPECT_EQ(log, c.calls) << c.code;
+        EXPECT_EQ(e->m_SelectId, 4001);
+    }
+}
+
+TEST_F(EditorTest, LauncherOpensTheEditorAndReportsWhatCannotRun)
+{
+    CUnitNameSettings settings;
+    struct Case {
+        int runResult;
+        bool throws;
+        bool systemError;
+    };
+    const Case cases[] = {{1, false, false}, {2, false, false}, {-1, false, true}, {0, true, true}};
+    for (const Case& c : cases) {
+        host_.shown.clear();
+        int model = -1, language = -1;
+        std::string serial = "x";
+        bool viewsMade = false;
+        CNELKToolDlg launcher(
+            [&](CConstitutionDlg& e) {
+                model = e.model();
+                language = e.language();
+                serial = e.serialNo();
+                viewsMade = e.OnInitDialog() && e.logicalView() != nullptr;
+                if (c.throws) throw std::runtime_error("run");
+                return c.runResult;
+            },
+            &host_);
+        launcher.OpenModel(7, "entry", settings, 1);
+        EXPECT_EQ(model, 7);
+        EXPECT_EQ(language, 1);
+        EXPECT_EQ(serial, "");
+        EXPECT_TRUE(viewsMade);
+        if (c.systemError) {
+            ASSERT_EQ(host_.shown.size(), 1u) << c.runResult;
+            EXPECT_EQ(host_.shown[0].helpId, 6699u + 1024);
+            EXPECT_EQ(host_.shown[0].type, platform::box::Ok | platform::box::IconStop);
+        } else {
+            EXPECT_TRUE(host_.shown.empty()) << c.runResult;
+        }
+    }
+}
+
+} // namespace
