@@ -1,5 +1,7 @@
 #include "app/constitution_dlg.h"
 
+#include "app/result_message.h"
+
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kSystemErrorText = 6699;
 constexpr int kKvcNote = 6642;
 constexpr int kKvfNote = 6649;
 constexpr int kKvcKvdNote = 6103;
@@ -26,39 +27,6 @@ constexpr int kLastOwnModel = 23;
 bool in(int v, int first, int last) { return v >= first && v <= last; }
 
 bool isOff(int boxRow) { return BoxDispName[boxRow] == "off"; }
-
-// One row per result code range: the text of the first code, the drive-box
-// rows inserted as %1 and %2 (-1: none).
-struct MessageRow {
-    int first, last;
-    int textId;
-    int insert1 = -1, insert2 = -1;
-};
-
-constexpr MessageRow kMessages[] = {
-    {1, 1, 6601, BOX_KVB},
-    {2, 2, 6602, BOX_KVQ},
-    {3, 3, 6603, BOX_KVC},
-    {4, 31, 6604},
-    {32, 32, 6632, BOX_KVC},
-    {33, 40, 6633},
-    {47, 48, 6647},
-    {51, 51, 6104, BOX_KVD},
-    {52, 53, 6105},
-    {54, 54, 6700},
-    {55, 55, 6109, BOX_KVE},
-    {56, 56, 6109, BOX_KVF},
-    {57, 67, 6657},
-    {68, 68, 6668, BOX_KVG},
-    {69, 69, 6669, BOX_KVF, BOX_KVG},
-};
-
-const MessageRow* messageRow(int code)
-{
-    for (const MessageRow& r : kMessages)
-        if (in(code, r.first, r.last)) return &r;
-    return nullptr;
-}
 
 // Codes whose rack count changes with the rack buttons.
 bool hasRackButtons(int code) { return in(code, 4, 6) || in(code, 11, 15); }
@@ -97,12 +65,6 @@ CConstitutionDlg::~CConstitutionDlg()
 platform::MessageHost& CConstitutionDlg::host() const
 {
     return m_Host != nullptr ? *m_Host : platform::runningHost();
-}
-
-void CConstitutionDlg::showText(int id, unsigned type)
-{
-    const auto full = static_cast<unsigned>(id + kLanguageStep * m_Language);
-    host().DoMessageBox(resources::text(full), type, full);
 }
 
 void CConstitutionDlg::Set_BaseUnit_SN(const std::string& serial)
@@ -375,16 +337,6 @@ void CConstitutionDlg::SetSelectColor(int selectId, int dropId)
 
 void CConstitutionDlg::ErrorMassage(int code)
 {
-    const MessageRow* row = messageRow(code);
-    const int id = row == nullptr ? kSystemErrorText : row->textId + (code - row->first);
-    const unsigned type = platform::box::Ok | platform::box::IconStop;
-    if (row != nullptr && row->insert1 >= 0) {
-        const auto full = static_cast<unsigned>(id + kLanguageStep * m_Language);
-        const std::string first = BoxDispName[row->insert1];
-        const std::string second = row->insert2 >= 0 ? BoxDispName[row->insert2] : std::string();
-        host().DoMessageBox(platform::formatMessage(resources::text(full), {first, second}), type, full);
-    } else {
-        showText(id, type);
-    }
+    editor::showResultMessage(host(), m_Language, code);
     TraceLog("CConstitutionDlg::ErrorMassage, FUNC_OUT, errnum:%d", {code});
 }

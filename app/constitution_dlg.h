@@ -103,7 +103,6 @@ public:
 
 private:
     platform::MessageHost& host() const;
-    void showText(int id, unsigned type);
     // Writes the editor's values into a new view, initialises and links it.
     std::unique_ptr<views::ConfigView> makeView(const views::ViewClass* cls);
     // Replaces a view by a new one of the class; none: m_ScreenError.

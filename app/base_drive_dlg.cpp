@@ -1,0 +1,165 @@
+#include "app/base_drive_dlg.h"
+
+#include <exception>
+#include <vector>
+
+#include "app/result_message.h"
+#include "app/edit_number.h"
+#include "model/settings.h"
+#include "model/trace_log.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr int kLanguageStep = 1024;
+constexpr int kTitle = 6018;
+
+struct KindSet {
+    std::vector<int> rows;
+    std::vector<int> presetOrder; // first shown kind of these gets 1, else KVE; empty: no preset
+};
+
+const KindSet& kindSet(int set)
+{
+    static const KindSet kSets[] = {
+        {{BOX_KVB, BOX_KVQ}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVC}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVE}, {BOX_KVQ, BOX_KVB, BOX_KVC}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE}, {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVE, BOX_KVF}, {BOX_KVQ, BOX_KVB, BOX_KVF}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVE, BOX_KVF}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVF}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVE, BOX_KVF, BOX_KVG}, {BOX_KVQ, BOX_KVB, BOX_KVF, BOX_KVG}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVE, BOX_KVF, BOX_KVG}, {}},
+        {{BOX_KVB, BOX_KVQ, BOX_KVF, BOX_KVG}, {}},
+    };
+    static const KindSet kAll{{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG}, {}};
+    return set >= 0 && set < static_cast<int>(std::size(kSets)) ? kSets[set] : kAll;
+}
+
+bool isOff(int row) { return BoxDispName[row] == "off"; }
+
+bool sameRecord(const ConstData& a, const ConstData& b)
+{
+    return a.Kind == b.Kind && a.UnitID == b.UnitID && a.KvcHalf == b.KvcHalf && a.P_RackNo == b.P_RackNo &&
+           a.P_Height == b.P_Height && a.L_PathNo == b.L_PathNo && a.L_Height == b.L_Height;
+}
+
+} // namespace
+
+platform::MessageHost& CBaseDriveDlg::host() const
+{
+    return m_Host != nullptr ? *m_Host : platform::runningHost();
+}
+
+void CBaseDriveDlg::ErrorMassage(int code)
+{
+    TraceLog("CBaseDriveDlg::ErrorMassage, FUNC_IN");
+    editor::showResultMessage(host(), m_Language, code);
+    TraceLog("CBaseDriveDlg::ErrorMassage, FUNC_OUT, errnum:%d", {code});
+}
+
+void CBaseDriveDlg::OnInitDialog()
+{
+    TraceLog("CBaseDriveDlg::OnInitDialog, FUNC_IN");
+    try {
+        m_Caption = resources::text(static_cast<std::uint32_t>(kTitle + kLanguageStep * m_Language));
+        std::array<int, kRows> preset{};
+        m_Shown.fill(false);
+        for (int r = 0; r < kRows; ++r) m_Labels[r] = BoxDispName[r];
+        const KindSet& set = kindSet(m_pConstCtrl->GetBoxKindSet());
+        for (int r : set.rows) m_Shown[r] = true;
+        if (!set.presetOrder.empty()) {
+            int chosen = BOX_KVE;
+            for (int r : set.presetOrder)
+                if (!isOff(r)) {
+                    chosen = r;
+                    break;
+                }
+            preset[chosen] = 1;
+        }
+        for (int r = 0; r < kRows; ++r) {
+            if (isOff(r)) m_Shown[r] = false;
+            m_EditText[r] = std::to_string(preset[r]);
+        }
+    } catch (const std::exception&) {
+        TraceLog("CBaseDriveDlg::OnInitDialog, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CBaseDriveDlg::OnInitDialog, FUNC_OUT");
+}
+
+void CBaseDriveDlg::restore(const std::vector<ConstData>& backup)
+{
+    const std::string& kvc = BoxDispName[BOX_KVC];
+    for (const ConstData& rec : backup) {
+        if (m_EditMode == 0 || m_EditMode == 1) {
+            m_pConstCtrl->Set_Logical_Data(rec);
+            continue;
+        }
+        if (rec.Kind != kvc) {
+            m_pConstCtrl->Set_Physical_Data(rec);
+            continue;
+        }
+        // A half the check left in place is not added twice.
+        bool present = false;
+        for (const ConstData& now : m_pConstCtrl->records())
+            if (sameRecord(now, rec)) present = true;
+        if (!present) m_pConstCtrl->Set_P_Data_KVC_Array(rec);
+    }
+}
+
+bool CBaseDriveDlg::OnBnClickedOk()
+{
+    TraceLog("CBaseDriveDlg::OnBnClickedOk, FUNC_IN");
+    bool ended = false;
+    try {
+        std::array<int, kRows> v{};
+        for (int r = 0; r < kRows; ++r) v[r] = editor::readEditNumber(m_EditText[r]);
+        std::vector<ConstData> backup;
+        if (m_pConstCtrl->Backup_ConstData(backup, m_EditMode) == 0) {
+            model::BoxCounts c;
+            c.KVB = v[BOX_KVB];
+            c.KVQ = v[BOX_KVQ];
+            c.KVC = v[BOX_KVC];
+            c.KVD = v[BOX_KVD];
+            c.KVE = v[BOX_KVE];
+            c.KVF = v[BOX_KVF];
+            c.KVG = v[BOX_KVG];
+            const int result = m_pConstCtrl->Check_LP_Data_Base(c);
+            if (result == 0) {
+                m_Counts = c;
+                ended = true;
+            } else {
+                ErrorMassage(result);
+                restore(backup);
+            }
+            m_pConstCtrl->Free_BackupConstData(backup);
+        }
+    } catch (const std::exception&) {
+        TraceLog("CBaseDriveDlg::OnBnClickedOk, SYSTEM_ERR");
+        ErrorMassage(99);
+        ended = false;
+    }
+    TraceLog("CBaseDriveDlg::OnBnClickedOk, FUNC_OUT, KVB:%d, KVQ:%d, KVC:%d, KVD:%d, KVE:%d, KVF:%d, KVG:%d",
+             {m_Counts.KVB, m_Counts.KVQ, m_Counts.KVC, m_Counts.KVD, m_Counts.KVE, m_Counts.KVF, m_Counts.KVG});
+    return ended;
+}
+
+void CBaseDriveDlg::OnBnClickedCancel()
+{
+    TraceLog("CBaseDriveDlg::OnBnClickedCancel, FUNC_IN");
+    TraceLog("CBaseDriveDlg::OnBnClickedCancel, FUNC_OUT");
+}
+
+void CBaseDriveDlg::GetDriveBoxCounts(int& kvq, int& kvb, int& kvc, int& kvd, int& kve, int& kvf, int& kvg) const
+{
+    kvq = m_Counts.KVQ;
+    kvb = m_Counts.KVB;
+    kvc = m_Counts.KVC;
+    kvd = m_Counts.KVD;
+    kve = m_Counts.KVE;
+    kvf = m_Counts.KVF;
+    kvg = m_Counts.KVG;
+}

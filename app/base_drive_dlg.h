@@ -1,0 +1,54 @@
+#pragma once
+// The drive-box count dialog of the editor's Base command, without windows:
+// which kind rows it shows, the preset count, and OK, which has the model
+// check (and build) the counts and restores the configuration on refusal.
+#include <array>
+#include <string>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+#include "platform/core/message_host.h"
+
+class CBaseDriveDlg {
+public:
+    // Rows in the order of the drive-box table: KVB, KVQ, KVC, KVD, KVE, KVF, KVG.
+    static constexpr int kRows = 7;
+    // Label and edit control of each row.
+    static constexpr std::array<int, kRows> kLabelIds{1001, 1002, 1003, 1004, 1005, 1011, 1015};
+    static constexpr std::array<int, kRows> kEditIds{1006, 1007, 1008, 1009, 1010, 1012, 1034};
+
+    // host null: the running application's message host.
+    explicit CBaseDriveDlg(platform::MessageHost* host = nullptr) : m_Host(host) {}
+
+    void SetModel(int code) { m_ModelCode = code; }
+    void SetLanguage(int language) { m_Language = language; }
+
+    model::CConstCtrl_Base* m_pConstCtrl = nullptr; // not owned
+    int m_EditMode = 0;
+    CUnitNameSettings m_UnitNameSettings;
+
+    // Texts and rows; the edits' texts are what the user typed.
+    void OnInitDialog();
+    // True when the dialog ends with OK (the counts are stored).
+    bool OnBnClickedOk();
+    void OnBnClickedCancel();
+
+    void GetDriveBoxCounts(int& kvq, int& kvb, int& kvc, int& kvd, int& kve, int& kvf, int& kvg) const;
+    model::BoxCounts counts() const { return m_Counts; }
+
+    void ErrorMassage(int code);
+
+    std::string m_Caption;
+    std::array<std::string, kRows> m_Labels;
+    std::array<bool, kRows> m_Shown{};
+    std::array<std::string, kRows> m_EditText;
+
+private:
+    platform::MessageHost& host() const;
+    void restore(const std::vector<ConstData>& backup);
+
+    platform::MessageHost* m_Host;
+    int m_ModelCode = 0;
+    int m_Language = 0;
+    model::BoxCounts m_Counts;
+};
