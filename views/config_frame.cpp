@@ -352,6 +352,7 @@ void ConfigFrame::Init_RackUnitSize()
             if (size == -1 && cls_.traced) size = kAbsentRackSize;
             rackSizes_[static_cast<std::size_t>(r)] = std::to_string(size);
         }
+        if (onRackSizesShown) onRackSizesShown();
     });
 }
 
@@ -497,6 +498,10 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
     }
     for (int r = 0; r < static_cast<int>(rackSizes_.size()); ++r) {
         const platform::Rect f = rackFieldRect(r, units);
+        if (!paintsRackFields) {
+            canvas.drawText("U", {f.right() + 3, f.y + 1});
+            continue;
+        }
         canvas.setPen(colours::Black);
         canvas.setBrush(colours::Field);
         canvas.drawRectangle(f);

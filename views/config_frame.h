@@ -96,6 +96,8 @@ public:
     // The cell at a point of the view; 0 for none.
     int cellAt(platform::Point p, platform::BaseUnits units) const;
     void paint(platform::Canvas& canvas, platform::BaseUnits units) const;
+    // False where the shell shows the rack-size fields as edit fields of its own.
+    bool paintsRackFields = true;
     // Fonts of the cells and the labels in the view's language.
     platform::FontSpec cellFont() const;
     platform::FontSpec labelFont() const;
@@ -106,6 +108,8 @@ public:
 
     // Called by invalidate(); the shell repaints.
     std::function<void()> onInvalidate;
+    // Called when the view writes the rack-size fields' texts.
+    std::function<void()> onRackSizesShown;
     // Called with -1 or 1 when a drag asks the view to scroll one line.
     std::function<void(int)> onDragScroll;
 

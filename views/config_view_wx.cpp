@@ -2,6 +2,8 @@
 
 #include <wx/evtloop.h>
 
+#include "platform/wx/fonts.h"
+
 namespace views {
 
 // The drag loop: runs until the left button is released or the capture is lost.
@@ -56,6 +58,27 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
     };
     frame_.onInvalidate = [this] { panel_->Refresh(); };
     frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
+    if (frame_.side() == Side::Physical) {
+        // Sizes are typed into real fields: digits only, two at most.
+        frame_.paintsRackFields = false;
+        const wxFont font = platform::wx::makeFont({frame_.labelFont().face, 78});
+        for (int r = 0; r < static_cast<int>(frame_.rackSizeTexts().size()); ++r) {
+            const platform::Rect f = frame_.rackFieldRect(r, kUnits);
+            // Wider to the left by the native field's own padding, so two digits show whole.
+            constexpr int kPadding = 14;
+            auto* field = new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - kPadding, f.y),
+                                                       wxSize(f.w + kPadding, f.h), 2);
+            field->SetFont(font);
+            field->show(frame_.rackSizeTexts()[static_cast<std::size_t>(r)]);
+            field->onChange = [this, r](const std::string& text) {
+                frame_.rackSizeTexts()[static_cast<std::size_t>(r)] = text;
+            };
+            fields_.push_back(field);
+        }
+        frame_.onRackSizesShown = [this] {
+            for (std::size_t r = 0; r < fields_.size(); ++r) fields_[r]->show(frame_.rackSizeTexts()[r]);
+        };
+    }
 }
 
 wxRect ConfigViewWindow::clientRect(int id) const

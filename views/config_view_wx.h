@@ -3,8 +3,10 @@
 // its cells taking the mouse. A drag runs while the left button is held, in
 // the view's own window (source and target are always cells of one view).
 #include <memory>
+#include <vector>
 
 #include "platform/wx/canvas_panel.h"
+#include "platform/wx/digit_field.h"
 #include "views/config_frame.h"
 #include "views/drag_cell.h"
 
@@ -20,6 +22,8 @@ public:
     static constexpr platform::BaseUnits kUnits{6, 13};
     // A cell's rectangle in the panel's client coordinates.
     wxRect clientRect(int id) const;
+    // The rack-size fields of a physical view, one per rack.
+    const std::vector<platform::wx::DigitField*>& rackFields() const { return fields_; }
     // Opens the drive-kind dialog of a right click; null: the click does nothing.
     DriveDialogRunner runDriveDialog;
 
@@ -30,6 +34,7 @@ private:
     ConfigFrame& frame_;
     platform::wx::CanvasPanel* panel_;
     std::unique_ptr<ViewCells> cells_;
+    std::vector<platform::wx::DigitField*> fields_;
 };
 
 } // namespace views

@@ -210,4 +210,24 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
     EXPECT_EQ(e.views_[1]->cellText(5005).substr(0, 3), "kvb");
 }
 
+TEST(ConfigViewsOnScreen, RackSizeFieldsTakeTwoDigits)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views sizes";
+    Editor e(4, "", 10, 1, title);
+    const probe::Window w = shown(title);
+    platform::wx::DigitField* field = e.windows_[1]->rackFields().at(1);
+    EXPECT_EQ(field->GetValue(), "42");
+    field->SetFocus();
+    field->SelectAll();
+    pump(std::chrono::milliseconds(100));
+    for (unsigned long key : {'3', 'x', '7', '9'}) probe::key(key);
+    EXPECT_TRUE(probe::eventually([&] {
+        wxTheApp->Yield(true);
+        return field->GetValue() == "37";
+    })) << field->GetValue();
+    EXPECT_EQ(e.views_[1]->Get_RackUnitSize(1), 37);
+}
+
 } // namespace
