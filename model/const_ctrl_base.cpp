@@ -706,19 +706,19 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
 
 void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
 {
-    logicalNumberingQz(kBase, 0, GetPathCount(), 0);
+    logicalNumberingQz(kBase, {.FirstPath = 0, .EndPath = GetPathCount()});
 }
 
-void CConstCtrl_Base::logicalNumberingQz(const char* className, int firstPath, int endPath, int firstNumber)
+void CConstCtrl_Base::logicalNumberingQz(const char* className, const PathGroup& group)
 {
     int spot = 0, path = 0, height = 0;
     guarded(className, "Create_UnitID_for_Logical_QZ",
         [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
-            int number = firstNumber;
+            int number = group.FirstNumber;
             for (height = 0; height < kHeights; ++height)
-                for (path = firstPath; path < endPath; ++path) {
+                for (path = group.FirstPath; path < group.EndPath; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
                     ConstData rec = recordAt(i);
@@ -730,14 +730,14 @@ void CConstCtrl_Base::logicalNumberingQz(const char* className, int firstPath, i
 
 void CConstCtrl_Base::Create_UnitID_for_Physical()
 {
-    physicalNumbering(className(), nullptr, 3);
+    physicalNumbering({.MarkCount = 3});
 }
 
-void CConstCtrl_Base::physicalNumbering(const char* className, const std::string* unnumbered, int markCount,
-                                         bool halvesApart, bool keepUnnumbered, int secondGroupPath)
+void CConstCtrl_Base::physicalNumbering(const NumberingRule& rule)
 {
     int spot = 0, rack = 0, pos = 0;
-    guarded(className, "Create_UnitID_for_Physical",
+    const bool halvesApart = rule.Halves == KvcNumbers::Apart;
+    guarded(className(), "Create_UnitID_for_Physical",
         [&] { return traceValues(" SpotCode=%d rack=%d height=%d", spot, rack, pos); },
         [&] {
             spot = 1;
@@ -747,13 +747,13 @@ void CConstCtrl_Base::physicalNumbering(const char* className, const std::string
                     const int i = Search_Physical_Data(rack, pos);
                     if (i == -1) continue;
                     ConstData rec = recordAt(i);
-                    if (unnumbered && rec.Kind == *unnumbered) {
-                        if (keepUnnumbered) continue;
+                    if (rule.Unnumbered && rec.Kind == *rule.Unnumbered) {
+                        if (rule.KeepUnnumbered) continue;
                         rec.UnitID.clear();
                         replaceAt(i, rec);
                         continue;
                     }
-                    int& number = secondGroupPath != 0 && rec.L_PathNo >= secondGroupPath ? second : first;
+                    int& number = rule.SecondGroupPath != 0 && rec.L_PathNo >= rule.SecondGroupPath ? second : first;
                     const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
                     // Apart, the "B" half takes the higher number in whichever order the walk meets them.
                     auto numberOf = [&](const ConstData& r) {
@@ -775,7 +775,7 @@ void CConstCtrl_Base::physicalNumbering(const char* className, const std::string
                     spot = 1;
                 }
             spot = 3;
-            updateMarkPhysiCellIds(markCount);
+            updateMarkPhysiCellIds(rule.MarkCount);
         });
 }
 

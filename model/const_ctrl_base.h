@@ -105,6 +105,63 @@ struct CountLimit {
     int Code;
 };
 
+// The numbers of the two halves of a KVC box: one number for both, or a number each
+// (the lower on the first half).
+enum class KvcNumbers { Shared, Apart };
+
+// The numbering a generated configuration gets.
+enum class Numbering { Logical, LogicalQz };
+
+// What the logical count does with a half "a": counts it as two halves, and with
+// CountAndFlag also sets the half-"a" flag.
+enum class LoneHalves { Count, CountAndFlag };
+
+// Which cables a selected box's count takes: toward every neighbour, or only toward
+// neighbours in another rack.
+enum class CableScope { Path, Rack };
+
+// The physical numbering walk.
+struct NumberingRule {
+    const std::string* Unnumbered = nullptr;   // records of this kind lose their number ...
+    bool KeepUnnumbered = false;               // ... or keep it as it is
+    int MarkCount = 0;                         // afterwards the first MarkCount over marks get their cell ids
+    KvcNumbers Halves = KvcNumbers::Shared;
+    int SecondGroupPath = 0;                   // not 0: records at that logical path and above count from #24
+};
+
+// The logical "QZ" numbering of a group of paths [FirstPath, EndPath) from FirstNumber.
+struct PathGroup {
+    int FirstPath = 0;
+    int EndPath = 0;
+    int FirstNumber = 0;
+};
+
+// The logical side packed into the racks in logical order.
+struct RackFitRule {
+    int StartUnits = 0;       // units rack 0 holds before the first box (a controller off the paths)
+    bool StopAtGap = false;   // the walk ends at the first empty place
+};
+
+// Logical places from the physical layout.
+struct LogicalDeriveRule {
+    int CursorPaths = 0;      // the paths the cursor runs over (0: all)
+    bool SkipHeld = false;    // pass over every place another record still holds
+};
+
+// Physical places from the logical layout.
+struct PhysicalDeriveRule {
+    bool FailWhenNoRoom = false;   // no rack left for a box raises the internal failure; else the rest stays unplaced
+    bool EveryPlace = false;       // the walk goes on past empty places (paths of different heights)
+};
+
+// The boxes a controller cable count walks: paths [FirstPath, EndPath) (EndPath -1:
+// all), up to the first empty place, not counting records of the kind NotCounted.
+struct CableWalk {
+    const std::string* NotCounted = nullptr;
+    int FirstPath = 0;
+    int EndPath = -1;
+};
+
 class CConstCtrl_Base {
 public:
     CConstCtrl_Base();
@@ -291,11 +348,11 @@ protected:
     // (notCounted), and pass over a reserved origin. firstHeight: the height of each
     // path's first drive box, which the controller box feeds.
     int pathCables(int path, const std::string* notCounted = nullptr);
-    int controllerCables(const std::string* notCounted = nullptr, int firstPath = 0, int endPath = -1);
+    int controllerCables(const CableWalk& walk = {});
     int betweenRackCables();
     int pathNeighbourCables(int path, int height);
     int rackNeighbourCables(int path, int height, int rack);
-    int selectedBoxCables(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight = 0);
+    int selectedBoxCables(int rack, int pos, const std::string& ctlName, CableScope scope, int firstHeight = 0);
 
     // ---- Walks the model classes share, with the model's own layout ----
     // The first count above its maximum gives its code; then total above maxTotal 4,
@@ -309,13 +366,12 @@ protected:
     int generateBoxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order, int cursorPaths = 0);
     // After generating: Check_Logical_Data and the logical numbering (QZ or base);
     // any failure leaves no record at all.
-    int finishGeneration(int result, bool qzNumbering);
-    // Counts the records of each kind in logical order (a half "a" counts as two halves
-    // and, with flagLoneHalf, sets the half-"a" flag); 99 when a KVC half lacks its partner.
-    int countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf);
+    int finishGeneration(int result, Numbering numbering);
+    // Counts the records of each kind in logical order; 99 when a KVC half lacks its partner.
+    int countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], LoneHalves loneHalves);
     void countPhysical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT]) const;
     // The logical side packed into the racks in logical order: 0, 18, or 99.
-    int rackFitLogical(const ModelLayout& layout, int startUnits, bool stopAtGap);
+    int rackFitLogical(const ModelLayout& layout, const RackFitRule& rule);
     // Each rack from its highest occupied position down: 0, or 18.
     int rackFitPhysical(const ModelLayout& layout);
     // Check_Physical_Data: the controller (33, 47, any other failure 25), the counts of
@@ -325,29 +381,25 @@ protected:
     int pathSlotSum(std::span<const BoxKind> kinds, int limit);
     // Controller-only mode of the off-path models: the controller gets (-2, -2) back.
     int restoreControllerOffPath(const std::string& ctlName);
-    // Logical places from the physical layout, the cursor over cursorPaths paths (0: all);
-    // with skipHeld it passes over every place another record still holds. 0, or 99
-    // for a KVC half without partner.
-    int deriveLogical(const ModelLayout& layout, int cursorPaths = 0, bool skipHeld = false);
-    // Physical places from the logical layout, up to the first empty place. With no
-    // rack left for a box, failWhenNoRoom raises the internal failure, else the rest
-    // stays unplaced.
-    // everyPlace: the walk goes on past empty places (paths of different heights);
-    // the second half of a KVC box always shares its first half's place.
-    void derivePhysical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace = false);
+    // Logical places from the physical layout: 0, or 99 for a KVC half without partner.
+    int deriveLogical(const ModelLayout& layout, const LogicalDeriveRule& rule = {});
+    // Physical places from the logical layout, up to the first empty place unless the
+    // rule says every place; the second half of a KVC box always shares its first
+    // half's place.
+    void derivePhysical(const ModelLayout& layout, const PhysicalDeriveRule& rule);
     // Kind set of a cell of rack 0: 2 for the controller's cell, or the empty cell of a
     // missing controller; driveSet otherwise.
     int rack0KindSet(const std::string& ctlName, int pos, int driveSet);
     // Empties the array mark and the marks of the first paths.
     void clearOverMarks(int paths);
-    // Default configuration of the off-path models: the controller, and one box of the
-    // first shown kind of kinds at (0, 0) (a KVC pair at (0, 0) and (1, 0), numbered
-    // #00 and #01 with halvesApart, else both #00); into the current and default records.
     // Default configuration of the models whose controller stands on a path: the
     // controller alone, #00, into the current and default records.
     void createDefaultOnPath(const ModelLayout& layout, const std::string& serialNo);
+    // Default configuration of the off-path models: the controller, and one box of the
+    // first shown kind of kinds at (0, 0) (a KVC pair at (0, 0) and (1, 0), numbered as
+    // halves says); into the current and default records.
     void createDefaultOffPath(const ModelLayout& layout, std::span<const BoxKind> kinds, const std::string& serialNo,
-                                bool halvesApart);
+                              KvcNumbers halves);
 
     std::vector<ConstData> m_ConstData;
     std::vector<ConstData> m_DefaultConstData;
@@ -360,15 +412,10 @@ protected:
     int m_BaseUnitDriveType = 0;
     CUnitNameSettings m_UnitNameSettings;
 
-    // Physical numbering walk: records of the kind *unnumbered (if given) lose their
-    // number; afterwards the first markCount over marks get their physical cell ids.
-    // halvesApart: the halves of a KVC box take two numbers, the lower on the "A" half.
-    // keepUnnumbered: records of the kind *unnumbered keep their number instead.
-    // secondGroupPath (when not 0): records at that logical path and above are numbered from #24.
-    void physicalNumbering(const char* className, const std::string* unnumbered, int markCount,
-                            bool halvesApart = false, bool keepUnnumbered = false, int secondGroupPath = 0);
-    // "#%02d" numbers in logical order over paths [firstPath, endPath) from firstNumber.
-    void logicalNumberingQz(const char* className, int firstPath, int endPath, int firstNumber);
+    // "#%02d" numbers in physical order, traced under the model's class name.
+    void physicalNumbering(const NumberingRule& rule);
+    // "#%02d" numbers in logical order over one group of paths.
+    void logicalNumberingQz(const char* className, const PathGroup& group);
     void updateMarkPhysiCellIds(int markCount);
 
 private:

@@ -14,7 +14,6 @@ constexpr int kMaxBoxesPerPath = 12;
 constexpr BoxKind kKinds[] = {
     {BOX_KVE, 2, 12, 1}, {BOX_KVF, 4, 60, 0}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
 };
-constexpr ModelLayout kLayout{CConstCtrl_KORIN::kControllerRow, kControllerUnits, {kOffPath, kOffPath}, kKinds};
 
 // A KVD box is never generated, but a loaded one is judged by the slot and path rules.
 constexpr BoxKind kKvd{BOX_KVD, 2, 84, 1};
@@ -23,13 +22,23 @@ constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4],
 
 // The last box may pass the limit and is marked; a KVD that passes it is refused
 // at once, leaving the marks as the check left them.
-constexpr SlotLimitRule kArrayRule{1152, result::kArraySlotsOver, 0, 0, false, -1, 0, false};
-constexpr SlotLimitRule kPathRule{288, result::kPathSlotsOver, 0, 0, false};
+constexpr SlotLimitRule kArrayRule{
+    .Limit = 1152, .ResultCode = result::kArraySlotsOver, .RestoreOnKvdRefusal = false, .OverPerPath = false};
+constexpr SlotLimitRule kPathRule{.Limit = 288, .ResultCode = result::kPathSlotsOver, .RestoreOnKvdRefusal = false};
 
 } // namespace
 
-const ModelLayout& CConstCtrl_LUMIS::layout() const
+// KORIN's racks and controller with the LUMIS kinds, numbered by the base form,
+// with drive-slot marks.
+const DriveSlotLayout& CConstCtrl_LUMIS::layout() const
 {
+    static const DriveSlotLayout kLayout = [] {
+        DriveSlotLayout l = korinLayout();
+        l.Model.Kinds = kKinds;
+        l.Generated = Numbering::Logical;
+        l.ClearsMarks = true;
+        return l;
+    }();
     return kLayout;
 }
 
@@ -58,14 +67,14 @@ int CConstCtrl_LUMIS::Check_Logical_Data()
     return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(layout(), n, false)) return r;
+        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
         if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
-        return rackFitLogical(layout(), kControllerUnits, false);
+        return rackFitLogical(shared(), {.StartUnits = kControllerUnits});
     });
 }
 
@@ -76,7 +85,7 @@ int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(layout(), n, false)) return r;   // KVC partners
+        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;   // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
         return Check_Drive_Num_Path_slot();
     });
@@ -85,7 +94,7 @@ int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
 int CConstCtrl_LUMIS::Create_Logical_Data()
 {
     // No slot check afterwards: the derived side stays as it is.
-    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogicalSide(); });
+    return DriveSlotFamily::Create_Logical_Data();
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_1Path()
@@ -101,9 +110,4 @@ int CConstCtrl_LUMIS::Check_Drive_Num_Array_slot()
 int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
 {
     return markPathSlots(kSlotKinds, kPathRule);
-}
-
-void CConstCtrl_LUMIS::ClearSelectMark()
-{
-    clearOverMarks(GetPathCount());
 }

@@ -15,15 +15,13 @@ public:
     int Check_Drive_Num_Path_slot() override;
     int Check_Drive_Num_1Path() override;
     int Check_Drive_Num_Array_slot() override;
-    void ClearSelectMark() override;
 
     int CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kve, int kvf) override;
     int Check_1Path_Box_Max();
 
 protected:
     const char* className() const override { return "CConstCtrl_LUMIS"; }
-    const model::ModelLayout& layout() const override;
+    const model::DriveSlotLayout& layout() const override;
     std::vector<model::KindCount> generationOrder(const model::BoxCounts& c) const override;
-    int driveKindSet() const override { return 8; }
-    bool qzNumbering() const override { return false; }
+    int driveKindSet(const std::string&) const override { return 8; }
 };

@@ -12,18 +12,20 @@ constexpr BoxKind kParvoKinds[] = {
     {BOX_KVE, 2, 0, 1}, {BOX_KVF, 4, 0, 0}, {BOX_KVQ, 2, 0, 1}, {BOX_KVB, 2, 0, 1},
 };
 
-constexpr ParvoLayout kOffPathLayout{10, 4, 4, false, true};
-constexpr ParvoLayout kOnPathLayout{2, 2, 2, true, false};
+constexpr ParvoLayout kOffPathLayout{
+    .MaxRacks = 10, .MinFirstRack = 4, .ControllerUnits = 4, .ControllerOnPath = false, .NeedsDriveBox = true};
+constexpr ParvoLayout kOnPathLayout{
+    .MaxRacks = 2, .MinFirstRack = 2, .ControllerUnits = 2, .ControllerOnPath = true, .NeedsDriveBox = false};
 
 // Paths 4 to 7 are numbered from #24 on.
 constexpr int kSecondGroupNumber = 24;
 
-// Box total, per path, KVQ, KVB, KVE, KVF, KVG (PARVO H: without the DKB option).
-constexpr ParvoLimits kParvoH{24, 6, 24, 24, 24, 24, 0};
-constexpr ParvoLimits kParvoM2{16, 8, 16, 16, 16, 8, 0};
-constexpr ParvoLimits kParvoM3{24, 12, 24, 24, 24, 12, 0};
-constexpr ParvoLimits kParvoS0{5, 5, 4, 4, 0, 2, 0};
-constexpr ParvoLimits kParvoS1{8, 8, 7, 7, 7, 4, 0};
+// PARVO H: without the DKB option.
+constexpr ParvoLimits kParvoH{.BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 0};
+constexpr ParvoLimits kParvoM2{.BoxTotal = 16, .BoxPerPath = 8, .KVQ = 16, .KVB = 16, .KVE = 16, .KVF = 8, .KVG = 0};
+constexpr ParvoLimits kParvoM3{.BoxTotal = 24, .BoxPerPath = 12, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 12, .KVG = 0};
+constexpr ParvoLimits kParvoS0{.BoxTotal = 5, .BoxPerPath = 5, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 0};
+constexpr ParvoLimits kParvoS1{.BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 0};
 
 } // namespace
 
@@ -91,20 +93,21 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
 {
-    logicalNumberingQz(className(), 0, 4, 0);
-    if (Get_ONOFF_DKB() == 1) logicalNumberingQz(className(), 4, 8, kSecondGroupNumber);
+    logicalNumberingQz(className(), {.FirstPath = 0, .EndPath = 4});
+    if (Get_ONOFF_DKB() == 1)
+        logicalNumberingQz(className(), {.FirstPath = 4, .EndPath = 8, .FirstNumber = kSecondGroupNumber});
 }
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    physicalNumbering(className(), &ctl, 0, false, true, 4);
+    physicalNumbering({.Unnumbered = &ctl, .KeepUnnumbered = true, .SecondGroupPath = 4});
 }
 
 // Paths 0 to 3, then paths 4 to 7, each up to its first empty place.
 int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
 {
-    return controllerCables(nullptr, 0, 4) + controllerCables(nullptr, 4, 8);
+    return controllerCables({.FirstPath = 0, .EndPath = 4}) + controllerCables({.FirstPath = 4, .EndPath = 8});
 }
 
 const ParvoLimits& CConstCtrl_PARVOH_H::limits() const { return kParvoH; }
@@ -128,7 +131,7 @@ int CConstCtrl_PARVOM::Check_Logical_Data_Path()
 void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    physicalNumbering(className(), &ctl, 0, false, true, 0);
+    physicalNumbering({.Unnumbered = &ctl, .KeepUnnumbered = true});
 }
 
 const ParvoLimits& CConstCtrl_PARVOM_M2::limits() const { return kParvoM2; }

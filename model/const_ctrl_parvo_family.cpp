@@ -123,7 +123,7 @@ void ParvoFamily::Create_LP_Data_Default(std::string serialNo)
     if (layout().ControllerOnPath)
         createDefaultOnPath(sharedLayout(), serialNo);
     else
-        createDefaultOffPath(sharedLayout(), kinds(), serialNo, false);
+        createDefaultOffPath(sharedLayout(), kinds(), serialNo, KvcNumbers::Shared);
 }
 
 void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
@@ -190,7 +190,7 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
 
 int ParvoFamily::Create_LP_Data_Base(const BoxCounts& c)
 {
-    return finishGeneration(Create_LP_Data_Base_Normal(c), true);
+    return finishGeneration(Create_LP_Data_Base_Normal(c), Numbering::LogicalQz);
 }
 
 int ParvoFamily::Create_LP_Data_Base_Normal(const BoxCounts& c)
@@ -245,14 +245,14 @@ int ParvoFamily::Check_Logical_Data()
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         const ModelLayout shared = sharedLayout();
         int count[BOX_ROW_COUNT];
-        if (int r = countLogical(shared, count, false)) return r;
+        if (int r = countLogical(shared, count, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(countsOf(count));
         if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
         if (r != 0) return r;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         if (int p = pathRule()) return p;
         // Off the paths the controller fills rack 0 first; on the path the walk meets it.
-        return rackFitLogical(shared, layout().ControllerOnPath ? 0 : layout().ControllerUnits, false);
+        return rackFitLogical(shared, {.StartUnits = layout().ControllerOnPath ? 0 : layout().ControllerUnits});
     });
 }
 
@@ -278,13 +278,13 @@ int ParvoFamily::Create_Logical_Data()
 {
     return guarded(className(), "Create_Logical_Data", [&] {
         if (!layout().ControllerOnPath && m_CtlOnlyFlag == 1) return restoreControllerOffPath(GetModelName());
-        return deriveLogical(sharedLayout(), cursorPaths(), skipHeldPlaces());
+        return deriveLogical(sharedLayout(), {.CursorPaths = cursorPaths(), .SkipHeld = skipHeldPlaces()});
     });
 }
 
 void ParvoFamily::Create_Physical_Data()
 {
-    derivePhysical(sharedLayout(), false, !stopAtFirstEmpty());
+    derivePhysical(sharedLayout(), {.FailWhenNoRoom = false, .EveryPlace = !stopAtFirstEmpty()});
 }
 
 int ParvoFamily::GetSelectKindSet(int x, int height, int physical, std::string)
@@ -302,8 +302,9 @@ void ParvoFamily::Backup_BaseUnit(std::vector<ConstData>& array)
 
 // ---------------------------------------------------------------- cable counts
 
-int ParvoFamily::onPathSelectCables(int rack, int pos, bool rackCount)
+int ParvoFamily::onPathSelectCables(int rack, int pos, CableScope scope)
 {
+    const bool rackCount = scope == CableScope::Rack;
     int spot = 0;
     return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d", spot); },
@@ -334,7 +335,7 @@ int ParvoFamily::GetENC_CableNum_CTL(int)
 {
     if (!cablesPassController()) return controllerCables();
     const std::string ctl = GetModelName();
-    return controllerCables(&ctl);
+    return controllerCables({.NotCounted = &ctl});
 }
 
 int ParvoFamily::GetENC_BetweenRack(int)
@@ -344,14 +345,14 @@ int ParvoFamily::GetENC_BetweenRack(int)
 
 int ParvoFamily::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
 {
-    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, true);
-    return selectedBoxCables(rack, pos, GetModelName(), true);
+    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, CableScope::Rack);
+    return selectedBoxCables(rack, pos, GetModelName(), CableScope::Rack);
 }
 
 int ParvoFamily::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
-    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, false);
-    return selectedBoxCables(rack, pos, GetModelName(), false);
+    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, CableScope::Path);
+    return selectedBoxCables(rack, pos, GetModelName(), CableScope::Path);
 }
 
 int ParvoFamily::Get_SelDrive_CableRack_Sub(int path, int height, int rack)

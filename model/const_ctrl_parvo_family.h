@@ -115,8 +115,8 @@ protected:
     int weightedCount(const BoxCounts& counts, int largeWeight) const;
     static BoxCounts countsOf(const int (&count)[BOX_ROW_COUNT]);
     // Cables of the box at a physical place when the controller stands on path 0:
-    // 2 toward each neighbour on its path (in another rack, with rackCount).
-    int onPathSelectCables(int rack, int pos, bool rackCount);
+    // 2 toward each neighbour on its path (in the rack scope: in another rack).
+    int onPathSelectCables(int rack, int pos, CableScope scope);
 };
 
 } // namespace model

@@ -355,18 +355,18 @@ int CConstCtrl_Base::pathCables(int path, const std::string* notCounted)
     });
 }
 
-int CConstCtrl_Base::controllerCables(const std::string* notCounted, int firstPath, int endPath)
+int CConstCtrl_Base::controllerCables(const CableWalk& walk)
 {
     int path = 0, height = 0;
     return guarded(className(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = endPath < 0 ? GetPathCount() : endPath;
+        const int paths = walk.EndPath < 0 ? GetPathCount() : walk.EndPath;
         int boxes = 0;
         for (height = 0; height < kHeights; ++height)
-            for (path = firstPath; path < paths; ++path) {
+            for (path = walk.FirstPath; path < paths; ++path) {
                 if (height == 0 && path == 0 && reservedOrigin()) continue;
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) return boxes;
-                if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
+                if (!walk.NotCounted || recordAt(i).Kind != *walk.NotCounted) ++boxes;
             }
         return boxes;
     });
@@ -427,8 +427,9 @@ int CConstCtrl_Base::rackNeighbourCables(int path, int height, int rack)
         });
 }
 
-int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctlName, bool rackCount, int firstHeight)
+int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctlName, CableScope scope, int firstHeight)
 {
+    const bool rackCount = scope == CableScope::Rack;
     int spot = 0;
     return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d rackno=%d height=%d", spot, rack, pos); },
@@ -513,12 +514,22 @@ int CConstCtrl_Base::generateBoxes(const ModelLayout& layout, Slot start, std::s
         const std::string serial = Get_BaseUnit_SerialNo();
         Delete_Logical_Data();
         Delete_Physical_Data();
-        append({controllerName(layout.CtlRow), "", serial, "", layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0});
+        append({.Kind = controllerName(layout.CtlRow),
+                .SerialNo = serial,
+                .L_PathNo = layout.CtlPlace.Path,
+                .L_Height = layout.CtlPlace.Height,
+                .P_RackNo = 0,
+                .P_Height = 0});
         const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
         int rack = 0, pos = 1, used = layout.CtlUnits;
         Slot cursor = start;
         auto placeAtCursor = [&](int row, const char* half) {
-            append({boxName(row), "", "", half, cursor.Path, cursor.Height, rack, pos});
+            append({.Kind = boxName(row),
+                    .KvcHalf = half,
+                    .L_PathNo = cursor.Path,
+                    .L_Height = cursor.Height,
+                    .P_RackNo = rack,
+                    .P_Height = pos});
             cursor = nextSlot(cursor, paths);
         };
         for (const KindCount& kc : order) {
@@ -541,12 +552,12 @@ int CConstCtrl_Base::generateBoxes(const ModelLayout& layout, Slot start, std::s
     });
 }
 
-int CConstCtrl_Base::finishGeneration(int result, bool qzNumbering)
+int CConstCtrl_Base::finishGeneration(int result, Numbering numbering)
 {
     return guarded(className(), "Create_LP_Data_Base", [&] {
         if (result == 0) result = Check_Logical_Data();
         if (result == 0) {
-            if (qzNumbering)
+            if (numbering == Numbering::LogicalQz)
                 Create_UnitID_for_Logical_QZ();
             else
                 Create_UnitID_for_Logical();
@@ -558,7 +569,7 @@ int CConstCtrl_Base::finishGeneration(int result, bool qzNumbering)
     });
 }
 
-int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], bool flagLoneHalf)
+int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], LoneHalves loneHalves)
 {
     std::fill(std::begin(count), std::end(count), 0);
     const int paths = GetPathCount();
@@ -572,7 +583,7 @@ int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_RO
                 ++count[k->Row];
             } else if (rec.IsLoneHalf()) {
                 count[BOX_KVC] += 2;   // its second half is not on this side
-                if (flagLoneHalf) m_KVC_a_Flag = 1;
+                if (loneHalves == LoneHalves::CountAndFlag) m_KVC_a_Flag = 1;
             } else {
                 if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return result::kOutOfStep;
                 ++count[BOX_KVC];
@@ -593,15 +604,15 @@ void CConstCtrl_Base::countPhysical(const ModelLayout& layout, int (&count)[BOX_
         }
 }
 
-int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, int startUnits, bool stopAtGap)
+int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, const RackFitRule& rule)
 {
     const int paths = GetPathCount();
-    int rack = 0, used = startUnits;
+    int rack = 0, used = rule.StartUnits;
     for (int h = 0; h < kHeights; ++h)
         for (int p = 0; p < paths; ++p) {
             const int i = Search_Logical_Data(p, h);
             if (i == -1) {
-                if (stopAtGap) return 0;
+                if (rule.StopAtGap) return 0;
                 continue;
             }
             const ConstData& rec = recordAt(i);
@@ -682,21 +693,21 @@ int CConstCtrl_Base::restoreControllerOffPath(const std::string& ctlName)
     for (int pos = 0; pos < kPositions; ++pos) {
         const int found = Search_Physical_Data(0, pos);
         if (found != -1 && recordAt(found).Kind == ctlName) {
-            replaceAt(found, {ctlName, "", "", "", kOffPath, kOffPath, 0, pos});
+            replaceAt(found, {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = pos});
             return 0;
         }
     }
-    insertAt(0, {ctlName, "", "", "", kOffPath, kOffPath, 0, 0});
+    insertAt(0, {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = 0});
     return 0;
 }
 
-int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, int cursorPaths, bool skipHeld)
+int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, const LogicalDeriveRule& rule)
 {
     const std::string& ctl = controllerName(layout.CtlRow);
-    const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
+    const int paths = rule.CursorPaths > 0 ? rule.CursorPaths : GetPathCount();
     // Never two records on one place: pass over every place still held.
     auto skip = [&](Slot& cursor) {
-        if (skipHeld)
+        if (rule.SkipHeld)
             while (cursor.Height <= kMaxHeight && findLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
     };
     // A reserved origin is never given out: the walk starts past it.
@@ -728,7 +739,7 @@ int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, int cursorPaths, b
     return 0;
 }
 
-void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, bool failWhenNoRoom, bool everyPlace)
+void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, const PhysicalDeriveRule& rule)
 {
     int rack = 0, pos = 0, used = 0;
     if (layout.offPath()) {
@@ -750,7 +761,7 @@ void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, bool failWhenNoR
             if (h == 0 && p == 0 && reservedOrigin()) continue;
             const int i = Search_Logical_Data(p, h);
             if (i == -1) {
-                if (everyPlace) continue;
+                if (rule.EveryPlace) continue;
                 return;
             }
             ConstData copy = recordAt(i);
@@ -776,7 +787,7 @@ void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, bool failWhenNoR
                 } while (rack < GetRackCount() && GetRackUnitSize(rack) < units);
                 if (rack >= GetRackCount()) {
                     // Never a rack that does not exist.
-                    if (failWhenNoRoom) throw ModelInternalError("no rack left for a box");
+                    if (rule.FailWhenNoRoom) throw ModelInternalError("no rack left for a box");
                     noRoom = true;
                     copy.P_RackNo = copy.P_Height = -1;
                     replaceAt(i, copy);
@@ -811,26 +822,43 @@ int CConstCtrl_Base::rack0KindSet(const std::string& ctlName, int pos, int drive
 void CConstCtrl_Base::createDefaultOnPath(const ModelLayout& layout, const std::string& serialNo)
 {
     guarded(className(), "Create_LP_Data_Default", [&] {
-        const ConstData ctl{controllerName(layout.CtlRow), formatUnitId(0), serialNo, "",
-                            layout.CtlPlace.Path, layout.CtlPlace.Height, 0, 0};
+        const ConstData ctl{.Kind = controllerName(layout.CtlRow),
+                            .UnitID = formatUnitId(0),
+                            .SerialNo = serialNo,
+                            .L_PathNo = layout.CtlPlace.Path,
+                            .L_Height = layout.CtlPlace.Height,
+                            .P_RackNo = 0,
+                            .P_Height = 0};
         m_ConstData.push_back(ctl);
         m_DefaultConstData.push_back(ctl);
     });
 }
 
 void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<const BoxKind> kinds,
-                                             const std::string& serialNo, bool halvesApart)
+                                             const std::string& serialNo, KvcNumbers halves)
 {
     guarded(className(), "Create_LP_Data_Default", [&] {
         std::vector<ConstData> records;
-        records.push_back({controllerName(layout.CtlRow), "", serialNo, "", kOffPath, kOffPath, 0, 0});
+        records.push_back({.Kind = controllerName(layout.CtlRow),
+                           .SerialNo = serialNo,
+                           .L_PathNo = kOffPath,
+                           .L_Height = kOffPath,
+                           .P_RackNo = 0,
+                           .P_Height = 0});
         // The first kind of this model the ini file shows; never one it does not use.
         const std::string kind = defaultKindName(kinds);
         if (kind == boxName(BOX_KVC)) {
-            records.push_back({kind, formatUnitId(0), "", kHalfA, 0, 0, 0, 1});
-            records.push_back({kind, formatUnitId(halvesApart ? 1 : 0), "", kHalfB, 1, 0, 0, 1});
+            records.push_back(
+                {.Kind = kind, .UnitID = formatUnitId(0), .KvcHalf = kHalfA, .L_PathNo = 0, .L_Height = 0, .P_RackNo = 0, .P_Height = 1});
+            records.push_back({.Kind = kind,
+                               .UnitID = formatUnitId(halves == KvcNumbers::Apart ? 1 : 0),
+                               .KvcHalf = kHalfB,
+                               .L_PathNo = 1,
+                               .L_Height = 0,
+                               .P_RackNo = 0,
+                               .P_Height = 1});
         } else if (!kind.empty()) {
-            records.push_back({kind, formatUnitId(0), "", "", 0, 0, 0, 1});
+            records.push_back({.Kind = kind, .UnitID = formatUnitId(0), .L_PathNo = 0, .L_Height = 0, .P_RackNo = 0, .P_Height = 1});
         }
         for (const ConstData& r : records) {
             m_ConstData.push_back(r);

@@ -14,14 +14,14 @@ constexpr BoxKind kSornaKinds[] = {
 // The second path group is numbered from #24 on.
 constexpr int kSecondGroupNumber = 24;
 
-// Box total, per path, KVQ, KVB, KVE, KVF, KVG (SORNA H: without the DKB option;
-// SORNA S: without a full set of KVF or KVG; XS: without the C1DBEXT option).
-constexpr ParvoLimits kSornaH{24, 6, 24, 24, 24, 24, 24};
-constexpr ParvoLimits kSornaM3{36, 12, 36, 36, 36, 20, 20};
-constexpr ParvoLimits kSornaS2{11, 11, 11, 11, 11, 6, 6};
-constexpr ParvoLimits kSornaS1{7, 7, 7, 7, 7, 4, 4};
-constexpr ParvoLimits kSornaS0{7, 7, 4, 4, 0, 2, 2};
-constexpr ParvoLimits kSornaXS{3, 7, 3, 3, 0, 0, 0};
+// SORNA H: without the DKB option; SORNA S: without a full set of KVF or KVG;
+// XS: without the C1DBEXT option.
+constexpr ParvoLimits kSornaH{.BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 24};
+constexpr ParvoLimits kSornaM3{.BoxTotal = 36, .BoxPerPath = 12, .KVQ = 36, .KVB = 36, .KVE = 36, .KVF = 20, .KVG = 20};
+constexpr ParvoLimits kSornaS2{.BoxTotal = 11, .BoxPerPath = 11, .KVQ = 11, .KVB = 11, .KVE = 11, .KVF = 6, .KVG = 6};
+constexpr ParvoLimits kSornaS1{.BoxTotal = 7, .BoxPerPath = 7, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 4};
+constexpr ParvoLimits kSornaS0{.BoxTotal = 7, .BoxPerPath = 7, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 2};
+constexpr ParvoLimits kSornaXS{.BoxTotal = 3, .BoxPerPath = 7, .KVQ = 3, .KVB = 3, .KVE = 0, .KVF = 0, .KVG = 0};
 
 } // namespace
 
@@ -75,14 +75,14 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
 {
-    logicalNumberingQz(className(), 0, 2, 0);
-    logicalNumberingQz(className(), 2, 4, kSecondGroupNumber);
+    logicalNumberingQz(className(), {.FirstPath = 0, .EndPath = 2});
+    logicalNumberingQz(className(), {.FirstPath = 2, .EndPath = 4, .FirstNumber = kSecondGroupNumber});
 }
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Physical()
 {
     const std::string ctl = GetModelName();
-    physicalNumbering(className(), &ctl, 0, false, false, 2);
+    physicalNumbering({.Unnumbered = &ctl, .SecondGroupPath = 2});
 }
 
 // Every unit on the grid, not only up to the first empty place.

@@ -10,8 +10,6 @@ using namespace model;
 namespace {
 
 constexpr int kPaths = 2;
-constexpr int kMaxRacks = 3;
-constexpr int kControllerUnits = 2;
 constexpr int kMaxBoxesPerPath = 10;
 constexpr Slot kControllerPlace{1, 0};
 constexpr Slot kFirstDrivePlace{0, 1};
@@ -20,34 +18,31 @@ constexpr Slot kFirstDrivePlace{0, 1};
 constexpr BoxKind kKinds[] = {
     {BOX_KVD, 5, 84, 2}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
 };
-constexpr ModelLayout kLayout{CConstCtrl_TAVELS::kControllerRow, kControllerUnits, kControllerPlace, kKinds};
+// The controller box is met on path 1; the boxes of path 0 start at height 1.
+constexpr DriveSlotLayout kLayout{
+    .Model = {.CtlRow = CConstCtrl_TAVELS::kControllerRow, .CtlUnits = 2, .CtlPlace = kControllerPlace, .Kinds = kKinds},
+    .Paths = kPaths,
+    .MaxRacks = 3,
+    .FirstDrivePlace = kFirstDrivePlace,
+    .Physical = {.FailWhenNoRoom = true},
+    .FirstDriveHeight = kFirstDrivePlace.Height,
+};
 
-std::vector<KindCount> generationOrder(const BoxCounts& c)
+} // namespace
+
+const DriveSlotLayout& CConstCtrl_TAVELS::layout() const
+{
+    return kLayout;
+}
+
+std::vector<KindCount> CConstCtrl_TAVELS::generationOrder(const BoxCounts& c) const
 {
     return {{BOX_KVD, c.KVD}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
 }
 
-} // namespace
-
-void CConstCtrl_TAVELS::AddRackDefault()
+int CConstCtrl_TAVELS::driveKindSet(const std::string& kind) const
 {
-    addDefaultRacks(kMaxRacks);
-}
-
-void CConstCtrl_TAVELS::Create_LP_Data_Default(std::string serialNo)
-{
-    createDefaultOnPath(kLayout, serialNo);
-}
-
-void CConstCtrl_TAVELS::GetRackLimits(int& maxRacks, int& maxSize)
-{
-    maxRacks = kMaxRacks;
-    maxSize = kMaxRackSize;
-}
-
-int CConstCtrl_TAVELS::AddRack(int rackNo, int unitSize)
-{
-    return addRackUpTo(rackNo, unitSize, kMaxRacks);
+    return hdd360() || kind == boxName(BOX_KVD) ? 4 : 0;
 }
 
 bool CConstCtrl_TAVELS::ini360Off() const
@@ -58,11 +53,6 @@ bool CConstCtrl_TAVELS::ini360Off() const
 int CConstCtrl_TAVELS::Get_Option_360HDD()
 {
     return ini360Off() ? 0 : 1;
-}
-
-void CConstCtrl_TAVELS::Set_UnitNameSettings(CUnitNameSettings settings)
-{
-    m_UnitNameSettings = std::move(settings);
 }
 
 // ---------------------------------------------------------------- counts and generation
@@ -95,41 +85,21 @@ int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
 {
     return guarded(className(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c.KVQ, c.KVB, c.KVC, c.KVD)) return r;
-        if (int r = rackFitCounts(kLayout, generationOrder(c))) return r;
+        if (int r = Check_Enable_Set_Rack(c)) return r;
         if (!hdd360())
             if (int r = CheckDriveCount(driveKvq(c.KVQ), driveKvb(c.KVB), c.KVC)) return r;
         return Create_LP_Data_Base(c);
     });
 }
 
-int CConstCtrl_TAVELS::Create_LP_Data_Base_Normal(const BoxCounts& c)
-{
-    return generateBoxes(kLayout, kFirstDrivePlace, generationOrder(c));
-}
-
-int CConstCtrl_TAVELS::Create_LP_Data_Base(const BoxCounts& c)
-{
-    return finishGeneration(Create_LP_Data_Base_Normal(c), false);
-}
-
-int CConstCtrl_TAVELS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
-{
-    return nextRackPoint(rack, pos, used, sizeClass == 0 ? 4 : sizeClass == 2 ? 5 : 2);
-}
-
 // ---------------------------------------------------------------- checks
-
-int CConstCtrl_TAVELS::Check_Exist_BaseUnit()
-{
-    return controllerAt(controller(), kControllerPlace);
-}
 
 int CConstCtrl_TAVELS::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(kLayout, n, true)) return r;
+        if (int r = countLogical(shared(), n, LoneHalves::CountAndFlag)) return r;
         if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
         if (n[BOX_KVD] > 0 && !hdd360()) return result::kKvdRefused;
@@ -148,7 +118,7 @@ int CConstCtrl_TAVELS::Check_Logical_Data()
             if (int r = Check_Drive_Num_1Path()) return r;
             Check_Drive_Num_1Path_OFFHDD();
         }
-        return rackFitLogical(kLayout, 0, false);   // the controller box is met on path 1
+        return rackFitLogical(shared(), {});   // the controller box is met on path 1
     });
 }
 
@@ -159,7 +129,7 @@ int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
         if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(kLayout, n, false)) return r;
+        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         if (hdd360()) {
             if (int r = Check_Drive_Num_Array_slot()) return r;
             if (int r = Check_Drive_Num_Path_slot()) return r;
@@ -175,7 +145,7 @@ int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELS::Check_Physical_Data()
 {
-    return physicalCheck(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) {
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
         return n[BOX_KVD] > 0 && !hdd360() ? result::kKvdRefused : 0;
     });
@@ -192,11 +162,6 @@ int CConstCtrl_TAVELS::Check_1Path_Box_Max()
         kMaxBoxesPerPath);
 }
 
-int CConstCtrl_TAVELS::Check_Logical_Data_Path()
-{
-    return pathBalance(0);   // the controller box stands on path 1; (0, 0) is reserved
-}
-
 int CConstCtrl_TAVELS::Check_Logical_Data_Blue()
 {
     markHalfA();
@@ -206,10 +171,12 @@ int CConstCtrl_TAVELS::Check_Logical_Data_Blue()
 SlotLimitRule CConstCtrl_TAVELS::markRule(int limit, int code) const
 {
     // A KVD that passes the limit is refused at once; the marks stay as the check left them.
-    SlotLimitRule rule{limit, code, 0, 0, false};
-    rule.ControllerRow = kControllerRow;
-    rule.ControllerSlots = controllerSlots();
-    return rule;
+    return {.Limit = limit,
+            .ResultCode = code,
+            .KvdRunLength = 0,
+            .RestoreOnKvdRefusal = false,
+            .ControllerRow = kControllerRow,
+            .ControllerSlots = controllerSlots()};
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Array_slot()
@@ -282,14 +249,9 @@ int CConstCtrl_TAVELS::Check_Drive_Num_For_Save()
 {
     return guarded(className(), "Check_Drive_Num_For_Save", [&] {
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(kLayout, n, false)) return r;
+        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         return CheckDriveCount(driveKvq(n[BOX_KVQ]), driveKvb(n[BOX_KVB]), n[BOX_KVC] / 2);
     });
-}
-
-void CConstCtrl_TAVELS::ClearSelectMark()
-{
-    clearOverMarks(kPaths);
 }
 
 int CConstCtrl_TAVELS::Check_KVD_360HDD_Logical()
@@ -311,49 +273,7 @@ int CConstCtrl_TAVELS::Check_KVD_360HDD()
     return 0;
 }
 
-// ---------------------------------------------------------------- derivations
-
-int CConstCtrl_TAVELS::Create_Logical_Data()
-{
-    // The controller box, first in rack 0, takes (1, 0): the walk never gives out (0, 0).
-    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogical(kLayout); });
-}
-
-void CConstCtrl_TAVELS::Create_Physical_Data()
-{
-    guarded(className(), "Create_Physical_Data", [&] { derivePhysical(kLayout, true); });
-}
-
-// ---------------------------------------------------------------- the rest
-
-int CConstCtrl_TAVELS::GetSelectKindSet(int x, int height, int physical, std::string kind)
-{
-    // 4 offers KVD too: with the setting on, or for the cell that already holds one.
-    const int driveSet = hdd360() || kind == boxName(BOX_KVD) ? 4 : 0;
-    if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : driveSet;
-    if (x != 0) return driveSet;
-    return rack0KindSet(controller(), height, driveSet);
-}
-
-std::string CConstCtrl_TAVELS::Get_BaseUnit_SerialNo()
-{
-    return controllerSerialAt(controller(), kControllerPlace);
-}
-
-int CConstCtrl_TAVELS::GetENC_CableNum(int path)
-{
-    return pathCables(path, &controller());
-}
-
-int CConstCtrl_TAVELS::GetENC_CableNum_CTL(int)
-{
-    return controllerCables(&controller());
-}
-
-int CConstCtrl_TAVELS::GetENC_BetweenRack(int)
-{
-    return betweenRackCables();
-}
+// ---------------------------------------------------------------- cable counts
 
 // The box below (p, h) and the box above it; the controller box at (1, 0) also
 // feeds path 0, so (0, 1) looks down to it. rack: count only neighbours in another rack.
@@ -380,14 +300,4 @@ int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack
     return guarded(className(), "Get_SelDrive_CableRack_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", 1, path, height, rack); },
         [&] { return neighbourCables(path, height, &rack); });
-}
-
-int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
-{
-    return selectedBoxCables(rack, pos, controller(), true, kFirstDrivePlace.Height);
-}
-
-int CConstCtrl_TAVELS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
-{
-    return selectedBoxCables(rack, pos, controller(), false, kFirstDrivePlace.Height);
 }

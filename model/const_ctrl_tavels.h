@@ -4,52 +4,31 @@
 // 360HDD choice picks one of two sets of limits.
 #pragma once
 
-#include "model/const_ctrl_base.h"
+#include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_TAVELS : public CConstCtrl_Base {
+class CConstCtrl_TAVELS : public model::DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 1;
 
-    void AddRackDefault() override;
-    void Create_LP_Data_Default(std::string serialNo) override;
-    void GetRackLimits(int& maxRacks, int& maxSize) override;
-    int AddRack(int rackNo, int unitSize) override;
     int Get_Option_360HDD() override;
-    int GetPathCount() override { return 2; }
-    int Create_LP_Data_Base(const model::BoxCounts& counts) override;
     int GetBoxKindSet() override { return hdd360() ? 3 : 1; }
     int Check_LP_Data_Base(const model::BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
-    int Create_Logical_Data() override;
-    void Create_Physical_Data() override;
-    int GetSelectKindSet(int x, int height, int physical, std::string kind) override;
     int Check_Logical_Data_Phy() override;
-    void Set_UnitNameSettings(CUnitNameSettings settings) override;
-    int Check_Exist_BaseUnit() override;
-    std::string Get_BaseUnit_SerialNo() override;
-    int GetENC_CableNum(int path) override;
-    int GetENC_CableNum_CTL(int route) override;
-    int GetENC_BetweenRack(int path) override;
-    int GetENC_SelectDrive_Cable_Rack(int rack, int pos, int) override;
-    int GetENC_SelectDrive_Cable_Path(int rack, int pos, int) override;
     int Check_Drive_Num_Path_slot() override;
     int Check_Drive_Num_1Path() override;
     int Check_Drive_Num_1Path_OFFHDD() override;
     int Check_Drive_Num_Array_slot() override;
     int Check_Drive_Num_OFFHDD(int, int, int) override;
     int Check_Drive_Num_For_Save() override;
-    void ClearSelectMark() override;
     int Check_KVD_360HDD_Logical() override;
     int Check_KVD_360HDD() override;
-    int Check_Logical_Data_Path() override;
-    int Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass) override;
     int Get_SelDrive_CableRack_Sub(int path, int height, int rack) override;
     int Get_SelDrive_CablePath_Sub(int path, int height) override;
 
     int Check_1Path_Box_Max();
     int Check_Logical_Data_Blue();
-    int Create_LP_Data_Base_Normal(const model::BoxCounts& counts);
     // KVQ, KVB, KVC (boxes), KVD against the limits of the 360HDD setting: 0, 1-4, 51.
     int CheckBoxCount(int kvq, int kvb, int kvc, int kvd);
     // The drive slots with the 360HDD setting off (counts with the controller box as
@@ -61,9 +40,12 @@ protected:
     // The height-0 cell spans both paths: ids run 3999 + height x 2 + path.
     int logiCellId(int path, int height) override { return 3999 + height * 2 + path; }
     bool reservedOrigin() const override { return true; }
+    const model::DriveSlotLayout& layout() const override;
+    std::vector<model::KindCount> generationOrder(const model::BoxCounts& counts) const override;
+    // 4 offers KVD too: with the setting on, or for the cell that already holds one.
+    int driveKindSet(const std::string& kind) const override;
 
 private:
-    const std::string& controller() const { return controllerName(kControllerRow); }
     bool hdd360() const { return m_TAVELS_360HDD == 1; }
     int controllerSlots() const { return m_BaseUnitDriveType == 0 ? 24 : 12; }
     // The controller box counts as one box of its drive kind.

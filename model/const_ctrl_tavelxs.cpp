@@ -9,45 +9,36 @@ using namespace model;
 
 namespace {
 
-constexpr int kMaxRacks = 2;
 constexpr int kBoxUnits = 2;   // every unit, the controller box included
 constexpr int kMaxBoxesOnPath = 10;
 constexpr Slot kControllerPlace{0, 0};
 
 constexpr BoxKind kKinds[] = {{BOX_KVQ, kBoxUnits, 24, 1}, {BOX_KVB, kBoxUnits, 12, 1}};
-constexpr ModelLayout kLayout{CConstCtrl_TAVELXS::kControllerRow, kBoxUnits, kControllerPlace, kKinds};
+// In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
+constexpr DriveSlotLayout kLayout{
+    .Model = {.CtlRow = CConstCtrl_TAVELXS::kControllerRow, .CtlUnits = kBoxUnits, .CtlPlace = kControllerPlace, .Kinds = kKinds},
+    .Paths = 1,
+    .MaxRacks = 2,
+    .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits},
+    .FirstDrivePlace = {0, 1},
+    .Physical = {.FailWhenNoRoom = true},
+};
 
 } // namespace
 
-void CConstCtrl_TAVELXS::AddRackDefault()
+const DriveSlotLayout& CConstCtrl_TAVELXS::layout() const
 {
-    addDefaultRacks(kMaxRacks);
+    return kLayout;
 }
 
-void CConstCtrl_TAVELXS::Create_LP_Data_Default(std::string serialNo)
+std::vector<KindCount> CConstCtrl_TAVELXS::generationOrder(const BoxCounts& c) const
 {
-    createDefaultOnPath(kLayout, serialNo);
-}
-
-void CConstCtrl_TAVELXS::GetRackLimits(int& maxRacks, int& maxSize)
-{
-    maxRacks = kMaxRacks;
-    maxSize = kMaxRackSize;
-}
-
-int CConstCtrl_TAVELXS::AddRack(int rackNo, int unitSize)
-{
-    return addRackUpTo(rackNo, unitSize, kMaxRacks);
+    return {{BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
 }
 
 int CConstCtrl_TAVELXS::Get_Option_Dual()
 {
     return OptionValue[OPTION_DUAL] == "off" ? 0 : 1;
-}
-
-void CConstCtrl_TAVELXS::Set_UnitNameSettings(CUnitNameSettings settings)
-{
-    m_UnitNameSettings = std::move(settings);
 }
 
 // ---------------------------------------------------------------- counts and generation
@@ -63,27 +54,11 @@ int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
     if (int r = checkCounts(c.KVQ, c.KVB)) return r;
     // The dry run also packs KVC boxes, at 2 U like every box of this model.
     const KindCount order[] = {{BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
-    if (int r = rackFitCounts(kLayout, order)) return r;
+    if (int r = rackFitCounts(shared(), order)) return r;
     return Create_LP_Data_Base(c);
 }
 
-int CConstCtrl_TAVELXS::Create_LP_Data_Base(const BoxCounts& c)
-{
-    const KindCount order[] = {{BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
-    return finishGeneration(generateBoxes(kLayout, {0, 1}, order), false);
-}
-
-int CConstCtrl_TAVELXS::Get_Enable_RackPoint(int& rack, int& pos, int& used, int)
-{
-    return nextRackPoint(rack, pos, used, kBoxUnits);
-}
-
 // ---------------------------------------------------------------- checks
-
-int CConstCtrl_TAVELXS::Check_Exist_BaseUnit()
-{
-    return controllerAt(controller(), kControllerPlace);
-}
 
 int CConstCtrl_TAVELXS::Check_1Path_Box_Max()
 {
@@ -98,12 +73,12 @@ int CConstCtrl_TAVELXS::Check_Logical_Data()
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        countLogical(kLayout, n, false);
+        countLogical(shared(), n, LoneHalves::Count);
         if (int r = checkCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
         if (int r = Check_Drive_Num_Array_slot()) return r;
         spot = 1;
         if (int r = pathBalance(0)) return r;   // one path: only the gap test
-        return rackFitLogical(kLayout, 0, true);
+        return rackFitLogical(shared(), {.StopAtGap = true});
     });
 }
 
@@ -118,52 +93,22 @@ int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELXS::Check_Physical_Data()
 {
-    return physicalCheck(kLayout, [&](const int (&n)[BOX_ROW_COUNT]) { return checkCounts(n[BOX_KVQ], n[BOX_KVB]); });
+    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) { return checkCounts(n[BOX_KVQ], n[BOX_KVB]); });
 }
 
 int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
 {
     // The controller box counts its slots; the over count stays off the per-path
     // array counters and goes to path 0's counters instead.
-    SlotLimitRule rule{120, result::kArraySlotsOver};
-    rule.ControllerRow = kControllerRow;
-    rule.ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12;
-    rule.OverPerPath = false;
-    rule.MirrorPath0 = true;
-    return markArraySlots(kKinds, rule);
+    return markArraySlots(kKinds, {.Limit = 120,
+                                   .ResultCode = result::kArraySlotsOver,
+                                   .ControllerRow = kControllerRow,
+                                   .ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12,
+                                   .OverPerPath = false,
+                                   .MirrorPath0 = true});
 }
 
-void CConstCtrl_TAVELXS::ClearSelectMark()
-{
-    clearOverMarks(1);
-}
-
-// ---------------------------------------------------------------- derivations
-
-int CConstCtrl_TAVELXS::Create_Logical_Data()
-{
-    // In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
-    return guarded(className(), "Create_Logical_Data", [&] { return deriveLogical(kLayout); });
-}
-
-void CConstCtrl_TAVELXS::Create_Physical_Data()
-{
-    guarded(className(), "Create_Physical_Data", [&] { derivePhysical(kLayout, true); });
-}
-
-// ---------------------------------------------------------------- the rest
-
-int CConstCtrl_TAVELXS::GetSelectKindSet(int x, int height, int physical, std::string)
-{
-    if (physical != 1) return Slot{x, height} == kControllerPlace ? 2 : 1;
-    if (x != 0) return 1;
-    return rack0KindSet(controller(), height, 1);
-}
-
-std::string CConstCtrl_TAVELXS::Get_BaseUnit_SerialNo()
-{
-    return controllerSerialAt(controller(), kControllerPlace);
-}
+// ---------------------------------------------------------------- cable counts
 
 int CConstCtrl_TAVELXS::GetENC_CableNum(int path)
 {

@@ -4,45 +4,38 @@
 // counts are one less.
 #pragma once
 
-#include "model/const_ctrl_base.h"
+#include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_TAVELXS : public CConstCtrl_Base {
+class CConstCtrl_TAVELXS : public model::DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 0;
 
-    void AddRackDefault() override;
-    void Create_LP_Data_Default(std::string serialNo) override;
-    void GetRackLimits(int& maxRacks, int& maxSize) override;
-    int AddRack(int rackNo, int unitSize) override;
     int Get_Option_Dual() override;
-    int GetPathCount() override { return 1; }
-    int Create_LP_Data_Base(const model::BoxCounts& counts) override;
     int Check_LP_Data_Base(const model::BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
-    int Create_Logical_Data() override;
-    void Create_Physical_Data() override;
-    int GetSelectKindSet(int x, int height, int physical, std::string kind) override;
     int Check_Logical_Data_Phy() override;
-    void Set_UnitNameSettings(CUnitNameSettings settings) override;
-    int Check_Exist_BaseUnit() override;
-    std::string Get_BaseUnit_SerialNo() override;
     int GetENC_CableNum(int path) override;
     int GetENC_CableNum_CTL(int route) override;
     int GetENC_BetweenRack(int path) override;
     int GetENC_SelectDrive_Cable_Rack(int rack, int pos, int) override;
     int GetENC_SelectDrive_Cable_Path(int rack, int pos, int) override;
     int Check_Drive_Num_Array_slot() override;
-    void ClearSelectMark() override;
-    int Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass) override;
+    // The one path's gap test runs inside Check_Logical_Data, and the selected-box
+    // counts walk the path themselves: these keep the base forms.
+    int Check_Logical_Data_Path() override { return 0; }
+    int Get_SelDrive_CableRack_Sub(int, int, int) override { return 0; }
+    int Get_SelDrive_CablePath_Sub(int, int) override { return 0; }
 
     int Check_1Path_Box_Max();
 
 protected:
     const char* className() const override { return "CConstCtrl_TAVELXS"; }
+    const model::DriveSlotLayout& layout() const override;
+    std::vector<model::KindCount> generationOrder(const model::BoxCounts& counts) const override;
+    int driveKindSet(const std::string&) const override { return 1; }
 
 private:
-    const std::string& controller() const { return controllerName(kControllerRow); }
     bool single() const { return m_SD_Control == 0; }
     // KVB, KVQ and their sum against the limits of the drive type: 0, 1, 2 or 4.
     int checkCounts(int kvq, int kvb) const;

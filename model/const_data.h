@@ -7,10 +7,10 @@
 
 // One box, or one half of a KVC box.
 struct ConstData {
-    std::string Kind;     // display name of the kind (or of the model's controller); empty = remove
-    std::string UnitID;   // "#%02d"
-    std::string SerialNo;
-    std::string KvcHalf;  // "A", "a" (first half without logical partner), "B", or empty
+    std::string Kind{};   // display name of the kind (or of the model's controller); empty = remove
+    std::string UnitID{}; // "#%02d"
+    std::string SerialNo{};
+    std::string KvcHalf{};   // "A", "a" (first half without logical partner), "B", or empty
     int L_PathNo = -1;    // -1 = no logical place; -2 = controller off the paths
     int L_Height = -1;
     int P_RackNo = -1;    // -1 = no physical place
