@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/const_ctrl_base.h"
-#include "tests/model/toolkit/model_testkit.h"
+#include "tests/model/toolkit/model_fixture.h"
 
 namespace model_test {
 
@@ -25,15 +25,12 @@ private:
     int paths_;
 };
 
-class ModelTest : public ::testing::Test {
+// The fixture over a BaseModel, as m.
+class BaseModelTest : public ModelTest {
 protected:
-    static void SetUpTestSuite() { model_testkit::loadNames(); }
-    void build(std::string_view d) { model_testkit::build(m, d, kCtlRow); }
-    std::string describe(bool ids = false) const { return model_testkit::describe(m, kCtlRow, ids); }
-    std::string layout() { return model_testkit::render(m, kCtlRow); }
-    ConstData rec(std::string_view d) const { return model_testkit::rec(d, kCtlRow); }
+    BaseModelTest() : m(adopt(std::make_unique<BaseModel>(), kCtlRow)) {}
 
-    BaseModel m;
+    BaseModel& m;
 };
 
 } // namespace model_test

@@ -13,7 +13,7 @@ struct NumberingCase {
     const char* after;   // describe() with unit numbers
 };
 
-class LogicalNumbering : public ModelTest, public ::testing::WithParamInterface<NumberingCase> {};
+class LogicalNumbering : public BaseModelTest, public ::testing::WithParamInterface<NumberingCase> {};
 
 TEST_P(LogicalNumbering, NumbersInLogicalOrder)
 {
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogicalNumbering, ::testing::Values(
     NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelTest, LogicalNumberingRefreshesTheMarkUnitNumbers)
+TEST_F(BaseModelTest, LogicalNumberingRefreshesTheMarkUnitNumbers)
 {
     build("KVQ 0,0 0,1; KVB 1,0 0,2");
     m.m_Marks.path(1) = {{1, 0}, 0, 0, "old"};
@@ -43,7 +43,7 @@ TEST_F(ModelTest, LogicalNumberingRefreshesTheMarkUnitNumbers)
     EXPECT_EQ(m.m_Marks.array().UnitID, "");
 }
 
-TEST_F(ModelTest, QzNumberingGivesEveryRecordItsOwnNumber)
+TEST_F(BaseModelTest, QzNumberingGivesEveryRecordItsOwnNumber)
 {
     build("CTL c 0,0 #77; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 2,0 0,2");
     m.m_Marks.array() = {{0, 0}, 0, 0, "untouched"};
@@ -52,7 +52,7 @@ TEST_F(ModelTest, QzNumberingGivesEveryRecordItsOwnNumber)
     EXPECT_EQ(m.m_Marks.array().UnitID, "untouched");
 }
 
-class PhysicalNumbering : public ModelTest, public ::testing::WithParamInterface<NumberingCase> {};
+class PhysicalNumbering : public BaseModelTest, public ::testing::WithParamInterface<NumberingCase> {};
 
 TEST_P(PhysicalNumbering, NumbersPlaceByPlace)
 {
@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicalNumbering, ::testing::Values(
     NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2 #09", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelTest, PhysicalNumberingFailsOnAMissingPartner)
+TEST_F(BaseModelTest, PhysicalNumberingFailsOnAMissingPartner)
 {
     build("CTL c 0,0; KVC.A 0,0 0,1");
     EXPECT_THROW(m.Create_UnitID_for_Physical(), model::ModelInternalError);
 }
 
-TEST_F(ModelTest, PhysicalNumberingPlacesTheArrayAndFirstPathMarks)
+TEST_F(BaseModelTest, PhysicalNumberingPlacesTheArrayAndFirstPathMarks)
 {
     build("CTL c 0,0; KVQ 0,0 0,1; KVB 1,0 1,4");
     m.m_Marks.array().UnitID = "#01";
@@ -99,7 +99,7 @@ struct KvdCase {
     int result;
 };
 
-class KvdRule : public ModelTest, public ::testing::WithParamInterface<KvdCase> {};
+class KvdRule : public BaseModelTest, public ::testing::WithParamInterface<KvdCase> {};
 
 TEST_P(KvdRule, AtMostTwoBoxesAfterTheFirstKvd)
 {

@@ -26,7 +26,7 @@ ConstData emptyAtRack(int rack, int pos)
     return r;
 }
 
-TEST_F(ModelTest, LookupsTakeTheFirstRecordAtAPlace)
+TEST_F(BaseModelTest, LookupsTakeTheFirstRecordAtAPlace)
 {
     build("KVQ 0,0 0,1 #01; KVB 0,0 0,1 #02; KVE 1,0 0,2");
     EXPECT_EQ(m.Search_Logical_Data(0, 0), 0);
@@ -45,7 +45,7 @@ TEST_F(ModelTest, LookupsTakeTheFirstRecordAtAPlace)
     EXPECT_EQ(describe(), "KVD 0,0 0,5; KVB 0,0 0,1; KVE 1,0 0,2");
 }
 
-TEST_F(ModelTest, BaseUnitIsSearchedInRackZeroByPlace)
+TEST_F(BaseModelTest, BaseUnitIsSearchedInRackZeroByPlace)
 {
     build("KVQ 0,0 1,0; CTL c 0,3; KVB 1,0 0,1");
     EXPECT_EQ(m.Search_BaseUnit_By_Physical_Data(model_testkit::ctlName(kCtlRow)), 1);
@@ -61,7 +61,7 @@ struct PairCase {
     const char* after;
 };
 
-class KvcASet : public ModelTest, public ::testing::WithParamInterface<PairCase> {};
+class KvcASet : public BaseModelTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(KvcASet, PlacesAPair)
 {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KvcASet, ::testing::Values(
              "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class KvcBSet : public ModelTest, public ::testing::WithParamInterface<PairCase> {};
+class KvcBSet : public BaseModelTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(KvcBSet, PlacesAPairEndingThere)
 {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KvcBSet, ::testing::Values(
              "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelTest, SetLogicalDataTakesTheWholePair)
+TEST_F(BaseModelTest, SetLogicalDataTakesTheWholePair)
 {
     build("KVQ 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2; KVB 3,0 0,3");
     m.Set_Logical_Data(rec("KVE 2,0 0,4"));
@@ -122,7 +122,7 @@ TEST_F(ModelTest, SetLogicalDataTakesTheWholePair)
 }
 
 // A half "a" has no partner on the logical side: the unit in its next slot stays.
-TEST_F(ModelTest, ReplacingALoneFirstHalfKeepsItsNeighbour)
+TEST_F(BaseModelTest, ReplacingALoneFirstHalfKeepsItsNeighbour)
 {
     build("KVC.a 0,0 0,1; KVQ 1,0 0,2");
     m.Set_Logical_Data(rec("KVE 0,0 0,3"));
@@ -137,7 +137,7 @@ TEST_F(ModelTest, ReplacingALoneFirstHalfKeepsItsNeighbour)
     EXPECT_EQ(describe(), "KVC.a 0,0 0,1; KVQ 1,0 0,2");
 }
 
-TEST_F(ModelTest, PairRemovalOnTheLogicalSide)
+TEST_F(BaseModelTest, PairRemovalOnTheLogicalSide)
 {
     build("KVC.A 0,0 0,1; KVC.B 1,0 0,1");
     EXPECT_FALSE(m.Delete_KVC_Pair_for_Logical(1));
@@ -146,7 +146,7 @@ TEST_F(ModelTest, PairRemovalOnTheLogicalSide)
     EXPECT_THROW(m.Delete_KVC_Pair_for_Logical(5), std::out_of_range);
 }
 
-TEST_F(ModelTest, DragAndDropFormTouchesNoPartner)
+TEST_F(BaseModelTest, DragAndDropFormTouchesNoPartner)
 {
     build("KVC.A 0,0 0,1; KVC.B 1,0 0,1");
     m.Set_Logical_Data_DaD(rec("KVQ 0,0 0,2"));
@@ -157,7 +157,7 @@ TEST_F(ModelTest, DragAndDropFormTouchesNoPartner)
     EXPECT_EQ(describe(), "KVQ 0,0 0,2; KVB 2,0 0,3");
 }
 
-TEST_F(ModelTest, LogicalKvcFormChoosesByHalf)
+TEST_F(BaseModelTest, LogicalKvcFormChoosesByHalf)
 {
     build("");
     EXPECT_EQ(m.Set_Logical_Data_KVC(rec("KVC.B 2,0 0,1")), 0);
@@ -165,7 +165,7 @@ TEST_F(ModelTest, LogicalKvcFormChoosesByHalf)
     EXPECT_EQ(m.Set_Logical_Data_KVC(rec("KVC.a 3,20 0,2")), 2);
 }
 
-TEST_F(ModelTest, PhysicalSetters)
+TEST_F(BaseModelTest, PhysicalSetters)
 {
     build("CTL c 0,0; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 2,0 0,2");
     m.Set_Physical_Data(rec("KVE - 0,1"));
@@ -183,7 +183,7 @@ TEST_F(ModelTest, PhysicalSetters)
     EXPECT_EQ(describe(true), "CTL c 0,0; KVC.A - 0,1 #07; KVC.B - 0,1 #07; KVC.A - 1,0 #05; KVC.B - 1,0 #06");
 }
 
-TEST_F(ModelTest, PhysicalPartners)
+TEST_F(BaseModelTest, PhysicalPartners)
 {
     build("KVC.a 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2; KVC.A 3,0 0,3");
     EXPECT_EQ(m.Search_Physical_Data_KVC(0, 1, 0), -1);
@@ -207,7 +207,7 @@ TEST_F(ModelTest, PhysicalPartners)
     EXPECT_EQ(describe(), "KVC.a 0,0 0,1; KVC.B 2,0 0,2; KVC.A 3,0 0,3");
 }
 
-TEST_F(ModelTest, DeletingOneSideKeepsWhatTheOtherHolds)
+TEST_F(BaseModelTest, DeletingOneSideKeepsWhatTheOtherHolds)
 {
     build("CTL c 0,0; KVQ 0,0 0,1; KVB 1,0 -; KVE - 0,2");
     m.Delete_Logical_Data();
@@ -220,7 +220,7 @@ TEST_F(ModelTest, DeletingOneSideKeepsWhatTheOtherHolds)
     EXPECT_EQ(describe(), "CTL c -; KVQ 0,0 -; KVB 1,0 -");
 }
 
-TEST_F(ModelTest, LoneFirstHalvesAreCompletedOnTheLogicalSide)
+TEST_F(BaseModelTest, LoneFirstHalvesAreCompletedOnTheLogicalSide)
 {
     build("KVQ 0,0 0,1; KVC.a 1,0 0,2");
     EXPECT_EQ(m.Check_Logical_Data_KVC_a(), 0);
@@ -243,7 +243,7 @@ struct KvcCreateCase {
     int pathAfter, heightAfter;
 };
 
-class KvcCreate : public ModelTest, public ::testing::WithParamInterface<KvcCreateCase> {};
+class KvcCreate : public BaseModelTest, public ::testing::WithParamInterface<KvcCreateCase> {};
 
 TEST_P(KvcCreate, PlacesBothHalvesFromTheCursor)
 {
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KvcCreate, ::testing::Values(
     KvcCreateCase{"MissingFirstHalf", "KVC.B - 0,1", 0, 99, "KVC.B - 0,1", 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelTest, BackupInLogicalOrderStartsWithTheController)
+TEST_F(BaseModelTest, BackupInLogicalOrderStartsWithTheController)
 {
     build("KVB 1,0 0,2; CTL c 0,0; KVQ 0,0 0,1; KVE - 0,3");
     std::vector<ConstData> backup;
@@ -288,7 +288,7 @@ struct BackupCase {
     const char* order;   // kinds with halves in backup order
 };
 
-class PhysicalBackup : public ModelTest, public ::testing::WithParamInterface<BackupCase> {};
+class PhysicalBackup : public BaseModelTest, public ::testing::WithParamInterface<BackupCase> {};
 
 TEST_P(PhysicalBackup, WalksEveryPlace)
 {
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicalBackup, ::testing::Values(
                "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelTest, SnapshotAndReset)
+TEST_F(BaseModelTest, SnapshotAndReset)
 {
     build("CTL c 0,0; KVQ 0,0 0,1");
     m.Create_Default_Info();
@@ -331,7 +331,7 @@ TEST_F(ModelTest, SnapshotAndReset)
 }
 
 // A rack list out of step with its numbers is reported, and the default racks come back whole.
-TEST_F(ModelTest, RackResetNeverLeavesHalfTheList)
+TEST_F(BaseModelTest, RackResetNeverLeavesHalfTheList)
 {
     m.DeleteRack(3);
     ASSERT_EQ(m.GetRackCount(), 9);
@@ -340,7 +340,7 @@ TEST_F(ModelTest, RackResetNeverLeavesHalfTheList)
     for (int r = 0; r < 10; ++r) EXPECT_EQ(m.GetRackUnitSize(r), 42);
 }
 
-TEST_F(ModelTest, RackOperationsAnswerFalseWhenDone)
+TEST_F(BaseModelTest, RackOperationsAnswerFalseWhenDone)
 {
     EXPECT_EQ(m.GetRackUnitSize(11), -1);
     EXPECT_TRUE(m.ModifyRackUnitSize(11, 5));
@@ -355,7 +355,7 @@ TEST_F(ModelTest, RackOperationsAnswerFalseWhenDone)
     EXPECT_EQ(m.CheckRackUnitSize(1, 0), 0);
 }
 
-TEST_F(ModelTest, MarkUnitNumbersFollowTheirPlaces)
+TEST_F(BaseModelTest, MarkUnitNumbersFollowTheirPlaces)
 {
     build("KVQ 0,0 0,1 #00; KVB 1,0 0,2 #01; KVE 1,1 1,3 #02");
     model::SlotMarks& k = m.m_Marks;
@@ -386,7 +386,7 @@ TEST_F(ModelTest, MarkUnitNumbersFollowTheirPlaces)
     EXPECT_EQ(k.HalfAUnitID, "");
 }
 
-TEST_F(ModelTest, ThePhysicalCellOfAUnitNumberIsItsLastPlace)
+TEST_F(BaseModelTest, ThePhysicalCellOfAUnitNumberIsItsLastPlace)
 {
     build("KVC.A 0,0 0,1 #04; KVC.B 1,0 0,1 #04; KVQ 2,0 1,2 #04");
     m.m_Marks.array().UnitID = "#04";
@@ -394,7 +394,7 @@ TEST_F(ModelTest, ThePhysicalCellOfAUnitNumberIsItsLastPlace)
     EXPECT_EQ(m.m_Marks.array().PhysiCellId, model::physicalCellId(1, 2));
 }
 
-TEST_F(ModelTest, AFailingOperationTracesItsLineAndRethrows)
+TEST_F(BaseModelTest, AFailingOperationTracesItsLineAndRethrows)
 {
     build("KVQ 0,0 0,1");
     platform::trace::Capture capture;
@@ -403,7 +403,7 @@ TEST_F(ModelTest, AFailingOperationTracesItsLineAndRethrows)
     EXPECT_EQ(capture.lines().front(), "CConstCtrl_Base::Delete_KVC_Pair_for_Logical  exception. SpotCode=1");
 }
 
-TEST_F(ModelTest, TheCreateButtonIsReachedThroughTheModel)
+TEST_F(BaseModelTest, TheCreateButtonIsReachedThroughTheModel)
 {
     struct Button : model::CreateButton {
         std::vector<bool> calls;

@@ -1,7 +1,7 @@
 // TAVEL MH: counts, rack fit, the logical and physical checks, their marks.
 #include <gtest/gtest.h>
 
-#include "tests/model/tavelmh_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
 namespace model_test {
 namespace {

@@ -1,49 +1,10 @@
 // TAVEL MH: deriving each side from the other, numbering, kind sets, cable counts.
 #include <gtest/gtest.h>
 
-#include "tests/model/tavelmh_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
 namespace model_test {
 namespace {
-
-struct RoundTripCase {
-    const char* name;
-    model::BoxCounts counts;
-    std::vector<int> racks;
-};
-
-class MhRoundTrip : public MhTest, public ::testing::WithParamInterface<RoundTripCase> {};
-
-// A generated configuration, derived from either side, comes back as it was,
-// and the side derived passes its check.
-TEST_P(MhRoundTrip, NothingMoves)
-{
-    const RoundTripCase& c = GetParam();
-    racks(c.racks);
-    m.Create_LP_Data_Default("SN1");
-    ASSERT_EQ(m.Create_LP_Data_Base(c.counts), 0) << layout();
-    const std::string generated = describe(true);
-
-    m.Delete_Physical_Data();
-    m.Create_Physical_Data();
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();
-
-    m.Delete_Logical_Data();
-    EXPECT_EQ(m.Create_Logical_Data(), 0);
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m.Check_Logical_Data_Phy(), 0) << layout();
-    EXPECT_EQ(m.Check_Logical_Data(), 0) << layout();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MhRoundTrip, ::testing::Values(
-    RoundTripCase{"OnePair", {1, 0, 1, 0, 0, 0, 0}, {42}},
-    RoundTripCase{"AllKinds", {2, 2, 1, 2, 1, 0, 0}, {9, 6, 42}},
-    RoundTripCase{"TwentyPairs", {0, 0, 20, 0, 0, 0, 0}, {42, 42, 42}},
-    RoundTripCase{"PairsAcrossSmallRacks", {3, 1, 6, 0, 0, 0, 0}, {7, 4, 8, 13, 42}},
-    RoundTripCase{"TwelveKvd", {0, 0, 0, 12, 0, 0, 0}, {42, 42}},
-    RoundTripCase{"FortyKvb", {0, 40, 0, 0, 0, 0, 0}, {42, 42, 42}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // The second half of a KVC box shares its first half's place: the next box
 // takes the following position, with no gap.

@@ -247,4 +247,29 @@ std::string render(CConstCtrl_Base& model, int ctlRow)
     return renderLogical(model, ctlRow) + renderPhysical(model, ctlRow);
 }
 
+std::string column(const char* kind, int path, int count, int firstHeight)
+{
+    std::string d;
+    for (int h = firstHeight; h < firstHeight + count; ++h)
+        d += std::string("; ") + kind + ' ' + std::to_string(path) + ',' + std::to_string(h) + " -";
+    return d;
+}
+
+model::BoxCounts counts(std::string_view description)
+{
+    model::BoxCounts c;
+    int* const fields[] = {&c.KVQ, &c.KVB, &c.KVC, &c.KVD, &c.KVE, &c.KVF, &c.KVG};
+    static constexpr const char* kNames[] = {"KVQ", "KVB", "KVC", "KVD", "KVE", "KVF", "KVG"};
+    std::istringstream in{std::string(description)};
+    std::string kind;
+    int n = 0;
+    while (in >> kind) {
+        if (!(in >> n)) throw std::invalid_argument("count missing in: " + std::string(description));
+        const auto* name = std::find(std::begin(kNames), std::end(kNames), kind);
+        if (name == std::end(kNames)) throw std::invalid_argument("unknown kind in counts: " + kind);
+        *fields[name - std::begin(kNames)] = n;
+    }
+    return c;
+}
+
 } // namespace model_testkit

@@ -51,4 +51,11 @@ std::string renderLogical(CConstCtrl_Base& model, int ctlRow);
 std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow);
 std::string render(CConstCtrl_Base& model, int ctlRow);
 
+// "; KIND p,h -" for count boxes of one kind on one path, heights upward.
+std::string column(const char* kind, int path, int count, int firstHeight = 0);
+
+// Box counts from "KIND n ..." (internal kind names; kinds not named count 0),
+// e.g. "KVQ 2 KVF 1".
+model::BoxCounts counts(std::string_view description);
+
 } // namespace model_testkit

@@ -3,6 +3,7 @@
 
 #include <typeinfo>
 
+#include "model/const_ctrl_factory.h"
 #include "model/const_ctrl_korin.h"
 #include "model/const_ctrl_lumis.h"
 #include "model/const_ctrl_parvo.h"
@@ -10,9 +11,9 @@
 #include "model/const_ctrl_tavelmh.h"
 #include "model/const_ctrl_tavels.h"
 #include "model/const_ctrl_tavelxs.h"
-#include "tests/model4/model4_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model4_test {
+namespace model_test {
 namespace {
 
 struct FactoryCase {
@@ -21,7 +22,7 @@ struct FactoryCase {
     int paths;
 };
 
-class FactoryRows : public Model4Test, public ::testing::WithParamInterface<FactoryCase> {};
+class FactoryRows : public ModelTest, public ::testing::WithParamInterface<FactoryCase> {};
 
 TEST_P(FactoryRows, ClassOfTheCode)
 {
@@ -51,18 +52,17 @@ INSTANTIATE_TEST_SUITE_P(Codes, FactoryRows, ::testing::Values(
     FactoryCase{0x100, &typeid(CConstCtrl_KORIN), 4}));
 
 // The second code of a pair is the 3.5-inch base unit: 12 slots, one more KVQ allowed.
-TEST_F(Model4Test, SecondCodeOfAPairIsTheThreePointFiveInchBaseUnit)
+TEST_F(ModelTest, SecondCodeOfAPairIsTheThreePointFiveInchBaseUnit)
 {
     EXPECT_EQ(use(0).Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 2);
     EXPECT_EQ(use(1).Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 0);
     EXPECT_EQ(use(2).Check_LP_Data_Base({0, 18, 0, 0, 0, 0, 0}), 1);
     EXPECT_EQ(use(3).Check_LP_Data_Base({0, 18, 0, 0, 0, 0, 0}), 0);
     // SORNA XS with the C1DBEXT extension: KVB up to 6 or 7 by drive type.
-    OptionValue[OPTION_C1DBEXT] = "on";
-    EXPECT_EQ(use(22).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 1);
-    EXPECT_EQ(use(23).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(use(22, {.c1dbext = true}).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(use(23, {.c1dbext = true}).Check_LP_Data_Base({0, 7, 0, 0, 0, 0, 0}), 0);
     model_testkit::loadNames();
 }
 
 } // namespace
-} // namespace model4_test
+} // namespace model_test

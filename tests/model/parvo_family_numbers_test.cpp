@@ -2,25 +2,24 @@
 // cable counts of the wiring diagrams.
 #include <gtest/gtest.h>
 
-#include "tests/model5/model5_fixture.h"
+#include "model/const_ctrl_sorna.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model5_test {
+namespace model_test {
 namespace {
-
-constexpr Options kDkb{true, false};
 
 // ---------------------------------------------------------------- numbering
 
 struct NumberCase {
     const char* name;
     int code;
-    Options options;
+    ModelSetup options;
     bool physical;          // Create_UnitID_for_Physical, else Create_UnitID_for_Logical_QZ
     std::string config;
     std::string expected;
 };
 
-class Numbering : public Model5Test, public ::testing::WithParamInterface<NumberCase> {};
+class Numbering : public ModelTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(Numbering, GivesTheNumbers)
 {
@@ -71,12 +70,12 @@ struct ModelCase {
     int paths, maxRacks, minFirstRack, boxKindSet, driveKindSet;
 };
 
-class PerModel : public Model5Test, public ::testing::WithParamInterface<ModelCase> {};
+class PerModel : public ModelTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(PerModel, LayoutRacksAndKindSets)
 {
     const ModelCase& c = GetParam();
-    use(c.code);
+    use(c.code, {.defaults = false});
     m().Create_LP_Data_Default("");
     EXPECT_EQ(m().GetPathCount(), c.paths);
     int maxRacks = 0, maxSize = 0;
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerModel, ::testing::Values(
     [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
 // DKB and C1DBEXT are on only for exactly "on"; only the 8-path models offer DKB.
-TEST_F(Model5Test, OptionSwitches)
+TEST_F(ModelTest, OptionSwitches)
 {
     struct Case { const char* value; int on; };
     for (const Case& c : {Case{"on", 1}, Case{"off", 0}, Case{"ON", 0}, Case{"", 0}}) {
@@ -133,7 +132,7 @@ TEST_F(Model5Test, OptionSwitches)
     }
 }
 
-TEST_F(Model5Test, ControllerSerialFromItsPlace)
+TEST_F(ModelTest, ControllerSerialFromItsPlace)
 {
     use(13);
     build("CTL c 0,3 sn=A1; KVQ 0,0 0,1");
@@ -147,22 +146,22 @@ TEST_F(Model5Test, ControllerSerialFromItsPlace)
     EXPECT_EQ(m().Get_BaseUnit_SerialNo(), "");
 }
 
-TEST_F(Model5Test, BackupKeepsTheControllerOnce)
+TEST_F(ModelTest, BackupKeepsTheControllerOnce)
 {
     for (int code : {13, 7}) {
-        use(code);
+        use(code, {.defaults = false});
         m().Create_LP_Data_Default("S");
         std::vector<ConstData> backup;
         EXPECT_EQ(m().Backup_ConstData(backup, 0), 0);
         EXPECT_EQ(backup.size(), m().records().size()) << code;
-        EXPECT_EQ(backup.front().Kind, model_testkit::ctlName(row_)) << code;
+        EXPECT_EQ(backup.front().Kind, model_testkit::ctlName(row())) << code;
     }
 }
 
 // ---------------------------------------------------------------- cables
 
 // Eight paths with DKB: paths 0, 1, 4 and 5 used; racks 0 and 1.
-TEST_F(Model5Test, CablesWithTheControllerOffThePaths)
+TEST_F(ModelTest, CablesWithTheControllerOffThePaths)
 {
     for (int code : {13, 14}) {
         use(code, kDkb);
@@ -186,7 +185,7 @@ TEST_F(Model5Test, CablesWithTheControllerOffThePaths)
 }
 
 // Where the controller count stops: PARVO M at the first empty place, SORNA M never.
-TEST_F(Model5Test, ControllerCablesOfTheTwoAndFourPathModels)
+TEST_F(ModelTest, ControllerCablesOfTheTwoAndFourPathModels)
 {
     use(11);
     build("CTL c 0,0; KVQ 0,0 0,1; KVQ 0,1 0,2");
@@ -200,7 +199,7 @@ TEST_F(Model5Test, ControllerCablesOfTheTwoAndFourPathModels)
 
 // A controller record that a file puts on a path: PARVO M and SORNA M cable
 // only the drive boxes, PARVO H every record up to the first empty place.
-TEST_F(Model5Test, ControllerRecordOnAPath)
+TEST_F(ModelTest, ControllerRecordOnAPath)
 {
     struct Case { int code, path1, ctl; };
     for (const Case& c : {Case{11, 0, 2}, Case{15, 0, 2}, Case{13, 2, 2}}) {
@@ -213,7 +212,7 @@ TEST_F(Model5Test, ControllerRecordOnAPath)
 }
 
 // One path with the controller at its foot: the controller is the unit at (0, 0).
-TEST_F(Model5Test, CablesWithTheControllerOnThePath)
+TEST_F(ModelTest, CablesWithTheControllerOnThePath)
 {
     for (int code : {9, 18}) {
         use(code);
@@ -233,4 +232,4 @@ TEST_F(Model5Test, CablesWithTheControllerOnThePath)
 }
 
 } // namespace
-} // namespace model5_test
+} // namespace model_test

@@ -2,9 +2,9 @@
 // paths, on path 1 of two, at the bottom of the one path with one or two controllers).
 #include <gtest/gtest.h>
 
-#include "tests/model4/model4_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model4_test {
+namespace model_test {
 namespace {
 
 enum class Count { Path, Ctl, BetweenRack, SelectPath, SelectRack };
@@ -19,7 +19,7 @@ struct CableCase {
     int expected;
 };
 
-class Cables : public Model4Test, public ::testing::WithParamInterface<CableCase> {};
+class Cables : public ModelTest, public ::testing::WithParamInterface<CableCase> {};
 
 TEST_P(Cables, Count)
 {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(TavelXs, Cables, ::testing::Values(
 // A box whose stored logical place lies off the paths (a hand-edited file can hold
 // any number there) has no neighbours to cable to; nothing is computed past the
 // ends of int.
-TEST_F(Model4Test, BoxOffThePathsHasNoCables)
+TEST_F(ModelTest, BoxOffThePathsHasNoCables)
 {
     const char* boxes[] = {"KVQ 0,2147483647 0,1", "KVQ 0,-2147483648 0,1", "KVC.A 2147483647,3 0,1",
                            "KVC.B -2147483648,-2147483648 0,1", "KVC.a 1,-2147483648 0,1", "KVQ 7,2 0,1"};
@@ -118,4 +118,4 @@ TEST_F(Model4Test, BoxOffThePathsHasNoCables)
 }
 
 } // namespace
-} // namespace model4_test
+} // namespace model_test

@@ -2,9 +2,9 @@
 // back when a box follows it.
 #include <gtest/gtest.h>
 
-#include "tests/model4/model4_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model4_test {
+namespace model_test {
 namespace {
 
 // "; KIND p,h -" for count boxes at consecutive logical slots from slot first on.
@@ -16,7 +16,7 @@ std::string slots(const char* kind, int first, int count, int paths)
     return d;
 }
 
-TEST_F(Model4Test, TavelSArrayMarkOnTheLastBox)
+TEST_F(ModelTest, TavelSArrayMarkOnTheLastBox)
 {
     auto& s = use(3);
     s.m_TAVELS_360HDD = 1;
@@ -42,7 +42,7 @@ TEST_F(Model4Test, TavelSArrayMarkOnTheLastBox)
     EXPECT_EQ(s.Check_Logical_Data(), 5);
 }
 
-TEST_F(Model4Test, TavelSPathMarksTouchOnlyItsTwoPaths)
+TEST_F(ModelTest, TavelSPathMarksTouchOnlyItsTwoPaths)
 {
     auto& s = use(2);
     s.m_TAVELS_360HDD = 1;
@@ -75,7 +75,7 @@ TEST_F(Model4Test, TavelSPathMarksTouchOnlyItsTwoPaths)
     EXPECT_EQ(s.m_Marks.PathUsable[0], 0);
 }
 
-TEST_F(Model4Test, TavelSKvdPassingTheLimitIsRefusedAtOnce)
+TEST_F(ModelTest, TavelSKvdPassingTheLimitIsRefusedAtOnce)
 {
     auto& s = use(2);
     s.m_TAVELS_360HDD = 1;
@@ -84,7 +84,7 @@ TEST_F(Model4Test, TavelSKvdPassingTheLimitIsRefusedAtOnce)
     EXPECT_EQ(s.Check_Drive_Num_Array_slot(), 5);
 }
 
-TEST_F(Model4Test, TavelXsArrayMarkFillsPathZerosCounters)
+TEST_F(ModelTest, TavelXsArrayMarkFillsPathZerosCounters)
 {
     auto& xs = use(1);
     ASSERT_EQ(xs.Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 0) << layout();
@@ -106,7 +106,7 @@ TEST_F(Model4Test, TavelXsArrayMarkFillsPathZerosCounters)
     EXPECT_EQ(m().m_Marks.Over[0].Place, (model::Slot{0, 0}));
 }
 
-TEST_F(Model4Test, LumisPathMarkAndItsRestore)
+TEST_F(ModelTest, LumisPathMarkAndItsRestore)
 {
     auto& lumis = use(6);
     // 11 KVQ (264), then a KVF: 324, the last box passes 288 and is marked.
@@ -136,7 +136,7 @@ TEST_F(Model4Test, LumisPathMarkAndItsRestore)
     EXPECT_EQ(lumis.Check_Drive_Num_Path_slot(), 6);
 }
 
-TEST_F(Model4Test, LumisKvdPassingThePathLimitLeavesTheMarksCleared)
+TEST_F(ModelTest, LumisKvdPassingThePathLimitLeavesTheMarksCleared)
 {
     auto& lumis = use(6);
     build("CTL c 0,0; KVQ 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVD 0,3 -; KVD 0,4 -; KVD 0,5 -");
@@ -146,7 +146,7 @@ TEST_F(Model4Test, LumisKvdPassingThePathLimitLeavesTheMarksCleared)
     EXPECT_EQ(lumis.m_Marks.PathUsable[0], 0);
 }
 
-TEST_F(Model4Test, LumisArrayMark)
+TEST_F(ModelTest, LumisArrayMark)
 {
     auto& lumis = use(6);
     // 19 KVF boxes (1140), then one KVQ (1164): marked, 12 over.
@@ -169,7 +169,7 @@ TEST_F(Model4Test, LumisArrayMark)
     EXPECT_EQ(lumis.m_Marks.ArraySlotTotal, 1152);
 }
 
-TEST_F(Model4Test, KorinSetsNoMarks)
+TEST_F(ModelTest, KorinSetsNoMarks)
 {
     auto& korin = use(4);
     ASSERT_EQ(korin.Create_LP_Data_Base({12, 0, 0, 0, 0, 0, 0}), 0);
@@ -180,4 +180,4 @@ TEST_F(Model4Test, KorinSetsNoMarks)
 }
 
 } // namespace
-} // namespace model4_test
+} // namespace model_test

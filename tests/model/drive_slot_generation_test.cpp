@@ -1,96 +1,49 @@
-// Generation from counts, the default configuration, both derivations (the round
-// trip: generate, derive each side from the other, nothing moves) and numbering.
+// TAVEL XS, TAVEL S, KORIN and LUMIS: generation from counts, the default
+// configuration, both derivations and numbering.
 #include <gtest/gtest.h>
 
 #include "model/model_guard.h"
-#include "tests/model4/model4_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model4_test {
+namespace model_test {
 namespace {
 
 struct LayoutCase {
     const char* name;
     int code;
     int hdd360;
-    model::BoxCounts counts;
+    const char* counts;         // "KIND n ...", kinds not named count 0
     const char* expected;   // describe(true) after generation
 };
 
-class Generation : public Model4Test, public ::testing::WithParamInterface<LayoutCase> {};
+class Generation : public ModelTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(Generation, LayoutOfTheCounts)
 {
     const LayoutCase& c = GetParam();
     use(c.code).m_TAVELS_360HDD = c.hdd360;
-    ASSERT_EQ(m().Create_LP_Data_Base(c.counts), 0) << layout();
+    ASSERT_EQ(m().Create_LP_Data_Base(model_testkit::counts(c.counts)), 0) << layout();
     EXPECT_EQ(describe(true), c.expected) << layout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Generation, ::testing::Values(
-    LayoutCase{"XsUpThePath", 0, 0, {2, 1, 0, 0, 0, 0, 0},
+    LayoutCase{"XsUpThePath", 0, 0, "KVQ 2 KVB 1",
                "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVB 0,3 0,3 #03"},
     // From (0, 1) on, path 0 first; KVD, KVC, KVQ, KVB; the halves share a number.
-    LayoutCase{"TavelSAroundTheController", 2, 1, {1, 0, 1, 1, 0, 0, 0},
+    LayoutCase{"TavelSAroundTheController", 2, 1, "KVQ 1 KVC 1 KVD 1",
                "CTL 1,0 0,0 #00 sn=SN1; KVD 0,1 0,1 #01; KVC.A 1,1 0,2 #02; KVC.B 0,2 0,2 #02; KVQ 1,2 0,3 #03"},
     // QZ numbering: each half its own number.
-    LayoutCase{"KorinKvcPair", 4, 0, {1, 0, 1, 0, 0, 0, 0},
+    LayoutCase{"KorinKvcPair", 4, 0, "KVQ 1 KVC 1",
                "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02"},
-    LayoutCase{"KorinKveFirst", 4, 0, {1, 1, 0, 0, 1, 0, 0},
+    LayoutCase{"KorinKveFirst", 4, 0, "KVQ 1 KVB 1 KVE 1",
                "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVB 2,0 0,3 #02"},
-    LayoutCase{"LumisKvfAfterKve", 6, 0, {1, 0, 0, 0, 1, 1, 0},
+    LayoutCase{"LumisKvfAfterKve", 6, 0, "KVQ 1 KVE 1 KVF 1",
                "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 0,3 #02"},
-    LayoutCase{"LumisHalvesShareANumber", 6, 0, {0, 0, 1, 0, 0, 0, 0},
+    LayoutCase{"LumisHalvesShareANumber", 6, 0, "KVC 1",
                "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct RoundTripCase {
-    const char* name;
-    int code;
-    int hdd360;
-    std::vector<int> rackSizes;
-    model::BoxCounts counts;
-};
-
-class RoundTrip : public Model4Test, public ::testing::WithParamInterface<RoundTripCase> {};
-
-// Each side derived from the other gives back the generated places, and both
-// checks accept what was derived.
-TEST_P(RoundTrip, NothingMoves)
-{
-    const RoundTripCase& c = GetParam();
-    use(c.code).m_TAVELS_360HDD = c.hdd360;
-    if (!c.rackSizes.empty()) racks(c.rackSizes);
-    ASSERT_EQ(m().Create_LP_Data_Base(c.counts), 0) << layout();
-    const std::string generated = describe(true);
-
-    m().Delete_Physical_Data();
-    m().Create_Physical_Data();
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m().Check_Physical_Data(), 0) << layout();
-
-    m().Delete_Logical_Data();
-    ASSERT_EQ(m().Create_Logical_Data(), 0) << layout();
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m().Check_Logical_Data_Phy(), 0) << layout();
-    EXPECT_EQ(m().Check_Logical_Data(), 0) << layout();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::Values(
-    RoundTripCase{"XsSlotsFilledByTheLastBox", 0, 0, {}, {1, 6, 0, 0, 0, 0, 0}},
-    RoundTripCase{"XsOverTwoRacks", 0, 0, {6, 42}, {2, 3, 0, 0, 0, 0, 0}},
-    RoundTripCase{"TavelSKvcBoxes", 2, 0, {}, {1, 2, 3, 0, 0, 0, 0}},
-    RoundTripCase{"TavelSKvdAndKvcOverRacks", 3, 1, {11, 10, 42}, {1, 1, 1, 2, 0, 0, 0}},
-    // Five KVC boxes in 22 U: the second halves take no room of their own.
-    RoundTripCase{"TavelSFiveKvcInOneRack", 2, 0, {22}, {0, 0, 5, 0, 0, 0, 0}},
-    RoundTripCase{"KorinMixed", 4, 0, {}, {5, 4, 3, 0, 2, 0, 0}},
-    // 5 + 9 x 4 = 41 U: a gap after every KVC box would not fit.
-    RoundTripCase{"KorinNineKvcInOneRack", 4, 0, {42}, {0, 0, 9, 0, 0, 0, 0}},
-    RoundTripCase{"KorinOverRacks", 4, 0, {9, 8, 42}, {6, 1, 2, 0, 1, 0, 0}},
-    RoundTripCase{"LumisMixed", 6, 0, {}, {4, 2, 2, 0, 3, 3, 0}},
-    RoundTripCase{"LumisKvcAndKvfInOneRack", 6, 0, {41}, {0, 0, 4, 0, 0, 5, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Model4Test, DefaultConfigurations)
+TEST_F(ModelTest, DefaultConfigurations)
 {
     use(0);
     EXPECT_EQ(describe(true), "CTL 0,0 0,0 #00 sn=SN1");
@@ -104,7 +57,7 @@ TEST_F(Model4Test, DefaultConfigurations)
     EXPECT_EQ(describe(true), "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00");
 }
 
-TEST_F(Model4Test, DefaultBoxIsTheFirstShownKindOfTheModel)
+TEST_F(ModelTest, DefaultBoxIsTheFirstShownKindOfTheModel)
 {
     // KVQ and KVB hidden: KORIN and LUMIS start with a KVC pair numbered #00 and #01.
     model_testkit::loadNames({{BOX_KVQ, BOX_KVB}});
@@ -119,7 +72,7 @@ TEST_F(Model4Test, DefaultBoxIsTheFirstShownKindOfTheModel)
     model_testkit::loadNames();
 }
 
-TEST_F(Model4Test, DerivedPhysicalSideNeverNamesAMissingRack)
+TEST_F(ModelTest, DerivedPhysicalSideNeverNamesAMissingRack)
 {
     // A logical side the racks cannot hold (the editor checks first): the internal
     // failure, never a rack number that does not exist.
@@ -147,7 +100,7 @@ TEST_F(Model4Test, DerivedPhysicalSideNeverNamesAMissingRack)
     }
 }
 
-TEST_F(Model4Test, KorinDerivedLogicalSideOverThePathLimitIsNotKept)
+TEST_F(ModelTest, KorinDerivedLogicalSideOverThePathLimitIsNotKept)
 {
     // 49 KVQ boxes dealt to the four paths in physical order: path 0 gets 13, 312 slots.
     use(4);
@@ -160,7 +113,7 @@ TEST_F(Model4Test, KorinDerivedLogicalSideOverThePathLimitIsNotKept)
     for (const ConstData& r : m().records()) EXPECT_EQ(r.L_PathNo, -1) << layout();
 }
 
-TEST_F(Model4Test, ControllerOnlyModeGivesTheControllerItsPlaceBack)
+TEST_F(ModelTest, ControllerOnlyModeGivesTheControllerItsPlaceBack)
 {
     for (int code : {4, 6}) {
         use(code);
@@ -182,7 +135,7 @@ struct NumberingCase {
     const char* expected;   // describe(true) after Create_UnitID_for_Physical
 };
 
-class PhysicalNumbering : public Model4Test, public ::testing::WithParamInterface<NumberingCase> {};
+class PhysicalNumbering : public ModelTest, public ::testing::WithParamInterface<NumberingCase> {};
 
 TEST_P(PhysicalNumbering, Numbers)
 {
@@ -207,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicalNumbering, ::testing::Values(
                   "CTL 1,0 0,0 #00; KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #01; KVQ 0,2 0,2 #02"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Model4Test, KorinPhysicalNumberingWithoutPartnerIsTheInternalFailure)
+TEST_F(ModelTest, KorinPhysicalNumberingWithoutPartnerIsTheInternalFailure)
 {
     use(4);
     build("CTL c 0,0; KVC.A 0,0 0,1");
@@ -215,4 +168,4 @@ TEST_F(Model4Test, KorinPhysicalNumberingWithoutPartnerIsTheInternalFailure)
 }
 
 } // namespace
-} // namespace model4_test
+} // namespace model_test

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/const_ctrl_lumis.h"
-#include "model/const_ctrl_tavels.h"
 #include "model/model_guard.h"
-#include "tests/model4/model4_fixture.h"
+#include "model/model_catalogue.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model4_test {
+namespace model_test {
 namespace {
 
 constexpr int kSkip = -1;
@@ -23,7 +23,7 @@ struct SideCase {
     int phy;        // Check_Logical_Data_Phy
 };
 
-class SideChecks : public Model4Test, public ::testing::WithParamInterface<SideCase> {};
+class SideChecks : public ModelTest, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(SideChecks, Codes)
 {
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(TavelXs, SideChecks, ::testing::Values(
     SideCase{"EmptyPositionTakesRoom", 0, 0, {5}, "CTL 0,0 0,0; KVQ 0,1 0,2", 0, 18, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Model4Test, HalfAFlag)
+TEST_F(ModelTest, HalfAFlag)
 {
     // TAVEL S's logical check sets it; KORIN and LUMIS leave flag and mark alone.
     use(2);
@@ -134,7 +134,7 @@ struct PathSlotCase {
     int result;   // Check_Drive_Num_1Path with the 360HDD setting off
 };
 
-class TavelSPathSlots : public Model4Test, public ::testing::WithParamInterface<PathSlotCase> {};
+class TavelSPathSlots : public ModelTest, public ::testing::WithParamInterface<PathSlotCase> {};
 
 // 120 slots per path, or the controller box's slots more (144 or 132) on a path
 // of exactly five KVC halves.
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TavelSPathSlots, ::testing::Values(
     PathSlotCase{"KvdNotCounted", 2, "CTL 1,0 0,0" + column("KVQ", 0, 5, 1) + "; KVD 0,6 -", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Model4Test, KorinPathSlotLimitIsHard)
+TEST_F(ModelTest, KorinPathSlotLimitIsHard)
 {
     use(4);
     build("CTL c 0,0" + column("KVQ", 0, 12));
@@ -168,7 +168,7 @@ TEST_F(Model4Test, KorinPathSlotLimitIsHard)
     EXPECT_EQ(m().m_Marks.PathUsable[0], 0);
 }
 
-TEST_F(Model4Test, LumisPerPathBoxesLeaveKvfOut)
+TEST_F(ModelTest, LumisPerPathBoxesLeaveKvfOut)
 {
     CConstCtrl_LUMIS& lumis = dynamic_cast<CConstCtrl_LUMIS&>(use(6));
     build("CTL c 0,0" + column("KVQ", 0, 12) + column("KVF", 0, 2, 12));
@@ -177,7 +177,7 @@ TEST_F(Model4Test, LumisPerPathBoxesLeaveKvfOut)
     EXPECT_EQ(lumis.Check_1Path_Box_Max(), 48);
 }
 
-TEST_F(Model4Test, TavelSDriveCountForSave)
+TEST_F(ModelTest, TavelSDriveCountForSave)
 {
     // The save check of the setting off: five KVC boxes beside the controller alone.
     use(2);
@@ -198,7 +198,7 @@ struct RackLimitCase {
     int paths;
 };
 
-class RackLimits : public Model4Test, public ::testing::WithParamInterface<RackLimitCase> {};
+class RackLimits : public ModelTest, public ::testing::WithParamInterface<RackLimitCase> {};
 
 TEST_P(RackLimits, LimitsOfTheModel)
 {
@@ -228,7 +228,7 @@ struct OptionCase {
     int shown;
 };
 
-class Options : public Model4Test, public ::testing::WithParamInterface<OptionCase> {
+class Options : public ModelTest, public ::testing::WithParamInterface<OptionCase> {
 protected:
     void TearDown() override { model_testkit::loadNames(); }
 };
@@ -249,7 +249,7 @@ TEST_P(Options, NotOffShows)
 INSTANTIATE_TEST_SUITE_P(Values, Options, ::testing::Values(
     OptionCase{"on", 1}, OptionCase{"off", 0}, OptionCase{"ON", 1}, OptionCase{"", 1}, OptionCase{"OFF", 1}));
 
-TEST_F(Model4Test, LoadedKvdWithThe360HddOptionOff)
+TEST_F(ModelTest, LoadedKvdWithThe360HddOptionOff)
 {
     use(2);
     build("CTL 1,0 0,0; KVD - 0,1");
@@ -273,7 +273,7 @@ struct KindSetCase {
     int expected;
 };
 
-class KindSets : public Model4Test, public ::testing::WithParamInterface<KindSetCase> {};
+class KindSets : public ModelTest, public ::testing::WithParamInterface<KindSetCase> {};
 
 TEST_P(KindSets, SetOfTheCell)
 {
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, KindSets, ::testing::Values(
     KindSetCase{"LumisRack0Box", 6, 0, kQz, 0, 1, 1, -1, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Model4Test, BoxKindSets)
+TEST_F(ModelTest, BoxKindSets)
 {
     EXPECT_EQ(use(0).GetBoxKindSet(), 0);
     EXPECT_EQ(use(2).GetBoxKindSet(), 1);
@@ -323,7 +323,7 @@ TEST_F(Model4Test, BoxKindSets)
     EXPECT_EQ(use(6).GetBoxKindSet(), 5);
 }
 
-TEST_F(Model4Test, ControllerSerialNumber)
+TEST_F(ModelTest, ControllerSerialNumber)
 {
     use(2);
     EXPECT_EQ(m().Get_BaseUnit_SerialNo(), "SN1");
@@ -343,7 +343,7 @@ TEST_F(Model4Test, ControllerSerialNumber)
 
 // Stored places from a hand-edited file that no walk reaches: every operation
 // stays within the lists and gives a code, or the internal failure.
-TEST_F(Model4Test, StoredPlacesOutOfRangeAreNeverIndexes)
+TEST_F(ModelTest, StoredPlacesOutOfRangeAreNeverIndexes)
 {
     const char* hostile = "CTL c 0,0; KVQ 7,30 9,40; KVC.A 3,-5 -; KVB -1,-1 0,1; KVC.B 25,25 30,3; KVF 2,2 2,99; "
                           "KVD -7,0 -3,-3; KVC.a 0,0 0,2";
@@ -389,7 +389,7 @@ TEST_F(Model4Test, StoredPlacesOutOfRangeAreNeverIndexes)
 
 // A file's records are put in one by one; a KVC half the file stores at a place off
 // the paths, even at the ends of int, has no logical partner to take along.
-TEST_F(Model4Test, FileRecordsOffThePathsArePutInSafely)
+TEST_F(ModelTest, FileRecordsOffThePathsArePutInSafely)
 {
     for (int code : {0, 2, 4, 6}) {
         SCOPED_TRACE(code);
@@ -397,10 +397,10 @@ TEST_F(Model4Test, FileRecordsOffThePathsArePutInSafely)
         build("");
         for (const char* r : {"KVC.A 0,2147483647 0,1", "KVQ 0,2147483647 0,2", "KVC.B -2147483648,-2147483648 0,3",
                               "KVB -2147483648,-2147483648 0,4", "KVC.A 2147483647,5 0,5", "KVQ 2147483647,5 0,6"})
-            m().Set_Logical_Data(model_testkit::rec(r, controllerRow(code)));
+            m().Set_Logical_Data(model_testkit::rec(r, model::controllerRowOf(code)));
         EXPECT_EQ(describe(), "KVQ 0,2147483647 0,2; KVB -2147483648,-2147483648 0,4; KVQ 2147483647,5 0,6") << layout();
     }
 }
 
 } // namespace
-} // namespace model4_test
+} // namespace model_test

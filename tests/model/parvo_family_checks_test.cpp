@@ -1,28 +1,27 @@
 // PARVO and SORNA: the logical and physical checks on hand-built configurations.
 #include <gtest/gtest.h>
 
-#include "tests/model5/model5_fixture.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model5_test {
+namespace model_test {
 namespace {
 
 enum class Check { Logical, Physical, LogicalPhy };
 constexpr Check L = Check::Logical;
 constexpr Check P = Check::Physical;
 constexpr Check Y = Check::LogicalPhy;
-constexpr Options kDkb{true, false};
 
 struct CheckCase {
     const char* name;
     int code;
-    Options options;
+    ModelSetup options;
     std::vector<int> racks;   // empty: the default racks
     std::string config;
     Check check;
     int expected;
 };
 
-class Checks : public Model5Test, public ::testing::WithParamInterface<CheckCase> {};
+class Checks : public ModelTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(Checks, GiveTheirCode)
 {
@@ -168,4 +167,4 @@ INSTANTIATE_TEST_SUITE_P(SornaS, Checks, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace model5_test
+} // namespace model_test

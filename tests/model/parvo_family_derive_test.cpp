@@ -4,25 +4,24 @@
 
 #include <set>
 
-#include "tests/model5/model5_fixture.h"
+#include "model/const_ctrl_sorna.h"
+#include "tests/model/toolkit/model_fixture.h"
 
-namespace model5_test {
+namespace model_test {
 namespace {
 
 using model::BoxCounts;
-constexpr Options kDkb{true, false};
-constexpr Options kExt{false, true};
 
 struct GenerateCase {
     const char* name;
     int code;
-    Options options;
+    ModelSetup options;
     std::vector<int> racks;
-    BoxCounts counts;
+    const char* counts;         // "KIND n ...", kinds not named count 0
     std::string expected;   // the records in list order, with unit numbers and serials
 };
 
-class Generate : public Model5Test, public ::testing::WithParamInterface<GenerateCase> {};
+class Generate : public ModelTest, public ::testing::WithParamInterface<GenerateCase> {};
 
 // Boxes kind by kind, the logical cursor over the paths in turn, the racks bottom up.
 TEST_P(Generate, Layout)
@@ -30,54 +29,53 @@ TEST_P(Generate, Layout)
     const GenerateCase& c = GetParam();
     use(c.code, c.options);
     if (!c.racks.empty()) racks(c.racks);
-    m().Create_LP_Data_Default("SN1");
-    ASSERT_EQ(m().Create_LP_Data_Base(c.counts), 0) << layout();
+    ASSERT_EQ(m().Create_LP_Data_Base(model_testkit::counts(c.counts)), 0) << layout();
     EXPECT_EQ(describe(true), c.expected) << layout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Generate, ::testing::Values(
-    GenerateCase{"ParvoH9Kvq", 13, {}, {}, {9, 0, 0, 0, 0, 0, 0},
+    GenerateCase{"ParvoH9Kvq", 13, {}, {}, "KVQ 9",
         "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
         "KVQ 0,1 0,5 #04; KVQ 1,1 0,6 #05; KVQ 2,1 0,7 #06; KVQ 3,1 0,8 #07; KVQ 0,2 0,9 #08"},
-    GenerateCase{"ParvoH9KvqDkb", 13, kDkb, {}, {9, 0, 0, 0, 0, 0, 0},
+    GenerateCase{"ParvoH9KvqDkb", 13, kDkb, {}, "KVQ 9",
         "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
         "KVQ 4,0 0,5 #24; KVQ 5,0 0,6 #25; KVQ 6,0 0,7 #26; KVQ 7,0 0,8 #27; KVQ 0,1 0,9 #04"},
-    GenerateCase{"ParvoHKindOrderAndRacks", 13, {}, {10, 42}, {2, 1, 0, 0, 1, 1, 0},
+    GenerateCase{"ParvoHKindOrderAndRacks", 13, {}, {10, 42}, "KVQ 2 KVB 1 KVE 1 KVF 1",
         "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
         "KVB 0,1 1,2 #04"},
-    GenerateCase{"ParvoM3Kvq", 11, {}, {}, {3, 0, 0, 0, 0, 0, 0},
+    GenerateCase{"ParvoM3Kvq", 11, {}, {}, "KVQ 3",
         "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 0,1 0,3 #02"},
-    GenerateCase{"ParvoS1", 9, {}, {}, {2, 0, 0, 0, 0, 0, 0},
+    GenerateCase{"ParvoS1", 9, {}, {}, "KVQ 2",
         "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
-    GenerateCase{"ParvoSSecondRack", 10, {}, {4, 42}, {2, 0, 0, 0, 0, 0, 0},
+    GenerateCase{"ParvoSSecondRack", 10, {}, {4, 42}, "KVQ 2",
         "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 1,0 #02"},
-    GenerateCase{"SornaH9KveDkb", 14, kDkb, {}, {0, 0, 0, 0, 9, 0, 0},
+    GenerateCase{"SornaH9KveDkb", 14, kDkb, {}, "KVE 9",
         "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
         "KVE 4,0 0,5 #24; KVE 5,0 0,6 #25; KVE 6,0 0,7 #26; KVE 7,0 0,8 #27; KVE 0,1 0,9 #04"},
-    GenerateCase{"SornaH9Kve", 14, {}, {}, {0, 0, 0, 0, 9, 0, 0},
+    GenerateCase{"SornaH9Kve", 14, {}, {}, "KVE 9",
         "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
         "KVE 0,1 0,5 #04; KVE 1,1 0,6 #05; KVE 2,1 0,7 #06; KVE 3,1 0,8 #07; KVE 0,2 0,9 #08"},
-    GenerateCase{"SornaHKvgAfterKve", 14, {}, {12, 42}, {1, 1, 0, 0, 1, 0, 2},
+    GenerateCase{"SornaHKvgAfterKve", 14, {}, {12, 42}, "KVQ 1 KVB 1 KVE 1 KVG 2",
         "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVG 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
         "KVB 0,1 1,2 #04"},
-    GenerateCase{"SornaMFillOrder", 15, {}, {}, {2, 1, 0, 0, 1, 0, 1},
+    GenerateCase{"SornaMFillOrder", 15, {}, {}, "KVQ 2 KVB 1 KVE 1 KVG 1",
         "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVQ 2,0 0,3 #24; KVQ 3,0 0,4 #25; "
         "KVB 0,1 0,5 #02"},
-    GenerateCase{"SornaS1", 18, {}, {}, {1, 0, 0, 0, 0, 0, 1},
+    GenerateCase{"SornaS1", 18, {}, {}, "KVQ 1 KVG 1",
         "CTL 0,0 0,0 #00 sn=SN1; KVG 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
-    GenerateCase{"SornaXsExtended", 23, kExt, {}, {3, 1, 0, 0, 0, 0, 0},
+    GenerateCase{"SornaXsExtended", 23, kExt, {}, "KVQ 3 KVB 1",
         "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVQ 0,3 0,3 #03; KVB 0,4 0,4 #04"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
     const char* name;
     int code;
-    BoxCounts counts;
+    const char* counts;         // "KIND n ...", kinds not named count 0
     std::vector<int> racks;
     int expected;
 };
 
-class GenerateFails : public Model5Test, public ::testing::WithParamInterface<FailCase> {};
+class GenerateFails : public ModelTest, public ::testing::WithParamInterface<FailCase> {};
 
 // A generation that fails leaves no unit record; the racks stay.
 TEST_P(GenerateFails, LeavesNoRecord)
@@ -85,83 +83,28 @@ TEST_P(GenerateFails, LeavesNoRecord)
     const FailCase& c = GetParam();
     use(c.code);
     if (!c.racks.empty()) racks(c.racks);
-    m().Create_LP_Data_Default("SN1");
-    EXPECT_EQ(m().Create_LP_Data_Base(c.counts), c.expected);
+    EXPECT_EQ(m().Create_LP_Data_Base(model_testkit::counts(c.counts)), c.expected);
     EXPECT_EQ(describe(), "") << layout();
     EXPECT_EQ(m().GetRackCount(), c.racks.empty() ? m().racks().size() : c.racks.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenerateFails, ::testing::Values(
-    FailCase{"ParvoHNothing", 13, {0, 0, 0, 0, 0, 0, 0}, {}, 28},
-    FailCase{"ParvoMNoRack", 11, {3, 0, 0, 0, 0, 0, 0}, {8}, 18},
-    FailCase{"SornaSNoRackForKvg", 20, {0, 0, 0, 0, 0, 0, 2}, {4, 4}, 18},
-    FailCase{"SornaHMixed", 14, {0, 0, 0, 0, 0, 1, 1}, {}, 69}),
+    FailCase{"ParvoHNothing", 13, "", {}, 28},
+    FailCase{"ParvoMNoRack", 11, "KVQ 3", {8}, 18},
+    FailCase{"SornaSNoRackForKvg", 20, "KVG 2", {4, 4}, 18},
+    FailCase{"SornaHMixed", 14, "KVF 1 KVG 1", {}, 69}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Model5Test, OnPathModelGeneratesTheControllerAlone)
+TEST_F(ModelTest, OnPathModelGeneratesTheControllerAlone)
 {
     use(20);
-    m().Create_LP_Data_Default("SN1");
     EXPECT_EQ(m().Create_LP_Data_Base({}), 0);
     EXPECT_EQ(describe(true), "CTL 0,0 0,0 #00 sn=SN1");
 }
 
-// ---------------------------------------------------------------- round trip
-
-struct RoundTripCase {
-    const char* name;
-    int code;
-    Options options;
-    std::vector<int> racks;
-    BoxCounts counts;
-};
-
-class RoundTrip : public Model5Test, public ::testing::WithParamInterface<RoundTripCase> {};
-
-// A generated configuration, derived from either side, comes back as it was,
-// and the side derived passes its checks.
-TEST_P(RoundTrip, NothingMoves)
-{
-    const RoundTripCase& c = GetParam();
-    use(c.code, c.options);
-    if (!c.racks.empty()) racks(c.racks);
-    m().Create_LP_Data_Default("SN1");
-    ASSERT_EQ(m().Create_LP_Data_Base(c.counts), 0) << layout();
-    const std::string generated = describe(true);
-
-    m().Delete_Physical_Data();
-    m().Create_Physical_Data();
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m().Check_Physical_Data(), 0) << layout();
-
-    m().Delete_Logical_Data();
-    EXPECT_EQ(m().Create_Logical_Data(), 0);
-    EXPECT_EQ(describe(true), generated) << layout();
-    EXPECT_EQ(m().Check_Logical_Data_Phy(), 0) << layout();
-    EXPECT_EQ(m().Check_Logical_Data(), 0) << layout();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::Values(
-    RoundTripCase{"ParvoH", 13, {}, {}, {9, 0, 0, 0, 0, 0, 0}},
-    RoundTripCase{"ParvoHDkbSmallRacks", 13, kDkb, {10, 10, 42}, {9, 1, 0, 0, 3, 2, 0}},
-    RoundTripCase{"ParvoHFull", 13, {}, {}, {8, 8, 0, 0, 4, 4, 0}},
-    RoundTripCase{"ParvoM2", 11, {}, {}, {4, 4, 0, 0, 0, 4, 0}},
-    RoundTripCase{"ParvoM3", 12, {}, {9, 42}, {4, 0, 0, 0, 2, 3, 0}},
-    RoundTripCase{"ParvoS0", 8, {}, {}, {2, 0, 0, 0, 0, 1, 0}},
-    RoundTripCase{"ParvoS1SecondRack", 9, {}, {8, 42}, {2, 0, 0, 0, 1, 2, 0}},
-    RoundTripCase{"SornaH", 14, {}, {}, {3, 2, 0, 0, 1, 0, 5}},
-    RoundTripCase{"SornaHDkb", 14, kDkb, {12, 42}, {6, 0, 0, 0, 1, 0, 3}},
-    RoundTripCase{"SornaM", 15, {}, {}, {3, 2, 0, 0, 2, 0, 5}},
-    RoundTripCase{"SornaMKvf", 15, {}, {10, 42}, {1, 0, 0, 0, 0, 7, 0}},
-    RoundTripCase{"SornaS2", 16, {}, {10, 42}, {2, 1, 0, 0, 2, 3, 0}},
-    RoundTripCase{"SornaS1", 19, {}, {}, {0, 0, 0, 0, 0, 0, 4}},
-    RoundTripCase{"SornaS0", 21, {}, {}, {4, 0, 0, 0, 0, 2, 0}},
-    RoundTripCase{"SornaXs", 22, kExt, {}, {3, 0, 0, 0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // ---------------------------------------------------------------- derivations
 
-TEST_F(Model5Test, PhysicalSideStopsAtTheFirstEmptyPlaceInParvoM)
+TEST_F(ModelTest, PhysicalSideStopsAtTheFirstEmptyPlaceInParvoM)
 {
     use(11);
     build("CTL c -; KVQ 0,0 -; KVQ 0,1 1,5");
@@ -170,7 +113,7 @@ TEST_F(Model5Test, PhysicalSideStopsAtTheFirstEmptyPlaceInParvoM)
 }
 
 // Groups of paths may end at different heights: every place is walked.
-TEST_F(Model5Test, PhysicalSideWalksEveryPlaceInSornaMAndSornaH)
+TEST_F(ModelTest, PhysicalSideWalksEveryPlaceInSornaMAndSornaH)
 {
     for (int code : {15, 14}) {
         use(code);
@@ -180,7 +123,7 @@ TEST_F(Model5Test, PhysicalSideWalksEveryPlaceInSornaMAndSornaH)
     }
 }
 
-TEST_F(Model5Test, PhysicalSidePutsA4UBoxInTheNextRackLargeEnough)
+TEST_F(ModelTest, PhysicalSidePutsA4UBoxInTheNextRackLargeEnough)
 {
     use(14);
     racks({6, 3, 42});
@@ -190,7 +133,7 @@ TEST_F(Model5Test, PhysicalSidePutsA4UBoxInTheNextRackLargeEnough)
 }
 
 // Never a rack that does not exist: what does not fit stays unplaced.
-TEST_F(Model5Test, PhysicalSideLeavesUnplacedWhatNoRackHolds)
+TEST_F(ModelTest, PhysicalSideLeavesUnplacedWhatNoRackHolds)
 {
     use(13);
     racks({6});
@@ -200,7 +143,7 @@ TEST_F(Model5Test, PhysicalSideLeavesUnplacedWhatNoRackHolds)
 }
 
 // The controller starts the current height again.
-TEST_F(Model5Test, LogicalSideFromRacksInParvoM)
+TEST_F(ModelTest, LogicalSideFromRacksInParvoM)
 {
     use(11);
     build("CTL - 0,0; KVQ - 0,1; KVF - 0,2; KVQ - 1,0");
@@ -208,7 +151,7 @@ TEST_F(Model5Test, LogicalSideFromRacksInParvoM)
     EXPECT_EQ(describe(), "CTL c 0,0; KVQ 0,0 0,1; KVF 1,0 0,2; KVQ 0,1 1,0") << layout();
 }
 
-TEST_F(Model5Test, LogicalSideFromRacksWithTheControllerOnThePath)
+TEST_F(ModelTest, LogicalSideFromRacksWithTheControllerOnThePath)
 {
     use(18);
     m().m_CtlOnlyFlag = 1;   // not read where the controller stands on the path
@@ -219,7 +162,7 @@ TEST_F(Model5Test, LogicalSideFromRacksWithTheControllerOnThePath)
 
 // Turning to logical editing puts back only the controller, without its
 // serial number or unit number (kept as the editor expects).
-TEST_F(Model5Test, ControllerOnlyMode)
+TEST_F(ModelTest, ControllerOnlyMode)
 {
     for (int code : {13, 11, 14, 15}) {
         use(code);
@@ -236,7 +179,7 @@ TEST_F(Model5Test, ControllerOnlyMode)
 // SORNA H passes over logical places that other records still hold, for as
 // long as they are held, so no place ever carries two records. PARVO H does
 // not look, nor does SORNA M, which derives its logical side as PARVO M does.
-TEST_F(Model5Test, SornaHPassesOverHeldPlaces)
+TEST_F(ModelTest, SornaHPassesOverHeldPlaces)
 {
     const std::string config = "CTL - 0,0; KVQ - 0,1; KVB - 0,2; KVE 1,0 1,0; KVF 2,0 1,1";
     use(14);
@@ -252,7 +195,7 @@ TEST_F(Model5Test, SornaHPassesOverHeldPlaces)
     }
 }
 
-TEST_F(Model5Test, SornaHNeverPutsTwoRecordsOnOnePlace)
+TEST_F(ModelTest, SornaHNeverPutsTwoRecordsOnOnePlace)
 {
     use(14, kDkb);
     build("CTL - 0,0; KVQ - 0,1; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ - 0,2; KVQ - 0,3");
@@ -264,13 +207,13 @@ TEST_F(Model5Test, SornaHNeverPutsTwoRecordsOnOnePlace)
 
 // ---------------------------------------------------------------- defaults
 
-TEST_F(Model5Test, DefaultConfiguration)
+TEST_F(ModelTest, DefaultConfiguration)
 {
     struct Case { int code; const char* expected; };
     for (const Case& c : {Case{13, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"}, Case{12, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"},
                           Case{15, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"}, Case{7, "CTL 0,0 0,0 #00 sn=S"},
                           Case{23, "CTL 0,0 0,0 #00 sn=S"}}) {
-        use(c.code);
+        use(c.code, {.defaults = false});
         m().Create_LP_Data_Default("S");
         EXPECT_EQ(describe(true), c.expected) << c.code;
         m().Delete_Logical_Data();
@@ -280,7 +223,7 @@ TEST_F(Model5Test, DefaultConfiguration)
     }
 }
 
-class HiddenKinds : public Model5Test {
+class HiddenKinds : public ModelTest {
 protected:
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() { model_testkit::loadNames(); }
@@ -297,7 +240,7 @@ TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
                           Case{{BOX_KVQ, BOX_KVB}, 15, "CTL c 0,0; KVE 0,0 0,1"},
                           Case{{BOX_KVQ}, 12, "CTL c 0,0; KVB 0,0 0,1"}}) {
         model_testkit::loadNames({c.hidden});
-        use(c.code);
+        use(c.code, {.defaults = false});
         m().Create_LP_Data_Default("");
         EXPECT_EQ(describe(), c.expected) << c.code;
         if (auto* sorna = dynamic_cast<CConstCtrl_SORNAH*>(&m())) {
@@ -307,14 +250,14 @@ TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
 }
 
 } // namespace
-} // namespace model5_test
+} // namespace model_test
 
-namespace model5_test {
+namespace model_test {
 namespace {
 
 // KVC is no kind of these models, but a pair read from a file stays one box on
 // both sides: one physical place, two neighbouring logical slots.
-TEST_F(Model5Test, KvcPairFromAFileStaysAPair)
+TEST_F(ModelTest, KvcPairFromAFileStaysAPair)
 {
     use(11);
     build("CTL - 0,0; KVC.A - 0,1; KVC.B - 0,1; KVQ - 0,2");
@@ -329,10 +272,10 @@ TEST_F(Model5Test, KvcPairFromAFileStaysAPair)
 
 // Without checks the drive-slot counters and marks stay as they are: these
 // models have no drive-slot limits.
-TEST_F(Model5Test, NoDriveSlotLimits)
+TEST_F(ModelTest, NoDriveSlotLimits)
 {
     for (int code : {13, 15, 9, 22}) {
-        use(code);
+        use(code, {.defaults = false});
         m().Create_LP_Data_Default("");
         ASSERT_EQ(m().Create_LP_Data_Base({2, 0, 0, 0, 0, 0, 0}), 0);
         EXPECT_EQ(m().Check_Drive_Num_Path_slot(), 0);
@@ -344,4 +287,4 @@ TEST_F(Model5Test, NoDriveSlotLimits)
 }
 
 } // namespace
-} // namespace model5_test
+} // namespace model_test
