@@ -83,6 +83,9 @@ struct SlotLimitRule {
     bool MirrorPath0 = false;          // one path: the array check also fills path 0's usable and over
 };
 
+// Rack units of a record of a kind the model does not know, in the rack walks.
+inline constexpr int kOtherKindUnits = 2;
+
 // What the walks the models share need to know of a model's layout.
 struct ModelLayout {
     int CtlRow;                        // controller row of the name tables
@@ -90,6 +93,12 @@ struct ModelLayout {
     Slot CtlPlace;                     // its logical place; (-2, -2) when it stands on no path
     std::span<const BoxKind> Kinds;    // the kinds the model knows; any other record takes 2 U
     bool offPath() const { return CtlPlace == Slot{kOffPath, kOffPath}; }
+    const BoxKind* kind(int row) const
+    {
+        for (const BoxKind& k : Kinds)
+            if (k.Row == row) return &k;
+        return nullptr;
+    }
 };
 
 // How many boxes of one kind the generator places, in its order.
@@ -169,7 +178,7 @@ public:
     CConstCtrl_Base(const CConstCtrl_Base&) = delete;
     CConstCtrl_Base& operator=(const CConstCtrl_Base&) = delete;
 
-    // ---- Virtual interface (base forms in const_ctrl_base.cpp) ----
+    // ---- Virtual interface (base forms in const_ctrl_records.cpp and const_ctrl_numbering.cpp) ----
     virtual void AddRackDefault() {}
     virtual void Create_LP_Data_Default(std::string serialNo);
     virtual void GetRackLimits(int& maxRacks, int& maxSize) = 0;

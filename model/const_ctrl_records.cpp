@@ -1,5 +1,5 @@
-// Records, racks, backups and marks of every model, and the base forms of the
-// virtual interface (numbering, the KVD rule).
+// Records, racks, backups and marks of every model, the base forms of the
+// virtual interface, the kinds, and the rack and controller steps the models share.
 #include "model/const_ctrl_base.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "model/result_codes.h"
 
 namespace model {
+
 namespace {
 
 constexpr const char* kBase = "CConstCtrl_Base";
@@ -45,6 +46,7 @@ void SlotMarks::clearMarkState()
 }
 
 CConstCtrl_Base::CConstCtrl_Base() = default;
+
 CConstCtrl_Base::~CConstCtrl_Base() = default;
 
 // ---------------------------------------------------------------- lookups
@@ -675,132 +677,6 @@ int CConstCtrl_Base::logiCellIdOrZero(Slot place)
     return place == Slot{} ? 0 : logiCellId(place.Path, place.Height);
 }
 
-void CConstCtrl_Base::Create_UnitID_for_Logical()
-{
-    int spot = 0, path = 0, height = 0;
-    guarded(kBase, "Create_UnitID_for_Logical",
-        [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
-        [&] {
-            spot = 1;
-            int number = 0, saved = 0;
-            const int paths = GetPathCount();
-            for (height = 0; height < kHeights; ++height)
-                for (path = 0; path < paths; ++path) {
-                    const int i = Search_Logical_Data(path, height);
-                    if (i == -1) continue;
-                    ConstData rec = recordAt(i);
-                    // Both halves of a pair carry one number.
-                    if (rec.IsKvcHalf() && rec.IsFirstHalf()) {
-                        saved = number;
-                    } else if (rec.IsKvcHalf()) {
-                        number = saved;
-                    }
-                    rec.UnitID = formatUnitId(number);
-                    replaceAt(i, rec);
-                    ++number;
-                }
-            spot = 2;
-            Update_Select_UnitIDs();
-        });
-}
-
-void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
-{
-    logicalNumberingQz(kBase, {.FirstPath = 0, .EndPath = GetPathCount()});
-}
-
-void CConstCtrl_Base::logicalNumberingQz(const char* className, const PathGroup& group)
-{
-    int spot = 0, path = 0, height = 0;
-    guarded(className, "Create_UnitID_for_Logical_QZ",
-        [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
-        [&] {
-            spot = 1;
-            int number = group.FirstNumber;
-            for (height = 0; height < kHeights; ++height)
-                for (path = group.FirstPath; path < group.EndPath; ++path) {
-                    const int i = Search_Logical_Data(path, height);
-                    if (i == -1) continue;
-                    ConstData rec = recordAt(i);
-                    rec.UnitID = formatUnitId(number++);
-                    replaceAt(i, rec);
-                }
-        });
-}
-
-void CConstCtrl_Base::Create_UnitID_for_Physical()
-{
-    physicalNumbering({.MarkCount = 3});
-}
-
-void CConstCtrl_Base::physicalNumbering(const NumberingRule& rule)
-{
-    int spot = 0, rack = 0, pos = 0;
-    const bool halvesApart = rule.Halves == KvcNumbers::Apart;
-    guarded(className(), "Create_UnitID_for_Physical",
-        [&] { return traceValues(" SpotCode=%d rack=%d height=%d", spot, rack, pos); },
-        [&] {
-            spot = 1;
-            int first = 0, second = 24;
-            for (rack = 0; rack < GetRackCount(); ++rack)
-                for (pos = 0; pos < kPositions; ++pos) {
-                    const int i = Search_Physical_Data(rack, pos);
-                    if (i == -1) continue;
-                    ConstData rec = recordAt(i);
-                    if (rule.Unnumbered && rec.Kind == *rule.Unnumbered) {
-                        if (rule.KeepUnnumbered) continue;
-                        rec.UnitID.clear();
-                        replaceAt(i, rec);
-                        continue;
-                    }
-                    int& number = rule.SecondGroupPath != 0 && rec.L_PathNo >= rule.SecondGroupPath ? second : first;
-                    const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
-                    // Apart, the "B" half takes the higher number in whichever order the walk meets them.
-                    auto numberOf = [&](const ConstData& r) {
-                        return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
-                    };
-                    rec.UnitID = numberOf(rec);
-                    replaceAt(i, rec);
-                    if (!pair) {
-                        ++number;
-                        continue;
-                    }
-                    spot = 2;
-                    const int partner = physicalPartnerOf(i);
-                    if (partner == -1) throw ModelInternalError("KVC half without its partner");
-                    ConstData other = recordAt(partner);
-                    other.UnitID = numberOf(other);
-                    replaceAt(partner, other);
-                    number += halvesApart ? 2 : 1;
-                    spot = 1;
-                }
-            spot = 3;
-            updateMarkPhysiCellIds(rule.MarkCount);
-        });
-}
-
-int CConstCtrl_Base::Check_KVD_after_cnt()
-{
-    int i = 0, j = 0;
-    return guarded(kBase, "Check_KVD_after_cnt", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
-        const int paths = GetPathCount();
-        for (i = 0; i < paths; ++i) {
-            bool kvdSeen = false;
-            int after = 0;
-            for (j = 0; j < kHeights; ++j) {
-                const int found = Search_Logical_Data(i, j);
-                if (found == -1) continue;
-                if (kvdSeen)
-                    ++after;
-                else
-                    kvdSeen = isKind(recordAt(found), BOX_KVD);
-            }
-            if (after > 2) return result::kAfterKvdOver;
-        }
-        return 0;
-    });
-}
-
 // ---------------------------------------------------------------- kinds
 
 bool CConstCtrl_Base::isKind(const ConstData& rec, int boxRow)
@@ -833,6 +709,115 @@ std::string CConstCtrl_Base::defaultKindName(std::span<const BoxKind> kinds)
         if (used && !BoxDispName[row].empty() && BoxDispName[row] != "off") return BoxDispName[row];
     }
     return std::string();
+}
+
+void CConstCtrl_Base::addDefaultRacks(int count)
+{
+    guarded(className(), "AddRackDefault", [&] {
+        for (int r = 0; r < count; ++r) {
+            m_RackData.push_back({r, m_MaxRackSize});
+            m_DefaultRackData.push_back({r, m_MaxRackSize});
+        }
+    });
+}
+
+int CConstCtrl_Base::addRackUpTo(int rackNo, int unitSize, int maxRacks)
+{
+    return guarded(className(), "AddRack",
+        [&] { return traceValues(" rackno=%d unitsize=%d", rackNo, unitSize); },
+        [&] {
+            if (GetRackCount() >= maxRacks) return 1;
+            m_RackData.push_back({rackNo, unitSize});
+            return 0;
+        });
+}
+
+int CConstCtrl_Base::checkRackSize(int rackIndex, int size, int minFirstRack) const
+{
+    if (size > m_MaxRackSize) return 1;
+    if (rackIndex == 0 && size < minFirstRack) return 2;
+    return 0;
+}
+
+int CConstCtrl_Base::nextRackPoint(int& rack, int& pos, int& used, int boxUnits) const
+{
+    int spot = 0;
+    return guarded(className(), "Get_Enable_RackPoint", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        spot = 1;
+        while (rack < GetRackCount()) {
+            if (used + boxUnits <= GetRackUnitSize(rack)) {
+                used += boxUnits;
+                return 0;
+            }
+            ++rack;
+            pos = 0;
+            used = 0;
+        }
+        return -1;
+    });
+}
+
+int CConstCtrl_Base::controllerAt(const std::string& ctlName, Slot ctlPlace) const
+{
+    int spot = 0;
+    return guarded(className(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        spot = 1;
+        if (m_ConstData.empty()) return 1;
+        spot = 2;
+        const int atCtlPlace = findLogical(ctlPlace);
+        if (atCtlPlace != -1) return recordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
+        spot = 3;
+        bool ctlSeen = false, boxBelow = false;
+        for (int pos = 0; pos < kPositions; ++pos) {
+            const int i = Search_Physical_Data(0, pos);
+            if (i == -1) continue;
+            if (recordAt(i).Kind != ctlName) {
+                boxBelow = true;
+                continue;
+            }
+            if (ctlSeen) return result::kNotHere;
+            if (boxBelow) return result::kBelowController;
+            ctlSeen = true;
+        }
+        return ctlSeen ? 0 : 1;
+    });
+}
+
+std::string CConstCtrl_Base::controllerSerialAt(const std::string& ctlName, Slot ctlPlace) const
+{
+    int spot = 0;
+    return guarded(className(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
+        spot = 1;
+        const int i = findLogical(ctlPlace);
+        if (i != -1) return recordAt(i).Kind == ctlName ? recordAt(i).SerialNo : std::string();
+        spot = 2;
+        const int j = Search_BaseUnit_By_Physical_Data(ctlName);
+        return j != -1 ? recordAt(j).SerialNo : std::string();
+    });
+}
+
+void CConstCtrl_Base::backupControllerOffPath(std::vector<ConstData>& array) const
+{
+    guarded(className(), "Backup_BaseUnit", [&] {
+        const int i = Search_Logical_Data(kOffPath, kOffPath);
+        if (i != -1) array.push_back(recordAt(i));
+    });
+}
+
+int CConstCtrl_Base::rack0KindSet(const std::string& ctlName, int pos, int driveSet)
+{
+    for (int p = 0; p < kPositions; ++p) {
+        const int i = Search_Physical_Data(0, p);
+        if (i == -1) continue;
+        if (recordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;
+        if (p == pos) return driveSet;
+    }
+    return 2;   // no controller in rack 0: the cell may take it
+}
+
+void CConstCtrl_Base::clearOverMarks(int paths)
+{
+    for (int k = 0; k <= std::min(paths, SlotMarks::kPaths); ++k) m_Marks.Over[k] = OverMark{};
 }
 
 } // namespace model
