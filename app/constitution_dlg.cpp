@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
@@ -23,6 +25,11 @@ constexpr int kKvcKvdNote = 6103;
 constexpr int kDefaultControllerRow = 2;
 constexpr int kDefaultCaptionSuffix = 6032;
 constexpr int kLastOwnModel = 23;
+constexpr int kLogicalEditQuestion = 6501;
+constexpr int kPhysicalEditQuestion = 6502;
+constexpr int kCloseQuestion = 6504;
+constexpr int kSizeTooLarge = 26;      // result codes shown for a refused rack size
+constexpr int kFirstRackTooSmall = 27;
 
 bool in(int v, int first, int last) { return v >= first && v <= last; }
 
@@ -339,4 +346,265 @@ void CConstitutionDlg::ErrorMassage(int code)
 {
     editor::showResultMessage(host(), m_Language, code);
     TraceLog("CConstitutionDlg::ErrorMassage, FUNC_OUT, errnum:%d", {code});
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CConstitutionDlg::ask(int id)
+{
+    const auto full = static_cast<unsigned>(id + kLanguageStep * m_Language);
+    return host().DoMessageBox(resources::text(full), platform::box::OkCancel | platform::box::IconQuestion, full) ==
+           platform::button::Ok;
+}
+
+bool CConstitutionDlg::OnBnClickedEnd()
+{
+    return ask(kCloseQuestion);
+}
+
+bool CConstitutionDlg::tenRackMhView() const
+{
+    return m_PhysiView && std::strcmp(m_PhysiView->className(), "CConstPhysiMH10Dlg") == 0;
+}
+
+int CConstitutionDlg::rackSizeStep()
+{
+    if (!in(m_Model, 0, kLastOwnModel) || !m_PhysiView) return 1;
+    const int racks = m_cls_ConstCtrl->GetRackCount();
+    std::vector<int> sizes;
+    for (int i = 0; i < racks; ++i) {
+        const std::optional<int> size = m_PhysiView->Get_RackUnitSize(i);
+        if (!size) return 1; // nothing stored
+        sizes.push_back(*size);
+    }
+    for (int i = 0; i < racks; ++i) {
+        const int r = m_cls_ConstCtrl->CheckRackUnitSize(i, sizes[static_cast<std::size_t>(i)]);
+        if (r != 0) {
+            ErrorMassage(r == 1 ? kSizeTooLarge : kFirstRackTooSmall);
+            return 1;
+        }
+        m_cls_ConstCtrl->ModifyRackUnitSize(i, sizes[static_cast<std::size_t>(i)]);
+    }
+    m_PhysiView->Init_RackUnitSize();
+    return 0;
+}
+
+void CConstitutionDlg::WindowTextAll()
+{
+    if (m_LogiView) {
+        m_UnitNameSettings.CopyTo(m_LogiView->m_UnitNameSettings);
+        m_LogiView->SetLogiWindowText();
+    }
+    if (m_PhysiView) {
+        m_UnitNameSettings.CopyTo(m_PhysiView->m_UnitNameSettings);
+        m_PhysiView->SetPhysiWindowText();
+    }
+}
+
+void CConstitutionDlg::resetViewMarks(bool logical, bool physical)
+{
+    for (views::ConfigView* v : {logical ? m_LogiView.get() : nullptr, physical ? m_PhysiView.get() : nullptr}) {
+        if (v == nullptr) continue;
+        v->m_ArrayOverId = 0;
+        for (int& id : v->m_PathOverId) id = 0;
+        v->m_BlueId = 0;
+    }
+}
+
+void CConstitutionDlg::WindowTextClearAll(int side)
+{
+    if (side != 0) {
+        m_cls_ConstCtrl->Delete_Logical_Data();
+        if (m_LogiView) m_LogiView->ClearLogiWindowText();
+    } else {
+        m_cls_ConstCtrl->Delete_Physical_Data();
+        if (m_PhysiView) m_PhysiView->ClearPhysiWindowText();
+    }
+    using F = model::ModelFamily;
+    const model::ModelEntry* entry = model::findModel(m_Model);
+    const F family = entry != nullptr ? entry->family : F::Qz;
+    const bool resets = family == F::TavelXs || family == F::TavelS || family == F::TavelMh || family == F::Qz ||
+                        family == F::ParvoS || family == F::ParvoM;
+    if (resets) resetViewMarks(true, family != F::TavelMh || tenRackMhView());
+}
+
+void CConstitutionDlg::clearModelMarks()
+{
+    model::SlotMarks& m = m_cls_ConstCtrl->m_Marks;
+    for (model::OverMark& o : m.Over) o = model::OverMark{};
+    m.HalfA = model::Slot{};
+    m.HalfAPartnerCellId = 0;
+    m.HalfAPhysiCellId = 0;
+    m.HalfAUnitID.clear();
+}
+
+void CConstitutionDlg::numberLogical()
+{
+    if (m_Model == 4 || in(m_Model, 7, 23))
+        m_cls_ConstCtrl->Create_UnitID_for_Logical_QZ();
+    else
+        m_cls_ConstCtrl->Create_UnitID_for_Logical();
+}
+
+int CConstitutionDlg::Create_Logical()
+{
+    int r = m_cls_ConstCtrl->Check_Logical_Data();
+    if (r != 0) {
+        ErrorMassage(r);
+    } else {
+        numberLogical();
+        m_cls_ConstCtrl->Create_Physical_Data();
+        m_cls_ConstCtrl->Create_UnitID_for_Physical();
+        WindowTextAll();
+        m_Edit_Mode = views::edit_mode::None;
+    }
+    TraceLog("CConstitutionDlg::Create_Logical, FUNC_OUT, return:%d", {r});
+    return r;
+}
+
+int CConstitutionDlg::Create_Physical()
+{
+    int r = m_cls_ConstCtrl->Check_Physical_Data();
+    if (r == 0) {
+        r = m_cls_ConstCtrl->Create_Logical_Data();
+        if (m_Model != 4) r = m_cls_ConstCtrl->Check_Logical_Data_Phy();
+        if (r != 0 && m_Model != 4 && m_Edit_Mode != views::edit_mode::None) m_cls_ConstCtrl->Delete_Logical_Data();
+    }
+    if (r != 0) {
+        ErrorMassage(r);
+    } else {
+        m_cls_ConstCtrl->Create_UnitID_for_Physical();
+        numberLogical();
+        WindowTextAll();
+        m_Edit_Mode = views::edit_mode::None;
+    }
+    TraceLog("CConstitutionDlg::Create_Physical, FUNC_OUT, return:%d", {r});
+    return r;
+}
+
+int CConstitutionDlg::generate()
+{
+    if (m_Edit_Mode == views::edit_mode::Logical) return Create_Logical();
+    if (!in(m_Model, 13, 15) || m_Edit_Mode == views::edit_mode::Physical) return Create_Physical();
+    // The 8-path and SORNA M models only check both sides in edit mode 0.
+    int r = m_cls_ConstCtrl->Check_Logical_Data();
+    if (r == 0) r = m_cls_ConstCtrl->Check_Physical_Data();
+    if (r != 0) ErrorMassage(r);
+    return r;
+}
+
+void CConstitutionDlg::markHandOver()
+{
+    if (!(in(m_Model, 0, 3) || in(m_Model, 5, 6)) || !m_LogiView || !m_PhysiView) return;
+    m_LogiView->Get_Path_Slot_Disp();
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    c.Update_Select_UnitIDs();
+    c.Update_Select_ControlIDs();
+    if (in(m_Model, 2, 3) || m_Model == 5) {
+        c.Update_Select_UnitID();
+        c.Update_Select_ControlID();
+    }
+    const bool mh10 = m_Model == 5 && tenRackMhView();
+    if (m_Model != 5 || mh10) m_PhysiView->m_ArrayOverId = c.m_Marks.array().PhysiCellId;
+    if (mh10 || m_Model == 6)
+        for (int p = 0; p < views::ConfigView::kPaths; ++p) m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
+    if (in(m_Model, 2, 3) || mh10) m_PhysiView->m_BlueId = c.m_Marks.HalfAPhysiCellId;
+    // The logical view took its marks from the model when it was filled.
+    views::ConfigView& l = *m_LogiView;
+    l.m_ArrayOverId = l.m_PendingOverId[0];
+    for (int p = 0; p < views::ConfigView::kPaths; ++p) l.m_PathOverId[p] = l.m_PendingOverId[1 + p];
+    l.m_BlueId = l.m_PendingBlueId;
+    m_LogiOver = l.m_ArrayOverId;
+    m_PhysiOver = m_PhysiView->m_ArrayOverId;
+    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+        m_LogiPathOver[p] = l.m_PathOverId[p];
+        m_PhysiPathOver[p] = m_PhysiView->m_PathOverId[p];
+    }
+    m_LogiBlue = l.m_BlueId;
+    m_PhysiBlue = m_PhysiView->m_BlueId;
+    SetSelectColor(0, 0);
+}
+
+void CConstitutionDlg::OnBnClickedCreate()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedCreate, FUNC_IN");
+    try {
+        if (rackSizeStep() == 0) {
+            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            c.Check_Logical_Data_KVC_a();
+            c.m_TAVELS_360HDD = m_HDD;
+            c.Set_ONOFF_HDD(m_HDD);
+            c.m_DKB_Copy = m_DKB;
+            c.Set_ONOFF_DKB(m_DKB);
+            if (generate() == 0) {
+                markHandOver();
+                SetSelectColor(0, 0);
+            }
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedCreate, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedCreate, FUNC_OUT");
+}
+
+void CConstitutionDlg::enterEditMode(int mode)
+{
+    const bool wasPhysical = m_Edit_Mode == views::edit_mode::Physical;
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    c.m_KVC_a_Flag = 0;
+    c.Check_Logical_Data_KVC_a();
+    c.enableCreateButton(true);
+    if (mode == views::edit_mode::Logical && wasPhysical && hasRackButtons(m_Model)) {
+        // The logical side is derived from the physical one first.
+        c.m_CtlOnlyFlag = 1;
+        const int r = c.Create_Logical_Data();
+        c.m_CtlOnlyFlag = 0;
+        if (r != 0) ErrorMassage(r);
+    }
+    const bool lumis = m_Model == 6 && (mode == views::edit_mode::Physical || wasPhysical);
+    if (in(m_Model, 0, 3) || lumis) resetViewMarks(true, true);
+    if (m_Model == 5) resetViewMarks(true, tenRackMhView());
+    clearModelMarks();
+    WindowTextClearAll(mode == views::edit_mode::Logical ? 0 : 1);
+    m_Edit_Mode = mode;
+    SetSelectColor(0, 0);
+}
+
+void CConstitutionDlg::OnBnClicked_L_Edit()
+{
+    TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, FUNC_IN");
+    try {
+        if (m_Edit_Mode != views::edit_mode::Logical && ask(kLogicalEditQuestion))
+            enterEditMode(views::edit_mode::Logical);
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, FUNC_OUT");
+}
+
+void CConstitutionDlg::OnBnClicked_P_Edit()
+{
+    TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, FUNC_IN");
+    try {
+        if (m_Edit_Mode != views::edit_mode::Physical && ask(kPhysicalEditQuestion))
+            enterEditMode(views::edit_mode::Physical);
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, FUNC_OUT");
+}
+
+void CConstitutionDlg::OnBnClickedAddRack()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedAddRack, FUNC_IN");
+    try {
+        PhysicalScreen(m_cls_ConstCtrl->GetRackCount(), 1);
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedAddRack, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedAddRack, FUNC_OUT");
 }

@@ -75,6 +75,26 @@ public:
     // Shows the text of a model result code in an error box.
     void ErrorMassage(int code);
 
+    // ---- Commands; the shell has stored the radio values first ----
+    // End and the close box: true when the dialog is to end (after 6504).
+    bool OnBnClickedEnd();
+    bool OnClose() { return OnBnClickedEnd(); }
+    void OnBnClickedCreate();
+    void OnBnClicked_L_Edit();
+    void OnBnClicked_P_Edit();
+    void OnBnClickedAddRack();
+
+    // Takes the sizes typed into the physical view into the model: 0, or 1
+    // after a refused size or a size field the view could not read.
+    int rackSizeStep();
+    // Generation of the other side; the model's result code (shown).
+    int Create_Logical();
+    int Create_Physical();
+    // Refills both views from the model.
+    void WindowTextAll();
+    // side non-zero: empties the logical side, else the physical side.
+    void WindowTextClearAll(int side);
+
     // ---- views::EditorLink ----
     int editMode() const override { return m_Edit_Mode; }
     void Set_Edit_Mode(int mode) override { m_Edit_Mode = mode; }
@@ -108,6 +128,18 @@ private:
     // Replaces a view by a new one of the class; none: m_ScreenError.
     void rebuild(std::unique_ptr<views::ConfigView>& slot, const views::ViewClass* cls, const char* method);
     void presetSlotCounters();
+    bool ask(int id);
+    // The generation of Create and Cable Figure; the first failing result.
+    int generate();
+    // Unit numbers on the logical side.
+    void numberLogical();
+    // The model's marks into the views and the editor (codes 0 to 3, 5, 6).
+    void markHandOver();
+    // Clears the model's marks with their places, unit numbers and cell ids.
+    void clearModelMarks();
+    void resetViewMarks(bool logical, bool physical);
+    bool tenRackMhView() const;
+    void enterEditMode(int mode);
 
     platform::MessageHost* m_Host;
     editor::ViewMaker m_MakeView;

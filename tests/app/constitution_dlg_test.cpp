@@ -14,6 +14,7 @@
 #include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "views/config_frame.h"
 
 namespace {
 
@@ -393,6 +394,128 @@ TEST_F(EditorTest, LauncherOpensTheEditorAndReportsWhatCannotRun)
         } else {
             EXPECT_TRUE(host_.shown.empty()) << c.runResult;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+int logicalPlaces(const CConstCtrl_Base& m)
+{
+    int n = 0;
+    for (const ConstData& r : m.records()) n += r.HasLogicalPlace() ? 1 : 0;
+    return n;
+}
+
+int physicalPlaces(const CConstCtrl_Base& m)
+{
+    int n = 0;
+    for (const ConstData& r : m.records()) n += r.P_RackNo >= 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(EditorTest, EndAsksBeforeClosing)
+{
+    auto e = start(5);
+    host_.answers = {platform::button::Cancel, platform::button::Ok};
+    EXPECT_FALSE(e->OnBnClickedEnd());
+    EXPECT_TRUE(e->OnClose());
+    ASSERT_EQ(host_.shown.size(), 2u);
+    EXPECT_EQ(host_.shown[0].helpId, 6504u + 1024);
+    EXPECT_EQ(host_.shown[0].type, platform::box::OkCancel | platform::box::IconQuestion);
+}
+
+TEST_F(EditorTest, RackSizesTypedIntoThePhysicalView)
+{
+    struct Case {
+        std::vector<std::string> typed;
+        int message; // 0: all taken
+        std::vector<int> stored;
+    };
+    const Case cases[] = {
+        {{"40", "30", "43"}, 6626, {40, 30, 42}},
+        {{"4", "30", "20"}, 6627, {42, 42, 42}},
+        {{"40", "", "20"}, 0, {40, 0, 20}},
+    };
+    for (const Case& c : cases) {
+        auto e = start(4);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        while (m.GetRackCount() > 3) e->PhysicalScreen(m.GetRackCount(), 2);
+        auto* view = dynamic_cast<views::ConfigFrame*>(e->physicalView());
+        ASSERT_NE(view, nullptr);
+        for (std::size_t i = 0; i < c.typed.size(); ++i) view->rackSizeTexts().at(i) = c.typed[i];
+        host_.shown.clear();
+        EXPECT_EQ(e->rackSizeStep(), c.message == 0 ? 0 : 1) << c.typed[0];
+        if (c.message != 0) {
+            ASSERT_EQ(host_.shown.size(), 1u);
+            EXPECT_EQ(host_.shown[0].helpId, static_cast<unsigned>(c.message + 1024));
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(m.GetRackUnitSize(i), c.stored[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(EditorTest, EditSwitchesDiscardTheOtherSide)
+{
+    struct Case {
+        int code;
+        bool derivesLogical; // the physical side gives the controller its logical place back
+    };
+    for (const Case c : {Case{4, true}, Case{6, true}, Case{0, false}, Case{2, false}}) {
+        auto e = start(c.code);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        ASSERT_GT(logicalPlaces(m), 0) << c.code;
+
+        host_.answers = {platform::button::Cancel};
+        e->OnBnClicked_P_Edit();
+        EXPECT_EQ(e->editMode(), 0);
+        EXPECT_GT(logicalPlaces(m), 0);
+
+        e->OnBnClicked_P_Edit();
+        EXPECT_EQ(e->editMode(), 2);
+        EXPECT_EQ(logicalPlaces(m), 0) << c.code;
+        const int physical = physicalPlaces(m);
+        EXPECT_GT(physical, 0);
+
+        e->OnBnClicked_L_Edit();
+        EXPECT_EQ(e->editMode(), 1);
+        EXPECT_EQ(physicalPlaces(m), 0) << c.code;
+        EXPECT_EQ(logicalPlaces(m) > 0, c.derivesLogical) << c.code;
+        EXPECT_EQ(host_.shown.back().helpId, 6501u + 1024);
+    }
+}
+
+TEST_F(EditorTest, CreateOfTheEightPathModelsOnlyChecksInModeZero)
+{
+    for (int code : {13, 14}) {
+        auto e = start(code);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        // A physical side alone: a generation would derive the logical one.
+        m.Delete_Logical_Data();
+        const int physical = physicalPlaces(m);
+        e->OnBnClickedCreate();
+        EXPECT_EQ(logicalPlaces(m), 0) << code;
+        EXPECT_EQ(physicalPlaces(m), physical);
+        EXPECT_EQ(e->editMode(), 0);
+    }
+}
+
+TEST_F(EditorTest, CreateFromTheLogicalSideDerivesThePhysicalOne)
+{
+    for (int code : {0, 2, 4, 5, 7, 13}) {
+        auto e = start(code);
+        ASSERT_TRUE(e->OnInitDialog());
+        e->OnBnClicked_L_Edit();
+        CConstCtrl_Base& m = *e->constCtrl();
+        ASSERT_EQ(physicalPlaces(m), 0);
+        host_.shown.clear();
+        e->OnBnClickedCreate();
+        EXPECT_TRUE(host_.shown.empty()) << code;
+        EXPECT_EQ(e->editMode(), 0) << code;
+        EXPECT_GT(physicalPlaces(m), 0) << code;
     }
 }
 
