@@ -3,6 +3,7 @@
 #include <wx/evtloop.h>
 
 #include "platform/wx/fonts.h"
+#include "views/select_drive_dlg_wx.h"
 
 namespace views {
 
@@ -56,8 +57,10 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
         const int id = frame_.cellAt(doc, kUnits);
         if (id && runDriveDialog) cells_->cell(id)->OnRButtonDown(runDriveDialog);
     };
+    runDriveDialog = [this](CSelectDriveDlg& dlg) { return runSelectDrive(panel_, dlg); };
     frame_.onInvalidate = [this] { panel_->Refresh(); };
     frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
+    panel_->Bind(wxEVT_DESTROY, &ConfigViewWindow::panelDestroyed, this);
     if (frame_.side() == Side::Physical) {
         // Sizes are typed into real fields: digits only, two at most.
         frame_.paintsRackFields = false;
@@ -79,6 +82,31 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
             for (std::size_t r = 0; r < fields_.size(); ++r) fields_[r]->show(frame_.rackSizeTexts()[r]);
         };
     }
+}
+
+ConfigViewWindow::~ConfigViewWindow()
+{
+    frame_.onInvalidate = nullptr;
+    frame_.onDragScroll = nullptr;
+    frame_.onRackSizesShown = nullptr;
+    if (!panel_) return;
+    panel_->Unbind(wxEVT_DESTROY, &ConfigViewWindow::panelDestroyed, this);
+    panel_->onPaint = nullptr;
+    panel_->onLeftDown = nullptr;
+    panel_->onRightDown = nullptr;
+    for (auto* field : fields_) field->onChange = nullptr;
+}
+
+void ConfigViewWindow::panelDestroyed(wxWindowDestroyEvent& e)
+{
+    if (e.GetEventObject() == panel_) {
+        panel_ = nullptr;
+        fields_.clear();
+        frame_.onInvalidate = nullptr;
+        frame_.onDragScroll = nullptr;
+        frame_.onRackSizesShown = nullptr;
+    }
+    e.Skip();
 }
 
 wxRect ConfigViewWindow::clientRect(int id) const

@@ -15,6 +15,10 @@ namespace views {
 class ConfigViewWindow {
 public:
     ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const wxPoint& pos, const wxSize& size);
+    // The panel, owned by its parent window, no longer calls into the view.
+    ~ConfigViewWindow();
+    ConfigViewWindow(const ConfigViewWindow&) = delete;
+    ConfigViewWindow& operator=(const ConfigViewWindow&) = delete;
 
     platform::wx::CanvasPanel* panel() { return panel_; }
     ConfigFrame& frame() { return frame_; }
@@ -30,6 +34,7 @@ public:
 private:
     class MouseDrag;
     void leftDown(platform::Point doc);
+    void panelDestroyed(wxWindowDestroyEvent& e);
 
     ConfigFrame& frame_;
     platform::wx::CanvasPanel* panel_;

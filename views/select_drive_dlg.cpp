@@ -15,6 +15,8 @@ namespace views {
 namespace {
 
 constexpr unsigned kTitle = 6022;
+constexpr unsigned kOkText = 6008;
+constexpr unsigned kCancelText = 6009;
 constexpr unsigned kPrompt = 6090;
 constexpr unsigned kEmpty = 6026;
 constexpr unsigned kLongCodeRefused = 6108;
@@ -135,6 +137,29 @@ void CSelectDriveDlg::OnInitDialog()
         show(kSystemError);
     }
     TraceLog("CSelectDriveDlg::OnInitDialog, FUNC_OUT");
+}
+
+platform::DialogTemplate CSelectDriveDlg::dialogTemplate() const
+{
+    using platform::ControlKind;
+    namespace ctl = platform::ctl;
+    const unsigned lang = 1024u * static_cast<unsigned>(m_Language);
+    platform::DialogTemplate t;
+    t.id = 107;
+    t.dlu = {175, 169};
+    t.style = platform::dlg::caption;
+    t.font = {m_Language == 1 ? "Courier New" : "MS Gothic", 90};
+    t.caption = std::string(resources::text(kTitle + lang));
+    t.controls = {
+        {1000, ControlKind::text, {48, 12, 78, 12}, ctl::centre, m_TitleText},
+        // A drop-down list: its closed height (the list opens by itself).
+        {kKindList, ControlKind::comboBox, {34, 28, 105, 14}, ctl::tabStop, ""},
+        {1008, ControlKind::text, {7, 96, 162, 12}, ctl::centre, m_PromptText},
+        {kCodeField, ControlKind::edit, {37, 108, 105, 16}, ctl::centre | ctl::tabStop, m_AUT_EDTInputUnitNum},
+        {1, ControlKind::defaultButton, {29, 134, 50, 16}, ctl::tabStop, std::string(resources::text(kOkText + lang))},
+        {2, ControlKind::button, {93, 134, 50, 16}, ctl::tabStop, std::string(resources::text(kCancelText + lang))},
+    };
+    return t;
 }
 
 void CSelectDriveDlg::OnSelChange(int row)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/app_settings.h"
+#include "platform/core/dialog_template.h"
 
 namespace model {
 class CConstCtrl_Base;
@@ -45,6 +46,11 @@ public:
     int codeLimit() const { return limit_; }
     const std::string& title() const { return m_TitleText; }
     const std::string& prompt() const { return m_PromptText; }
+
+    // The dialog's controls, in its language; ids of the choice and code fields.
+    platform::DialogTemplate dialogTemplate() const;
+    static constexpr int kKindList = 1027;
+    static constexpr int kCodeField = 1009;
 
     // The box code field, as typed.
     std::string m_AUT_EDTInputUnitNum;

@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/timer.h>
+#include <X11/keysym.h>
 
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
@@ -228,6 +230,38 @@ TEST(ConfigViewsOnScreen, RackSizeFieldsTakeTwoDigits)
         return field->GetValue() == "37";
     })) << field->GetValue();
     EXPECT_EQ(e.views_[1]->Get_RackUnitSize(1), 37);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views kind";
+    Editor e(5, "", 10, 1, title);
+    shown(title);
+    views::ConfigViewWindow& physical = *e.windows_[1];
+    const platform::Rect cell = e.views_[1]->cellRect(5003, views::ConfigViewWindow::kUnits);
+    bool seen = false;
+    wxTimer timer;
+    probe::PaintedCheck painted({240, 240, 240});
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto w = probe::find("Select Box");
+        if (!(w && painted(*w))) {
+            timer.StartOnce(50);
+            return;
+        }
+        seen = true;
+        probe::save(probe::capture(*w), "views_kind_dialog");
+        probe::key(XK_Return);
+    });
+    timer.StartOnce(50);
+    physical.panel()->onRightDown({cell.x + 2, cell.y + 2});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(e.views_[1]->cellText(5003).substr(0, 4), "ctl2");
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "views/select_drive_dlg_wx.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+namespace views {
+
+namespace {
+
+// The controller's texts exist once OnInitDialog has run.
+CSelectDriveDlg& initialised(CSelectDriveDlg& dlg)
+{
+    dlg.OnInitDialog();
+    return dlg;
+}
+
+} // namespace
+
+SelectDriveWindow::SelectDriveWindow(wxWindow* parent, CSelectDriveDlg& dlg)
+    : TemplateDialog(parent, initialised(dlg).dialogTemplate()), dlg_(dlg)
+{
+}
+
+void SelectDriveWindow::onInitDialog()
+{
+    for (int id : {1000, 1008}) setColours(id, {0, 0, 0}, {240, 240, 240});
+    const auto& rows = dlg_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        addItem(CSelectDriveDlg::kKindList, rows[i].text, static_cast<long>(i));
+    select(CSelectDriveDlg::kKindList, dlg_.selectedRow());
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::kCodeField)))
+        edit->SetMaxLength(static_cast<unsigned long>(dlg_.codeLimit()));
+    if (auto* list = dynamic_cast<wxChoice*>(window(CSelectDriveDlg::kKindList)))
+        list->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            dlg_.OnSelChange(selection(CSelectDriveDlg::kKindList));
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::kCodeField)))
+                edit->SetMaxLength(static_cast<unsigned long>(dlg_.codeLimit()));
+        });
+}
+
+void SelectDriveWindow::onCommand(int id)
+{
+    if (id != 1) {
+        TemplateDialog::onCommand(id);
+        return;
+    }
+    dlg_.OnSelChange(selection(CSelectDriveDlg::kKindList));
+    dlg_.m_AUT_EDTInputUnitNum = text(CSelectDriveDlg::kCodeField);
+    if (dlg_.OnBnClickedOk()) endDialog(1);
+}
+
+int runSelectDrive(wxWindow* parent, CSelectDriveDlg& dlg)
+{
+    SelectDriveWindow window(parent, dlg);
+    return window.runModal();
+}
+
+} // namespace views
