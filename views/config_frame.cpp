@@ -22,6 +22,7 @@ constexpr int kPathLabel = 6034;       // paths 0 to 3
 constexpr int kUpperPathLabel = 6127;  // paths 4 to 7
 constexpr int kRackLabel = 6040;
 constexpr int kKvcNote = 6642;
+constexpr int kCountHeadings = 6099;  // block heading, then usable, over, total
 constexpr int kEightPathUpper = 4084;
 constexpr int kAbsentRackSize = 42;
 
@@ -256,6 +257,9 @@ void ConfigFrame::OnInitialUpdate()
                                                          : kUpperPathLabel + (c - 4);
             labels_.emplace_back(resources::text(static_cast<std::uint32_t>(id + lang)));
         }
+        for (int k = 0; k < 4; ++k)
+            countHeadings_[static_cast<std::size_t>(k)] =
+                resources::text(static_cast<std::uint32_t>(kCountHeadings + k + lang));
         if (cls_.counts == SlotCounts::QzMh)
             note_ = platform::formatMessage(resources::text(static_cast<std::uint32_t>(kKvcNote + lang)),
                                             {kvcName()});
@@ -423,6 +427,9 @@ platform::Rgb ConfigFrame::background() const
 
 platform::Size ConfigFrame::extent(platform::BaseUnits units) const
 {
+    // With paths 4 to 7 hidden the 8-path views keep to the width of four paths.
+    if (upperPathsHidden_) return platform::dluToPixels(platform::Size{cls_.cellX0 * 2 + 4 * cls_.cellPitch,
+                                                                       cls_.templateDlu.h}, units);
     return platform::dluToPixels(cls_.templateDlu, units);
 }
 
@@ -509,13 +516,19 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
         canvas.drawText("U", {f.right() + 3, f.y + 1});
     }
     if (showsSlotCounts() && !slotCounts_.empty()) {
+        // The block heading, then per path the headings over their values.
         canvas.setFont(platform::FontSpec{labelFont().face, 78});
-        for (int p = 0; p < static_cast<int>(slotCounts_.size()); ++p) {
-            const auto& v = slotCounts_[static_cast<std::size_t>(p)];
-            const platform::Rect r = platform::dluToPixels(
-                platform::Rect{cls_.cellX0 + cls_.cellPitch * p, 10, cls_.cellPitch, 10}, units);
-            canvas.drawTextCentred(v[0] + " / " + v[1] + " / " + v[2], r);
-        }
+        const int blockWidth = cls_.cellPitch * static_cast<int>(slotCounts_.size());
+        canvas.drawTextCentred(countHeadings_[0],
+                               platform::dluToPixels(platform::Rect{cls_.cellX0, 0, blockWidth, 9}, units));
+        for (int p = 0; p < static_cast<int>(slotCounts_.size()); ++p)
+            for (int k = 0; k < 3; ++k) {
+                const int x = cls_.cellX0 + cls_.cellPitch * p + cls_.cellPitch * k / 3;
+                const platform::Rect head = platform::dluToPixels(platform::Rect{x, 9, cls_.cellPitch / 3, 10}, units);
+                const platform::Rect value = platform::dluToPixels(platform::Rect{x, 19, cls_.cellPitch / 3, 10}, units);
+                canvas.drawTextCentred(countHeadings_[1 + k], head);
+                canvas.drawTextCentred(slotCounts_[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], value);
+            }
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::vector<std::array<std::string, 3>> slotCounts_;
     std::vector<std::string> rackSizes_;
     std::string note_;
+    std::array<std::string, 4> countHeadings_;
     bool upperPathsHidden_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
+#include "platform/core/canvas.h"
 #include "platform/core/recording_message_host.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/config_frame.h"
@@ -271,6 +272,26 @@ TEST(ViewClasses, DragNearTheEdgesScrollsTheWideViews)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConfigFrame(*views::findViewClass(c.cls)).dragScroll(c.x), c.scroll) << c.cls << " " << c.x;
+}
+
+TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
+{
+    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S; KVQ 0,2 0,2 #02 sn=T");
+    view.SetSelectColor(5001, 0, 5002);
+    view.m_Edit_Mode = 2;
+    platform::RecordingCanvas canvas;
+    view.paint(canvas, {});
+    const std::string listing = canvas.listing();
+    auto cellFill = [&](int id, platform::Rgb colour) {
+        return "brush " + platform::toString(colour) + "\nrect " + platform::toString(view.cellRect(id, {}));
+    };
+    EXPECT_NE(listing.find("fill 0,0 " ), std::string::npos);
+    EXPECT_NE(listing.find(platform::toString(views::colours::Edit)), std::string::npos);
+    for (const auto& [id, colour] : {std::pair{5001, views::colours::Select}, std::pair{5002, views::colours::Over},
+                                     std::pair{5003, views::colours::Cell}})
+        EXPECT_NE(listing.find(cellFill(id, colour)), std::string::npos) << id << "\n" << listing.substr(0, 600);
+    EXPECT_NE(listing.find("kvb     #01/S"), std::string::npos);
+    EXPECT_NE(listing.find("Rack2"), std::string::npos);
 }
 
 TEST_F(ViewTest, BackgroundFollowsTheEditedSide)
