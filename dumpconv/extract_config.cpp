@@ -244,12 +244,6 @@ bool CExtractConfig::readCnfDmp4From(const char* name) {
 
 bool CExtractConfig::ReadCnfDmp4File() { return readCnfDmp4From("dkcsm09.dmp"); }
 
-// The base family's section files are not cut yet.
-bool CExtractConfig::ExtractCnfDmp1(ByteView) { return true; }
-bool CExtractConfig::ExtractCnfDmp2(ByteView) { return true; }
-bool CExtractConfig::ExtractCnfDmp3(ByteView) { return true; }
-bool CExtractConfig::ExtractCnfDmp4(ByteView) { return true; }
-
 bool CExtractConfig::MakeVolumeMap(uint8_t* buffer) {
     SharedMemoryImage a, b;
     if (!readImage("dkcsm00.dmp", a) || !readImage("dkcsm04.dmp", b)) return false;

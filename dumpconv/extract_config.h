@@ -116,6 +116,11 @@ public:
     // length bytes of src from offset as one file; missing bytes are zero.
     bool writeSpan(const std::string& name, ByteView src, size_t offset, size_t length);
     bool readImage(const std::string& name, SharedMemoryImage& image);
+    // "chextnt00.dat" to "chextnt03.dat" from a region with a 16-byte head.
+    bool WriteChannelExtents(ByteView region);
+    // The five resource-group files, each from copy Q when its bit on word 56
+    // is set, else from P; the result of the last write.
+    bool WriteResourceGroupFiles(ByteView copyP, ByteView copyQ, size_t rsgprtLength);
 
 protected:
     // Steps 3 to 9 of the step, after the marker file.

@@ -122,16 +122,7 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
 
     switch (r.cut) {
     case RegionCut::Whole: writeSpan(r.name, data, start, length); break;
-    case RegionCut::Chextnt:
-        for (size_t i = 0; i < 4; ++i) {
-            // The last three 32-byte slots of the last block are marked unused.
-            const size_t copied = i == 3 ? 0x20020 - 96 : 0x20020;
-            ConfigFileBuffer file(0x20030);
-            file.put(0, region, 16 + i * 0x20020, copied);
-            if (i == 3) file.fill(copied, 96, 0xFF);
-            writeBuffer(IndexedName("chextnt%02x.dat", i), file);
-        }
-        break;
+    case RegionCut::Chextnt: WriteChannelExtents(region); break;
     case RegionCut::Dhchap: ExtractDhchap(region, length); break;
     case RegionCut::Dkacnt: {
         ConfigFileBuffer first(150896), second(150880);

@@ -65,8 +65,40 @@ Images everyTag(uint32_t dkcprpLength = 0x40) {
             {"dkcsm04.dmp", sm04.take()}, {"dkcsm05.dmp", sm05.take()}, {"dkcsm09.dmp", sm09.take()}};
 }
 
-FileSizes baseFiles() {
+// The base family's files; type picks the H, M or S sizes.
+FileSizes baseFiles(uint32_t type) {
+    auto pick = [type](size_t h, size_t m, size_t s) { return type == 1 ? h : type == 2 ? m : s; };
     return expandGroups({
+        // RCF_CNFDMP1, of a data length that is neither variant 0 nor 1
+        {"aryunt.dat", 1, 0x120}, {"cfrev.dat", 1, 0x20}, {"chextnt%02x.dat", 4, 0x20030},
+        {"dhchap%02x.dat", 32, 0x161F0}, {"dkacnt.dat", 1, 0x18E60}, {"exlut00.dat", 1, 0x10010},
+        {"extconf.dat", 1, 0x5010}, {"extconf2.dat", 1, 0x4010}, {"havolattr.dat", 1, 0x810},
+        {"zarpdkc.dat", 1, 0x120}, {"zarpvidport.dat", 1, 0x810}, {"maxcnf.dat", 1, 0x20}, {"mngldv.dat", 1, 0x6020},
+        {"mngpdv.dat", 1, 0x22020}, {"mngrdv.dat", 1, 0x240}, {"pdevcnt.dat", 1, 0x18020}, {"syscst.dat", 1, 0x10A0},
+        {"sysopt0.dat", 1, 0x4A50}, {"sysopt%x.dat", 4, 0x21810, 1}, {"tuning.dat", 1, 0x13C0},
+        {"ldhkt.dat", 1, pick(0x21090, 0x11090, 0x6890)}, {"acfgt.dat", 1, 0x30010},
+        {"pdhkt.dat", 1, pick(0x6090, 0x3090, 0x1090)}, {"cmptlst.dat", 1, 0x9020}, {"hddcnf.dat", 1, 0x3DA10},
+        {"extdev%02x.dat", 16, 0x3C000}, {"extwwn%02x.dat", 8, 0x18000},
+        {"cpback.dat", 1, pick(0x6050, 0x3050, 0x1050)},
+        {"cpypnt.dat", 1, pick(0x121C0, 0x9100, 0x3080)}, {"mngvds%x.dat", 2, 0x33000}, {"aluasts.dat", 1, 0x4820},
+        {"alubind%02x.dat", 2, 0x40010}, {"aluid2index.dat", 1, 0x10010}, {"aluindex2id.dat", 1, 0x410},
+        {"rsgldv00.dat", 1, 0x20000}, {"rsgvdv00.dat", 1, 0x20000}, {"rsgprt00.dat", 1, 0x400},
+        {"rsghstgrp%02x.dat", 2, 0x20000},
+        // RCF_CNFDMP2
+        {"ldevnickname_bmp.dat", 1, 0x810}, {"ldevnickname%x0.dat", 4, 0x28010}, {"ldevprp%x.dat", 4, 0x30210},
+        {"lunsec%02x.dat", 64, 0x1AA20}, {"policy.dat", 1, 0x20}, {"poolgrpname.dat", 1, 0x1430},
+        {"rsginf.dat", 1, 0xE0A0}, {"sfptype.dat", 1, 0x210}, {"unimpuser.dat", 1, 0x30},
+        {"vidldev%02x.dat", 4, 0x20010}, {"vidst.dat", 1, 0x2930}, {"vidvdkcmng.dat", 1, 0xA10},
+        {"vidvldev00.dat", 1, 32}, {"vidvldev%02x.dat", 4, 0x40010, 1}, {"vidvrmap.dat", 1, 0x1250},
+        {"vtorldev%02x.dat", 8, 0x40010}, {"weblpr00.dat", 1, 0xA80}, {"weblpr%02x.dat", 2, 0x4B10, 1},
+        {"alua00.dat", 1, 0x40010},
+        // RCF_CNFDMP3
+        {"opnpath%02x.dat", 16, 0x38820}, {"fport.dat", 1, 0x16020},
+        // RCF_CNFDMP4
+        {"devgrp00.dat", 1, 0x14120}, {"cpygrp.dat", 1, 0x1C120}, {"snapshotset%02x.dat", 256, 0x40000},
+        {"pdevkey.dat", 1, 0x4810}, {"aluahgentry.dat", 1, 0x200}, {"aluahgpthg.dat", 1, 0x4000},
+        {"aluahglun%02x.dat", 4, 0x40000}, {"chipmode.dat", 1, 0x180},
+        // tagged tables
         {"_MadeFromSystemDump", 1, 0},   {"dkcprp.dat", 1, 0x2480},       {"hdevprp%x.dat", 8, 0x20114},
         {"hsemut.dat", 1, 0x80A0},       {"iscsichap%02x.dat", 128, 0x28030}, {"iscsiiniport.dat", 1, 0x13120},
         {"iscsiinitarget%02x.dat", 16, 0x28030}, {"iscsinetinf.dat", 1, 0x3F810}, {"iscsitarget%02x.dat", 128, 0x22020},
@@ -131,7 +163,7 @@ FileSizes newerFamilyFiles(bool fourU, size_t dkcprp) {
 }
 
 FileSizes expectedFiles(uint32_t type, size_t dkcprp) {
-    if (type <= 3) return baseFiles();
+    if (type <= 3) return baseFiles(type);
     if (type == 21) return expandGroups({{"_MadeFromSystemDump", 1, 0}, {"dkcprp.dat", 1, dkcprp}});
     if (type >= 11 && type <= 15) return expandGroups({{"_MadeFromSystemDump", 1, 0}});
     return newerFamilyFiles(type == 31, dkcprp);
