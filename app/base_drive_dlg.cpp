@@ -48,6 +48,25 @@ bool sameRecord(const ConstData& a, const ConstData& b)
 
 } // namespace
 
+void editor::restoreBackup(model::CConstCtrl_Base& model, const std::vector<ConstData>& backup, int editMode)
+{
+    const std::string& kvc = BoxDispName[BOX_KVC];
+    for (const ConstData& rec : backup) {
+        if (editMode == 0 || editMode == 1) {
+            model.Set_Logical_Data(rec);
+            continue;
+        }
+        if (rec.Kind != kvc) {
+            model.Set_Physical_Data(rec);
+            continue;
+        }
+        bool present = false;
+        for (const ConstData& now : model.records())
+            if (sameRecord(now, rec)) present = true;
+        if (!present) model.Set_P_Data_KVC_Array(rec);
+    }
+}
+
 platform::MessageHost& CBaseDriveDlg::host() const
 {
     return m_Host != nullptr ? *m_Host : platform::runningHost();
@@ -90,26 +109,6 @@ void CBaseDriveDlg::OnInitDialog()
     TraceLog("CBaseDriveDlg::OnInitDialog, FUNC_OUT");
 }
 
-void CBaseDriveDlg::restore(const std::vector<ConstData>& backup)
-{
-    const std::string& kvc = BoxDispName[BOX_KVC];
-    for (const ConstData& rec : backup) {
-        if (m_EditMode == 0 || m_EditMode == 1) {
-            m_pConstCtrl->Set_Logical_Data(rec);
-            continue;
-        }
-        if (rec.Kind != kvc) {
-            m_pConstCtrl->Set_Physical_Data(rec);
-            continue;
-        }
-        // A half the check left in place is not added twice.
-        bool present = false;
-        for (const ConstData& now : m_pConstCtrl->records())
-            if (sameRecord(now, rec)) present = true;
-        if (!present) m_pConstCtrl->Set_P_Data_KVC_Array(rec);
-    }
-}
-
 bool CBaseDriveDlg::OnBnClickedOk()
 {
     TraceLog("CBaseDriveDlg::OnBnClickedOk, FUNC_IN");
@@ -133,7 +132,7 @@ bool CBaseDriveDlg::OnBnClickedOk()
                 ended = true;
             } else {
                 ErrorMassage(result);
-                restore(backup);
+                editor::restoreBackup(*m_pConstCtrl, backup, m_EditMode);
             }
             m_pConstCtrl->Free_BackupConstData(backup);
         }

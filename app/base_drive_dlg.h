@@ -4,10 +4,17 @@
 // check (and build) the counts and restores the configuration on refusal.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "model/app_settings.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
+
+namespace editor {
+// Puts backed-up records back: by logical place in edit modes 0 and 1, else by
+// physical place, a KVC half only when it is not still in place.
+void restoreBackup(model::CConstCtrl_Base& model, const std::vector<ConstData>& backup, int editMode);
+} // namespace editor
 
 class CBaseDriveDlg {
 public:
@@ -45,7 +52,6 @@ public:
 
 private:
     platform::MessageHost& host() const;
-    void restore(const std::vector<ConstData>& backup);
 
     platform::MessageHost* m_Host;
     int m_ModelCode = 0;

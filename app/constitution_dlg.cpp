@@ -1,5 +1,6 @@
 #include "app/constitution_dlg.h"
 
+#include "app/base_drive_dlg.h"
 #include "app/result_message.h"
 
 #include <cstring>
@@ -28,6 +29,7 @@ constexpr int kLastOwnModel = 23;
 constexpr int kLogicalEditQuestion = 6501;
 constexpr int kPhysicalEditQuestion = 6502;
 constexpr int kCloseQuestion = 6504;
+constexpr int kClearQuestion = 6503;
 constexpr int kSizeTooLarge = 26;      // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
@@ -532,10 +534,7 @@ void CConstitutionDlg::OnBnClickedCreate()
         if (rackSizeStep() == 0) {
             CConstCtrl_Base& c = *m_cls_ConstCtrl;
             c.Check_Logical_Data_KVC_a();
-            c.m_TAVELS_360HDD = m_HDD;
-            c.Set_ONOFF_HDD(m_HDD);
-            c.m_DKB_Copy = m_DKB;
-            c.Set_ONOFF_DKB(m_DKB);
+            passOptions();
             if (generate() == 0) {
                 markHandOver();
                 SetSelectColor(0, 0);
@@ -607,4 +606,131 @@ void CConstitutionDlg::OnBnClickedAddRack()
         ErrorMassage(99);
     }
     TraceLog("CConstitutionDlg::OnBnClickedAddRack, FUNC_OUT");
+}
+
+void CConstitutionDlg::passOptions()
+{
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    c.m_TAVELS_360HDD = m_HDD;
+    c.Set_ONOFF_HDD(m_HDD);
+    c.m_DKB_Copy = m_DKB;
+    c.Set_ONOFF_DKB(m_DKB);
+}
+
+void CConstitutionDlg::OnBnClickedBase()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedBase, FUNC_IN");
+    try {
+        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        c.m_KVC_a_Flag = 0;
+        CBaseDriveDlg dlg(m_Host);
+        dlg.SetModel(m_Model);
+        dlg.SetLanguage(m_Language);
+        dlg.m_pConstCtrl = &c;
+        m_UnitNameSettings.CopyTo(dlg.m_UnitNameSettings);
+        dlg.m_EditMode = m_Edit_Mode;
+        if (rackSizeStep() == 0) {
+            passOptions();
+            const int run = m_RunBaseDrive ? m_RunBaseDrive(dlg) : -1;
+            if (run == -1) {
+                ErrorMassage(99);
+            } else if (run == platform::button::Ok) {
+                std::vector<ConstData> backup;
+                if (c.Backup_ConstData(backup, m_Edit_Mode) == 0) {
+                    if (c.Create_LP_Data_Base(dlg.counts()) == 0)
+                        m_Edit_Mode = views::edit_mode::None;
+                    else
+                        editor::restoreBackup(c, backup, m_Edit_Mode);
+                    c.Update_Select_ControlIDs();
+                    WindowTextAll();
+                    c.enableCreateButton(true);
+                    SetSelectColor(0, 0);
+                    c.Free_BackupConstData(backup);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedBase, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedBase, FUNC_OUT");
+}
+
+int CConstitutionDlg::recount()
+{
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    int r = 0;
+    if (in(m_Model, 0, 1)) {
+        r = c.Check_Drive_Num_Array_slot();
+    } else if (in(m_Model, 5, 6) || (in(m_Model, 2, 3) && m_HDD == 1)) {
+        r = c.Check_Drive_Num_Path_slot();
+        if (r == 0) r = c.Check_Drive_Num_Array_slot();
+    } else if (in(m_Model, 2, 3)) {
+        r = c.Check_Drive_Num_1Path();
+        if (r == 0) r = c.Check_Drive_Num_1Path_OFFHDD();
+        if (r == 0) r = c.Check_Drive_Num_OFFHDD(0, 0, 0);
+    } else {
+        return 0;
+    }
+    c.ClearSelectMark();
+    return r;
+}
+
+void CConstitutionDlg::OnBnClickedClear()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_IN");
+    try {
+        if (ask(kClearQuestion)) {
+            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            m_Edit_Mode = m_Load_Edit_Mode;
+            m_Dual = m_Load_Dual;
+            c.Set_SD_Control(m_Dual);
+            m_HDD = m_Load_HDD;
+            c.Set_ONOFF_HDD(m_HDD);
+            m_DKB = m_Load_DKB;
+            c.Set_ONOFF_DKB(m_DKB);
+            const int racks = c.InitRackData();
+            c.InitConstData();
+            bool failed = racks != 0;
+            if (!failed) {
+                // A rack count with a layout of its own gets its view back.
+                const views::ViewClass* cls = views::physicalViewFor(c.GetRackCount(), m_Model);
+                if (m_PhysiView && cls != nullptr && std::strcmp(cls->name, m_PhysiView->className()) != 0)
+                    PhysicalScreen(c.GetRackCount(), 0);
+                WindowTextAll();
+                if (m_PhysiView) m_PhysiView->Init_RackUnitSize();
+                if (m_Edit_Mode == views::edit_mode::None) {
+                    failed = recount() != 0;
+                } else {
+                    model::SlotMarks& m = c.m_Marks;
+                    m.ArraySlotTotal = 0;
+                    m.ArraySlotOver = 0;
+                    for (int p = 0; p < model::SlotMarks::kPaths; ++p)
+                        m.ArrayOverPerPath[p] = m.PathUsable[p] = m.PathOver[p] = 0;
+                }
+            }
+            if (failed) {
+                SetSelectColor(0, 0);
+                ErrorMassage(99);
+            } else {
+                if ((in(m_Model, 0, 3) || in(m_Model, 5, 6)) && m_LogiView && m_PhysiView) {
+                    m_LogiView->Get_Path_Slot_Disp();
+                    m_LogiOver = m_LogiView->m_ArrayOverId = m_LoadLogiOver;
+                    m_PhysiOver = m_PhysiView->m_ArrayOverId = m_LoadPhysiOver;
+                    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+                        m_LogiPathOver[p] = m_LogiView->m_PathOverId[p] = m_LoadLogiPathOver[p];
+                        m_PhysiPathOver[p] = m_PhysiView->m_PathOverId[p] = m_LoadPhysiPathOver[p];
+                    }
+                    m_LogiBlue = m_LogiView->m_BlueId = m_LoadLogiBlue;
+                    m_PhysiBlue = m_PhysiView->m_BlueId = m_LoadPhysiBlue;
+                }
+                c.enableCreateButton(m_LoadLogiBlue == 0 && m_LoadPhysiBlue == 0);
+                SetSelectColor(0, 0);
+            }
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedClear, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_OUT");
 }

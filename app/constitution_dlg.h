@@ -33,6 +33,10 @@ struct Setup {
 // Usable, over and total array drive slots as the three statics show them.
 using SlotDisplay = std::array<int, 3>;
 
+// Runs a dialog modally: the button it ended with, -1 when it cannot run.
+template <class Dialog>
+using DialogRunner = std::function<int(Dialog&)>;
+
 // Makes the view of a class; the default makes the window-free view frame.
 using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;
 
@@ -41,6 +45,8 @@ using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::
 std::string padBaseUnitSerial(const std::string& serial, int modelCode);
 
 } // namespace editor
+
+class CBaseDriveDlg;
 
 class CConstitutionDlg : public views::EditorLink {
 public:
@@ -83,6 +89,8 @@ public:
     void OnBnClicked_L_Edit();
     void OnBnClicked_P_Edit();
     void OnBnClickedAddRack();
+    void OnBnClickedBase();
+    void OnBnClickedClear();
 
     // Takes the sizes typed into the physical view into the model: 0, or 1
     // after a refused size or a size field the view could not read.
@@ -120,6 +128,14 @@ public:
     int m_PhysiPathOver[views::ConfigView::kPaths] = {};
     int m_LogiBlue = 0, m_PhysiBlue = 0;
     int m_SelectId = 0, m_DropId = 0;
+    // The marks as loaded or traced, which Clear gives back.
+    int m_LoadLogiOver = 0, m_LoadPhysiOver = 0;
+    int m_LoadLogiPathOver[views::ConfigView::kPaths] = {};
+    int m_LoadPhysiPathOver[views::ConfigView::kPaths] = {};
+    int m_LoadLogiBlue = 0, m_LoadPhysiBlue = 0;
+
+    // Runs the drive-box count dialog of Base (the shell sets it).
+    editor::DialogRunner<CBaseDriveDlg> m_RunBaseDrive;
 
 private:
     platform::MessageHost& host() const;
@@ -140,6 +156,9 @@ private:
     void resetViewMarks(bool logical, bool physical);
     bool tenRackMhView() const;
     void enterEditMode(int mode);
+    void passOptions();
+    // The drive-slot recount of Clear; the first failing result.
+    int recount();
 
     platform::MessageHost* m_Host;
     editor::ViewMaker m_MakeView;

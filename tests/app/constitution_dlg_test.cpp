@@ -3,11 +3,13 @@
 // result-code messages, the selection hand-over and the launcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/base_drive_dlg.h"
 #include "app/constitution_dlg.h"
 #include "app/nelk_tool_dlg.h"
 #include "model/settings.h"
@@ -516,6 +518,104 @@ TEST_F(EditorTest, CreateFromTheLogicalSideDerivesThePhysicalOne)
         EXPECT_TRUE(host_.shown.empty()) << code;
         EXPECT_EQ(e->editMode(), 0) << code;
         EXPECT_GT(physicalPlaces(m), 0) << code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> records(const CConstCtrl_Base& m)
+{
+    std::vector<std::string> out;
+    for (const ConstData& r : m.records())
+        out.push_back(r.Kind + "|" + r.UnitID + "|" + r.KvcHalf + "|" + std::to_string(r.L_PathNo) + "," +
+                      std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," +
+                      std::to_string(r.P_Height));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int countKind(const CConstCtrl_Base& m, int boxRow)
+{
+    int n = 0;
+    for (const ConstData& r : m.records()) n += r.Kind == model_testkit::boxName(boxRow) ? 1 : 0;
+    return n;
+}
+
+TEST_F(EditorTest, BaseBuildsFromTheCountsTheDialogAccepted)
+{
+    struct Case {
+        int run;         // what the dialog run gives; Ok after the typed counts
+        const char* kvq; // typed KVQ count
+        bool built;
+        bool systemError;
+    };
+    const Case cases[] = {
+        {platform::button::Ok, "3", true, false},
+        {platform::button::Cancel, "3", false, false},
+        {-1, "3", false, true},
+    };
+    for (const Case& c : cases) {
+        auto e = start(0);
+        ASSERT_TRUE(e->OnInitDialog());
+        e->OnBnClicked_P_Edit();
+        host_.shown.clear();
+        CConstCtrl_Base& m = *e->constCtrl();
+        const std::vector<std::string> before = records(m);
+        e->m_RunBaseDrive = [&](CBaseDriveDlg& d) {
+            d.OnInitDialog();
+            d.m_EditText[BOX_KVQ] = c.kvq;
+            if (c.run == platform::button::Ok) {
+                EXPECT_TRUE(d.OnBnClickedOk());
+            }
+            return c.run;
+        };
+        e->OnBnClickedBase();
+        if (c.built) {
+            EXPECT_EQ(countKind(m, BOX_KVQ), 3);
+            EXPECT_EQ(e->editMode(), 0);
+            EXPECT_GT(logicalPlaces(m), 0);
+            EXPECT_GT(physicalPlaces(m), 0);
+        } else {
+            EXPECT_EQ(records(m), before);
+            EXPECT_EQ(e->editMode(), 2);
+        }
+        EXPECT_EQ(host_.shown.size(), c.systemError ? 1u : 0u);
+        if (c.systemError) {
+            EXPECT_EQ(host_.shown[0].helpId, 6699u + 1024);
+        }
+    }
+}
+
+TEST_F(EditorTest, ClearReturnsToTheStartedConfiguration)
+{
+    for (int code : {0, 4, 5}) {
+        auto e = start(code);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        const std::vector<std::string> started = records(m);
+        const int racks = m.GetRackCount();
+        const std::string view = e->physicalView()->className();
+        e->PhysicalScreen(m.GetRackCount(), 2);
+        e->PhysicalScreen(m.GetRackCount(), 2);
+        e->OnBnClicked_L_Edit();
+        e->m_Dual = 0;
+
+        host_.answers = {platform::button::Cancel};
+        e->OnBnClickedClear();
+        EXPECT_EQ(e->editMode(), 1);
+
+        host_.shown.clear();
+        e->OnBnClickedClear();
+        ASSERT_EQ(host_.shown.size(), 1u) << code;
+        EXPECT_EQ(host_.shown[0].helpId, 6503u + 1024);
+        EXPECT_EQ(records(m), started) << code;
+        EXPECT_EQ(m.GetRackCount(), racks) << code;
+        EXPECT_EQ(e->physicalView()->className(), view) << code;
+        EXPECT_EQ(e->editMode(), 0);
+        EXPECT_EQ(e->m_Dual, 1);
+        EXPECT_EQ(m.Get_SD_Control(), 1);
     }
 }
 
