@@ -3,17 +3,21 @@
 #include "app/base_drive_dlg.h"
 #include "app/result_message.h"
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "files/file_operation.h"
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "platform/core/format.h"
+#include "platform/core/program_folder.h"
 #include "resources/strings.h"
 #include "views/config_frame.h"
 
@@ -30,6 +34,7 @@ constexpr int kLogicalEditQuestion = 6501;
 constexpr int kPhysicalEditQuestion = 6502;
 constexpr int kCloseQuestion = 6504;
 constexpr int kClearQuestion = 6503;
+constexpr int kOverwriteQuestion = 6506;
 constexpr int kSizeTooLarge = 26;      // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
@@ -733,4 +738,95 @@ void CConstitutionDlg::OnBnClickedClear()
         ErrorMassage(99);
     }
     TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_OUT");
+}
+
+std::string editor::defaultSaveName(int modelCode, const std::string& serial)
+{
+    std::string name;
+    if (modelCode == 6) {
+        name = BoxDispName[BOX_KVF];
+    } else {
+        const model::ModelEntry* entry = model::findModel(modelCode);
+        if (entry != nullptr && entry->create != nullptr) name = CtlDispName[entry->controllerRow];
+    }
+    // A display name never becomes a path.
+    for (char& ch : name)
+        if (ch == '/' || ch == '\\' || ch == '\0') ch = '_';
+    std::string sn = serial;
+    while (!sn.empty() && std::isspace(static_cast<unsigned char>(sn.back()))) sn.pop_back();
+    return sn.empty() ? name + ".csv" : name + "_" + sn + ".csv";
+}
+
+void CConstitutionDlg::OnBnClickedSave()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_IN");
+    try {
+        CFileOperation file;
+        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        bool ended = rackSizeStep() != 0;
+        if (!ended) {
+            c.m_DKB_Copy = m_DKB;
+            c.Set_ONOFF_DKB(m_DKB);
+            if (m_Edit_Mode == views::edit_mode::None && c.Check_Logical_Data() != 0) {
+                ErrorMassage(23);
+                ended = true;
+            }
+        }
+        std::vector<int> sizes;
+        std::string name;
+        if (!ended) {
+            const std::string serial = c.Get_BaseUnit_SerialNo();
+            const int racks = c.GetRackCount();
+            c.Set_SD_Control(m_Dual);
+            c.Set_ONOFF_HDD(m_HDD);
+            c.Set_ONOFF_DKB(m_DKB);
+            for (int i = 0; i < racks && !ended; ++i) {
+                const std::optional<int> size = m_PhysiView ? m_PhysiView->Get_RackUnitSize(i) : std::nullopt;
+                if (size)
+                    sizes.push_back(*size);
+                else
+                    ended = true; // nothing stored, nothing written
+            }
+            name = editor::defaultSaveName(m_Model, serial);
+        }
+        if (!ended) {
+            bool refused = false;
+            if (in(m_Model, 2, 3)) {
+                c.Set_ONOFF_HDD(c.m_TAVELS_360HDD);
+                if (c.m_TAVELS_360HDD == 0 && m_Edit_Mode == views::edit_mode::None &&
+                    c.Check_Drive_Num_For_Save() != 0) {
+                    ErrorMassage(23);
+                    refused = true;
+                }
+            } else {
+                c.Set_ONOFF_HDD(0);
+            }
+            c.Set_ONOFF_DKB(in(m_Model, 13, 14) ? c.m_DKB_Copy : 0);
+            for (std::size_t i = 0; i < sizes.size(); ++i) c.ModifyRackUnitSize(static_cast<int>(i), sizes[i]);
+            const std::string folder = platform::programFolder();
+            std::error_code ec;
+            if (!refused && !std::filesystem::is_directory(folder, ec)) {
+                ErrorMassage(23);
+                refused = true;
+            }
+            while (!refused && m_ChooseSaveFile) {
+                const std::optional<std::string> path = m_ChooseSaveFile(folder, name);
+                if (!path) break;
+                if (std::filesystem::exists(*path, ec) && !ask(kOverwriteQuestion)) continue;
+                file.Set_Model(m_Model);
+                file.Set_Edit_Mode(m_Edit_Mode);
+                file.Set_SD_Control(c.Get_SD_Control());
+                file.Set_ONOFF_HDD(c.Get_ONOFF_HDD());
+                file.Set_ONOFF_DKB(c.Get_ONOFF_DKB());
+                file.m_cls_ConstCtrl = &c;
+                m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+                if (file.ConstFile_Save(*path) == 0) break;
+                ErrorMassage(23);
+            }
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedSave, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_OUT");
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/app_settings.h"
@@ -39,6 +40,10 @@ using DialogRunner = std::function<int(Dialog&)>;
 
 // Makes the view of a class; the default makes the window-free view frame.
 using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;
+
+// The proposed file name of Save: the model's name, "_" and the serial without
+// trailing blanks, ".csv"; separators and NUL of the name become "_".
+std::string defaultSaveName(int modelCode, const std::string& serial);
 
 // The serial stored for a typed serial: blank-padded to 8 characters, except a
 // 6-character serial of codes 4 and 6; empty and 8 or more stay as they are.
@@ -91,6 +96,7 @@ public:
     void OnBnClickedAddRack();
     void OnBnClickedBase();
     void OnBnClickedClear();
+    void OnBnClickedSave();
 
     // Takes the sizes typed into the physical view into the model: 0, or 1
     // after a refused size or a size field the view could not read.
@@ -136,6 +142,8 @@ public:
 
     // Runs the drive-box count dialog of Base (the shell sets it).
     editor::DialogRunner<CBaseDriveDlg> m_RunBaseDrive;
+    // The save-as dialog (initial folder, proposed name): the chosen path, none on Cancel.
+    std::function<std::optional<std::string>(const std::string&, const std::string&)> m_ChooseSaveFile;
 
 private:
     platform::MessageHost& host() const;

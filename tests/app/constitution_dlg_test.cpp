@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +20,10 @@
 #include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/temp_folder.h"
 #include "views/config_frame.h"
+
+using testing_support::TempFolder;
 
 namespace {
 
@@ -617,6 +624,62 @@ TEST_F(EditorTest, ClearReturnsToTheStartedConfiguration)
         EXPECT_EQ(e->m_Dual, 1);
         EXPECT_EQ(m.Get_SD_Control(), 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, SaveProposesANameFromTheModelAndTheSerial)
+{
+    struct Case {
+        int code;
+        const char* serial;
+        std::string name;
+    };
+    const Case cases[] = {
+        {5, "1234", model_testkit::ctlName(2) + "_1234.csv"},
+        {5, "", model_testkit::ctlName(2) + ".csv"},
+        {6, "12345678", model_testkit::boxName(BOX_KVF) + "_12345678.csv"},
+        {0, "12", model_testkit::ctlName(0) + "_12.csv"},
+        {22, "", model_testkit::ctlName(14) + ".csv"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(editor::defaultSaveName(c.code, c.serial + std::string("    ")), c.name);
+    CtlDispName[2] = "A/B\\C";
+    EXPECT_EQ(editor::defaultSaveName(5, "1"), "A_B_C_1.csv");
+}
+
+TEST_F(EditorTest, SaveAsksBeforeOverwritingAndKeepsTheOldFileOnFailure)
+{
+    TempFolder tmp;
+    const std::string target = tmp.path() + "/config.csv";
+    {
+        std::ofstream out(target);
+        out << "old";
+    }
+    auto readAll = [](const std::string& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto e = start(5);
+    ASSERT_TRUE(e->OnInitDialog());
+    std::vector<std::string> offered;
+    std::vector<std::optional<std::string>> choices = {target, tmp.path() + "/missing/x.csv", target, std::nullopt};
+    std::size_t next = 0;
+    e->m_ChooseSaveFile = [&](const std::string&, const std::string& name) {
+        offered.push_back(name);
+        return next < choices.size() ? choices[next++] : std::nullopt;
+    };
+    // Overwrite? Cancel, then the failed write shows 23, then overwrite: OK.
+    host_.answers = {platform::button::Cancel, platform::button::Ok, platform::button::Ok};
+    e->OnBnClickedSave();
+    EXPECT_EQ(offered.size(), 3u);
+    std::vector<unsigned> ids;
+    for (const auto& b : host_.shown) ids.push_back(b.helpId);
+    EXPECT_EQ(ids, (std::vector<unsigned>{6506 + 1024, 6623 + 1024, 6506 + 1024}));
+    const std::string saved = readAll(target);
+    EXPECT_NE(saved, "old");
+    EXPECT_FALSE(saved.empty());
 }
 
 } // namespace
