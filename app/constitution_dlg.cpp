@@ -830,3 +830,27 @@ void CConstitutionDlg::OnBnClickedSave()
     }
     TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_OUT");
 }
+
+void CConstitutionDlg::OnBnClickedWiring()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_IN");
+    try {
+        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        if (rackSizeStep() == 0) {
+            c.m_DKB_Copy = m_DKB;
+            c.Set_ONOFF_DKB(m_DKB);
+            if (generate() == 0) {
+                if (in(m_Model, 0, 1)) c.Set_SD_Control(m_Dual);
+                markHandOver();
+                SetSelectColor(0, 0);
+                editor::WiringRequest request{in(m_Model, 13, 14), m_Language, m_Model, m_DKB, &c,
+                                              m_UnitNameSettings};
+                if (!m_RunWiring || m_RunWiring(request) == -1) ErrorMassage(99);
+            }
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedWiring, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_OUT");
+}

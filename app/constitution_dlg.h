@@ -38,6 +38,16 @@ using SlotDisplay = std::array<int, 3>;
 template <class Dialog>
 using DialogRunner = std::function<int(Dialog&)>;
 
+// What the cable-figure command hands to the wiring dialog it opens.
+struct WiringRequest {
+    bool eightPath;   // the 8-path dialog (codes 13 and 14), else the four-path one
+    int language;
+    int modelCode;
+    int dkb;
+    model::CConstCtrl_Base* model;
+    const CUnitNameSettings& settings;
+};
+
 // Makes the view of a class; the default makes the window-free view frame.
 using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;
 
@@ -97,6 +107,7 @@ public:
     void OnBnClickedBase();
     void OnBnClickedClear();
     void OnBnClickedSave();
+    void OnBnClickedWiring();
 
     // Takes the sizes typed into the physical view into the model: 0, or 1
     // after a refused size or a size field the view could not read.
@@ -142,6 +153,8 @@ public:
 
     // Runs the drive-box count dialog of Base (the shell sets it).
     editor::DialogRunner<CBaseDriveDlg> m_RunBaseDrive;
+    // Builds and runs the wiring dialog of a request (the shell sets it).
+    std::function<int(const editor::WiringRequest&)> m_RunWiring;
     // The save-as dialog (initial folder, proposed name): the chosen path, none on Cancel.
     std::function<std::optional<std::string>(const std::string&, const std::string&)> m_ChooseSaveFile;
 

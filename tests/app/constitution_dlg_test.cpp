@@ -683,3 +683,51 @@ TEST_F(EditorTest, SaveAsksBeforeOverwritingAndKeepsTheOldFileOnFailure)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, CableFigureGeneratesThenOpensTheWiringDialog)
+{
+    struct Case {
+        int code;
+        int run;
+        bool eightPath;
+        bool systemError;
+    };
+    const Case cases[] = {{5, 1, false, false}, {13, 1, true, false}, {14, 2, true, false}, {0, -1, false, true}};
+    for (const Case& c : cases) {
+        auto e = start(c.code);
+        ASSERT_TRUE(e->OnInitDialog());
+        e->m_DKB = 1;
+        std::vector<editor::WiringRequest> asked;
+        e->m_RunWiring = [&](const editor::WiringRequest& r) {
+            asked.push_back(r);
+            return c.run;
+        };
+        host_.shown.clear();
+        e->OnBnClickedWiring();
+        ASSERT_EQ(asked.size(), 1u) << c.code;
+        EXPECT_EQ(asked[0].eightPath, c.eightPath) << c.code;
+        EXPECT_EQ(asked[0].modelCode, c.code);
+        EXPECT_EQ(asked[0].dkb, 1);
+        EXPECT_EQ(asked[0].model, e->constCtrl());
+        EXPECT_EQ(e->constCtrl()->m_DKB_Copy, 1);
+        ASSERT_EQ(host_.shown.size(), c.systemError ? 1u : 0u) << c.code;
+        if (c.systemError) {
+            EXPECT_EQ(host_.shown[0].helpId, 6699u + 1024);
+        }
+    }
+    // A refused generation opens nothing.
+    auto e = start(5);
+    ASSERT_TRUE(e->OnInitDialog());
+    e->OnBnClicked_L_Edit();
+    e->constCtrl()->Delete_Logical_Data();
+    int runs = 0;
+    e->m_RunWiring = [&](const editor::WiringRequest&) { return ++runs; };
+    host_.shown.clear();
+    e->OnBnClickedWiring();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(host_.shown.empty());
+}
+
+} // namespace
