@@ -1,6 +1,7 @@
 #include "app/constitution_dlg.h"
 
 #include "app/base_drive_dlg.h"
+#include "app/max_rack_dlg.h"
 #include "app/result_message.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "files/file_operation.h"
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
+#include "model/result_codes.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "platform/core/format.h"
@@ -113,8 +115,16 @@ int CConstitutionDlg::Initialize(int flag)
     TraceLog("CConstitutionDlg::Initialize, FUNC_IN");
     int result = 0;
     if (flag != 0) {
-        // The start from a simple trace arrives with the log input.
-        result = 99;
+        result = Initialize_FileInput();
+        if (result == 0) {
+            m_cls_ConstCtrl->Create_Default_Info();
+            m_FromTrace = 1;
+        } else if (result == 2) {
+            ErrorMassage(20);
+        } else if (result == 3) {
+            ErrorMassage(21);
+        }
+        if (result != 0) m_cls_ConstCtrl.reset();
     } else {
         try {
             m_LogiView.reset();
@@ -307,7 +317,17 @@ bool CConstitutionDlg::OnInitDialog()
             m_PhysiView.reset();
             ok = false;
         } else if (m_FromTrace == 1) {
-            if (in(m_Model, 0, 3) || m_Model == 5) m_LogiView->Get_Path_Slot_Disp();
+            if (in(m_Model, 0, 3) || m_Model == 5) {
+                markHandOver();
+                m_LoadLogiOver = m_LogiOver;
+                m_LoadPhysiOver = m_PhysiOver;
+                for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+                    m_LoadLogiPathOver[p] = m_LogiPathOver[p];
+                    m_LoadPhysiPathOver[p] = m_PhysiPathOver[p];
+                }
+                m_LoadLogiBlue = m_LogiBlue;
+                m_LoadPhysiBlue = m_PhysiBlue;
+            }
             m_FromTrace = 0;
         }
     } catch (const std::exception&) {
@@ -853,4 +873,87 @@ void CConstitutionDlg::OnBnClickedWiring()
         ErrorMassage(99);
     }
     TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_OUT");
+}
+
+int CConstitutionDlg::Initialize_FileInput()
+{
+    TraceLog("CConstitutionDlg::Initialize_FileInput, FUNC_IN");
+    int result = 99;
+    try {
+        result = [&] {
+            CMaxRackDlg rack(m_Host);
+            rack.SetLanguage(m_Language);
+            CFileOperation file;
+            m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+            const int read = file.TraceFile_Load(m_TraceFilePath);
+            if (m_StartTraceTimer) m_StartTraceTimer();
+            if (read != 0) return read == 5 ? 2 : 3;
+            m_Model = file.Get_Model();
+            rack.SetModel(m_Model);
+            m_UnitNameSettings.CopyTo(rack.m_UnitNameSettings);
+            if (!in(m_Model, 0, 6)) {
+                TraceLog("CConstitutionDlg::Initialize_FileInput, model invalid. model=%d", {m_Model});
+                return 99;
+            }
+            m_cls_ConstCtrl = CreateConstCtrl(m_Model);
+            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            CUnitNameSettings copy;
+            m_UnitNameSettings.CopyTo(copy);
+            c.Set_UnitNameSettings(copy);
+            m_UnitNameSettings.CopyTo(copy);
+            c.Set_UnitNameSettings_Base(copy);
+            // The reader's flag is 1 for a single-controller trace.
+            m_Load_Dual = file.Get_SD_Control() == 1 ? 0 : 1;
+            c.Set_SD_Control(m_Load_Dual);
+            if (OptionValue[OPTION_DUAL] == "off" && m_Load_Dual == 0) return 2;
+            const int hdd = file.Get_ONOFF_HDD();
+            c.Set_ONOFF_HDD(hdd);
+            m_Load_HDD = m_HDD = hdd;
+            if (in(m_Model, 2, 3)) c.m_TAVELS_360HDD = hdd;
+            m_Load_DKB = m_DKB = file.Get_ONOFF_DKB();
+            std::vector<const ConstData*> units;
+            file.Get_Const_Data_Array(units);
+            rack.m_pConstCtrl = &c;
+            rack.Initialize();
+            for (;;) {
+                const int run = m_RunMaxRack ? m_RunMaxRack(rack) : -1;
+                if (run == -1) return 99;
+                if (run != platform::button::Ok) {
+                    m_cls_ConstCtrl.reset();
+                    return 1;
+                }
+                for (int i = 0; i < rack.GetRackCount(); ++i)
+                    if (c.AddRack(i, rack.GetRackUnitSize(i)) != 0) {
+                        TraceLog("CConstitutionDlg::Initialize_FileInput, AddRack fail rackno=%d", {i});
+                        return 99;
+                    }
+                for (const ConstData* u : units) c.Set_Logical_Data(*u);
+                const int check = c.Check_Logical_Data();
+                if (check == 0) {
+                    if (m_Model == 4 || m_Model == 6)
+                        c.Create_UnitID_for_Logical_QZ();
+                    else
+                        c.Create_UnitID_for_Logical();
+                    c.Create_Physical_Data();
+                    return 0;
+                }
+                if (check == model::result::kRackFull) ErrorMassage(29);
+                c.Delete_Logical_Data();
+                for (int i = 0; i < rack.GetRackCount(); ++i)
+                    if (c.DeleteRack(i)) {
+                        TraceLog("CConstitutionDlg::Initialize_FileInput, DeleteRack fail rackno=%d", {i});
+                        return 99;
+                    }
+                if (check != model::result::kRackFull) {
+                    m_cls_ConstCtrl.reset();
+                    return 3;
+                }
+            }
+        }();
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::Initialize_FileInput, SYSTEM_ERR");
+        result = 99;
+    }
+    TraceLog("CConstitutionDlg::Initialize_FileInput, FUNC_OUT, return:%d", {result});
+    return result;
 }

@@ -62,6 +62,7 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode);
 } // namespace editor
 
 class CBaseDriveDlg;
+class CMaxRackDlg;
 
 class CConstitutionDlg : public views::EditorLink {
 public:
@@ -77,8 +78,12 @@ public:
     void Set_BaseUnit_SN(const std::string& serial);
 
     // 0: the editor may be shown. Flag 0 starts from the model's defaults; 99
-    // when no model object could be made (the message is shown).
+    // when no model object could be made (the message is shown). Flag 1 starts
+    // from the simple trace (Initialize_FileInput), showing 20, 21 or 99.
     int Initialize(int flag);
+    // 0 read, 1 cancelled in the rack dialog, 2 trace unreadable or refused,
+    // 3 trace content unusable, 99 internal failure.
+    int Initialize_FileInput();
 
     // Sets the dialog up once its window exists: the setup, both views, the
     // array slot counts. False when a view could not be made (the message is
@@ -153,6 +158,10 @@ public:
 
     // Runs the drive-box count dialog of Base (the shell sets it).
     editor::DialogRunner<CBaseDriveDlg> m_RunBaseDrive;
+    // Runs the rack dialog of the trace start (the shell sets it).
+    editor::DialogRunner<CMaxRackDlg> m_RunMaxRack;
+    // Starts timer 1 of the main window once the trace was read.
+    std::function<void()> m_StartTraceTimer;
     // Builds and runs the wiring dialog of a request (the shell sets it).
     std::function<int(const editor::WiringRequest&)> m_RunWiring;
     // The save-as dialog (initial folder, proposed name): the chosen path, none on Cancel.

@@ -15,10 +15,12 @@
 
 #include "app/base_drive_dlg.h"
 #include "app/constitution_dlg.h"
+#include "app/max_rack_dlg.h"
 #include "app/nelk_tool_dlg.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
+#include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/temp_folder.h"
 #include "views/config_frame.h"
@@ -728,6 +730,83 @@ TEST_F(EditorTest, CableFigureGeneratesThenOpensTheWiringDialog)
     e->OnBnClickedWiring();
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(host_.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, TraceStart)
+{
+    using namespace fixtures::trace;
+    struct Case {
+        const char* name;
+        Trace trace;
+        bool dualOff;
+        std::vector<std::vector<std::string>> runs; // sizes typed per rack-dialog run; empty run: Cancel
+        int result;
+        std::vector<unsigned> messages;
+        int model;
+    };
+    const Case cases[] = {
+        {"single controller opens with Single", xsNewerTrace(), false, {{"42", "42"}}, 0, {}, 0},
+        {"single controller refused with DUAL off", xsNewerTrace(), true, {}, 2, {6620 + 1024}, 0},
+        {"Cancel in the rack dialog is silent", mhNewerTrace(), false, {{}}, 1, {}, 5},
+        {"racks too small: 29 and the dialog again", mhNewerTrace(), false,
+         {{"3", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, {"42", "42"}}, 0, {6629 + 1024}, 5},
+    };
+    for (const Case& c : cases) {
+        model_testkit::loadNames();
+        if (c.dualOff) OptionValue[OPTION_DUAL] = "off";
+        TempFolder folder;
+        auto e = std::make_unique<CConstitutionDlg>(&host_);
+        e->Set_Language(1);
+        e->Set_TraceFile_Path(writeTrace(folder.path(), c.trace).front());
+        std::size_t run = 0;
+        e->m_RunMaxRack = [&](CMaxRackDlg& d) {
+            d.OnInitDialog();
+            if (run >= c.runs.size() || c.runs[run].empty()) return platform::button::Cancel;
+            const auto& sizes = c.runs[run++];
+            for (std::size_t i = 0; i < sizes.size(); ++i) d.m_SizeText[i] = sizes[i];
+            EXPECT_TRUE(d.OnBnClickedOk());
+            return platform::button::Ok;
+        };
+        int timers = 0;
+        e->m_StartTraceTimer = [&] { ++timers; };
+        host_.shown.clear();
+        EXPECT_EQ(e->Initialize(1), c.result) << c.name;
+        EXPECT_EQ(timers, 1) << c.name;
+        std::vector<unsigned> ids;
+        for (const auto& b : host_.shown) ids.push_back(b.helpId);
+        EXPECT_EQ(ids, c.messages) << c.name;
+        if (c.result != 0) {
+            EXPECT_EQ(e->constCtrl(), nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(e->model(), c.model);
+        ASSERT_NE(e->constCtrl(), nullptr);
+        EXPECT_GT(physicalPlaces(*e->constCtrl()), 0) << c.name;
+        ASSERT_TRUE(e->OnInitDialog()) << c.name;
+        if (c.model == 0) {
+            EXPECT_EQ(e->m_Dual, 0);
+            EXPECT_EQ(e->constCtrl()->Get_SD_Control(), 0);
+        }
+        // Clear returns to the trace's configuration.
+        const std::vector<std::string> traced = records(*e->constCtrl());
+        e->OnBnClicked_P_Edit();
+        e->OnBnClickedClear();
+        EXPECT_EQ(records(*e->constCtrl()), traced) << c.name;
+    }
+}
+
+TEST_F(EditorTest, TraceThatCannotBeReadShowsTwenty)
+{
+    auto e = std::make_unique<CConstitutionDlg>(&host_);
+    e->Set_Language(1);
+    e->Set_TraceFile_Path("/nonexistent/trace.dat");
+    EXPECT_EQ(e->Initialize(1), 2);
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].helpId, 6620u + 1024);
 }
 
 } // namespace
