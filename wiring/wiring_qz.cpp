@@ -1,0 +1,665 @@
+#include "wiring/wiring_qz.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "model/settings.h"
+#include "model/trace_log.h"
+#include "resources/strings.h"
+
+namespace wiring {
+
+using platform::Canvas;
+using platform::Point;
+using platform::Rect;
+using platform::Rgb;
+
+namespace {
+
+constexpr int kRowPitch = 23;
+constexpr int kRackPitch = 305;
+constexpr int kCellWidth = 300;
+constexpr int kOneRow = 20;
+constexpr int kTwoRow = 43;
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+Point at(Point p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+void square(Canvas& c, Point p) { c.drawRectangle({p.x, p.y, 10, 10}); }
+void circle(Canvas& c, Point p) { c.drawEllipse({p.x, p.y, 10, 10}); }
+
+// Label picture ids of racks 1 to 10, English then Japanese.
+constexpr std::array<unsigned, 10> kLabelEnglish = {132, 133, 134, 135, 136, 142, 143, 144, 145, 146};
+constexpr std::array<unsigned, 10> kLabelJapanese = {137, 138, 139, 140, 141, 147, 148, 149, 150, 151};
+constexpr unsigned kLegendIn = 152, kLegendOut = 153, kLegendNotAvailable = 154;
+
+} // namespace
+
+PenSpec cablePen(int index)
+{
+    static constexpr std::array<Rgb, 4> colours = {kRed, kBlue, kGreen, kPurple};
+    const Rgb colour = colours[static_cast<std::size_t>((index / 2) % 4)];
+    return index % 2 == 1 ? PenSpec{colour, 2, platform::PenStyle::solid} : PenSpec{colour, 1, platform::PenStyle::dot};
+}
+
+void drawRackLabel(Canvas& c, Point p, int rack, int language)
+{
+    if (rack < 0 || rack >= 10) return;
+    const std::size_t r = static_cast<std::size_t>(rack);
+    const unsigned step = language == 1 ? 1024 : 0;
+    const std::string name(resources::text(language == 1 ? kLabelEnglish[r] : kLabelJapanese[r]));
+    c.fillRect({p.x, p.y, kRackLabelSize.w, kRackLabelSize.h}, kFaceColour);
+    c.setFont({language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    c.setTextColour(kBlack);
+    c.drawTextCentred(name, {p.x, p.y, 60, kRackLabelSize.h});
+    // The legend: an IN circle, an OUT square, a filled square for a port
+    // that is not available, each followed by its word.
+    c.setPen(kBlack, 1, platform::PenStyle::solid);
+    const int y = p.y + 5;
+    const std::array<std::pair<int, unsigned>, 3> legend = {{{66, kLegendIn}, {104, kLegendOut}, {146, kLegendNotAvailable}}};
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const int x = p.x + legend[i].first;
+        c.setBrush(i == 2 ? kBlack : kWhite);
+        if (i == 0)
+            circle(c, {x, y});
+        else
+            square(c, {x, y});
+        c.drawText(std::string(resources::text(legend[i].second + step)), {x + 12, p.y + 2});
+    }
+}
+
+CWiringQZDlg::CWiringQZDlg(const ViewSetup& setup)
+    : m_cls_ConstCtrl(setup.model), m_Language(setup.language), m_ModelCode(setup.modelCode),
+      m_DispUnitID(setup.dispUnitId), m_DispSerial(setup.dispSerial)
+{
+    setup.settings.CopyTo(m_UnitNameSettings);
+}
+
+void CWiringQZDlg::OnInitialUpdate()
+{
+    TraceLog(std::string(ClassName()) + "::OnInitialUpdate, FUNC_IN");
+    m_PaintFlags = 0;
+    TraceLog(std::string(ClassName()) + "::OnInitialUpdate, FUNC_OUT");
+}
+
+const std::string& CWiringQZDlg::GetModelName() const { return CtlDispName[3]; }
+
+bool CWiringQZDlg::IsTwoRow(const ConstData& rec) const { return rec.Kind == BoxDispName[BOX_KVF]; }
+
+// ---------------------------------------------------------------- lookups
+
+std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxAt(int rack, int height) const
+{
+    if (m_cls_ConstCtrl == nullptr || rack < 0 || rack >= GetRackMax() || height < 0 || height >= kHeights)
+        return std::nullopt;
+    Box b;
+    b.rec.P_RackNo = rack;
+    b.rec.P_Height = height;
+    if (!m_cls_ConstCtrl->Get_Physical_Data(b.rec)) return std::nullopt;
+    b.rack = rack;
+    b.height = height;
+    if (b.rec.Kind == BoxDispName[BOX_KVC])
+        b.kind = b.rec.IsFirstHalf() ? kJudgeKvcFirst : kJudgeKvcSecond;
+    else if (IsTwoRow(b.rec))
+        b.kind = kJudgeKvf;
+    else
+        b.kind = kJudgeBox;
+    return b;
+}
+
+std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxOfId(int id) const
+{
+    if (id < kFirstCellId || id >= kFirstCellId + kRackCount * kHeights) return std::nullopt;
+    return BoxAt((id - kFirstCellId) / kHeights, (id - kFirstCellId) % kHeights);
+}
+
+std::optional<CWiringQZDlg::Box> CWiringQZDlg::LogicalBox(int path, int height) const
+{
+    if (m_cls_ConstCtrl == nullptr) return std::nullopt;
+    ConstData rec;
+    rec.L_PathNo = path;
+    rec.L_Height = height;
+    if (!m_cls_ConstCtrl->Get_Logical_Data(rec)) return std::nullopt;
+    return BoxAt(rec.P_RackNo, rec.P_Height);
+}
+
+std::optional<CWiringQZDlg::Box> CWiringQZDlg::ControllerBox() const
+{
+    for (int h = 0; h < kHeights; ++h) {
+        std::optional<Box> b = BoxAt(0, h);
+        if (b && IsController(b->rec)) return b;
+    }
+    return std::nullopt;
+}
+
+int CWiringQZDlg::ControllerHeight() const
+{
+    const std::optional<Box> c = ControllerBox();
+    return c ? c->height : kHeights;
+}
+
+int CWiringQZDlg::SelectJudge(int id) const
+{
+    const std::optional<Box> b = BoxOfId(id);
+    return b ? b->kind : kJudgeNone;
+}
+
+int CWiringQZDlg::GetKVCCnt(int id) const
+{
+    const std::optional<Box> b = BoxOfId(id);
+    if (!b) return 0;
+    int count = 0;
+    for (int h = 0; h < b->height; ++h) {
+        const std::optional<Box> below = BoxAt(b->rack, h);
+        if (below && below->kind >= kJudgeKvcFirst) ++count;
+    }
+    return count;
+}
+
+int CWiringQZDlg::FigureRow(const Box& box) const
+{
+    if (IsController(box.rec)) return box.height;
+    const int row = box.height + GetKVCCnt(box.id());
+    return box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond ? row + 1 : row;
+}
+
+std::optional<Point> CWiringQZDlg::RowPos(int rack, int row) const
+{
+    if (rack < 0 || rack >= GetRackMax() || row < 0 || row >= kHeights) return std::nullopt;
+    return m_StaticPos[static_cast<std::size_t>(kHeights * rack + row)];
+}
+
+std::optional<Point> CWiringQZDlg::BoxRowPos(const Box& box, int row) const
+{
+    std::optional<Point> p = RowPos(box.rack, row);
+    const bool oneRow = box.kind == kJudgeBox || box.kind == kJudgeNone;
+    if (p && box.rack == 0 && oneRow && !IsController(box.rec) && box.height < ControllerHeight()) p->y += GetRackOffset();
+    return p;
+}
+
+// ---------------------------------------------------------------- chains
+
+int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
+{
+    const std::optional<Box> b = BoxOfId(id);
+    if (!b) return 0;
+    if (mode == 1) return id;
+    const ConstData& r = b->rec;
+    std::optional<Box> next;
+    const int last = PathCount() - 1;
+    if (IsController(r)) {
+        next = LogicalBox(path, 0);
+    } else if (r.L_PathNo == path) {
+        next = LogicalBox(path, r.L_Height + 1);
+    } else if (b->kind == kJudgeKvcFirst || b->kind == kJudgeKvcSecond) {
+        int pp = -1, ph = -1;
+        if (r.KvcHalf == "A") {
+            pp = r.L_PathNo == last ? 0 : r.L_PathNo + 1;
+            ph = r.L_PathNo == last ? r.L_Height + 1 : r.L_Height;
+        } else if (r.KvcHalf == "B") {
+            pp = r.L_PathNo == 0 ? last : r.L_PathNo - 1;
+            ph = r.L_PathNo == 0 ? r.L_Height - 1 : r.L_Height;
+        }
+        if (pp == path) next = LogicalBox(path, ph + 1);
+    }
+    return next ? next->id() : 0;
+}
+
+int CWiringQZDlg::SelectKVCPath(int id, int path) const
+{
+    const std::optional<Box> b = BoxOfId(id);
+    if (!b) return kSideNone;
+    if (b->kind != kJudgeKvcFirst && b->kind != kJudgeKvcSecond) return kSideNotKvc;
+    const ConstData& r = b->rec;
+    if (r.L_PathNo == path) return r.IsFirstHalf() ? kSideA : kSideB;
+    const int last = PathCount() - 1;
+    int pp = r.L_PathNo, ph = r.L_Height;
+    if (r.KvcHalf == "A") {
+        pp = r.L_PathNo == last ? 0 : r.L_PathNo + 1;
+        ph = r.L_PathNo == last ? r.L_Height + 1 : r.L_Height;
+    } else if (r.KvcHalf != "a") {
+        pp = r.L_PathNo == 0 ? last : r.L_PathNo - 1;
+        ph = r.L_PathNo == 0 ? r.L_Height - 1 : r.L_Height;
+    }
+    ConstData partner;
+    partner.L_PathNo = pp;
+    partner.L_Height = ph;
+    if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return kSideNotKvc;
+    if (partner.L_PathNo != path) return kSideNone;
+    return partner.IsFirstHalf() ? kSideA : kSideB;
+}
+
+// ---------------------------------------------------------------- neighbours and colours
+
+int CWiringQZDlg::SelctCtrlColor(int /*id*/, int d) const
+{
+    const std::optional<Box> s = BoxOfId(m_SelectId);
+    if (!s) return 0;
+    std::optional<Box> n;
+    if (IsController(s->rec)) {
+        n = LogicalBox(d, 0);
+    } else if (s->kind == kJudgeKvcFirst || s->kind == kJudgeKvcSecond) {
+        return SelctCtrlColorKVC(d, s->rec);
+    } else if (d == 0) {
+        n = LogicalBox(s->rec.L_PathNo, s->rec.L_Height + 1);
+    } else if (d == 1) {
+        n = s->rec.L_Height == 0 ? ControllerBox() : LogicalBox(s->rec.L_PathNo, s->rec.L_Height - 1);
+    }
+    return n ? n->id() : 0;
+}
+
+int CWiringQZDlg::SelctCtrlColorKVC(int d, ConstData rec) const
+{
+    const int last = PathCount() - 1;
+    if (!rec.IsFirstHalf()) {
+        ConstData first;
+        first.L_PathNo = rec.L_PathNo == 0 ? last : rec.L_PathNo - 1;
+        first.L_Height = rec.L_PathNo == 0 ? rec.L_Height - 1 : rec.L_Height;
+        if (!m_cls_ConstCtrl->Get_Logical_Data(first)) return 0;
+        rec = first;
+    }
+    std::optional<Box> n;
+    if (d == 0) {
+        n = LogicalBox(rec.L_PathNo, rec.L_Height + 1);
+    } else if (d == 1) {
+        n = rec.L_Height == 0 ? ControllerBox() : LogicalBox(rec.L_PathNo, rec.L_Height - 1);
+    } else if (d == 2 || d == 3) {
+        const int pp = rec.L_PathNo == last ? 0 : rec.L_PathNo + 1;
+        const int ph = rec.L_PathNo == last ? rec.L_Height + 1 : rec.L_Height;
+        ConstData partner;
+        partner.L_PathNo = pp;
+        partner.L_Height = ph;
+        if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return 0;
+        if (d == 2)
+            n = LogicalBox(pp, ph + 1);
+        else if (ph == 0)
+            n = pp == 0 ? ControllerBox() : std::nullopt;
+        else
+            n = LogicalBox(pp, ph - 1);
+    }
+    return n ? n->id() : 0;
+}
+
+Rgb CWiringQZDlg::ColorSelect(int id) const
+{
+    if (m_LineMode == kModeStandard) return kCellColour;
+    if (m_LineMode == kModeSelected) {
+        if (m_SelectId == 0) return kCellColour;
+        if (id == m_SelectId) return kSelectColour;
+        for (int d = 0; d < 4; ++d)
+            if (SelctCtrlColor(id, d) == id) return kCellColour;
+        return kFaceColour;
+    }
+    return SelectJudge(id) != kJudgeNone ? kCellColour : kFaceColour;
+}
+
+// ---------------------------------------------------------------- cells
+
+std::string CWiringQZDlg::PairText(const ConstData& first, const ConstData& partner) const
+{
+    return partner.KvcHalf == "B" ? first.UnitID + "&" + partner.UnitID : partner.UnitID + "&" + first.UnitID;
+}
+
+std::string CWiringQZDlg::ControllerText(const ConstData& rec) const
+{
+    const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
+    const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
+    const bool six = platform::utf8Length(rec.SerialNo) == 6;
+    if (m_DispSerial == 0) return p;
+    if (m_DispUnitID == 0) return p + " " + s + (six ? blanks(2) : "");
+    if (six) return p + blanks(9) + s + blanks(2);
+    if (m_ModelCode == 6 && !rec.SerialNo.empty()) return p + blanks(10) + s;
+    return p + blanks(9) + s;
+}
+
+std::string CWiringQZDlg::CellText(const Box& box) const
+{
+    const ConstData& r = box.rec;
+    if (IsController(r)) return ControllerText(r);
+    const std::string p = CUnitNameSettings::PadUnitName(r.Kind, 0);
+    const bool kvc = box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond;
+    ConstData shown = r;
+    std::string ids = r.UnitID;
+    if (kvc) {
+        ConstData partner = r;
+        if (m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) {
+            ids = PairText(r, partner);
+            shown = partner;
+        }
+    }
+    const std::string s = shown.SerialNo.empty() ? blanks(8) : shown.SerialNo;
+    if (m_DispUnitID == 0) return m_DispSerial == 0 ? p : p + blanks(4) + s;
+    if (m_DispSerial == 0) return p + blanks(4) + ids;
+    return kvc ? p + blanks(4) + ids + "/" + s : p + blanks(4) + ids + blanks(4) + "/" + s;
+}
+
+void CWiringQZDlg::CreateStaticRackAll(int x0, int y0)
+{
+    m_StaticPos.fill(std::nullopt);
+    m_Cells.clear();
+    const int offset = GetRackOffset();
+    for (int r = 0; r < GetRackMax(); ++r) {
+        const int rows = r == 0 ? GetRack0HeightMax() + 1 : kHeights;
+        for (int j = 0; j < rows; ++j)
+            m_StaticPos[static_cast<std::size_t>(kHeights * r + j)] =
+                Point{x0 + kRackPitch * r, y0 - kRowPitch * j - (r == 0 ? offset : 0)};
+    }
+    // The first texts are those of UnitIDs without serials.
+    const int unitId = m_DispUnitID, serial = m_DispSerial;
+    m_DispUnitID = 1;
+    m_DispSerial = 0;
+    for (int r = 0; r < GetRackMax(); ++r) {
+        int k = 0;
+        bool seen = false;
+        for (int h = 0; h < kHeights; ++h) {
+            if (r == 0 && h + k > GetRack0HeightMax()) break;
+            Box box;
+            box.rack = r;
+            box.height = h;
+            if (std::optional<Box> found = BoxAt(r, h)) box = *found;
+            int height = kOneRow;
+            if (box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond) {
+                ConstData partner = box.rec;
+                if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
+                ++k;
+                height = kTwoRow;
+            } else if (box.kind == kJudgeKvf) {
+                ++k;
+                height = kTwoRow;
+            }
+            const std::optional<Point> pos = RowPos(r, h + k);
+            if (!pos) break;
+            Rect rect{pos->x, pos->y, kCellWidth, height};
+            if (IsController(box.rec)) {
+                rect.h = ControllerCellHeight();
+                seen = true;
+            } else if (r == 0 && !seen && height == kOneRow) {
+                rect.y += offset;
+            }
+            m_Cells.push_back({box.id(), rect, CellText(box)});
+        }
+    }
+    m_DispUnitID = unitId;
+    m_DispSerial = serial;
+}
+
+const WiringCell* CWiringQZDlg::Cell(int id) const
+{
+    for (const WiringCell& c : m_Cells)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void CWiringQZDlg::SetStaticWindowText()
+{
+    for (int r = 0; r < GetRackMax(); ++r) {
+        int count = 0;
+        for (int h = 0; h < kHeights; ++h) {
+            const std::optional<Box> box = BoxAt(r, h);
+            if (!box) continue;
+            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+                ConstData partner = box->rec;
+                if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
+                ++count;
+            }
+            if (h + count > kHeights) break;
+            const auto cell = std::find_if(m_Cells.begin(), m_Cells.end(),
+                                           [&](const WiringCell& c) { return c.id == box->id(); });
+            if (cell == m_Cells.end()) {
+                TraceLog(std::string(ClassName()) + "::SetStaticWindowText, no cell id=%d", {box->id()});
+                continue;
+            }
+            cell->text = CellText(*box);
+        }
+    }
+    Invalidate(true);
+}
+
+platform::Size CWiringQZDlg::Extent() const
+{
+    int right = 0, bottom = 0;
+    for (const WiringCell& c : m_Cells) {
+        right = std::max(right, c.rect.right());
+        bottom = std::max(bottom, c.rect.bottom());
+    }
+    right = std::max(right, 65 + kRackPitch * (GetRackMax() - 1) + kRackLabelSize.w);
+    return {right + 5, bottom + 5};
+}
+
+// ---------------------------------------------------------------- marks
+
+void CWiringQZDlg::DrawControllerMarks(Canvas& c, Point row) const
+{
+    for (int x : {30, 50, 240, 260})
+        for (int y : {27, 13}) square(c, at(row, x, y));
+}
+
+void CWiringQZDlg::InOutFigure(Canvas& c) const
+{
+    c.setPen(kBlack, 1, platform::PenStyle::solid);
+    c.setBrush(kWhite);
+    for (int r = 0; r < GetRackMax(); ++r) {
+        int k = 0;
+        for (int h = 0; h < kHeights; ++h) {
+            const std::optional<Box> box = BoxAt(r, h);
+            if (!box) continue;
+            if (IsController(box->rec)) {
+                if (const std::optional<Point> p = RowPos(r, h)) DrawControllerMarks(c, *p);
+                continue;
+            }
+            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+                ++k;
+                const std::optional<Point> p = RowPos(r, h + k);
+                if (!p) continue;
+                for (int x : {4, 32}) circle(c, at(*p, x, 12));
+                for (int x : {244, 272}) circle(c, at(*p, x, 18));
+                for (int x : {18, 46}) square(c, at(*p, x, 12));
+                for (int x : {258, 286}) square(c, at(*p, x, 18));
+            } else if (box->kind == kJudgeKvf) {
+                ++k;
+                const std::optional<Point> p = RowPos(r, h + k);
+                if (!p) continue;
+                circle(c, at(*p, 20, 12));
+                circle(c, at(*p, 245, 18));
+                square(c, at(*p, 45, 12));
+                square(c, at(*p, 270, 18));
+            } else {
+                const std::optional<Point> p = BoxRowPos(*box, h + k);
+                if (!p) continue;
+                circle(c, at(*p, 20, 2));
+                circle(c, at(*p, 245, 8));
+                square(c, at(*p, 45, 2));
+                square(c, at(*p, 270, 8));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- cables
+
+Point CWiringQZDlg::ControllerPort(int side, int path) const
+{
+    const int x = (side == 0 ? 30 : 240) + (path >= 2 ? 20 : 0);
+    return {x, path % 2 == 0 ? 32 : 18};
+}
+
+int CWiringQZDlg::PenFor(int side, int path, bool solid) const
+{
+    return (path >= 2 ? 4 : 0) + (side == 1 ? 2 : 0) + (solid ? 1 : 0);
+}
+
+bool CWiringQZDlg::Solid(int mode, int side, int path, const Box& from, const Box& to) const
+{
+    switch (mode) {
+    case 1: return side == 0;
+    case 2: return side == 1;
+    case 3: case 4: case 5: case 6: return path == mode - 3;
+    case kModeAllPath: return true;
+    case kModeRackToRack: return from.rack != to.rack;
+    case kModeSelected: return m_SelectId != 0 && (m_SelectId == from.id() || m_SelectId == to.id());
+    default: return false;
+    }
+}
+
+void CWiringQZDlg::Line(Canvas& c, int pen, Point from, Point to) const
+{
+    const PenSpec p = cablePen(pen);
+    c.setPen(p.colour, p.width, p.style);
+    c.drawLine(from, to);
+}
+
+std::optional<Point> CWiringQZDlg::OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const
+{
+    const std::optional<Point> p = BoxRowPos(box, FigureRow(box));
+    if (!p) return std::nullopt;
+    if (IsController(box.rec)) {
+        const Point port = ControllerPort(side, path);
+        return at(*p, port.x, port.y);
+    }
+    if (kvcSide == kSideA) return side == 0 ? at(*p, 258, 23) : at(*p, 286, 23);
+    if (kvcSide == kSideB) return side == 0 ? at(*p, 18, 17) : at(*p, 46, 17);
+    if (!plain && box.kind == kJudgeKvf) return side == 0 ? at(*p, 45, -3) : at(*p, 270, 3);
+    return side == 0 ? at(*p, 45, 7) : at(*p, 270, 13);
+}
+
+std::optional<Point> CWiringQZDlg::InAnchor(const Box& box, int side, int kvcSide, bool plain) const
+{
+    const std::optional<Point> p = BoxRowPos(box, FigureRow(box));
+    if (!p) return std::nullopt;
+    if (kvcSide == kSideA) return side == 0 ? at(*p, 244, 23) : at(*p, 272, 23);
+    if (kvcSide == kSideB) return side == 0 ? at(*p, 4, 17) : at(*p, 32, 17);
+    if (!plain && box.kind == kJudgeKvf) return side == 0 ? at(*p, 20, -3) : at(*p, 245, 3);
+    return side == 0 ? at(*p, 20, 7) : at(*p, 245, 13);
+}
+
+void CWiringQZDlg::CableBetween(Canvas& c, int mode, int path, const Box& from, const Box& to) const
+{
+    for (int side = 0; side < 2; ++side) {
+        const std::optional<Point> a = OutAnchor(from, side, path, kSideNotKvc, false);
+        const std::optional<Point> b = InAnchor(to, side, kSideNotKvc, false);
+        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
+    }
+}
+
+void CWiringQZDlg::LineToUnitKVC(Canvas& c, int mode, const Box& from, const Box& to, int path) const
+{
+    const int s = SelectKVCPath(to.id(), path);
+    if (s != kSideA && s != kSideB) return;
+    for (int side = 0; side < 2; ++side) {
+        const std::optional<Point> a = OutAnchor(from, side, path, kSideNotKvc, true);
+        const std::optional<Point> b = InAnchor(to, side, s, true);
+        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
+    }
+}
+
+void CWiringQZDlg::MoveToUnitKVC(Canvas& c, int mode, const Box& from, const Box& to, int path) const
+{
+    const int s = SelectKVCPath(from.id(), path);
+    if (s != kSideA && s != kSideB) return;
+    int t = kSideNotKvc;
+    if (to.kind == kJudgeKvcFirst || to.kind == kJudgeKvcSecond) {
+        t = SelectKVCPath(to.id(), path);
+        if (t != kSideA && t != kSideB) return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const std::optional<Point> a = OutAnchor(from, side, path, s, true);
+        const std::optional<Point> b = InAnchor(to, side, t, true);
+        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
+    }
+}
+
+void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const
+{
+    const auto isKvc = [](const Box& b) { return b.kind == kJudgeKvcFirst || b.kind == kJudgeKvcSecond; };
+    // The first box of each path hangs on cell 3001.
+    if (const std::optional<Box> ctl = BoxOfId(kFirstCellId)) {
+        for (int p = 0; p < PathCount(); ++p) {
+            const std::optional<Box> first = BoxOfId(GetCtrlLine(kFirstCellId, p, 0));
+            if (!first) continue;
+            if (isKvc(*first))
+                LineToUnitKVC(c, mode, *ctl, *first, p);
+            else
+                CableBetween(c, mode, p, *ctl, *first);
+        }
+    }
+    for (int r = 0; r < GetRackMax(); ++r) {
+        for (int h = 0; h < kHeights; ++h) {
+            if (r == 0 && h == 0) continue;
+            const std::optional<Box> box = BoxAt(r, h);
+            if (!box) continue;
+            for (int p = 0; p < PathCount(); ++p) {
+                const std::optional<Box> next = BoxOfId(GetCtrlLine(box->id(), p, 0));
+                if (!next) continue;
+                if (isKvc(*box))
+                    MoveToUnitKVC(c, mode, *box, *next, p);
+                else if (isKvc(*next))
+                    LineToUnitKVC(c, mode, *box, *next, p);
+                else
+                    CableBetween(c, mode, p, *box, *next);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- painting and clicks
+
+void CWiringQZDlg::OnDraw(Canvas& c)
+{
+    if ((m_PaintFlags & kCellsBuilt) == 0) {
+        CreateStaticRackAll(5, 500);
+        m_PaintFlags |= kCellsBuilt | kDrawFigure | kBuiltSpare;
+    }
+    for (int i = 0; i < GetRackMax(); ++i) drawRackLabel(c, {65 + kRackPitch * i, 10}, i, m_Language);
+    c.setFont({m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    c.setTextColour(kBlack);
+    for (const WiringCell& cell : m_Cells) {
+        c.setPen(kBlack, 1, platform::PenStyle::solid);
+        c.setBrush(ColorSelect(cell.id));
+        c.drawRectangle(cell.rect);
+        c.drawTextCentred(cell.text, cell.rect);
+    }
+    if ((m_PaintFlags & kDrawFigure) == 0) return;
+    InOutFigure(c);
+    LineCableFigure(c, m_LineMode < 0 || m_LineMode > 9 ? kModeStandard : m_LineMode);
+}
+
+bool CWiringQZDlg::OnLButtonDown(Point pt)
+{
+    if ((m_PaintFlags & kRepaintPending) != 0) {
+        m_PaintFlags &= ~kRepaintPending;
+        Invalidate(true);
+    }
+    for (int r = 0; r < GetRackMax(); ++r) {
+        int k = 0;
+        for (int h = 0; h < kHeights; ++h) {
+            const std::optional<Box> box = BoxAt(r, h);
+            if (!box) continue;
+            int bottom = kOneRow;
+            std::optional<Point> p;
+            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+                ++k;
+                p = RowPos(r, h + k);
+                bottom = kTwoRow;
+            } else {
+                if (box->kind == kJudgeKvf) {
+                    ++k;
+                    bottom = 40;
+                }
+                if (IsController(box->rec)) bottom = ControllerCellHeight();
+                p = BoxRowPos(*box, h + k);
+            }
+            if (!p || pt.x < p->x || pt.x >= p->x + kCellWidth || pt.y < p->y || pt.y >= p->y + bottom) continue;
+            if (m_pWiringDlg != nullptr) m_pWiringDlg->SetSelectCable(r, h);
+            m_SelectId = box->id();
+            m_LineMode = kModeSelected;
+            Invalidate(false);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace wiring

@@ -1,0 +1,164 @@
+#pragma once
+// The four-path wiring view as a window-free figure: the grid of cells of
+// every rack, their texts, the port marks and the cables of each display
+// mode, painted through a Canvas in one pass, and the hit areas of the boxes.
+// Positions come from one bounds-checked table: a box whose row was not laid
+// out gets no cell, marks, cable end or hit area.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
+#include "wiring/wiring_view.h"
+
+namespace wiring {
+
+// Kind codes of SelectJudge.
+inline constexpr int kJudgeNone = 0;
+inline constexpr int kJudgeBox = 1;
+inline constexpr int kJudgeKvcFirst = 2;
+inline constexpr int kJudgeKvcSecond = 3;
+inline constexpr int kJudgeKvf = 4;
+
+// KVC sides of SelectKVCPath.
+inline constexpr int kSideNone = 0;
+inline constexpr int kSideNotKvc = 1;
+inline constexpr int kSideA = 2;
+inline constexpr int kSideB = 3;
+
+inline constexpr platform::Rgb kCellColour{250, 250, 250};
+inline constexpr platform::Rgb kSelectColour{255, 165, 0};
+inline constexpr platform::Rgb kFaceColour{240, 240, 240};
+inline constexpr platform::Rgb kRed{255, 0, 0};
+inline constexpr platform::Rgb kBlue{0, 0, 255};
+inline constexpr platform::Rgb kGreen{0, 128, 0};
+inline constexpr platform::Rgb kPurple{128, 0, 128};
+
+struct PenSpec {
+    platform::Rgb colour;
+    int width;
+    platform::PenStyle style;
+};
+// Pens 0 to 7: red, blue, green, purple; even dotted 1 px, odd solid 2 px.
+PenSpec cablePen(int index);
+
+// The rack label above a column: "Rack1".."Rack10" (Japanese: the word for
+// rack and the number) and the legend of the port marks, 194 x 19 pixels.
+void drawRackLabel(platform::Canvas& canvas, platform::Point topLeft, int rack, int language);
+inline constexpr platform::Size kRackLabelSize{194, 19};
+
+struct WiringCell {
+    int id = 0;
+    platform::Rect rect;
+    std::string text;
+};
+
+inline constexpr int kRackCount = 10;
+inline constexpr int kHeights = 21;
+inline constexpr int kFirstCellId = 3001;
+
+class CWiringQZDlg : public WiringView {
+public:
+    explicit CWiringQZDlg(const ViewSetup& setup);
+
+    // WiringView
+    void SetSelectID(int id) override { m_SelectId = id; }
+    void SetLineMode(int mode) override { m_LineMode = mode; }
+    void SetPaintFlag(unsigned bits) override { m_PaintFlags |= bits; }
+    int DispUnitID() const override { return m_DispUnitID; }
+    int DispSerial() const override { return m_DispSerial; }
+    void SetDispSwitches(int unitId, int serial) override { m_DispUnitID = unitId; m_DispSerial = serial; }
+    void SetStaticWindowText() override;
+    void OnInitialUpdate() override;
+    void SetDialog(CableSelection* dialog) override { m_pWiringDlg = dialog; }
+
+    // Builds the cells and the position table with the origin (x0, y0).
+    void CreateStaticRackAll(int x0, int y0);
+    // The whole picture in figure pixels: rack labels, cells, marks and
+    // cables. The first paint builds the cells.
+    void OnDraw(platform::Canvas& canvas);
+    // A left click at a point of the figure: the pending repaint, then the
+    // box hit, if any, is selected. True when a box was hit.
+    bool OnLButtonDown(platform::Point figurePoint);
+    // The figure's extent in pixels (rack 9's right edge, the lowest cell).
+    platform::Size Extent() const;
+
+    int SelectJudge(int id) const;
+    int GetCtrlLine(int id, int path, int mode) const;
+    int GetKVCCnt(int id) const;
+    int SelectKVCPath(int id, int path) const;
+    int SelctCtrlColor(int id, int direction) const;
+    platform::Rgb ColorSelect(int id) const;
+
+    const WiringCell* Cell(int id) const;
+    const std::vector<WiringCell>& Cells() const { return m_Cells; }
+    int SelectId() const { return m_SelectId; }
+    int LineMode() const { return m_LineMode; }
+    unsigned PaintFlags() const { return m_PaintFlags; }
+
+protected:
+    struct Box {
+        ConstData rec;
+        int kind = kJudgeNone;
+        int rack = 0, height = 0;
+        int id() const { return kFirstCellId + kHeights * rack + height; }
+    };
+
+    // Hooks of the derived families.
+    virtual int GetRackMax() const { return kRackCount; }
+    virtual int GetRack0HeightMax() const { return 18; }
+    virtual int GetRackOffset() const { return 33; } // rack 0's rise for the controller box
+    virtual const std::string& GetModelName() const; // the controller box's kind
+    virtual int ControllerCellHeight() const { return 53; }
+    virtual int PathCount() const { return 4; }
+    virtual const char* ClassName() const { return "CWiringQZDlg"; }
+    virtual bool IsTwoRow(const ConstData& rec) const;
+    // The controller's ports of a path for each side, relative to its row.
+    virtual platform::Point ControllerPort(int side, int path) const;
+    virtual void DrawControllerMarks(platform::Canvas& canvas, platform::Point row) const;
+    virtual std::string ControllerText(const ConstData& rec) const;
+    virtual int PenFor(int side, int path, bool solid) const;
+
+    std::optional<Box> BoxAt(int rack, int height) const;
+    std::optional<Box> BoxOfId(int id) const;
+    std::optional<Box> LogicalBox(int path, int height) const;
+    std::optional<Box> ControllerBox() const;
+    bool IsController(const ConstData& rec) const { return rec.Kind == GetModelName(); }
+    // Position of a grid row (nothing when the rack has no such row).
+    std::optional<platform::Point> RowPos(int rack, int row) const;
+    // Position of a box's figure row: its row's, or the unraised row in rack
+    // 0 below the controller box.
+    std::optional<platform::Point> BoxRowPos(const Box& box, int row) const;
+    int FigureRow(const Box& box) const;
+    std::string PairText(const ConstData& first, const ConstData& partner) const;
+    std::string CellText(const Box& box) const;
+    bool Solid(int mode, int side, int path, const Box& from, const Box& to) const;
+    void Line(platform::Canvas& canvas, int pen, platform::Point from, platform::Point to) const;
+    void InOutFigure(platform::Canvas& canvas) const;
+    void LineCableFigure(platform::Canvas& canvas, int mode) const;
+    void CableBetween(platform::Canvas& canvas, int mode, int path, const Box& from, const Box& to) const;
+    void LineToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
+    void MoveToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
+    std::optional<platform::Point> OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const;
+    std::optional<platform::Point> InAnchor(const Box& box, int side, int kvcSide, bool plain) const;
+    int SelctCtrlColorKVC(int direction, ConstData rec) const;
+    int ControllerHeight() const;
+
+    CConstCtrl_Base* m_cls_ConstCtrl;
+    CableSelection* m_pWiringDlg = nullptr;
+    int m_Language;
+    int m_ModelCode;
+    int m_DispUnitID;
+    int m_DispSerial;
+    int m_SelectId = 0;
+    int m_LineMode = 0;
+    unsigned m_PaintFlags = 0;
+    std::array<std::optional<platform::Point>, kRackCount * kHeights> m_StaticPos{};
+    std::vector<WiringCell> m_Cells;
+    CUnitNameSettings m_UnitNameSettings;
+};
+
+} // namespace wiring
