@@ -6,6 +6,7 @@
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
+#include "wiring/figure_parts.h"
 
 namespace wiring {
 
@@ -24,12 +25,10 @@ constexpr int kTwoRow = 43;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-Point at(Point p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-void square(Canvas& c, Point p) { c.drawRectangle({p.x, p.y, 10, 10}); }
-void circle(Canvas& c, Point p) { c.drawEllipse({p.x, p.y, 10, 10}); }
+using parts::at;
+using parts::blanks;
+using parts::circle;
+using parts::square;
 
 // Label picture ids of racks 1 to 10, English then Japanese.
 constexpr std::array<unsigned, 10> kLabelEnglish = {132, 133, 134, 135, 136, 142, 143, 144, 145, 146};
@@ -101,7 +100,7 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxAt(int rack, int height) const
     if (!m_cls_ConstCtrl->Get_Physical_Data(b.rec)) return std::nullopt;
     b.rack = rack;
     b.height = height;
-    if (b.rec.Kind == BoxDispName[BOX_KVC])
+    if (HasKvcPairs() && b.rec.Kind == BoxDispName[BOX_KVC])
         b.kind = b.rec.IsFirstHalf() ? kJudgeKvcFirst : kJudgeKvcSecond;
     else if (IsTwoRow(b.rec))
         b.kind = kJudgeKvf;
@@ -289,7 +288,7 @@ Rgb CWiringQZDlg::ColorSelect(int id) const
     if (m_LineMode == kModeSelected) {
         if (m_SelectId == 0) return kCellColour;
         if (id == m_SelectId) return kSelectColour;
-        for (int d = 0; d < 4; ++d)
+        for (int d = 0; d < std::max(4, PathCount()); ++d)
             if (SelctCtrlColor(id, d) == id) return kCellColour;
         return kFaceColour;
     }
@@ -480,15 +479,16 @@ void CWiringQZDlg::InOutFigure(Canvas& c) const
 
 // ---------------------------------------------------------------- cables
 
-Point CWiringQZDlg::ControllerPort(int side, int path) const
+std::optional<Point> CWiringQZDlg::ControllerPort(int side, int path) const
 {
+    if (path < 0 || path > 3) return std::nullopt;
     const int x = (side == 0 ? 30 : 240) + (path >= 2 ? 20 : 0);
-    return {x, path % 2 == 0 ? 32 : 18};
+    return Point{x, path % 2 == 0 ? 32 : 18};
 }
 
 int CWiringQZDlg::PenFor(int side, int path, bool solid) const
 {
-    return (path >= 2 ? 4 : 0) + (side == 1 ? 2 : 0) + (solid ? 1 : 0);
+    return 4 * (path / 2) + (side == 1 ? 2 : 0) + (solid ? 1 : 0);
 }
 
 bool CWiringQZDlg::Solid(int mode, int side, int path, const Box& from, const Box& to) const
@@ -496,11 +496,10 @@ bool CWiringQZDlg::Solid(int mode, int side, int path, const Box& from, const Bo
     switch (mode) {
     case 1: return side == 0;
     case 2: return side == 1;
-    case 3: case 4: case 5: case 6: return path == mode - 3;
     case kModeAllPath: return true;
     case kModeRackToRack: return from.rack != to.rack;
     case kModeSelected: return m_SelectId != 0 && (m_SelectId == from.id() || m_SelectId == to.id());
-    default: return false;
+    default: return SolidByPath(mode, path);
     }
 }
 
@@ -516,8 +515,9 @@ std::optional<Point> CWiringQZDlg::OutAnchor(const Box& box, int side, int path,
     const std::optional<Point> p = BoxRowPos(box, FigureRow(box));
     if (!p) return std::nullopt;
     if (IsController(box.rec)) {
-        const Point port = ControllerPort(side, path);
-        return at(*p, port.x, port.y);
+        const std::optional<Point> port = ControllerPort(side, path);
+        if (!port) return std::nullopt;
+        return at(*p, port->x, port->y);
     }
     if (kvcSide == kSideA) return side == 0 ? at(*p, 258, 23) : at(*p, 286, 23);
     if (kvcSide == kSideB) return side == 0 ? at(*p, 18, 17) : at(*p, 46, 17);
@@ -623,7 +623,7 @@ void CWiringQZDlg::OnDraw(Canvas& c)
     }
     if ((m_PaintFlags & kDrawFigure) == 0) return;
     InOutFigure(c);
-    LineCableFigure(c, m_LineMode < 0 || m_LineMode > 9 ? kModeStandard : m_LineMode);
+    LineCableFigure(c, m_LineMode < 0 || m_LineMode > MaxMode() ? kModeStandard : m_LineMode);
 }
 
 bool CWiringQZDlg::OnLButtonDown(Point pt)

@@ -116,10 +116,17 @@ protected:
     virtual int PathCount() const { return 4; }
     virtual const char* ClassName() const { return "CWiringQZDlg"; }
     virtual bool IsTwoRow(const ConstData& rec) const;
-    // The controller's ports of a path for each side, relative to its row.
-    virtual platform::Point ControllerPort(int side, int path) const;
+    // The controller's port of a path for each side, relative to its row;
+    // nothing for a path the model lacks.
+    virtual std::optional<platform::Point> ControllerPort(int side, int path) const;
+    virtual bool HasKvcPairs() const { return true; }
+    // The highest display mode; a mode above it draws as Standard.
+    virtual int MaxMode() const { return 9; }
+    // Modes that draw the cables of one path solid.
+    virtual bool SolidByPath(int mode, int path) const { return mode >= 3 && mode <= 6 && path == mode - 3; }
     virtual void DrawControllerMarks(platform::Canvas& canvas, platform::Point row) const;
     virtual std::string ControllerText(const ConstData& rec) const;
+    virtual std::string CellText(const Box& box) const;
     virtual int PenFor(int side, int path, bool solid) const;
 
     std::optional<Box> BoxAt(int rack, int height) const;
@@ -134,7 +141,6 @@ protected:
     std::optional<platform::Point> BoxRowPos(const Box& box, int row) const;
     int FigureRow(const Box& box) const;
     std::string PairText(const ConstData& first, const ConstData& partner) const;
-    std::string CellText(const Box& box) const;
     bool Solid(int mode, int side, int path, const Box& from, const Box& to) const;
     void Line(platform::Canvas& canvas, int pen, platform::Point from, platform::Point to) const;
     void InOutFigure(platform::Canvas& canvas) const;

@@ -9,6 +9,7 @@
 #include "model/settings.h"
 #include "platform/core/canvas.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_qz.h"
 
 namespace {
@@ -52,36 +53,9 @@ protected:
         ops = canvas.ops();
         return ops;
     }
-    // Every cable as "pen line", in drawing order.
-    std::vector<std::string> cables() const
-    {
-        std::vector<std::string> out;
-        std::string pen;
-        for (const std::string& op : ops) {
-            if (op.rfind("pen ", 0) == 0) pen = op.substr(4);
-            if (op.rfind("line ", 0) == 0) out.push_back(pen + " " + op.substr(5));
-        }
-        return out;
-    }
-    // One character per cable: 1 solid 2 px, 0 dotted.
-    std::string solidPattern() const
-    {
-        std::string out;
-        for (const std::string& l : cables()) out += l.find(" 2 solid ") != std::string::npos ? '1' : '0';
-        return out;
-    }
-    // The port marks (10 x 10, below the rack labels): "rect x,y" or "ellipse x,y".
-    std::vector<std::string> marks() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& op : ops) {
-            const auto size = op.find(" 10x10");
-            if (size == std::string::npos || std::stoi(op.substr(op.find(',') + 1)) < 30) continue;
-            const auto comma = op.find(' ');
-            out.push_back(op.substr(0, comma) + " " + op.substr(comma + 1, size - comma - 1));
-        }
-        return out;
-    }
+    std::vector<std::string> cables() const { return figure_listing::cables(ops); }
+    std::string solidPattern() const { return figure_listing::solidPattern(ops); }
+    std::vector<std::string> marks() const { return figure_listing::marks(ops); }
     Rect cellRect(int id) const
     {
         const wiring::WiringCell* c = view->Cell(id);

@@ -1,0 +1,15 @@
+#include "wiring/wiring_views.h"
+
+#include "wiring/wiring_parvo.h"
+#include "wiring/wiring_qz.h"
+
+namespace wiring {
+
+std::unique_ptr<WiringView> makeWiringView(const std::string& className, const ViewSetup& setup)
+{
+    if (className == "CWiringQZDlg") return std::make_unique<CWiringQZDlg>(setup);
+    if (const ParvoVariant* v = findParvoVariant(className)) return std::make_unique<CWiringPARVODlg>(setup, *v);
+    return nullptr;
+}
+
+} // namespace wiring
