@@ -12,7 +12,7 @@
 #include "model/app_settings.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
-#include "wiring/wiring_view.h"
+#include "wiring/figure_view.h"
 
 namespace wiring {
 
@@ -29,75 +29,32 @@ inline constexpr int kSideNotKvc = 1;
 inline constexpr int kSideA = 2;
 inline constexpr int kSideB = 3;
 
-inline constexpr platform::Rgb kCellColour{250, 250, 250};
-inline constexpr platform::Rgb kSelectColour{255, 165, 0};
-inline constexpr platform::Rgb kFaceColour{240, 240, 240};
-inline constexpr platform::Rgb kRed{255, 0, 0};
-inline constexpr platform::Rgb kBlue{0, 0, 255};
-inline constexpr platform::Rgb kGreen{0, 128, 0};
-inline constexpr platform::Rgb kPurple{128, 0, 128};
-
-struct PenSpec {
-    platform::Rgb colour;
-    int width;
-    platform::PenStyle style;
-};
-// Pens 0 to 7: red, blue, green, purple; even dotted 1 px, odd solid 2 px.
-PenSpec cablePen(int index);
-
-// The rack label above a column: "Rack1".."Rack10" (Japanese: the word for
-// rack and the number) and the legend of the port marks, 194 x 19 pixels.
-void drawRackLabel(platform::Canvas& canvas, platform::Point topLeft, int rack, int language);
-inline constexpr platform::Size kRackLabelSize{194, 19};
-
-struct WiringCell {
-    int id = 0;
-    platform::Rect rect;
-    std::string text;
-};
-
-inline constexpr int kRackCount = 10;
-inline constexpr int kHeights = 21;
-inline constexpr int kFirstCellId = 3001;
-
-class CWiringQZDlg : public WiringView {
+class CWiringQZDlg : public FigureView {
 public:
     explicit CWiringQZDlg(const ViewSetup& setup);
 
     // WiringView
-    void SetSelectID(int id) override { m_SelectId = id; }
-    void SetLineMode(int mode) override { m_LineMode = mode; }
-    void SetPaintFlag(unsigned bits) override { m_PaintFlags |= bits; }
-    int DispUnitID() const override { return m_DispUnitID; }
-    int DispSerial() const override { return m_DispSerial; }
-    void SetDispSwitches(int unitId, int serial) override { m_DispUnitID = unitId; m_DispSerial = serial; }
     void SetStaticWindowText() override;
     void OnInitialUpdate() override;
-    void SetDialog(CableSelection* dialog) override { m_pWiringDlg = dialog; }
 
     // Builds the cells and the position table with the origin (x0, y0).
     void CreateStaticRackAll(int x0, int y0);
     // The whole picture in figure pixels: rack labels, cells, marks and
     // cables. The first paint builds the cells.
-    void OnDraw(platform::Canvas& canvas);
+    void OnDraw(platform::Canvas& canvas) override;
     // A left click at a point of the figure: the pending repaint, then the
     // box hit, if any, is selected. True when a box was hit.
-    bool OnLButtonDown(platform::Point figurePoint);
+    bool OnLButtonDown(platform::Point figurePoint) override;
     // The figure's extent in pixels (rack 9's right edge, the lowest cell).
-    platform::Size Extent() const;
+    platform::Size Extent() const override;
 
     int SelectJudge(int id) const;
     int GetCtrlLine(int id, int path, int mode) const;
     int GetKVCCnt(int id) const;
     int SelectKVCPath(int id, int path) const;
     int SelctCtrlColor(int id, int direction) const;
-    platform::Rgb ColorSelect(int id) const;
 
-    const WiringCell* Cell(int id) const;
-    const std::vector<WiringCell>& Cells() const { return m_Cells; }
-    int SelectId() const { return m_SelectId; }
-    int LineMode() const { return m_LineMode; }
-    unsigned PaintFlags() const { return m_PaintFlags; }
+    platform::Rgb ColorSelect(int id) const override;
 
 protected:
     struct Box {
@@ -153,18 +110,7 @@ protected:
     int SelctCtrlColorKVC(int direction, ConstData rec) const;
     int ControllerHeight() const;
 
-    CConstCtrl_Base* m_cls_ConstCtrl;
-    CableSelection* m_pWiringDlg = nullptr;
-    int m_Language;
-    int m_ModelCode;
-    int m_DispUnitID;
-    int m_DispSerial;
-    int m_SelectId = 0;
-    int m_LineMode = 0;
-    unsigned m_PaintFlags = 0;
     std::array<std::optional<platform::Point>, kRackCount * kHeights> m_StaticPos{};
-    std::vector<WiringCell> m_Cells;
-    CUnitNameSettings m_UnitNameSettings;
 };
 
 } // namespace wiring

@@ -8,6 +8,7 @@
 
 #include "model/app_settings.h"
 #include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
 
 namespace wiring {
 
@@ -55,6 +56,12 @@ public:
     virtual void OnInitialUpdate() {}
     // The dialog that receives clicks; not owned.
     virtual void SetDialog(CableSelection* dialog) = 0;
+    // The whole figure in figure pixels, in one pass; the first paint builds it.
+    virtual void OnDraw(platform::Canvas& canvas) = 0;
+    // A left click at a point of the figure; true when it selected a box.
+    virtual bool OnLButtonDown(platform::Point point) = 0;
+    // The figure's extent in pixels.
+    virtual platform::Size Extent() const = 0;
 
     // Set by the window that shows the view: repaint, with or without erasing.
     std::function<void(bool erase)> invalidate;

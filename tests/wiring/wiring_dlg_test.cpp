@@ -50,6 +50,9 @@ public:
     }
     void OnInitialUpdate() override { log_.calls.push_back("init"); }
     void SetDialog(wiring::CableSelection* d) override { dialog = d; }
+    void OnDraw(platform::Canvas&) override {}
+    bool OnLButtonDown(platform::Point) override { return false; }
+    platform::Size Extent() const override { return {}; }
     wiring::CableSelection* dialog = nullptr;
 
 private:

@@ -1,0 +1,101 @@
+#include "wiring/figure_view.h"
+
+#include <array>
+
+#include "resources/strings.h"
+#include "wiring/figure_parts.h"
+
+namespace wiring {
+
+using platform::Canvas;
+using platform::Point;
+using platform::Rgb;
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Label picture ids of racks 1 to 10, English then Japanese.
+constexpr std::array<unsigned, 10> kLabelEnglish = {132, 133, 134, 135, 136, 142, 143, 144, 145, 146};
+constexpr std::array<unsigned, 10> kLabelJapanese = {137, 138, 139, 140, 141, 147, 148, 149, 150, 151};
+constexpr unsigned kLegendIn = 152, kLegendOut = 153, kLegendNotAvailable = 154;
+
+} // namespace
+
+PenSpec cablePen(int index)
+{
+    static constexpr std::array<Rgb, 4> colours = {kRed, kBlue, kGreen, kPurple};
+    const Rgb colour = colours[static_cast<std::size_t>((index / 2) % 4)];
+    return index % 2 == 1 ? PenSpec{colour, 2, platform::PenStyle::solid} : PenSpec{colour, 1, platform::PenStyle::dot};
+}
+
+void drawRackLabel(Canvas& c, Point p, int rack, int language)
+{
+    if (rack < 0 || rack >= 10) return;
+    const std::size_t r = static_cast<std::size_t>(rack);
+    const unsigned step = language == 1 ? 1024 : 0;
+    const std::string name(resources::text(language == 1 ? kLabelEnglish[r] : kLabelJapanese[r]));
+    c.fillRect({p.x, p.y, kRackLabelSize.w, kRackLabelSize.h}, kFaceColour);
+    c.setFont({language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    c.setTextColour(kBlack);
+    c.drawTextCentred(name, {p.x, p.y, 60, kRackLabelSize.h});
+    // The legend: an IN circle, an OUT square, a filled square for a port
+    // that is not available, each followed by its word.
+    c.setPen(kBlack, 1, platform::PenStyle::solid);
+    const int y = p.y + 5;
+    const std::array<std::pair<int, unsigned>, 3> legend = {{{66, kLegendIn}, {104, kLegendOut}, {146, kLegendNotAvailable}}};
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const int x = p.x + legend[i].first;
+        c.setBrush(i == 2 ? kBlack : kWhite);
+        if (i == 0)
+            parts::circle(c, {x, y});
+        else
+            parts::square(c, {x, y});
+        c.drawText(std::string(resources::text(legend[i].second + step)), {x + 12, p.y + 2});
+    }
+}
+
+FigureView::FigureView(const ViewSetup& setup)
+    : m_cls_ConstCtrl(setup.model), m_Language(setup.language), m_ModelCode(setup.modelCode),
+      m_DispUnitID(setup.dispUnitId), m_DispSerial(setup.dispSerial)
+{
+    setup.settings.CopyTo(m_UnitNameSettings);
+}
+
+const WiringCell* FigureView::Cell(int id) const
+{
+    for (const WiringCell& c : m_Cells)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void FigureView::PaintCells(Canvas& c, int racks) const
+{
+    for (int i = 0; i < racks; ++i) drawRackLabel(c, {65 + 305 * i, 10}, i, m_Language);
+    c.setFont({m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    c.setTextColour(kBlack);
+    for (const WiringCell& cell : m_Cells) {
+        c.setPen(kBlack, 1, platform::PenStyle::solid);
+        c.setBrush(ColorSelect(cell.id));
+        c.drawRectangle(cell.rect);
+        c.drawTextCentred(cell.text, cell.rect);
+    }
+}
+
+void FigureView::TakePendingRepaint()
+{
+    if ((m_PaintFlags & kRepaintPending) == 0) return;
+    m_PaintFlags &= ~kRepaintPending;
+    Invalidate(true);
+}
+
+void FigureView::SelectBox(int rack, int height, int id)
+{
+    if (m_pWiringDlg != nullptr) m_pWiringDlg->SetSelectCable(rack, height);
+    m_SelectId = id;
+    m_LineMode = kModeSelected;
+    Invalidate(false);
+}
+
+} // namespace wiring

@@ -1,0 +1,85 @@
+#pragma once
+// What every wiring figure shares: its colours and pens, the rack labels,
+// the cells, the state the dialog sets, and the painting of the cells.
+#include <string>
+#include <vector>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
+#include "wiring/wiring_view.h"
+
+namespace wiring {
+
+inline constexpr platform::Rgb kCellColour{250, 250, 250};
+inline constexpr platform::Rgb kSelectColour{255, 165, 0};
+inline constexpr platform::Rgb kFaceColour{240, 240, 240};
+inline constexpr platform::Rgb kRed{255, 0, 0};
+inline constexpr platform::Rgb kBlue{0, 0, 255};
+inline constexpr platform::Rgb kGreen{0, 128, 0};
+inline constexpr platform::Rgb kPurple{128, 0, 128};
+
+struct PenSpec {
+    platform::Rgb colour;
+    int width;
+    platform::PenStyle style;
+};
+// Pens 0 to 7: red, blue, green, purple; even dotted 1 px, odd solid 2 px.
+PenSpec cablePen(int index);
+
+// The rack label above a column: "Rack1".."Rack10" (Japanese: the word for
+// rack and the number) and the legend of the port marks, 194 x 19 pixels.
+void drawRackLabel(platform::Canvas& canvas, platform::Point topLeft, int rack, int language);
+inline constexpr platform::Size kRackLabelSize{194, 19};
+
+struct WiringCell {
+    int id = 0;
+    platform::Rect rect;
+    std::string text;
+};
+
+inline constexpr int kRackCount = 10;
+inline constexpr int kHeights = 21;
+inline constexpr int kFirstCellId = 3001;
+
+class FigureView : public WiringView {
+public:
+    explicit FigureView(const ViewSetup& setup);
+
+    void SetSelectID(int id) override { m_SelectId = id; }
+    void SetLineMode(int mode) override { m_LineMode = mode; }
+    void SetPaintFlag(unsigned bits) override { m_PaintFlags |= bits; }
+    int DispUnitID() const override { return m_DispUnitID; }
+    int DispSerial() const override { return m_DispSerial; }
+    void SetDispSwitches(int unitId, int serial) override { m_DispUnitID = unitId; m_DispSerial = serial; }
+    void SetDialog(CableSelection* dialog) override { m_pWiringDlg = dialog; }
+
+    virtual platform::Rgb ColorSelect(int id) const = 0;
+    const WiringCell* Cell(int id) const;
+    const std::vector<WiringCell>& Cells() const { return m_Cells; }
+    int SelectId() const { return m_SelectId; }
+    int LineMode() const { return m_LineMode; }
+    unsigned PaintFlags() const { return m_PaintFlags; }
+
+protected:
+    // The labels of the first racks, then every cell in its colour.
+    void PaintCells(platform::Canvas& canvas, int racks) const;
+    // The pending repaint of a click: repaints, and lets the click go on.
+    void TakePendingRepaint();
+    // A box hit: the dialog shows its counts, the figure selects it.
+    void SelectBox(int rack, int height, int id);
+
+    CConstCtrl_Base* m_cls_ConstCtrl;
+    CableSelection* m_pWiringDlg = nullptr;
+    int m_Language;
+    int m_ModelCode;
+    int m_DispUnitID;
+    int m_DispSerial;
+    int m_SelectId = 0;
+    int m_LineMode = 0;
+    unsigned m_PaintFlags = 0;
+    std::vector<WiringCell> m_Cells;
+    CUnitNameSettings m_UnitNameSettings;
+};
+
+} // namespace wiring

@@ -1,0 +1,41 @@
+#pragma once
+// The two-rack wiring figure (TAVEL XS, and two-rack configurations without
+// a figure of their own): 21 equal cells per rack, one path, the controller
+// box's CTL1 port and cable only with dual controllers.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/app_settings.h"
+#include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
+#include "wiring/figure_view.h"
+
+namespace wiring {
+
+class CWiringXSDlg : public FigureView {
+public:
+    explicit CWiringXSDlg(const ViewSetup& setup);
+
+    void SetStaticWindowText() override;
+    void OnInitialUpdate() override;
+
+    void OnDraw(platform::Canvas& canvas) override;
+    bool OnLButtonDown(platform::Point figurePoint) override;
+    platform::Size Extent() const override { return {620, 530}; }
+
+    int SelectJudge(int id) const;
+    int GetCtrlLine(int id, int direction) const;
+    int SelctCtrlColor(int id, int direction) const;
+    platform::Rgb ColorSelect(int id) const override;
+
+private:
+    bool Record(int id, ConstData& rec) const;
+    bool IsController(const ConstData& rec) const;
+    void CreateStaticRack();
+    void InOutFigure(platform::Canvas& canvas) const;
+    void Cable(platform::Canvas& canvas, int mode, int from, int to) const;
+
+};
+
+} // namespace wiring
