@@ -184,6 +184,12 @@ void CWiringDlgBase::OnInitDialog()
             s.endDialog(platform::button::Cancel);
             return;
         }
+        // Dark texts on the button face, as the figure's face.
+        const platform::Rgb face{240, 240, 240};
+        s.setBackground(face);
+        for (int id : {1000, 1005, 1006, 1008, 1010, 1012, 1014, 1015, 1018, 1019, 1020, 1021, 1022, 1023, 1044,
+                       1045, 1046, 1047})
+            if (s.hasControl(id)) s.setColours(id, {0, 0, 0}, face);
         const platform::FontSpec font = Font();
         for (int id : {IDC_LBL_PARTIAL, IDC_LBL_WHOLE, IDC_LBL_ALLPATH, IDC_LBL_RACK})
             s.setText(id, Text(static_cast<unsigned>(6075 + id - IDC_LBL_PARTIAL)));

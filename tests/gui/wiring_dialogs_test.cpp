@@ -1,0 +1,196 @@
+// The cable-figure dialogs on a real display: every family's figure is
+// painted and saved as a picture, and a click on a box selects it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <functional>
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "model/const_ctrl_factory.h"
+#include "model/messages.h"
+#include "model/model_catalogue.h"
+#include "model/settings.h"
+#include "platform/core/recording_message_host.h"
+#include "tests/model/toolkit/model_testkit.h"
+#include "wiring/wiring_dlg_wx.h"
+#include "wiring/wiring_qz.h"
+#include "x11_probe.h"
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        turn_ = std::make_unique<probe::DisplayTurn>();
+        static int argc = 1;
+        static char name[] = "gui_wiring_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxTheApp->CallOnInit();
+    }
+    void TearDown() override
+    {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        turn_.reset();
+    }
+
+private:
+    std::unique_ptr<probe::DisplayTurn> turn_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// The dialog's window on the screen, found by its title, else (a title the
+// probe cannot read, as the Japanese ones) as the smallest mapped top-level
+// window that holds the dialog's client area.
+std::optional<probe::Window> onScreen(wxTopLevelWindow& dlg)
+{
+    if (auto w = probe::find(dlg.GetTitle().utf8_string())) return w;
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return std::nullopt;
+    const wxPoint client = dlg.ClientToScreen(wxPoint(0, 0));
+    const wxSize size = dlg.GetClientSize();
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned n = 0;
+    std::optional<probe::Window> best;
+    if (XQueryTree(d, root, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+            int x = 0, y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
+            if (client.x < x || client.y < y || client.x + size.x > x + a.width || client.y + size.y > y + a.height)
+                continue;
+            if (!best || a.width * a.height < best->w * best->h)
+                best = probe::Window{children[i], "", x, y, a.width, a.height};
+        }
+        XFree(children);
+    }
+    XCloseDisplay(d);
+    return best;
+}
+
+// Runs the dialog; once it is on the screen and its figure painted, look
+// sees it. The dialog ends afterwards.
+void whileShown(wiring::WiringDialogWindow& dlg, const std::function<void(const probe::Window&)>& look)
+{
+    wxTimer timer;
+    probe::PaintedCheck painted({250, 250, 250}); // the cells
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dlg.IsModal()) {
+            timer.StartOnce(20);
+            return;
+        }
+        const auto w = onScreen(dlg);
+        if (!(w && painted(*w))) {
+            if (std::chrono::steady_clock::now() < end) {
+                timer.StartOnce(50);
+                return;
+            }
+            ADD_FAILURE() << dlg.GetTitle().utf8_string() << " was not painted on the screen";
+        } else {
+            look(*w);
+        }
+        if (dlg.IsModal()) dlg.EndModal(2);
+    });
+    timer.StartOnce(50);
+    dlg.runModal();
+}
+
+struct Family {
+    const char* name;
+    int code;
+    int racks;
+    const char* boxes; // after the controller
+    int sd = 1;
+    int dkb = 0;
+    int language = 1;
+};
+
+const Family kFamilies[] = {
+    {"qz", 4, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVC.A 2,0 1,0 #03; KVC.B 3,0 1,0 #04; KVB 0,1 1,1 #05"},
+    {"qz_ja", 6, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVB 2,0 1,0 #03; KVB 3,0 1,1 #04", 1, 0, 0},
+    {"parvo_m", 11, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVB 0,1 1,0 #03"},
+    {"parvo_s", 7, 2, "KVB 0,0 0,1 #01; KVB 0,1 1,0 #02"},
+    {"sorna_m", 15, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 2,0 1,0 #03; KVB 3,0 1,1 #04"},
+    {"sorna_s", 16, 2, "KVB 0,0 0,1 #01; KVB 0,1 1,0 #02"},
+    {"parvo_h_dkb", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 4,0 2,0 #03; KVB 7,0 3,0 #04", 1, 1},
+    {"parvo_h", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 3,0 1,1 #03", 1, 0},
+    {"sorna_h", 14, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 6,0 2,0 #03", 1, 1},
+    {"xs_single", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 0},
+    {"xs_dual", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1},
+    {"xs_dual_ja", 1, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1, 0, 0},
+};
+
+class WiringOnScreen : public ::testing::TestWithParam<Family> {
+protected:
+    void SetUp() override
+    {
+        const Family& f = GetParam();
+        model_testkit::loadNames({{}, f.language});
+        SetMessageContext(&messages, f.language);
+        model = CreateConstCtrl(f.code);
+        const int row = model::controllerRowOf(f.code);
+        const bool onPath = f.code <= 1; // the TAVEL XS controller stands on path 0
+        model_testkit::build(*model, std::string(onPath ? "CTL 0,0 0,0 #00; " : "CTL c 0,0 #00; ") + f.boxes, row);
+        model_testkit::setRacks(*model, std::vector<int>(static_cast<std::size_t>(f.racks), 42));
+        model->Set_SD_Control(f.sd);
+    }
+
+    platform::RecordingMessageHost messages;
+    std::unique_ptr<CConstCtrl_Base> model;
+};
+
+TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
+{
+    const Family& f = GetParam();
+    wiring::WiringDialogWindow dlg(nullptr, f.code == 13 || f.code == 14, model.get(), f.code, f.language,
+                                   CUnitNameSettings(), f.dkb, &messages);
+    bool looked = false;
+    whileShown(dlg, [&](const probe::Window& w) {
+        looked = true;
+        probe::save(probe::capture(w), "wiring_" + std::string(f.name));
+        wiring::WiringView* view = dlg.Controller().View();
+        ASSERT_NE(view, nullptr);
+        auto* figure = dynamic_cast<wiring::FigureView*>(view);
+        ASSERT_NE(figure, nullptr);
+        // The first box of path 0 is at rack 0 height 1 in every fixture.
+        const wiring::WiringCell* cell = figure->Cell(3002);
+        ASSERT_NE(cell, nullptr);
+        const wxPoint at = dlg.Figure()->CalcScrolledPosition(wxPoint(cell->rect.x + 100, cell->rect.y + 5));
+        const wxPoint screen = dlg.Figure()->ClientToScreen(at);
+        probe::click(screen.x, screen.y);
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return figure->SelectId() == 3002;
+        })) << f.name;
+        EXPECT_EQ(dlg.text(1014), std::to_string(model->GetENC_SelectDrive_Cable_Path(0, 1, 0)));
+        EXPECT_EQ(dlg.text(1022), std::to_string(model->GetENC_SelectDrive_Cable_Rack(0, 1, 0)));
+        // The highlighted cell on the screen: most of its 300 x 20 pixels orange.
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return probe::count(probe::capture(w), 0, 0, w.w, w.h, {255, 165, 0}, 8) > 4000;
+        })) << f.name;
+        probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_selected");
+    });
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WiringOnScreen, ::testing::ValuesIn(kFamilies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "wiring/wiring_dlg_wx.h"
+
+#include <algorithm>
+
+#include <wx/checkbox.h>
+
+#include "platform/core/message_host.h"
+#include "wiring/wiring_qz.h"
+#include "wiring/wiring_views.h"
+
+namespace wiring {
+
+namespace {
+
+// The form each figure scrolls over, in dialog units: the ten-rack forms
+// and the narrow ones of two and three racks.
+platform::Size formOf(const std::string& viewClass, int rackCount)
+{
+    if (viewClass == "CWiringXSDlg" || viewClass == "CWiringSDlg") return {525, 350};
+    if (rackCount == 2) return {}; // the two-rack PARVO and SORNA figures have no scroll bars
+    return {1749, 344};
+}
+
+} // namespace
+
+WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, CConstCtrl_Base* model, int modelCode,
+                                       int language, const CUnitNameSettings& settings, int dkb,
+                                       platform::MessageHost* messages)
+    : TemplateDialog(parent, eightPath ? CWiring8PathDlg::Template() : CWiringDlg::Template())
+{
+    CWiringDlgBase::Services services{messages != nullptr ? *messages : platform::runningHost(), makeWiringView,
+                                      [this] { Refresh(); }};
+    if (eightPath) {
+        auto dlg = std::make_unique<CWiring8PathDlg>(*this, services);
+        dlg->Set_ONOFF_DKB(dkb);
+        m_Controller = std::move(dlg);
+    } else {
+        m_Controller = std::make_unique<CWiringDlg>(*this, services);
+    }
+    m_Controller->SetLanguage(language);
+    m_Controller->Set_Model(modelCode);
+    m_Controller->m_cls_ConstCtrl = model;
+    settings.CopyTo(m_Controller->m_UnitNameSettings);
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { m_Controller->OnCommand(e.GetId()); });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        e.Skip();
+        m_Controller->OnPaint();
+    });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F5) m_Controller->PreTranslateKey(116);
+        e.Skip();
+    });
+}
+
+WiringDialogWindow::~WiringDialogWindow()
+{
+    // The canvas is a child window: it goes with the dialog, the view with the controller.
+    if (m_Figure != nullptr) {
+        m_Figure->onPaint = nullptr;
+        m_Figure->onLeftDown = nullptr;
+    }
+}
+
+void WiringDialogWindow::onInitDialog()
+{
+    m_Controller->OnInitDialog();
+    WiringView* view = m_Controller->View();
+    if (view == nullptr) return;
+    const platform::Rect place = rect(CWiringDlgBase::IDC_VIEW);
+    m_Figure = new platform::wx::CanvasPanel(this, wxID_ANY, wxPoint(place.x, place.y), wxSize(place.w, place.h));
+    m_Figure->SetBackgroundColour(wxColour(kFaceColour.r, kFaceColour.g, kFaceColour.b));
+    view->invalidate = [this](bool erase) { m_Figure->Refresh(erase); };
+    m_Figure->onPaint = [view](platform::Canvas& c) { view->OnDraw(c); };
+    m_Figure->onLeftDown = [view](platform::Point p) { view->OnLButtonDown(p); };
+    // Build the figure once so that its extent is known.
+    platform::RecordingCanvas measure;
+    view->OnDraw(measure);
+    const platform::Size form = platform::dluToPixels(formOf(m_Controller->ViewClass(), m_Controller->RackCount()),
+                                                      baseUnits());
+    const platform::Size figure = view->Extent();
+    if (form.w == 0)
+        m_Figure->setDocumentSize({});
+    else
+        m_Figure->setDocumentSize({std::max(form.w, figure.w), std::max(form.h, figure.h)});
+    // Rack 0 stands at the foot of the form: start scrolled to the left.
+    m_Figure->Scroll(0, 0);
+}
+
+void WiringDialogWindow::onCommand(int id) { m_Controller->OnCommand(id); }
+
+int RunCableFigure(wxWindow* parent, CConstCtrl_Base* model, int modelCode, int language,
+                   const CUnitNameSettings& settings, int dkb)
+{
+    const bool eightPath = modelCode == 13 || modelCode == 14;
+    WiringDialogWindow dlg(parent, eightPath, model, modelCode, language, settings, dkb);
+    return dlg.runModal();
+}
+
+} // namespace wiring
