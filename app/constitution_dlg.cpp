@@ -319,14 +319,7 @@ bool CConstitutionDlg::OnInitDialog()
         } else if (m_FromTrace == 1) {
             if (in(m_Model, 0, 3) || m_Model == 5) {
                 markHandOver();
-                m_LoadLogiOver = m_LogiOver;
-                m_LoadPhysiOver = m_PhysiOver;
-                for (int p = 0; p < views::ConfigView::kPaths; ++p) {
-                    m_LoadLogiPathOver[p] = m_LogiPathOver[p];
-                    m_LoadPhysiPathOver[p] = m_PhysiPathOver[p];
-                }
-                m_LoadLogiBlue = m_LogiBlue;
-                m_LoadPhysiBlue = m_PhysiBlue;
+                keepMarksAsLoaded();
             }
             m_FromTrace = 0;
         }
@@ -550,6 +543,18 @@ void CConstitutionDlg::markHandOver()
     m_LogiBlue = l.m_BlueId;
     m_PhysiBlue = m_PhysiView->m_BlueId;
     SetSelectColor(0, 0);
+}
+
+void CConstitutionDlg::keepMarksAsLoaded()
+{
+    m_LoadLogiOver = m_LogiOver;
+    m_LoadPhysiOver = m_PhysiOver;
+    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+        m_LoadLogiPathOver[p] = m_LogiPathOver[p];
+        m_LoadPhysiPathOver[p] = m_PhysiPathOver[p];
+    }
+    m_LoadLogiBlue = m_LogiBlue;
+    m_LoadPhysiBlue = m_PhysiBlue;
 }
 
 void CConstitutionDlg::OnBnClickedCreate()
@@ -956,4 +961,231 @@ int CConstitutionDlg::Initialize_FileInput()
     }
     TraceLog("CConstitutionDlg::Initialize_FileInput, FUNC_OUT, return:%d", {result});
     return result;
+}
+
+// ---------------------------------------------------------------- load
+
+std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bool restoring)
+{
+    if (!in(code, 0, kLastOwnModel)) return nullptr;
+    std::unique_ptr<CConstCtrl_Base> c = CreateConstCtrl(code);
+    CUnitNameSettings copy;
+    m_UnitNameSettings.CopyTo(copy);
+    c->Set_UnitNameSettings(copy);
+    m_UnitNameSettings.CopyTo(copy);
+    c->Set_UnitNameSettings_Base(copy);
+    if (in(code, 2, 3)) c->m_TAVELS_360HDD = m_HDD;
+    if (in(code, 13, 15) && !(restoring && code == 15)) {
+        c->m_DKB_Copy = m_DKB;
+        if (!restoring) c->Set_ONOFF_DKB(m_DKB);
+    }
+    return c;
+}
+
+void CConstitutionDlg::placeRecords(CConstCtrl_Base& c, const std::vector<ConstData>& records) const
+{
+    const std::string& kvc = BoxDispName[BOX_KVC];
+    for (const ConstData& rec : records) {
+        if (m_Edit_Mode != views::edit_mode::Physical)
+            c.Set_Logical_Data(rec);
+        else if (rec.Kind == kvc)
+            c.Set_P_Data_KVC_Array(rec);
+        else
+            c.Set_Physical_Data(rec);
+    }
+}
+
+CConstitutionDlg::Backup CConstitutionDlg::takeBackup()
+{
+    Backup b;
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    b.racks = c.racks();
+    b.dual = m_Dual;
+    b.model = m_Model;
+    b.editMode = m_Edit_Mode;
+    b.dkb = m_DKB;
+    b.hdd = in(m_Model, 2, 3) ? c.m_TAVELS_360HDD : 0;
+    b.counters = c.m_Marks;
+    if (c.Backup_ConstData(b.records, m_Edit_Mode) != 0) throw std::runtime_error("backup");
+    return b;
+}
+
+void CConstitutionDlg::repointViews()
+{
+    for (views::ConfigView* v : {m_LogiView.get(), m_PhysiView.get()})
+        if (v != nullptr) v->m_cls_ConstCtrl = m_cls_ConstCtrl.get();
+    WindowTextAll();
+}
+
+void CConstitutionDlg::rollback(const Backup& b)
+{
+    m_cls_ConstCtrl.reset();
+    m_Edit_Mode = b.editMode;
+    m_Dual = b.dual;
+    m_DKB = b.dkb;
+    m_Model = b.model;
+    m_HDD = b.hdd;
+    try {
+        m_cls_ConstCtrl = makeModel(m_Model, true);
+        if (!m_cls_ConstCtrl) {
+            TraceLog("CConstitutionDlg::Excute_ConstChange, model is invalid. model=%d", {m_Model});
+            throw std::runtime_error("model");
+        }
+        model::SlotMarks& m = m_cls_ConstCtrl->m_Marks;
+        m.ArraySlotTotal = b.counters.ArraySlotTotal;
+        m.ArraySlotOver = b.counters.ArraySlotOver;
+        for (int p = 0; p < model::SlotMarks::kPaths; ++p) {
+            m.ArrayOverPerPath[p] = b.counters.ArrayOverPerPath[p];
+            m.PathUsable[p] = b.counters.PathUsable[p];
+            m.PathOver[p] = b.counters.PathOver[p];
+        }
+        placeRecords(*m_cls_ConstCtrl, b.records);
+        for (const RackData& r : b.racks)
+            if (m_cls_ConstCtrl->AddRack(r.RackNo, r.UnitSize) != 0) {
+                TraceLog("CConstitutionDlg::Excute_ConstChange, AddRack fail. rackno=%d", {r.RackNo});
+                throw std::runtime_error("rack");
+            }
+    } catch (const std::exception&) {
+        // The editor never runs without a model: a default one of the code.
+        TraceLog("CConstitutionDlg::Excute_ConstChange, SYSTEM_ERR");
+        ErrorMassage(99);
+        m_cls_ConstCtrl = CreateConstCtrl(m_Model);
+        CUnitNameSettings copy;
+        m_UnitNameSettings.CopyTo(copy);
+        m_cls_ConstCtrl->Set_UnitNameSettings(copy);
+        m_UnitNameSettings.CopyTo(copy);
+        m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
+        m_cls_ConstCtrl->AddRackDefault();
+        m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
+        m_Edit_Mode = views::edit_mode::None;
+    }
+    repointViews();
+}
+
+int CConstitutionDlg::Excute_ConstChange(CFileOperation& file)
+{
+    TraceLog("CConstitutionDlg::Excute_ConstChange, FUNC_IN");
+    Backup b;
+    bool haveBackup = false;
+    bool failed = false;
+    try {
+        b = takeBackup();
+        haveBackup = true;
+        m_Model = file.Get_Model();
+        m_Edit_Mode = file.Get_Edit_Mode();
+        m_Dual = file.Get_SD_Control();
+        m_HDD = file.Get_ONOFF_HDD();
+        m_DKB = file.Get_ONOFF_DKB();
+        std::vector<const ConstData*> units;
+        file.Get_Const_Data_Array(units);
+        std::unique_ptr<CConstCtrl_Base> next = makeModel(m_Model, false);
+        failed = !next;
+        if (!failed) {
+            std::vector<ConstData> records;
+            for (const ConstData* u : units) records.push_back(*u);
+            placeRecords(*next, records);
+            for (int j = 0; j < file.Get_Rack_Num() && !failed; ++j)
+                failed = next->AddRack(j, file.Get_Rack_Unitsize(j)) != 0;
+        }
+        if (!failed) {
+            const int check = m_Edit_Mode == 0   ? next->Check_Logical_Data()
+                              : m_Edit_Mode == 1 ? next->Check_KVD_360HDD_Logical()
+                                                 : next->Check_KVD_360HDD();
+            failed = check != 0;
+        }
+        if (!failed) {
+            // The views are pointed at the new model before the old one goes.
+            m_cls_ConstCtrl.swap(next);
+            repointViews();
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::Excute_ConstChange, SYSTEM_ERR");
+        ErrorMassage(99);
+        failed = true;
+    }
+    int result = 0;
+    if (failed) {
+        result = 1;
+        if (haveBackup) {
+            rollback(b);
+        } else {
+            repointViews();
+        }
+    }
+    TraceLog("CConstitutionDlg::Excute_ConstChange, FUNC_OUT, return:%d", {result});
+    return result;
+}
+
+int CConstitutionDlg::afterLoadCheck()
+{
+    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    int r = 0;
+    if (in(m_Model, 0, 1)) {
+        r = c.Check_Drive_Num_Array_slot();
+    } else if (m_Model == 5 || (in(m_Model, 2, 3) && m_HDD == 1)) {
+        r = c.Check_Drive_Num_Path_slot();
+        if (r == 0) r = c.Check_Drive_Num_Array_slot();
+    } else if (in(m_Model, 2, 3)) {
+        r = c.Check_Drive_Num_1Path();
+        if (r == 0) r = c.Check_Drive_Num_1Path_OFFHDD();
+        if (r == 0) r = c.Check_Drive_Num_OFFHDD(0, 0, 0);
+        c.ClearSelectMark();
+    }
+    return r;
+}
+
+void CConstitutionDlg::OnBnClickedLoad()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedLoad, FUNC_IN");
+    try {
+        const std::string folder = platform::programFolder();
+        while (in(m_Model, 0, kLastOwnModel) && m_ChooseOpenFile) {
+            const std::optional<std::string> path = m_ChooseOpenFile(folder);
+            if (!path) break;
+            CFileOperation file;
+            file.m_cls_ConstCtrl = m_cls_ConstCtrl.get();
+            m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+            if (file.ConstFile_Load(*path) != 0) {
+                ErrorMassage(22);
+                continue;
+            }
+            const Backup before = takeBackup();
+            if (Excute_ConstChange(file) != 0) {
+                ErrorMassage(22);
+                continue;
+            }
+            if (m_Edit_Mode == views::edit_mode::None && afterLoadCheck() != 0) {
+                // A configuration that fails its checks does not stay behind 22.
+                rollback(before);
+                ErrorMassage(22);
+                continue;
+            }
+            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            c.Create_Default_Info();
+            m_Load_Edit_Mode = m_Edit_Mode;
+            m_Load_Dual = m_Dual;
+            m_Load_HDD = m_HDD;
+            m_Load_DKB = m_DKB;
+            if (m_Edit_Mode != views::edit_mode::None) {
+                model::SlotMarks& m = c.m_Marks;
+                m.ArraySlotTotal = m.ArraySlotOver = 0;
+                for (int p = 0; p < model::SlotMarks::kPaths; ++p)
+                    m.ArrayOverPerPath[p] = m.PathUsable[p] = m.PathOver[p] = 0;
+                clearModelMarks();
+            }
+            OnInitDialog();
+            if (m_Edit_Mode == views::edit_mode::None) {
+                markHandOver();
+            } else {
+                resetViewMarks(true, true);
+                SetSelectColor(0, 0);
+            }
+            keepMarksAsLoaded();
+            break;
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedLoad, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedLoad, FUNC_OUT");
 }

@@ -62,6 +62,7 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode);
 } // namespace editor
 
 class CBaseDriveDlg;
+class CFileOperation;
 class CMaxRackDlg;
 
 class CConstitutionDlg : public views::EditorLink {
@@ -113,6 +114,10 @@ public:
     void OnBnClickedClear();
     void OnBnClickedSave();
     void OnBnClickedWiring();
+    void OnBnClickedLoad();
+    // Replaces the model by the loaded file's: 0, or 1 with the previous
+    // configuration back (in a new model object of the previous model).
+    int Excute_ConstChange(CFileOperation& file);
 
     // Takes the sizes typed into the physical view into the model: 0, or 1
     // after a refused size or a size field the view could not read.
@@ -162,6 +167,8 @@ public:
     editor::DialogRunner<CMaxRackDlg> m_RunMaxRack;
     // Starts timer 1 of the main window once the trace was read.
     std::function<void()> m_StartTraceTimer;
+    // The open-file dialog (initial folder): the chosen path, none on Cancel.
+    std::function<std::optional<std::string>(const std::string&)> m_ChooseOpenFile;
     // Builds and runs the wiring dialog of a request (the shell sets it).
     std::function<int(const editor::WiringRequest&)> m_RunWiring;
     // The save-as dialog (initial folder, proposed name): the chosen path, none on Cancel.
@@ -181,6 +188,8 @@ private:
     void numberLogical();
     // The model's marks into the views and the editor (codes 0 to 3, 5, 6).
     void markHandOver();
+    // The current marks become the ones Clear gives back.
+    void keepMarksAsLoaded();
     // Clears the model's marks with their places, unit numbers and cell ids.
     void clearModelMarks();
     void resetViewMarks(bool logical, bool physical);
@@ -189,6 +198,23 @@ private:
     void passOptions();
     // The drive-slot recount of Clear; the first failing result.
     int recount();
+
+    // What a load replaces, to put it back.
+    struct Backup {
+        std::vector<RackData> racks;
+        int dual = 0, model = 0, editMode = 0, dkb = 0, hdd = 0;
+        model::SlotMarks counters;
+        std::vector<ConstData> records;
+    };
+    Backup takeBackup();
+    // Back to the backup in a new model object (a default one of its code
+    // when that fails); the views are pointed at it and refilled.
+    void rollback(const Backup& b);
+    // A model object of the code, set up with the settings and options.
+    std::unique_ptr<model::CConstCtrl_Base> makeModel(int code, bool restoring);
+    void placeRecords(CConstCtrl_Base& c, const std::vector<ConstData>& records) const;
+    int afterLoadCheck();
+    void repointViews();
 
     platform::MessageHost* m_Host;
     editor::ViewMaker m_MakeView;

@@ -17,6 +17,8 @@
 #include "app/constitution_dlg.h"
 #include "app/max_rack_dlg.h"
 #include "app/nelk_tool_dlg.h"
+#include "model/const_ctrl_sorna.h"
+#include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
@@ -807,6 +809,125 @@ TEST_F(EditorTest, TraceThatCannotBeReadShowsTwenty)
     EXPECT_EQ(e->Initialize(1), 2);
     ASSERT_EQ(host_.shown.size(), 1u);
     EXPECT_EQ(host_.shown[0].helpId, 6620u + 1024);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
+{
+    OptionValue[OPTION_DKB] = "on"; // a file with DKB on is refused otherwise
+    TempFolder tmp;
+    const std::string saved = tmp.path() + "/sorna.csv";
+    {
+        auto source = start(14);
+        ASSERT_TRUE(source->OnInitDialog());
+        source->m_DKB = 1;
+        source->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
+            if (done) return std::optional<std::string>();
+            done = true;
+            return std::optional<std::string>(saved);
+        };
+        source->OnBnClickedSave();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+    }
+    const std::string garbage = tmp.path() + "/garbage.csv";
+    {
+        std::ofstream out(garbage);
+        out << "not,a\nconfiguration\n";
+    }
+
+    // A refused file: 22, the dialog again, then Cancel; nothing changed.
+    auto e = start(5);
+    ASSERT_TRUE(e->OnInitDialog());
+    e->OnBnClicked_L_Edit();
+    e->m_HDD = 1;
+    const std::vector<std::string> before = records(*e->constCtrl());
+    std::vector<std::optional<std::string>> choices = {garbage, std::nullopt};
+    std::size_t next = 0;
+    e->m_ChooseOpenFile = [&](const std::string&) { return next < choices.size() ? choices[next++] : std::nullopt; };
+    host_.shown.clear();
+    e->OnBnClickedLoad();
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
+    EXPECT_EQ(records(*e->constCtrl()), before);
+    EXPECT_NE(dynamic_cast<CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
+    EXPECT_EQ(e->model(), 5);
+    EXPECT_EQ(e->editMode(), 1);
+    EXPECT_EQ(e->m_HDD, 1);
+    EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
+
+    // The code-14 file: its class, DKB, views and caption.
+    choices = {saved};
+    next = 0;
+    host_.shown.clear();
+    e->OnBnClickedLoad();
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(e->model(), 14);
+    EXPECT_NE(dynamic_cast<CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
+    EXPECT_EQ(e->m_DKB, 1);
+    EXPECT_EQ(e->constCtrl()->m_DKB_Copy, 1);
+    EXPECT_EQ(e->editMode(), 0);
+    ASSERT_NE(e->logicalView(), nullptr);
+    EXPECT_STREQ(e->logicalView()->className(), "CConstLogiSORNAHDlg");
+    EXPECT_STREQ(e->physicalView()->className(), "CConstPhysiSORNAHDlg");
+    EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, e->constCtrl());
+    EXPECT_EQ(e->setup().caption, model_testkit::ctlName(9) + text(6031 + 1024));
+    EXPECT_GT(physicalPlaces(*e->constCtrl()), 0);
+
+    // Saving it again gives the same bytes.
+    const std::string again = tmp.path() + "/again.csv";
+    e->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
+        if (done) return std::optional<std::string>();
+        done = true;
+        return std::optional<std::string>(again);
+    };
+    e->OnBnClickedSave();
+    auto readAll = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(readAll(again), readAll(saved));
+
+    // A file the model cannot take (an eleventh rack): 22, and the code-14
+    // configuration stays, in a model object the views point at.
+    const std::string eleven = tmp.path() + "/eleven.csv";
+    {
+        auto mh = start(5);
+        ASSERT_TRUE(mh->OnInitDialog());
+        const std::string plain = tmp.path() + "/mh.csv";
+        mh->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
+            if (done) return std::optional<std::string>();
+            done = true;
+            return std::optional<std::string>(plain);
+        };
+        mh->OnBnClickedSave();
+        std::string text = readAll(plain);
+        const std::size_t firstLine = text.find('\n'), secondLine = text.find('\n', firstLine + 1);
+        ASSERT_NE(secondLine, std::string::npos);
+        const std::size_t end = text[secondLine - 1] == '\r' ? secondLine - 1 : secondLine;
+        text.insert(end, ",42");
+        std::ofstream(eleven, std::ios::binary) << text;
+    }
+    const std::vector<std::string> loaded = records(*e->constCtrl());
+    e->m_Dual = 0;
+    choices = {eleven, std::nullopt};
+    next = 0;
+    host_.shown.clear();
+    e->OnBnClickedLoad();
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
+    EXPECT_EQ(e->model(), 14);
+    EXPECT_NE(dynamic_cast<CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
+    EXPECT_EQ(records(*e->constCtrl()), loaded);
+    EXPECT_EQ(e->constCtrl()->GetRackCount(), 10);
+    EXPECT_EQ(e->m_Dual, 0);
+    EXPECT_EQ(e->m_DKB, 1);
+    EXPECT_EQ(e->editMode(), 0);
+    EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
+    EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, e->constCtrl());
+    e->WindowTextAll();
 }
 
 } // namespace
