@@ -37,6 +37,7 @@ constexpr int kPhysicalEditQuestion = 6502;
 constexpr int kCloseQuestion = 6504;
 constexpr int kClearQuestion = 6503;
 constexpr int kOverwriteQuestion = 6506;
+constexpr int kDeleteRackQuestion = 6505; // %d: the rack count
 constexpr int kSizeTooLarge = 26;      // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
@@ -1188,4 +1189,35 @@ void CConstitutionDlg::OnBnClickedLoad()
         ErrorMassage(99);
     }
     TraceLog("CConstitutionDlg::OnBnClickedLoad, FUNC_OUT");
+}
+
+void CConstitutionDlg::OnBnClickedDelRack()
+{
+    TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_IN");
+    try {
+        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        const int racks = c.GetRackCount();
+        if (racks >= 4) {
+            bool occupied = false;
+            for (int h = 0; h <= 20 && !occupied; ++h) {
+                ConstData probe;
+                probe.P_RackNo = racks - 1;
+                probe.P_Height = h;
+                occupied = c.Get_Physical_Data(probe);
+            }
+            bool remove = !occupied;
+            if (occupied) {
+                const auto id = static_cast<unsigned>(kDeleteRackQuestion + kLanguageStep * m_Language);
+                const std::string text = platform::format(resources::text(id), {racks});
+                remove = host().DoMessageBox(text, platform::box::OkCancel | platform::box::IconQuestion, id) ==
+                         platform::button::Ok;
+            }
+            // The units of the deleted rack keep their records.
+            if (remove) PhysicalScreen(racks, 2);
+        }
+    } catch (const std::exception&) {
+        TraceLog("CConstitutionDlg::OnBnClickedDelRack, SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_OUT");
 }

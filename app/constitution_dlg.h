@@ -110,6 +110,8 @@ public:
     void OnBnClicked_L_Edit();
     void OnBnClicked_P_Edit();
     void OnBnClickedAddRack();
+    // Deletes the last rack (from 4 racks on), asking first when it holds a unit.
+    void OnBnClickedDelRack();
     void OnBnClickedBase();
     void OnBnClickedClear();
     void OnBnClickedSave();

@@ -931,3 +931,47 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, DelRackAsksWhenTheLastRackHoldsAUnit)
+{
+    struct Case {
+        int racks;
+        bool unitInLast;
+        int answer;
+        int racksAfter;
+        bool asked;
+    };
+    const Case cases[] = {
+        {3, false, platform::button::Ok, 3, false},
+        {5, false, platform::button::Ok, 4, false},
+        {10, true, platform::button::Cancel, 10, true},
+        {10, true, platform::button::Ok, 9, true},
+    };
+    for (const Case& c : cases) {
+        auto e = start(4);
+        ASSERT_TRUE(e->OnInitDialog());
+        CConstCtrl_Base& m = *e->constCtrl();
+        while (m.GetRackCount() > c.racks) e->PhysicalScreen(m.GetRackCount(), 2);
+        ConstData unit;
+        unit.Kind = model_testkit::boxName(BOX_KVB);
+        unit.UnitID = "#05";
+        unit.P_RackNo = c.racks - 1;
+        unit.P_Height = 3;
+        if (c.unitInLast) m.Set_Physical_Data(unit);
+        const std::size_t records = m.records().size();
+        host_.shown.clear();
+        host_.answers = {c.answer};
+        e->OnBnClickedDelRack();
+        EXPECT_EQ(m.GetRackCount(), c.racksAfter) << c.racks;
+        ASSERT_EQ(host_.shown.size(), c.asked ? 1u : 0u) << c.racks;
+        if (c.asked) {
+            EXPECT_EQ(host_.shown[0].text, "A unit is configured in the removal target rack 10.  Continue to delete?");
+            EXPECT_EQ(host_.shown[0].type, platform::box::OkCancel | platform::box::IconQuestion);
+        }
+        EXPECT_EQ(m.records().size(), records);
+    }
+}
+
+} // namespace
