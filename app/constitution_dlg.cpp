@@ -4,7 +4,9 @@
 #include "app/max_rack_dlg.h"
 #include "app/result_message.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <exception>
@@ -1220,4 +1222,29 @@ void CConstitutionDlg::OnBnClickedDelRack()
         ErrorMassage(99);
     }
     TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_OUT");
+}
+
+std::optional<platform::Rgb> CConstitutionDlg::staticBackground(int controlId) const
+{
+    static constexpr int kLogicalSide[] = {1000, 1006, 1013, 1023, 1024, 1025, 1026, 1027, 1028, 1031};
+    static constexpr int kPhysicalSide[] = {1002, 1003, 1004, 1005, 1014, 1029, 1030, 1032, 1033};
+    auto has = [&](const auto& ids) { return std::find(std::begin(ids), std::end(ids), controlId) != std::end(ids); };
+    if (has(kLogicalSide))
+        return m_Edit_Mode == views::edit_mode::Logical ? views::colours::Edit : views::colours::Face;
+    if (has(kPhysicalSide))
+        return m_Edit_Mode == views::edit_mode::Physical ? views::colours::Edit : views::colours::Face;
+    return std::nullopt;
+}
+
+bool CConstitutionDlg::syncEditMode()
+{
+    const bool differs = (m_LogiView && m_LogiView->m_Edit_Mode != m_Edit_Mode) ||
+                         (m_PhysiView && m_PhysiView->m_Edit_Mode != m_Edit_Mode);
+    if (!differs) return false;
+    for (views::ConfigView* v : {m_LogiView.get(), m_PhysiView.get()})
+        if (v != nullptr) {
+            v->m_Edit_Mode = m_Edit_Mode;
+            v->invalidate();
+        }
+    return true;
 }

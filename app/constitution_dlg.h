@@ -11,6 +11,7 @@
 
 #include "model/app_settings.h"
 #include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
 #include "platform/core/message_host.h"
 #include "views/config_view.h"
 #include "views/editor_link.h"
@@ -131,6 +132,13 @@ public:
     void WindowTextAll();
     // side non-zero: empties the logical side, else the physical side.
     void WindowTextClearAll(int side);
+
+    // The background of a static control: the edit colour on the side being
+    // edited, the face colour on the other; none for controls of neither side.
+    std::optional<platform::Rgb> staticBackground(int controlId) const;
+    // Hands the edit mode to the views before each message; true when they
+    // took a new one (both views and the dialog are to be repainted).
+    bool syncEditMode();
 
     // ---- views::EditorLink ----
     int editMode() const override { return m_Edit_Mode; }

@@ -975,3 +975,32 @@ TEST_F(EditorTest, DelRackAsksWhenTheLastRackHoldsAUnit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, SideColoursAndEditModeHandOver)
+{
+    struct Case {
+        int mode;
+        int control;
+        std::optional<platform::Rgb> colour;
+    };
+    const Case cases[] = {
+        {1, 1000, views::colours::Edit}, {1, 1031, views::colours::Edit}, {1, 1002, views::colours::Face},
+        {2, 1033, views::colours::Edit}, {2, 1013, views::colours::Face}, {0, 1006, views::colours::Face},
+        {0, 1014, views::colours::Face}, {1, 1001, std::nullopt},        {2, 1020, std::nullopt},
+    };
+    auto e = start(5);
+    ASSERT_TRUE(e->OnInitDialog());
+    for (const Case& c : cases) {
+        e->Set_Edit_Mode(c.mode);
+        EXPECT_EQ(e->staticBackground(c.control), c.colour) << c.mode << " " << c.control;
+    }
+    e->Set_Edit_Mode(2);
+    EXPECT_TRUE(e->syncEditMode());
+    EXPECT_EQ(e->logicalView()->m_Edit_Mode, 2);
+    EXPECT_EQ(e->physicalView()->m_Edit_Mode, 2);
+    EXPECT_FALSE(e->syncEditMode());
+}
+
+} // namespace
