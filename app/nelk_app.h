@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/message_box.h"
-#include "model/app_settings.h"
+#include "app/plugin_call.h"
 #include "platform/core/instance_lock.h"
 
 class CNELKApp : public NelkHost {

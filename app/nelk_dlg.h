@@ -9,7 +9,6 @@
 #include "app/launcher.h"
 #include "app/model_table.h"
 #include "app/plugin_call.h"
-#include "model/app_settings.h"
 #include "platform/core/dialog_template.h"
 
 class CNELKDlg : public CLanguageTool {

@@ -12,7 +12,7 @@ std::string pluginFileName(const std::string& libName)
 }
 
 PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, int modelCode,
-                                        CAppSettings* settings, NelkHost* app, const std::string& startPath)
+                                        CAppSettings* settings, PluginHost* app, const std::string& startPath)
 {
     PluginOutcome out;
     out.fileName = pluginFileName(libName);
@@ -26,9 +26,9 @@ PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, 
         out.status = PluginOutcome::Status::failed;
         return out;
     }
-    const auto setPath = lib.function<SetConstFilePathFn>("SetConstFilePath");
-    const auto run = lib.function<DoConstDlgFn>("DoConstDlg");
-    const auto getPath = lib.function<GetConstFilePathFn>("GetConstFilePath");
+    const auto setPath = lib.function<SetConstFilePathFn>(kSetConstFilePathName);
+    const auto run = lib.function<DoConstDlgFn>(kDoConstDlgName);
+    const auto getPath = lib.function<GetConstFilePathFn>(kGetConstFilePathName);
     if (run == nullptr) {
         out.status = PluginOutcome::Status::failed;
         return out;

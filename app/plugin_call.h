@@ -3,8 +3,17 @@
 // the library from the program folder, hands it the start path, runs its
 // dialog, takes the path back and unloads it again.
 #include <string>
+#include <string_view>
 
-#include "model/app_settings.h"
+#include "platform/core/message_host.h"
+#include "plugin/abi/plugin_abi.h"
+
+// NELK's application object as the plug-ins and NELK's own messages see it:
+// one message-box operation serves both.
+class NelkHost : public PluginHost, public platform::MessageHost {
+public:
+    int DoMessageBox(std::string_view text, unsigned type, unsigned helpId) override = 0;
+};
 
 struct PluginOutcome {
     enum class Status { ran, notFound, failed };
@@ -19,7 +28,7 @@ class PluginCaller {
 public:
     virtual ~PluginCaller() = default;
     virtual PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
-                               NelkHost* app, const std::string& startPath) = 0;
+                               PluginHost* app, const std::string& startPath) = 0;
 };
 
 // The library file of a library name: "X.dll" is loaded as "X.so".
@@ -30,7 +39,7 @@ class LibraryPluginCaller : public PluginCaller {
 public:
     explicit LibraryPluginCaller(std::string folder = {}) : folder_(std::move(folder)) {}
     PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
-                       NelkHost* app, const std::string& startPath) override;
+                       PluginHost* app, const std::string& startPath) override;
 
 private:
     std::string folder_;

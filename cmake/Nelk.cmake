@@ -109,6 +109,31 @@ function(nelk_add_test name)
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
 endfunction()
 
+# nelk_add_plugin(NAME src... [OUTPUT_NAME name] [OUTPUT_DIRECTORY dir] [LIBS lib...] [DEFINITIONS def...])
+# A plug-in library, loaded by file name ("NAME.so" unless OUTPUT_NAME says
+# otherwise) from the program folder unless OUTPUT_DIRECTORY says otherwise.
+# Hidden visibility and the boundary's version script make it export exactly
+# the three functions of plugin/abi/plugin_abi.h; what it links stays inside.
+function(nelk_add_plugin name)
+  cmake_parse_arguments(P "" "OUTPUT_NAME;OUTPUT_DIRECTORY" "LIBS;DEFINITIONS" ${ARGN})
+  if(NOT P_OUTPUT_NAME)
+    set(P_OUTPUT_NAME ${name})
+  endif()
+  if(NOT P_OUTPUT_DIRECTORY)
+    set(P_OUTPUT_DIRECTORY ${NELK_BIN_DIR})
+  endif()
+  set(map ${CMAKE_SOURCE_DIR}/plugin/abi/plugin.map)
+  add_library(${name} MODULE ${P_UNPARSED_ARGUMENTS})
+  nelk_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE nelk_plugin_abi ${P_LIBS})
+  target_compile_definitions(${name} PRIVATE ${P_DEFINITIONS})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${P_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${map})
+endfunction()
+
 # nelk_add_bench(NAME command...): a benchmark that `make bench` runs in order.
 function(nelk_add_bench name)
   add_custom_target(bench_${name} COMMAND ${ARGN} USES_TERMINAL

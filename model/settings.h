@@ -2,7 +2,7 @@
 // file (both languages) and by the chosen language (current names); read everywhere.
 #pragma once
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 #include <string>
 

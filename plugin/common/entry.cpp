@@ -68,7 +68,7 @@ void setConstFilePathBody(const char* path) noexcept
     }
 }
 
-int doConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* settings, NelkHost* app) noexcept
+int doConstDlgBody(const DialogHook& hook, int, int modelCode, CAppSettings* settings, PluginHost* app) noexcept
 {
     int result = RESULT_FAILED;
     try {

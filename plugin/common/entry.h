@@ -2,7 +2,7 @@
 // in its dialog hook and exports these bodies with C linkage.
 #pragma once
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 #include <memory>
 #include <string>
@@ -56,7 +56,7 @@ int ModelCodeToCtlRow(int code);
 
 void setConstFilePathBody(const char* path) noexcept;
 int doConstDlgBody(const DialogHook& hook, int category, int modelCode, CAppSettings* settings,
-                   NelkHost* app) noexcept;
+                   PluginHost* app) noexcept;
 const char* getConstFilePathBody() noexcept;
 
 } // namespace plugin

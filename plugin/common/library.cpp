@@ -6,7 +6,7 @@
 namespace plugin {
 
 std::string ConstFilePath;
-NelkHost* HostApplication = nullptr;
+PluginHost* HostApplication = nullptr;
 int PluginLanguage = 1;
 int PluginScalePercent = 100;
 

@@ -1,8 +1,6 @@
 // The three exports of NELK_VOKS.so: the enterprise model's library.
 #include "plugin/common/entry.h"
 
-#define NELK_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace plugin::voks {
 
 // The enterprise dialog comes with the dialogs; until then the library does not start.
@@ -18,7 +16,7 @@ NELK_PLUGIN_EXPORT void SetConstFilePath(const char* path)
     plugin::setConstFilePathBody(path);
 }
 
-NELK_PLUGIN_EXPORT int DoConstDlg(int category, int modelCode, CAppSettings* settings, NelkHost* app)
+NELK_PLUGIN_EXPORT int DoConstDlg(int category, int modelCode, CAppSettings* settings, PluginHost* app)
 {
     return plugin::doConstDlgBody(plugin::voks::dialogHook(), category, modelCode, settings, app);
 }

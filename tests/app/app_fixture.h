@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/app_settings.h"
+#include "app/plugin_call.h"
 #include "platform/core/recording_message_host.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,8 +38,9 @@ public:
         return boxes.DoMessageBox(text, type, helpId);
     }
     std::string programFolder() const override { return folder; }
-    void* mainWindow() const override { return nullptr; }
+    void* mainWindow() const override { return window; }
 
     platform::RecordingMessageHost boxes;
     std::string folder = "/opt/nelk/";
+    void* window = nullptr;
 };

@@ -22,7 +22,7 @@ struct ScriptedPlugins : PluginCaller {
     std::vector<Call> calls;
     std::deque<PluginOutcome> outcomes;
 
-    PluginOutcome call(const std::string& lib, int ctlRow, int code, CAppSettings*, NelkHost*,
+    PluginOutcome call(const std::string& lib, int ctlRow, int code, CAppSettings*, PluginHost*,
                        const std::string& path) override
     {
         calls.push_back({lib, ctlRow, code, path});

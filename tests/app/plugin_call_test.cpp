@@ -75,13 +75,20 @@ TEST_F(PluginCall, EveryResultComesBack)
 
 TEST_F(PluginCall, PluginMessagesGoThroughTheHost)
 {
+    host.window = &host;
     host.boxes.answers = {2};
-    const PluginOutcome o = call(plugins, "NELK_VOKS.dll", "ask");
+    const PluginOutcome o = call(plugins, "NELK_VOKS.dll", "ask=from the plug-in");
     EXPECT_EQ(o.result, 2);
     ASSERT_EQ(host.boxes.shown.size(), 1u);
     EXPECT_EQ(host.boxes.shown[0].text, "from the plug-in");
     EXPECT_EQ(host.boxes.shown[0].type, 0x21u);
     EXPECT_EQ(host.boxes.shown[0].helpId, 0x23014001u);
+
+    // Without a main window to own it, the plug-in shows nothing.
+    host.window = nullptr;
+    host.boxes.shown.clear();
+    EXPECT_EQ(call(plugins, "NELK_VOKS.dll", "ask=from the plug-in").result, -1);
+    EXPECT_TRUE(host.boxes.shown.empty());
 }
 
 TEST_F(PluginCall, MissingLibraryMissingExportAndBrokenFile)

@@ -13,7 +13,7 @@ TEST(Library, LoadsFromTheProgramFolderByFileName)
     Library lib = Library::load("NELK_TEST.so");
     ASSERT_EQ(lib.status(), Library::Status::Loaded) << lib.error();
     EXPECT_EQ(lib.path(), std::string(NELK_TEST_BIN_DIR) + "NELK_TEST.so");
-    EXPECT_NE(lib.symbol("ReadSettings"), nullptr);
+    EXPECT_NE(lib.symbol("DoConstDlg"), nullptr);
     EXPECT_EQ(lib.symbol("NoSuchFunction"), nullptr);
     EXPECT_EQ(lib.symbol("_ZN11CAppSettingsC1Ev"), nullptr) << "only the C entry points are exported";
 
@@ -22,7 +22,7 @@ TEST(Library, LoadsFromTheProgramFolderByFileName)
     EXPECT_TRUE(moved.loaded());
     moved.unload();
     EXPECT_FALSE(moved.loaded());
-    EXPECT_EQ(moved.symbol("ReadSettings"), nullptr);
+    EXPECT_EQ(moved.symbol("DoConstDlg"), nullptr);
 }
 
 TEST(Library, TellsNotFoundFromOtherFailures)

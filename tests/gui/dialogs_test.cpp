@@ -95,7 +95,7 @@ void pressKey(wxWindow& w, int code)
 }
 
 struct NoPlugins : PluginCaller {
-    PluginOutcome call(const std::string&, int, int, CAppSettings*, NelkHost*, const std::string&) override
+    PluginOutcome call(const std::string&, int, int, CAppSettings*, PluginHost*, const std::string&) override
     {
         return {};
     }

@@ -10,7 +10,7 @@ using plugin_testkit::RecordingHost;
 namespace {
 
 struct HostScope {
-    explicit HostScope(NelkHost* host, int language)
+    explicit HostScope(PluginHost* host, int language)
     {
         plugin::HostApplication = host;
         plugin::PluginLanguage = language;

@@ -3,7 +3,7 @@
 // and the newer family's HN, MH4 and MN variants.
 #pragma once
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "plugin/common/const_ctrl.h"
 #include "platform/core/recording_message_host.h"
 
@@ -47,7 +47,7 @@ private:
 };
 
 // nelk's application object as a plug-in sees it: records every box.
-class RecordingHost : public NelkHost {
+class RecordingHost : public PluginHost {
 public:
     explicit RecordingHost(int defaultAnswer = platform::button::Ok) : boxes(defaultAnswer) {}
     std::string programFolder() const override { return folder; }
