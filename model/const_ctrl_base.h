@@ -442,4 +442,5 @@ private:
 
 } // namespace model
 
+// The base by the system's name, for the callers outside the model.
 using model::CConstCtrl_Base;

@@ -3,7 +3,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -112,3 +112,5 @@ void CConstCtrl_KORIN::Create_UnitID_for_Physical()
     const std::string ctl = controller();
     physicalNumbering({.Unnumbered = &ctl, .Halves = KvcNumbers::Apart});
 }
+
+} // namespace model

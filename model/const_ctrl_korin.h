@@ -6,12 +6,14 @@
 
 #include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_KORIN : public model::DriveSlotFamily {
+namespace model {
+
+class CConstCtrl_KORIN : public DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 3;   // shared with LUMIS
 
     int GetBoxKindSet() override { return 2; }
-    int Check_LP_Data_Base(const model::BoxCounts& counts) override;
+    int Check_LP_Data_Base(const BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
     int Create_Logical_Data() override;
@@ -23,8 +25,13 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_KORIN"; }
-    const model::DriveSlotLayout& layout() const override { return korinLayout(); }
-    static const model::DriveSlotLayout& korinLayout();
-    std::vector<model::KindCount> generationOrder(const model::BoxCounts& c) const override;
+    const DriveSlotLayout& layout() const override { return korinLayout(); }
+    static const DriveSlotLayout& korinLayout();
+    std::vector<KindCount> generationOrder(const BoxCounts& c) const override;
     int driveKindSet(const std::string&) const override { return 6; }
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_KORIN;

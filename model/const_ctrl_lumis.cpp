@@ -3,7 +3,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -111,3 +111,5 @@ int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
 {
     return markPathSlots(kSlotKinds, kPathRule);
 }
+
+} // namespace model

@@ -6,6 +6,8 @@
 
 #include "model/const_ctrl_korin.h"
 
+namespace model {
+
 class CConstCtrl_LUMIS : public CConstCtrl_KORIN {
 public:
     int GetBoxKindSet() override { return 5; }
@@ -21,7 +23,12 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_LUMIS"; }
-    const model::DriveSlotLayout& layout() const override;
-    std::vector<model::KindCount> generationOrder(const model::BoxCounts& c) const override;
+    const DriveSlotLayout& layout() const override;
+    std::vector<KindCount> generationOrder(const BoxCounts& c) const override;
     int driveKindSet(const std::string&) const override { return 8; }
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_LUMIS;

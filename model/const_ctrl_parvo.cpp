@@ -3,7 +3,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -149,3 +149,5 @@ int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)
 
 const ParvoLimits& CConstCtrl_PARVOS_S0::limits() const { return kParvoS0; }
 const ParvoLimits& CConstCtrl_PARVOS_S1::limits() const { return kParvoS1; }
+
+} // namespace model

@@ -6,9 +6,11 @@
 
 // ---------------------------------------------------------------- PARVO H
 
+namespace model {
+
 // The DKB option opens paths 4 to 7 and doubles the box limits; a 4 U box
 // then counts twice in the total.
-class CConstCtrl_PARVOH : public model::ParvoFamily {
+class CConstCtrl_PARVOH : public ParvoFamily {
 public:
     virtual int GetMaxBoxPerPath() { return limits().BoxPerPath; }
     int GetMaxBoxTotal() override { return doubled(limits().BoxTotal); }
@@ -26,10 +28,10 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_PARVOH"; }
-    const model::ParvoLayout& layout() const override;
-    std::span<const model::BoxKind> kinds() const override;
+    const ParvoLayout& layout() const override;
+    std::span<const BoxKind> kinds() const override;
     int cursorPaths() override { return Get_ONOFF_DKB() == 1 ? 8 : 4; }
-    int boxTotal(const model::BoxCounts& counts) override;
+    int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
     int largeBoxPathWeight() const override { return 1; }
     int driveKindSet() override { return 8; }
@@ -42,12 +44,12 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- PARVO M
 
-class CConstCtrl_PARVOM : public model::ParvoFamily {
+class CConstCtrl_PARVOM : public ParvoFamily {
 public:
     virtual int GetMaxBoxPerPath() { return limits().BoxPerPath; }
 
@@ -58,9 +60,9 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_PARVOM"; }
-    const model::ParvoLayout& layout() const override;
-    std::span<const model::BoxKind> kinds() const override;
-    int boxTotal(const model::BoxCounts& counts) override;
+    const ParvoLayout& layout() const override;
+    std::span<const BoxKind> kinds() const override;
+    int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
     int largeBoxPathWeight() const override { return 2; }
     int driveKindSet() override { return 8; }
@@ -75,7 +77,7 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_PARVOM_M3 : public CConstCtrl_PARVOM {
@@ -84,13 +86,13 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- PARVO S
 
 // The box total and the path count include the controller box.
-class CConstCtrl_PARVOS : public model::ParvoFamily {
+class CConstCtrl_PARVOS : public ParvoFamily {
 public:
     virtual int GetMaxBoxPerPath(int /*kvf*/) { return limits().BoxPerPath; }
     // Kind set of a drive-box cell for the drive-kind dialog.
@@ -101,9 +103,9 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_PARVOS"; }
-    const model::ParvoLayout& layout() const override;
-    std::span<const model::BoxKind> kinds() const override;
-    int boxTotal(const model::BoxCounts& counts) override;
+    const ParvoLayout& layout() const override;
+    std::span<const BoxKind> kinds() const override;
+    int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
     int largeBoxPathWeight() const override { return 2; }
     int controllerPathWeight() const override { return 1; }
@@ -120,7 +122,7 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_PARVOS_S1 : public CConstCtrl_PARVOS {
@@ -132,5 +134,17 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_PARVOH;
+using model::CConstCtrl_PARVOH_H;
+using model::CConstCtrl_PARVOM;
+using model::CConstCtrl_PARVOM_M2;
+using model::CConstCtrl_PARVOM_M3;
+using model::CConstCtrl_PARVOS;
+using model::CConstCtrl_PARVOS_S0;
+using model::CConstCtrl_PARVOS_S1;

@@ -3,7 +3,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr ParvoLimits kSornaXS{.BoxTotal = 3, .BoxPerPath = 7, .KVQ = 3, .KVB = 
 
 } // namespace
 
-std::span<const BoxKind> model::sornaKinds()
+std::span<const BoxKind> sornaKinds()
 {
     return kSornaKinds;
 }
@@ -130,3 +130,5 @@ int CConstCtrl_SORNAS_XS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kv
     if (Get_Option_C1DBEXT() == 1) kvq *= 2;   // an extended KVQ box counts twice
     return CConstCtrl_SORNAS::GetBoxTotal(kvq, kvb, kve, kvf, kvg);
 }
+
+} // namespace model

@@ -36,11 +36,10 @@ protected:
     int driveKindSet() override { return GetSelectKindSet_Unit(); }
 };
 
-} // namespace model
 
 // ---------------------------------------------------------------- SORNA H
 
-class CConstCtrl_SORNAH : public model::SornaMultiPathFamily<CConstCtrl_PARVOH> {
+class CConstCtrl_SORNAH : public SornaMultiPathFamily<CConstCtrl_PARVOH> {
 protected:
     const char* className() const override { return "CConstCtrl_SORNAH"; }
     bool skipHeldPlaces() const override { return true; }
@@ -52,14 +51,14 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- SORNA M
 
 // Paths 0 and 1 and paths 2 and 3 form two groups: balanced within a group,
 // numbered from #00 and from #24. A 4 U box weighs 1.8 boxes in the total.
-class CConstCtrl_SORNAM : public model::SornaMultiPathFamily<CConstCtrl_PARVOM> {
+class CConstCtrl_SORNAM : public SornaMultiPathFamily<CConstCtrl_PARVOM> {
 public:
     int GetPathCount() override { return 4; }
     int Check_Logical_Data_Path() override;
@@ -69,7 +68,7 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_SORNAM"; }
-    int boxTotal(const model::BoxCounts& counts) override;
+    int boxTotal(const BoxCounts& counts) override;
     bool stopAtFirstEmpty() const override { return false; }
 };
 
@@ -79,14 +78,14 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // ---------------------------------------------------------------- SORNA S
 
 // The controller box is not counted. The total and path limits rise by one
 // when the KVF or the KVG count reaches its maximum; the PARVO S limits are unused.
-class CConstCtrl_SORNAS : public model::SornaFamily<CConstCtrl_PARVOS> {
+class CConstCtrl_SORNAS : public SornaFamily<CConstCtrl_PARVOS> {
 public:
     virtual int GetMaxBoxTotal_Mix(int kvf, int kvg) { return mixLimit(kvf, kvg, limits().BoxTotal); }
     virtual int GetMaxBoxPerPath_Mix(int kvf, int kvg) { return mixLimit(kvf, kvg, limits().BoxPerPath); }
@@ -97,8 +96,8 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_SORNAS"; }
-    int boxTotal(const model::BoxCounts& c) override { return GetBoxTotal(c.KVQ, c.KVB, c.KVE, c.KVF, c.KVG); }
-    int maxBoxTotal(const model::BoxCounts& c) override { return GetMaxBoxTotal_Mix(c.KVF, c.KVG); }
+    int boxTotal(const BoxCounts& c) override { return GetBoxTotal(c.KVQ, c.KVB, c.KVE, c.KVF, c.KVG); }
+    int maxBoxTotal(const BoxCounts& c) override { return GetMaxBoxTotal_Mix(c.KVF, c.KVG); }
     int pathLimit(int kvf, int kvg) override { return GetMaxBoxPerPath_Mix(kvf, kvg); }
     int controllerPathWeight() const override { return 0; }
     // limit + 1 when the KVF or the KVG count is at its maximum.
@@ -113,7 +112,7 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 class CConstCtrl_SORNAS_S1 : public CConstCtrl_SORNAS {
@@ -124,7 +123,7 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // No KVE box.
@@ -136,7 +135,7 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 };
 
 // KVQ and KVB only. The C1DBEXT option raises the KVB and total limits
@@ -157,8 +156,21 @@ public:
 
 protected:
     int controllerRow() const override { return kControllerRow; }
-    const model::ParvoLimits& limits() const override;
+    const ParvoLimits& limits() const override;
 
 private:
     int extendedLimit();
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_SORNAH;
+using model::CConstCtrl_SORNAH_H;
+using model::CConstCtrl_SORNAM;
+using model::CConstCtrl_SORNAM_M3;
+using model::CConstCtrl_SORNAS;
+using model::CConstCtrl_SORNAS_S2;
+using model::CConstCtrl_SORNAS_S1;
+using model::CConstCtrl_SORNAS_S0;
+using model::CConstCtrl_SORNAS_XS;

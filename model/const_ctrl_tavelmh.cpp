@@ -3,7 +3,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -160,3 +160,5 @@ void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
     const std::string ctl = controller();
     physicalNumbering({.Unnumbered = &ctl, .MarkCount = 1 + SlotMarks::kPaths});
 }
+
+} // namespace model

@@ -4,12 +4,14 @@
 
 #include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_TAVELMH : public model::DriveSlotFamily {
+namespace model {
+
+class CConstCtrl_TAVELMH : public DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 2;
 
     int GetBoxKindSet() override { return 4; }
-    int Check_LP_Data_Base(const model::BoxCounts& counts) override;
+    int Check_LP_Data_Base(const BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
     int Check_Logical_Data_Phy() override;
@@ -26,7 +28,12 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_TAVELMH"; }
-    const model::DriveSlotLayout& layout() const override;
-    std::vector<model::KindCount> generationOrder(const model::BoxCounts& counts) const override;
+    const DriveSlotLayout& layout() const override;
+    std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
     int driveKindSet(const std::string&) const override { return 7; }
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_TAVELMH;

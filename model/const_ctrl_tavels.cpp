@@ -5,7 +5,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -301,3 +301,5 @@ int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", 1, path, height, rack); },
         [&] { return neighbourCables(path, height, &rack); });
 }
+
+} // namespace model

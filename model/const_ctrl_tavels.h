@@ -6,13 +6,15 @@
 
 #include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_TAVELS : public model::DriveSlotFamily {
+namespace model {
+
+class CConstCtrl_TAVELS : public DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 1;
 
     int Get_Option_360HDD() override;
     int GetBoxKindSet() override { return hdd360() ? 3 : 1; }
-    int Check_LP_Data_Base(const model::BoxCounts& counts) override;
+    int Check_LP_Data_Base(const BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
     int Check_Logical_Data_Phy() override;
@@ -40,8 +42,8 @@ protected:
     // The height-0 cell spans both paths: ids run 3999 + height x 2 + path.
     int logiCellId(int path, int height) override { return 3999 + height * 2 + path; }
     bool reservedOrigin() const override { return true; }
-    const model::DriveSlotLayout& layout() const override;
-    std::vector<model::KindCount> generationOrder(const model::BoxCounts& counts) const override;
+    const DriveSlotLayout& layout() const override;
+    std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
     // 4 offers KVD too: with the setting on, or for the cell that already holds one.
     int driveKindSet(const std::string& kind) const override;
 
@@ -51,9 +53,14 @@ private:
     // The controller box counts as one box of its drive kind.
     int driveKvq(int kvq) const { return kvq + (m_BaseUnitDriveType == 0 ? 1 : 0); }
     int driveKvb(int kvb) const { return kvb + (m_BaseUnitDriveType == 1 ? 1 : 0); }
-    model::SlotLimitRule markRule(int limit, int code) const;
+    SlotLimitRule markRule(int limit, int code) const;
     // Drive slots of a path with the setting off (KVD not counted), and its KVC halves.
     int pathSlotsOff(int path, int& kvcHalves);
     int neighbourCables(int path, int height, const int* rack);
     bool ini360Off() const;
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_TAVELS;

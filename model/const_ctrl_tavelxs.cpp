@@ -5,7 +5,7 @@
 #include "model/model_guard.h"
 #include "model/result_codes.h"
 
-using namespace model;
+namespace model {
 
 namespace {
 
@@ -163,3 +163,5 @@ int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
 {
     return selectDriveCables(rack, pos, nullptr);
 }
+
+} // namespace model

@@ -6,12 +6,14 @@
 
 #include "model/const_ctrl_drive_slot_family.h"
 
-class CConstCtrl_TAVELXS : public model::DriveSlotFamily {
+namespace model {
+
+class CConstCtrl_TAVELXS : public DriveSlotFamily {
 public:
     static constexpr int kControllerRow = 0;
 
     int Get_Option_Dual() override;
-    int Check_LP_Data_Base(const model::BoxCounts& counts) override;
+    int Check_LP_Data_Base(const BoxCounts& counts) override;
     int Check_Logical_Data() override;
     int Check_Physical_Data() override;
     int Check_Logical_Data_Phy() override;
@@ -31,8 +33,8 @@ public:
 
 protected:
     const char* className() const override { return "CConstCtrl_TAVELXS"; }
-    const model::DriveSlotLayout& layout() const override;
-    std::vector<model::KindCount> generationOrder(const model::BoxCounts& counts) const override;
+    const DriveSlotLayout& layout() const override;
+    std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
     int driveKindSet(const std::string&) const override { return 1; }
 
 private:
@@ -43,3 +45,8 @@ private:
     // another rack than *rack, when given), one less with a single controller.
     int selectDriveCables(int rack, int pos, const int* otherThan);
 };
+
+} // namespace model
+
+// The leaves by the system's names, for the callers outside the model.
+using model::CConstCtrl_TAVELXS;

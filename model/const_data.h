@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace model {
+
 // One box, or one half of a KVC box.
 struct ConstData {
     std::string Kind{};   // display name of the kind (or of the model's controller); empty = remove
@@ -31,7 +33,6 @@ struct RackData {
     int UnitSize = 0;
 };
 
-namespace model {
 
 inline constexpr int kHeights = 21;      // logical heights 0..20 per path
 inline constexpr int kPositions = 21;    // rack positions 0..20
@@ -86,3 +87,7 @@ inline int physicalCellId(int rack, int pos)
 std::string formatUnitId(int number);
 
 } // namespace model
+
+// The records by the system's names, for the callers outside the model.
+using model::ConstData;
+using model::RackData;
