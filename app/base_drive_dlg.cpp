@@ -40,7 +40,7 @@ const KindSet& kindSet(int set)
 
 bool isOff(int row) { return BoxDispName[row] == "off"; }
 
-bool sameRecord(const ConstData& a, const ConstData& b)
+bool sameRecord(const model::ConstData& a, const model::ConstData& b)
 {
     return a.Kind == b.Kind && a.UnitID == b.UnitID && a.KvcHalf == b.KvcHalf && a.P_RackNo == b.P_RackNo &&
            a.P_Height == b.P_Height && a.L_PathNo == b.L_PathNo && a.L_Height == b.L_Height;
@@ -48,10 +48,10 @@ bool sameRecord(const ConstData& a, const ConstData& b)
 
 } // namespace
 
-void editor::restoreBackup(model::CConstCtrl_Base& model, const std::vector<ConstData>& backup, int editMode)
+void editor::restoreBackup(model::CConstCtrl_Base& model, const std::vector<model::ConstData>& backup, int editMode)
 {
     const std::string& kvc = BoxDispName[BOX_KVC];
-    for (const ConstData& rec : backup) {
+    for (const model::ConstData& rec : backup) {
         if (editMode == 0 || editMode == 1) {
             model.Set_Logical_Data(rec);
             continue;
@@ -61,7 +61,7 @@ void editor::restoreBackup(model::CConstCtrl_Base& model, const std::vector<Cons
             continue;
         }
         bool present = false;
-        for (const ConstData& now : model.records())
+        for (const model::ConstData& now : model.records())
             if (sameRecord(now, rec)) present = true;
         if (!present) model.Set_P_Data_KVC_Array(rec);
     }
@@ -116,7 +116,7 @@ bool CBaseDriveDlg::OnBnClickedOk()
     try {
         std::array<int, kRows> v{};
         for (int r = 0; r < kRows; ++r) v[r] = editor::readEditNumber(m_EditText[r]);
-        std::vector<ConstData> backup;
+        std::vector<model::ConstData> backup;
         if (m_pConstCtrl->Backup_ConstData(backup, m_EditMode) == 0) {
             model::BoxCounts c;
             c.KVB = v[BOX_KVB];

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
 
 namespace editor {
 // Puts backed-up records back: by logical place in edit modes 0 and 1, else by
 // physical place, a KVC half only when it is not still in place.
-void restoreBackup(model::CConstCtrl_Base& model, const std::vector<ConstData>& backup, int editMode);
+void restoreBackup(model::CConstCtrl_Base& model, const std::vector<model::ConstData>& backup, int editMode);
 } // namespace editor
 
 class CBaseDriveDlg {

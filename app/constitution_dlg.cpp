@@ -520,7 +520,7 @@ void CConstitutionDlg::markHandOver()
 {
     if (!(in(m_Model, 0, 3) || in(m_Model, 5, 6)) || !m_LogiView || !m_PhysiView) return;
     m_LogiView->Get_Path_Slot_Disp();
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     c.Update_Select_UnitIDs();
     c.Update_Select_ControlIDs();
     if (in(m_Model, 2, 3) || m_Model == 5) {
@@ -565,7 +565,7 @@ void CConstitutionDlg::OnBnClickedCreate()
     TraceLog("CConstitutionDlg::OnBnClickedCreate, FUNC_IN");
     try {
         if (rackSizeStep() == 0) {
-            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             c.Check_Logical_Data_KVC_a();
             passOptions();
             if (generate() == 0) {
@@ -583,7 +583,7 @@ void CConstitutionDlg::OnBnClickedCreate()
 void CConstitutionDlg::enterEditMode(int mode)
 {
     const bool wasPhysical = m_Edit_Mode == views::edit_mode::Physical;
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     c.m_KVC_a_Flag = 0;
     c.Check_Logical_Data_KVC_a();
     c.enableCreateButton(true);
@@ -643,7 +643,7 @@ void CConstitutionDlg::OnBnClickedAddRack()
 
 void CConstitutionDlg::passOptions()
 {
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     c.m_TAVELS_360HDD = m_HDD;
     c.Set_ONOFF_HDD(m_HDD);
     c.m_DKB_Copy = m_DKB;
@@ -654,7 +654,7 @@ void CConstitutionDlg::OnBnClickedBase()
 {
     TraceLog("CConstitutionDlg::OnBnClickedBase, FUNC_IN");
     try {
-        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         c.m_KVC_a_Flag = 0;
         CBaseDriveDlg dlg(m_Host);
         dlg.SetModel(m_Model);
@@ -668,7 +668,7 @@ void CConstitutionDlg::OnBnClickedBase()
             if (run == -1) {
                 ErrorMassage(99);
             } else if (run == platform::button::Ok) {
-                std::vector<ConstData> backup;
+                std::vector<model::ConstData> backup;
                 if (c.Backup_ConstData(backup, m_Edit_Mode) == 0) {
                     if (c.Create_LP_Data_Base(dlg.counts()) == 0)
                         m_Edit_Mode = views::edit_mode::None;
@@ -691,7 +691,7 @@ void CConstitutionDlg::OnBnClickedBase()
 
 int CConstitutionDlg::recount()
 {
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     int r = 0;
     if (in(m_Model, 0, 1)) {
         r = c.Check_Drive_Num_Array_slot();
@@ -714,7 +714,7 @@ void CConstitutionDlg::OnBnClickedClear()
     TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_IN");
     try {
         if (ask(kClearQuestion)) {
-            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             m_Edit_Mode = m_Load_Edit_Mode;
             m_Dual = m_Load_Dual;
             c.Set_SD_Control(m_Dual);
@@ -790,7 +790,7 @@ void CConstitutionDlg::OnBnClickedSave()
     TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_IN");
     try {
         CFileOperation file;
-        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         bool ended = rackSizeStep() != 0;
         if (!ended) {
             c.m_DKB_Copy = m_DKB;
@@ -863,7 +863,7 @@ void CConstitutionDlg::OnBnClickedWiring()
 {
     TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_IN");
     try {
-        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         if (rackSizeStep() == 0) {
             c.m_DKB_Copy = m_DKB;
             c.Set_ONOFF_DKB(m_DKB);
@@ -904,7 +904,7 @@ int CConstitutionDlg::Initialize_FileInput()
                 return 99;
             }
             m_cls_ConstCtrl = CreateConstCtrl(m_Model);
-            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             CUnitNameSettings copy;
             m_UnitNameSettings.CopyTo(copy);
             c.Set_UnitNameSettings(copy);
@@ -919,7 +919,7 @@ int CConstitutionDlg::Initialize_FileInput()
             m_Load_HDD = m_HDD = hdd;
             if (in(m_Model, 2, 3)) c.m_TAVELS_360HDD = hdd;
             m_Load_DKB = m_DKB = file.Get_ONOFF_DKB();
-            std::vector<const ConstData*> units;
+            std::vector<const model::ConstData*> units;
             file.Get_Const_Data_Array(units);
             rack.m_pConstCtrl = &c;
             rack.Initialize();
@@ -935,7 +935,7 @@ int CConstitutionDlg::Initialize_FileInput()
                         TraceLog("CConstitutionDlg::Initialize_FileInput, AddRack fail rackno=%d", {i});
                         return 99;
                     }
-                for (const ConstData* u : units) c.Set_Logical_Data(*u);
+                for (const model::ConstData* u : units) c.Set_Logical_Data(*u);
                 const int check = c.Check_Logical_Data();
                 if (check == 0) {
                     if (m_Model == 4 || m_Model == 6)
@@ -971,7 +971,7 @@ int CConstitutionDlg::Initialize_FileInput()
 std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bool restoring)
 {
     if (!in(code, 0, kLastOwnModel)) return nullptr;
-    std::unique_ptr<CConstCtrl_Base> c = CreateConstCtrl(code);
+    std::unique_ptr<model::CConstCtrl_Base> c = CreateConstCtrl(code);
     CUnitNameSettings copy;
     m_UnitNameSettings.CopyTo(copy);
     c->Set_UnitNameSettings(copy);
@@ -985,10 +985,10 @@ std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bo
     return c;
 }
 
-void CConstitutionDlg::placeRecords(CConstCtrl_Base& c, const std::vector<ConstData>& records) const
+void CConstitutionDlg::placeRecords(model::CConstCtrl_Base& c, const std::vector<model::ConstData>& records) const
 {
     const std::string& kvc = BoxDispName[BOX_KVC];
-    for (const ConstData& rec : records) {
+    for (const model::ConstData& rec : records) {
         if (m_Edit_Mode != views::edit_mode::Physical)
             c.Set_Logical_Data(rec);
         else if (rec.Kind == kvc)
@@ -1001,7 +1001,7 @@ void CConstitutionDlg::placeRecords(CConstCtrl_Base& c, const std::vector<ConstD
 CConstitutionDlg::Backup CConstitutionDlg::takeBackup()
 {
     Backup b;
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     b.racks = c.racks();
     b.dual = m_Dual;
     b.model = m_Model;
@@ -1043,7 +1043,7 @@ void CConstitutionDlg::rollback(const Backup& b)
             m.PathOver[p] = b.counters.PathOver[p];
         }
         placeRecords(*m_cls_ConstCtrl, b.records);
-        for (const RackData& r : b.racks)
+        for (const model::RackData& r : b.racks)
             if (m_cls_ConstCtrl->AddRack(r.RackNo, r.UnitSize) != 0) {
                 TraceLog("CConstitutionDlg::Excute_ConstChange, AddRack fail. rackno=%d", {r.RackNo});
                 throw std::runtime_error("rack");
@@ -1079,13 +1079,13 @@ int CConstitutionDlg::Excute_ConstChange(CFileOperation& file)
         m_Dual = file.Get_SD_Control();
         m_HDD = file.Get_ONOFF_HDD();
         m_DKB = file.Get_ONOFF_DKB();
-        std::vector<const ConstData*> units;
+        std::vector<const model::ConstData*> units;
         file.Get_Const_Data_Array(units);
-        std::unique_ptr<CConstCtrl_Base> next = makeModel(m_Model, false);
+        std::unique_ptr<model::CConstCtrl_Base> next = makeModel(m_Model, false);
         failed = !next;
         if (!failed) {
-            std::vector<ConstData> records;
-            for (const ConstData* u : units) records.push_back(*u);
+            std::vector<model::ConstData> records;
+            for (const model::ConstData* u : units) records.push_back(*u);
             placeRecords(*next, records);
             for (int j = 0; j < file.Get_Rack_Num() && !failed; ++j)
                 failed = next->AddRack(j, file.Get_Rack_Unitsize(j)) != 0;
@@ -1121,7 +1121,7 @@ int CConstitutionDlg::Excute_ConstChange(CFileOperation& file)
 
 int CConstitutionDlg::afterLoadCheck()
 {
-    CConstCtrl_Base& c = *m_cls_ConstCtrl;
+    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     int r = 0;
     if (in(m_Model, 0, 1)) {
         r = c.Check_Drive_Num_Array_slot();
@@ -1163,7 +1163,7 @@ void CConstitutionDlg::OnBnClickedLoad()
                 ErrorMassage(22);
                 continue;
             }
-            CConstCtrl_Base& c = *m_cls_ConstCtrl;
+            model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             c.Create_Default_Info();
             m_Load_Edit_Mode = m_Edit_Mode;
             m_Load_Dual = m_Dual;
@@ -1197,12 +1197,12 @@ void CConstitutionDlg::OnBnClickedDelRack()
 {
     TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_IN");
     try {
-        CConstCtrl_Base& c = *m_cls_ConstCtrl;
+        model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         const int racks = c.GetRackCount();
         if (racks >= 4) {
             bool occupied = false;
             for (int h = 0; h <= 20 && !occupied; ++h) {
-                ConstData probe;
+                model::ConstData probe;
                 probe.P_RackNo = racks - 1;
                 probe.P_Height = h;
                 occupied = c.Get_Physical_Data(probe);

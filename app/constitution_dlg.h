@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 #include "platform/core/message_host.h"
@@ -211,10 +211,10 @@ private:
 
     // What a load replaces, to put it back.
     struct Backup {
-        std::vector<RackData> racks;
+        std::vector<model::RackData> racks;
         int dual = 0, model = 0, editMode = 0, dkb = 0, hdd = 0;
         model::SlotMarks counters;
-        std::vector<ConstData> records;
+        std::vector<model::ConstData> records;
     };
     Backup takeBackup();
     // Back to the backup in a new model object (a default one of its code
@@ -222,7 +222,7 @@ private:
     void rollback(const Backup& b);
     // A model object of the code, set up with the settings and options.
     std::unique_ptr<model::CConstCtrl_Base> makeModel(int code, bool restoring);
-    void placeRecords(CConstCtrl_Base& c, const std::vector<ConstData>& records) const;
+    void placeRecords(model::CConstCtrl_Base& c, const std::vector<model::ConstData>& records) const;
     int afterLoadCheck();
     void repointViews();
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 class EditorLauncher {
 public:

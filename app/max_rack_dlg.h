@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
 

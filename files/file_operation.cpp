@@ -198,7 +198,7 @@ int CFileOperation::Get_Rack_Num()
 int CFileOperation::Get_Rack_Unitsize(int rackNo)
 {
     try {
-        for (const RackData& r : m_RackDataArray) {
+        for (const model::RackData& r : m_RackDataArray) {
             if (r.RackNo != rackNo) continue;
             return r.UnitSize;
         }
@@ -209,11 +209,11 @@ int CFileOperation::Get_Rack_Unitsize(int rackNo)
     return 0;
 }
 
-void CFileOperation::Get_Const_Data_Array(std::vector<const ConstData*>& out)
+void CFileOperation::Get_Const_Data_Array(std::vector<const model::ConstData*>& out)
 {
     try {
         out.clear();
-        for (const ConstData& rec : m_ConstDataArray) out.push_back(&rec);
+        for (const model::ConstData& rec : m_ConstDataArray) out.push_back(&rec);
     } catch (...) {
         trace(10, "CFileOperation::Get_Const_Data_Array, exception.");
     }
@@ -333,11 +333,11 @@ int CFileOperation::ConstFile_Load(const std::string& path)
         if (units.empty()) trace(7, "CFileOperation::ConstFile_Load, DRIVE data is not exist.");
 
         // The whole file was accepted: only now do the members change.
-        std::vector<RackData> rackData;
+        std::vector<model::RackData> rackData;
         for (std::size_t j = 0; j < racks.size(); ++j) rackData.push_back({static_cast<int>(j), intValue(racks[j])});
-        std::vector<ConstData> records;
+        std::vector<model::ConstData> records;
         for (const auto& u : units) {
-            ConstData rec;
+            model::ConstData rec;
             rec.L_PathNo = intValue(u[0]);
             rec.L_Height = intValue(u[1]);
             rec.P_RackNo = intValue(u[2]);
@@ -374,7 +374,7 @@ bool CFileOperation::controllerOffPath() const
 }
 
 // A value holding a separator would make a file this reader refuses or misreads.
-void CFileOperation::appendUnitLine(std::string& text, const ConstData& rec)
+void CFileOperation::appendUnitLine(std::string& text, const model::ConstData& rec)
 {
     const std::string values[4] = {CUnitNameSettings::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo, rec.KvcHalf};
     static const char* kNames[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
@@ -388,7 +388,7 @@ void CFileOperation::appendUnitLine(std::string& text, const ConstData& rec)
             values[3] + "\r\n";
 }
 
-std::string CFileOperation::saveText(CConstCtrl_Base& ctrl)
+std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
 {
     std::string text = std::to_string(m_Model) + "," + std::to_string(m_Edit_Mode) + "," +
                        std::to_string(m_SD_Control) + "," + std::to_string(m_ONOFF_HDD) + "," +
@@ -402,12 +402,12 @@ std::string CFileOperation::saveText(CConstCtrl_Base& ctrl)
     text += "\r\n";
 
     if (m_Edit_Mode != 2) {
-        ConstData rec;
+        model::ConstData rec;
         rec.L_PathNo = rec.L_Height = model::kOffPath;
         if (controllerOffPath() && ctrl.Get_Logical_Data(rec)) appendUnitLine(text, rec);
         for (int p = 0; p <= 8; ++p) {
             for (int h = 0; h < model::kHeights; ++h) {
-                ConstData at;
+                model::ConstData at;
                 at.L_PathNo = p;
                 at.L_Height = h;
                 if (ctrl.Get_Logical_Data(at)) appendUnitLine(text, at);
@@ -416,13 +416,13 @@ std::string CFileOperation::saveText(CConstCtrl_Base& ctrl)
     } else {
         for (int r = 0; r <= 9; ++r) {
             for (int q = 0; q < model::kPositions; ++q) {
-                ConstData at;
+                model::ConstData at;
                 at.P_RackNo = r;
                 at.P_Height = q;
                 if (!ctrl.Get_Physical_Data(at)) continue;
                 appendUnitLine(text, at);
                 // Both halves of a KVC box share the place; the other half follows.
-                ConstData partner = at;
+                model::ConstData partner = at;
                 if (at.Kind == BoxDispName[BOX_KVC] && ctrl.Get_Physical_Data_KVC(partner))
                     appendUnitLine(text, partner);
             }
@@ -472,9 +472,9 @@ int CFileOperation::TraceFile_Load(const std::string& path)
     m_SD_Control = content.singleControl;
     m_Model = content.model;
     m_ONOFF_HDD = content.hdd360;
-    std::vector<ConstData> records;
+    std::vector<model::ConstData> records;
     for (const files::TraceRecord& t : content.records) {
-        ConstData rec;
+        model::ConstData rec;
         rec.Kind = t.kind;
         rec.UnitID = t.unitId;
         rec.SerialNo = t.serialNo;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "model/const_data.h"
 #include "platform/archivers/unlha32/unlha32.h"
@@ -47,7 +47,7 @@ public:
     int Get_Rack_Num();
     int Get_Rack_Unitsize(int rackNo);
     // The records stay owned by this object.
-    void Get_Const_Data_Array(std::vector<const ConstData*>& out);
+    void Get_Const_Data_Array(std::vector<const model::ConstData*>& out);
 
     // Each throws on refusal after tracing why.
     void checkBasic(std::vector<std::string>& items);
@@ -57,17 +57,17 @@ public:
     void trace(int level, std::string_view format, platform::FormatArgs values = {});
 
     CUnitNameSettings m_UnitNameSettings;
-    CConstCtrl_Base* m_cls_ConstCtrl = nullptr; // not owned
+    model::CConstCtrl_Base* m_cls_ConstCtrl = nullptr; // not owned
     platform::Library m_hUnlha;
 
 private:
     // The file's text for the model being saved; throws after tracing a value it cannot write.
-    std::string saveText(CConstCtrl_Base& ctrl);
-    void appendUnitLine(std::string& text, const ConstData& rec);
+    std::string saveText(model::CConstCtrl_Base& ctrl);
+    void appendUnitLine(std::string& text, const model::ConstData& rec);
     bool controllerOffPath() const;
 
-    std::vector<ConstData> m_ConstDataArray;
-    std::vector<RackData> m_RackDataArray;
+    std::vector<model::ConstData> m_ConstDataArray;
+    std::vector<model::RackData> m_RackDataArray;
     int m_Model = -1;
     int m_Edit_Mode = 0;
     int m_SD_Control = 0; // 0 single, 1 dual; after a trace, 1 = the single-controller flag

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_data.h"
 #include "model/settings.h"
 
@@ -443,4 +443,3 @@ private:
 } // namespace model
 
 // The base by the system's name, for the callers outside the model.
-using model::CConstCtrl_Base;

@@ -34,4 +34,3 @@ protected:
 } // namespace model
 
 // The leaves by the system's names, for the callers outside the model.
-using model::CConstCtrl_KORIN;

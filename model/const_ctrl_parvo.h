@@ -140,11 +140,3 @@ protected:
 } // namespace model
 
 // The leaves by the system's names, for the callers outside the model.
-using model::CConstCtrl_PARVOH;
-using model::CConstCtrl_PARVOH_H;
-using model::CConstCtrl_PARVOM;
-using model::CConstCtrl_PARVOM_M2;
-using model::CConstCtrl_PARVOM_M3;
-using model::CConstCtrl_PARVOS;
-using model::CConstCtrl_PARVOS_S0;
-using model::CConstCtrl_PARVOS_S1;

@@ -165,12 +165,3 @@ private:
 } // namespace model
 
 // The leaves by the system's names, for the callers outside the model.
-using model::CConstCtrl_SORNAH;
-using model::CConstCtrl_SORNAH_H;
-using model::CConstCtrl_SORNAM;
-using model::CConstCtrl_SORNAM_M3;
-using model::CConstCtrl_SORNAS;
-using model::CConstCtrl_SORNAS_S2;
-using model::CConstCtrl_SORNAS_S1;
-using model::CConstCtrl_SORNAS_S0;
-using model::CConstCtrl_SORNAS_XS;

@@ -63,4 +63,3 @@ private:
 } // namespace model
 
 // The leaves by the system's names, for the callers outside the model.
-using model::CConstCtrl_TAVELS;

@@ -89,5 +89,3 @@ std::string formatUnitId(int number);
 } // namespace model
 
 // The records by the system's names, for the callers outside the model.
-using model::ConstData;
-using model::RackData;

@@ -133,7 +133,7 @@ bool ConfigFrame::isController(const std::string& kind) const
     return false;
 }
 
-std::string ConfigFrame::logicalText(const ConstData& rec) const
+std::string ConfigFrame::logicalText(const model::ConstData& rec) const
 {
     const TextRule& t = cls_.text;
     const std::string serial = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
@@ -147,10 +147,10 @@ std::string ConfigFrame::logicalText(const ConstData& rec) const
     return pad + blanks(t.gap) + rec.UnitID + blanks(t.slashGap) + "/" + code;
 }
 
-std::string ConfigFrame::physicalText(const ConstData& found, int rack) const
+std::string ConfigFrame::physicalText(const model::ConstData& found, int rack) const
 {
     const TextRule& t = cls_.text;
-    ConstData rec = found;
+    model::ConstData rec = found;
     const std::string pad = padded(rec.Kind);
     if (t.qzPairs && isController(rec.Kind)) {
         if (rec.SerialNo.empty()) return pad + blanks(9) + blanks(8);
@@ -184,13 +184,13 @@ void ConfigFrame::fillLogical()
         // Places in cell order; a cell past the model's paths stays empty.
         const CellPlace place = *placeOf(firstCellId() + i);
         if (cls_.columns > 1 && cls_.numbering != Numbering::TavelS && place.column >= paths) continue;
-        ConstData rec;
+        model::ConstData rec;
         rec.L_PathNo = place.column;
         rec.L_Height = place.height;
         if (!m_cls_ConstCtrl->Get_Logical_Data(rec)) continue;
         texts_[static_cast<std::size_t>(i)] = logicalText(rec);
         if (cls_.text.kvcHalves && rec.Kind == kvcName() && rec.IsLoneHalf() && i + 1 < cellCount()) {
-            ConstData partner = rec;
+            model::ConstData partner = rec;
             partner.KvcHalf = model::kHalfB;
             texts_[static_cast<std::size_t>(i + 1)] = logicalText(partner);
         }
@@ -213,7 +213,7 @@ void ConfigFrame::fillPhysical()
     std::fill(texts_.begin(), texts_.end(), std::string());
     for (int i = 0; i < cellCount(); ++i) {
         const CellPlace place = *placeOf(firstCellId() + i);
-        ConstData rec;
+        model::ConstData rec;
         rec.P_RackNo = place.column;
         rec.P_Height = place.height;
         if (!m_cls_ConstCtrl->Get_Physical_Data(rec)) continue;

@@ -120,8 +120,8 @@ private:
     // Copies the model's marks of one side into the pending marks, clearing them there.
     void takeMarks(int model::OverMark::*cellId, int model::SlotMarks::*blueId);
     bool isController(const std::string& kind) const;
-    std::string logicalText(const ConstData& rec) const;
-    std::string physicalText(const ConstData& rec, int rack) const;
+    std::string logicalText(const model::ConstData& rec) const;
+    std::string physicalText(const model::ConstData& rec, int rack) const;
     std::string padded(const std::string& kind) const;
     bool shownOver(int id) const;
     // Runs the operation under the catch-all rule of the traced classes.

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace model {
 class CConstCtrl_Base;

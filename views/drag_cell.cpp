@@ -242,7 +242,7 @@ void CEditForDaD::OnRButtonDown(const DriveDialogRunner& runDialog)
                 m_pConstitutionDlg->SetSelectColor(id_, 0);
                 model::CConstCtrl_Base& m = *view_.m_cls_ConstCtrl;
                 DragRules rules(m, view_.m_ModelCode, language(), hostOf(view_));
-                ConstData rec;
+                model::ConstData rec;
                 rules.SelectGetData(rec, id_);
                 const Place place = placeOfCell(view_.m_ModelCode, id_, m.GetRackCount());
                 CSelectDriveDlg dlg(m, dragContext().dragModelCode, language(), hostOf(view_));

@@ -39,18 +39,18 @@ const RuleFamily kFamilies[] = {
     {"DragAndDropMH", {-1, -1, -1, -1}, false, true}, // controller row by code
 };
 
-ConstData emptyAt(bool physical, Place p)
+model::ConstData emptyAt(bool physical, Place p)
 {
-    ConstData r;
+    model::ConstData r;
     (physical ? r.P_RackNo : r.L_PathNo) = p.x;
     (physical ? r.P_Height : r.L_Height) = p.height;
     return r;
 }
 
-bool isKvc(const ConstData& r) { return r.Kind == BoxDispName[BOX_KVC]; }
-bool isFirstHalf(const ConstData& r) { return r.IsFirstHalf(); }
+bool isKvc(const model::ConstData& r) { return r.Kind == BoxDispName[BOX_KVC]; }
+bool isFirstHalf(const model::ConstData& r) { return r.IsFirstHalf(); }
 
-std::string dragLine(const char* step, const ConstData& r)
+std::string dragLine(const char* step, const model::ConstData& r)
 {
     return platform::format("CEditForDaD::SetDataDaD, %s, Logipath:%d, Logiheight:%d, Physirack:%d, Physiheight:%d, "
                             "Unit:%s, Serial:%s, DriveID:%s, KVC-ID,%s",
@@ -114,9 +114,9 @@ bool DragRules::isController(const std::string& kind) const
     return false;
 }
 
-ConstData DragRules::readAt(bool physical, Place p) const
+model::ConstData DragRules::readAt(bool physical, Place p) const
 {
-    ConstData r;
+    model::ConstData r;
     if (physical) {
         r.P_RackNo = p.x;
         r.P_Height = p.height;
@@ -132,7 +132,7 @@ ConstData DragRules::readAt(bool physical, Place p) const
     return r;
 }
 
-void DragRules::SelectGetData(ConstData& rec, int id) const
+void DragRules::SelectGetData(model::ConstData& rec, int id) const
 {
     const bool physical = id >= 5000;
     const Place p = placeOfCell(code_, id, model_.GetRackCount());
@@ -183,11 +183,11 @@ void DragRules::doRefresh()
     if (refresh) refresh();
 }
 
-void DragRules::SetDataDaD(ConstData first, ConstData second, int side)
+void DragRules::SetDataDaD(model::ConstData first, model::ConstData second, int side)
 {
     const bool physical = side != 0;
-    auto moved = [&](const ConstData& content, const ConstData& at) {
-        ConstData r;
+    auto moved = [&](const model::ConstData& content, const model::ConstData& at) {
+        model::ConstData r;
         r.Kind = content.Kind;
         r.UnitID = content.UnitID;
         r.SerialNo = content.SerialNo;
@@ -201,16 +201,16 @@ void DragRules::SetDataDaD(ConstData first, ConstData second, int side)
         }
         return r;
     };
-    const ConstData a = moved(second, first);
-    const ConstData b = moved(first, second);
+    const model::ConstData a = moved(second, first);
+    const model::ConstData b = moved(first, second);
     if (!physical) {
         model_.Set_Logical_Data_DaD(a);
         model_.Set_Logical_Data_DaD(b);
     } else {
         // Partner numbers are read at the places the units come from, before
         // either place changes.
-        auto partnerOf = [&](const ConstData& from) {
-            ConstData probe = from;
+        auto partnerOf = [&](const model::ConstData& from) {
+            model::ConstData probe = from;
             return model_.Get_Physical_Data_KVC(probe) ? probe.UnitID : std::string();
         };
         const bool qz = code_ == 4;
@@ -227,7 +227,7 @@ void DragRules::SetDataDaD(ConstData first, ConstData second, int side)
     TraceLog("CEditForDaD::SetDataDaD, FUNC_OUT");
 }
 
-int DragRules::SetLogicalDataKVCDaD(ConstData first, ConstData second, int secondHalves)
+int DragRules::SetLogicalDataKVCDaD(model::ConstData first, model::ConstData second, int secondHalves)
 {
     TraceLog("CEditForDaD::SetLogicalDataKVCDaD, FUNC_IN");
     const Place f{first.L_PathNo, first.L_Height};
@@ -236,8 +236,8 @@ int DragRules::SetLogicalDataKVCDaD(ConstData first, ConstData second, int secon
     const bool onF = secondHalves ? previousSlot(f, fp) : nextSlot(f, fp);
     const bool onS = secondHalves ? previousSlot(s, sp) : nextSlot(s, sp);
     // Both partner places are read before anything moves: a pair is never left half-moved.
-    const ConstData firstPartner = onF ? readAt(false, fp) : ConstData{};
-    const ConstData secondPartner = onS ? readAt(false, sp) : ConstData{};
+    const model::ConstData firstPartner = onF ? readAt(false, fp) : model::ConstData{};
+    const model::ConstData secondPartner = onS ? readAt(false, sp) : model::ConstData{};
     if (!onF || !onS || firstPartner.Kind.empty()) {
         TraceLog("CEditForDaD::SetLogicalDataKVCDaD, SYSTEM_ERR");
         return refuse(kSystemError);
@@ -248,7 +248,7 @@ int DragRules::SetLogicalDataKVCDaD(ConstData first, ConstData second, int secon
     return 0;
 }
 
-int DragRules::DragDrop_KVC(ConstData s, ConstData t, int flags)
+int DragRules::DragDrop_KVC(model::ConstData s, model::ConstData t, int flags)
 {
     const bool sFirst = flags & kvc_flag::SourceFirst;
     const bool tFirst = flags & kvc_flag::TargetFirst;
@@ -257,12 +257,12 @@ int DragRules::DragDrop_KVC(ConstData s, ConstData t, int flags)
     Place q;
     const Place tp{t.L_PathNo, t.L_Height};
     if (!(sFirst ? previousSlot(tp, q) : nextSlot(tp, q))) return 1;
-    const ConstData partner = readAt(false, q);
+    const model::ConstData partner = readAt(false, q);
     if (partner.Kind.empty() || q == Place{s.L_PathNo, s.L_Height}) return 1;
     return SetLogicalDataKVCDaD(s, partner, sFirst ? 0 : 1);
 }
 
-int DragRules::Drag_KVC(ConstData s, ConstData t, int flags)
+int DragRules::Drag_KVC(model::ConstData s, model::ConstData t, int flags)
 {
     if (!t.Kind.empty()) return refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
     const Place tp{t.L_PathNo, t.L_Height};
@@ -284,8 +284,8 @@ int DragRules::ruleBody(int sourceId, int targetId)
 {
     const bool physical = sourceId >= 5000;
     const int racks = model_.GetRackCount();
-    const ConstData s = readAt(physical, placeOfCell(code_, sourceId, racks));
-    const ConstData t = readAt(physical, placeOfCell(code_, targetId, racks));
+    const model::ConstData s = readAt(physical, placeOfCell(code_, sourceId, racks));
+    const model::ConstData t = readAt(physical, placeOfCell(code_, targetId, racks));
     if (!physical && family_.logicalCtlCheck) {
         if (sourceId == kController) {
             if (isController(s.Kind)) return refuse(kControllerFixed);

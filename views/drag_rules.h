@@ -53,19 +53,19 @@ public:
     // The family's rule for a drop of sourceId on targetId: 0 applied, 1 refused or failed.
     int DragAndDrop(int sourceId, int targetId);
     // The unit at a cell; an empty controller place reads as the controller box.
-    void SelectGetData(ConstData& rec, int id) const;
+    void SelectGetData(model::ConstData& rec, int id) const;
     // Exchanges the units of two places of one side (0 logical, else physical).
-    void SetDataDaD(ConstData first, ConstData second, int side);
-    int DragDrop_KVC(ConstData s, ConstData t, int flags);
-    int Drag_KVC(ConstData s, ConstData t, int flags);
+    void SetDataDaD(model::ConstData first, model::ConstData second, int side);
+    int DragDrop_KVC(model::ConstData s, model::ConstData t, int flags);
+    int Drag_KVC(model::ConstData s, model::ConstData t, int flags);
     // Moves both halves: 0 done, 1 nothing changed (a partner half is missing).
-    int SetLogicalDataKVCDaD(ConstData first, ConstData second, int secondHalves);
+    int SetLogicalDataKVCDaD(model::ConstData first, model::ConstData second, int secondHalves);
 
     // Refreshes the cell's own view after a move (WindowTextAll).
     std::function<void()> refresh;
 
 private:
-    ConstData readAt(bool physical, Place place) const;
+    model::ConstData readAt(bool physical, Place place) const;
     bool isController(const std::string& kind) const;
     bool nextSlot(Place p, Place& out) const;
     bool previousSlot(Place p, Place& out) const;

@@ -188,7 +188,7 @@ bool CSelectDriveDlg::OnBnClickedOk()
                 // The controller serial of six characters stays unpadded, as the model stores it.
                 if (!boxCode.empty() && !(boxCode.size() == 6 && kind == CtlDispName[3]))
                     boxCode.append(longest - boxCode.size(), ' ');
-                ConstData rec;
+                model::ConstData rec;
                 rec.Kind = kind;
                 rec.SerialNo = boxCode;
                 rec.KvcHalf = kind == BoxDispName[BOX_KVC] ? m_KVC_id : std::string();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "platform/core/dialog_template.h"
 
 namespace model {

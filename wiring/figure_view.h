@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 #include "wiring/wiring_view.h"
@@ -69,7 +69,7 @@ protected:
     // A box hit: the dialog shows its counts, the figure selects it.
     void SelectBox(int rack, int height, int id);
 
-    CConstCtrl_Base* m_cls_ConstCtrl;
+    model::CConstCtrl_Base* m_cls_ConstCtrl;
     CableSelection* m_pWiringDlg = nullptr;
     int m_Language;
     int m_ModelCode;

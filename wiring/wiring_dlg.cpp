@@ -327,7 +327,7 @@ void CWiringDlgBase::Get_Path_Route_Disp()
     Trace("Get_Path_Route_Disp", "FUNC_IN");
     try {
         if (m_cls_ConstCtrl == nullptr) throw std::logic_error("no model");
-        CConstCtrl_Base& m = *m_cls_ConstCtrl;
+        model::CConstCtrl_Base& m = *m_cls_ConstCtrl;
         platform::DialogSurface& s = m_Surface;
         int sum = 0;
         for (int p = 0; p < m_Paths; ++p) {

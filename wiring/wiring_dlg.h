@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/dialog_surface.h"
 #include "platform/core/dialog_template.h"
@@ -76,7 +76,7 @@ public:
     int DispSerial() const { return m_DispSerial; }
     platform::FontSpec Font() const;
 
-    CConstCtrl_Base* m_cls_ConstCtrl = nullptr;
+    model::CConstCtrl_Base* m_cls_ConstCtrl = nullptr;
     CUnitNameSettings m_UnitNameSettings;
 
 protected:

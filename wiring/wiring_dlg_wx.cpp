@@ -23,7 +23,7 @@ platform::Size formOf(const std::string& viewClass, int rackCount)
 
 } // namespace
 
-WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, CConstCtrl_Base* model, int modelCode,
+WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, model::CConstCtrl_Base* model, int modelCode,
                                        int language, const CUnitNameSettings& settings, int dkb,
                                        platform::MessageHost* messages)
     : TemplateDialog(parent, eightPath ? CWiring8PathDlg::Template() : CWiringDlg::Template())
@@ -88,7 +88,7 @@ void WiringDialogWindow::onInitDialog()
 
 void WiringDialogWindow::onCommand(int id) { m_Controller->OnCommand(id); }
 
-int RunCableFigure(wxWindow* parent, CConstCtrl_Base* model, int modelCode, int language,
+int RunCableFigure(wxWindow* parent, model::CConstCtrl_Base* model, int modelCode, int language,
                    const CUnitNameSettings& settings, int dkb)
 {
     const bool eightPath = modelCode == 13 || modelCode == 14;

@@ -3,7 +3,7 @@
 // a template dialog, the view in a canvas panel over control 1017.
 #include <memory>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
 #include "platform/wx/canvas_panel.h"
@@ -16,7 +16,7 @@ class WiringDialogWindow : public platform::wx::TemplateDialog {
 public:
     // eightPath: template 145 and CWiring8PathDlg, else 108 and CWiringDlg.
     // Messages go to `messages` (null: the running application's host).
-    WiringDialogWindow(wxWindow* parent, bool eightPath, CConstCtrl_Base* model, int modelCode, int language,
+    WiringDialogWindow(wxWindow* parent, bool eightPath, model::CConstCtrl_Base* model, int modelCode, int language,
                        const CUnitNameSettings& settings, int dkb, platform::MessageHost* messages = nullptr);
     ~WiringDialogWindow() override;
 
@@ -35,7 +35,7 @@ private:
 
 // The editor's cable-figure command: the dialog of the model code, modal.
 // Returns the modal result (-1 when the dialog could not be made).
-int RunCableFigure(wxWindow* parent, CConstCtrl_Base* model, int modelCode, int language,
+int RunCableFigure(wxWindow* parent, model::CConstCtrl_Base* model, int modelCode, int language,
                    const CUnitNameSettings& settings, int dkb);
 
 } // namespace wiring

@@ -80,7 +80,7 @@ bool CWiringPARVODlg::SolidByPath(int mode, int path) const
 
 const std::string& CWiringPARVODlg::GetModelName() const { return CtlDispName[m_Variant.controllerRow]; }
 
-bool CWiringPARVODlg::IsTwoRow(const ConstData& rec) const
+bool CWiringPARVODlg::IsTwoRow(const model::ConstData& rec) const
 {
     return rec.Kind == BoxDispName[BOX_KVF] || (m_Variant.sorna && rec.Kind == BoxDispName[BOX_KVG]);
 }
@@ -98,7 +98,7 @@ void CWiringPARVODlg::DrawControllerMarks(platform::Canvas& canvas, Point row) c
         for (Point p : m_Variant.dkbSquares) parts::square(canvas, parts::at(row, p.x, p.y));
 }
 
-std::string CWiringPARVODlg::ControllerText(const ConstData& rec) const
+std::string CWiringPARVODlg::ControllerText(const model::ConstData& rec) const
 {
     const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, m_Variant.sorna ? 5 : 0);
     const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
@@ -109,7 +109,7 @@ std::string CWiringPARVODlg::ControllerText(const ConstData& rec) const
 
 std::string CWiringPARVODlg::CellText(const Box& box) const
 {
-    const ConstData& r = box.rec;
+    const model::ConstData& r = box.rec;
     if (IsController(r)) return ControllerText(r);
     const std::string p = CUnitNameSettings::PadUnitName(r.Kind, m_Variant.sorna ? 5 : 0);
     const std::string s = r.SerialNo.empty() ? blanks(8) : r.SerialNo;

@@ -50,11 +50,11 @@ protected:
     int PathCount() const override { return m_Variant.paths; }
     int MaxMode() const override { return m_Variant.paths == 8 ? 13 : 9; }
     bool SolidByPath(int mode, int path) const override;
-    bool IsTwoRow(const ConstData& rec) const override;
+    bool IsTwoRow(const model::ConstData& rec) const override;
     bool HasKvcPairs() const override { return false; }
     std::optional<platform::Point> ControllerPort(int side, int path) const override;
     void DrawControllerMarks(platform::Canvas& canvas, platform::Point row) const override;
-    std::string ControllerText(const ConstData& rec) const override;
+    std::string ControllerText(const model::ConstData& rec) const override;
     std::string CellText(const Box& box) const override;
 
     const ParvoVariant& m_Variant;

@@ -43,7 +43,7 @@ void CWiringQZDlg::OnInitialUpdate()
 
 const std::string& CWiringQZDlg::GetModelName() const { return CtlDispName[3]; }
 
-bool CWiringQZDlg::IsTwoRow(const ConstData& rec) const { return rec.Kind == BoxDispName[BOX_KVF]; }
+bool CWiringQZDlg::IsTwoRow(const model::ConstData& rec) const { return rec.Kind == BoxDispName[BOX_KVF]; }
 
 // ---------------------------------------------------------------- lookups
 
@@ -75,7 +75,7 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxOfId(int id) const
 std::optional<CWiringQZDlg::Box> CWiringQZDlg::LogicalBox(int path, int height) const
 {
     if (m_cls_ConstCtrl == nullptr) return std::nullopt;
-    ConstData rec;
+    model::ConstData rec;
     rec.L_PathNo = path;
     rec.L_Height = height;
     if (!m_cls_ConstCtrl->Get_Logical_Data(rec)) return std::nullopt;
@@ -143,7 +143,7 @@ int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
     const std::optional<Box> b = BoxOfId(id);
     if (!b) return 0;
     if (mode == 1) return id;
-    const ConstData& r = b->rec;
+    const model::ConstData& r = b->rec;
     std::optional<Box> next;
     const int last = PathCount() - 1;
     if (IsController(r)) {
@@ -169,7 +169,7 @@ int CWiringQZDlg::SelectKVCPath(int id, int path) const
     const std::optional<Box> b = BoxOfId(id);
     if (!b) return kSideNone;
     if (b->kind != kJudgeKvcFirst && b->kind != kJudgeKvcSecond) return kSideNotKvc;
-    const ConstData& r = b->rec;
+    const model::ConstData& r = b->rec;
     if (r.L_PathNo == path) return r.IsFirstHalf() ? kSideA : kSideB;
     const int last = PathCount() - 1;
     int pp = r.L_PathNo, ph = r.L_Height;
@@ -180,7 +180,7 @@ int CWiringQZDlg::SelectKVCPath(int id, int path) const
         pp = r.L_PathNo == 0 ? last : r.L_PathNo - 1;
         ph = r.L_PathNo == 0 ? r.L_Height - 1 : r.L_Height;
     }
-    ConstData partner;
+    model::ConstData partner;
     partner.L_PathNo = pp;
     partner.L_Height = ph;
     if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return kSideNotKvc;
@@ -207,11 +207,11 @@ int CWiringQZDlg::SelctCtrlColor(int /*id*/, int d) const
     return n ? n->id() : 0;
 }
 
-int CWiringQZDlg::SelctCtrlColorKVC(int d, ConstData rec) const
+int CWiringQZDlg::SelctCtrlColorKVC(int d, model::ConstData rec) const
 {
     const int last = PathCount() - 1;
     if (!rec.IsFirstHalf()) {
-        ConstData first;
+        model::ConstData first;
         first.L_PathNo = rec.L_PathNo == 0 ? last : rec.L_PathNo - 1;
         first.L_Height = rec.L_PathNo == 0 ? rec.L_Height - 1 : rec.L_Height;
         if (!m_cls_ConstCtrl->Get_Logical_Data(first)) return 0;
@@ -225,7 +225,7 @@ int CWiringQZDlg::SelctCtrlColorKVC(int d, ConstData rec) const
     } else if (d == 2 || d == 3) {
         const int pp = rec.L_PathNo == last ? 0 : rec.L_PathNo + 1;
         const int ph = rec.L_PathNo == last ? rec.L_Height + 1 : rec.L_Height;
-        ConstData partner;
+        model::ConstData partner;
         partner.L_PathNo = pp;
         partner.L_Height = ph;
         if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return 0;
@@ -254,12 +254,12 @@ Rgb CWiringQZDlg::ColorSelect(int id) const
 
 // ---------------------------------------------------------------- cells
 
-std::string CWiringQZDlg::PairText(const ConstData& first, const ConstData& partner) const
+std::string CWiringQZDlg::PairText(const model::ConstData& first, const model::ConstData& partner) const
 {
     return partner.KvcHalf == "B" ? first.UnitID + "&" + partner.UnitID : partner.UnitID + "&" + first.UnitID;
 }
 
-std::string CWiringQZDlg::ControllerText(const ConstData& rec) const
+std::string CWiringQZDlg::ControllerText(const model::ConstData& rec) const
 {
     const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
     const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
@@ -273,14 +273,14 @@ std::string CWiringQZDlg::ControllerText(const ConstData& rec) const
 
 std::string CWiringQZDlg::CellText(const Box& box) const
 {
-    const ConstData& r = box.rec;
+    const model::ConstData& r = box.rec;
     if (IsController(r)) return ControllerText(r);
     const std::string p = CUnitNameSettings::PadUnitName(r.Kind, 0);
     const bool kvc = box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond;
-    ConstData shown = r;
+    model::ConstData shown = r;
     std::string ids = r.UnitID;
     if (kvc) {
-        ConstData partner = r;
+        model::ConstData partner = r;
         if (m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) {
             ids = PairText(r, partner);
             shown = partner;
@@ -318,7 +318,7 @@ void CWiringQZDlg::CreateStaticRackAll(int x0, int y0)
             if (std::optional<Box> found = BoxAt(r, h)) box = *found;
             int height = kOneRow;
             if (box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond) {
-                ConstData partner = box.rec;
+                model::ConstData partner = box.rec;
                 if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
                 ++k;
                 height = kTwoRow;
@@ -350,7 +350,7 @@ void CWiringQZDlg::SetStaticWindowText()
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
             if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
-                ConstData partner = box->rec;
+                model::ConstData partner = box->rec;
                 if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
                 ++count;
             }

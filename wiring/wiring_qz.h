@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 #include "wiring/figure_view.h"
@@ -58,7 +58,7 @@ public:
 
 protected:
     struct Box {
-        ConstData rec;
+        model::ConstData rec;
         int kind = kJudgeNone;
         int rack = 0, height = 0;
         int id() const { return kFirstCellId + kHeights * rack + height; }
@@ -72,7 +72,7 @@ protected:
     virtual int ControllerCellHeight() const { return 53; }
     virtual int PathCount() const { return 4; }
     virtual const char* ClassName() const { return "CWiringQZDlg"; }
-    virtual bool IsTwoRow(const ConstData& rec) const;
+    virtual bool IsTwoRow(const model::ConstData& rec) const;
     // The controller's port of a path for each side, relative to its row;
     // nothing for a path the model lacks.
     virtual std::optional<platform::Point> ControllerPort(int side, int path) const;
@@ -82,7 +82,7 @@ protected:
     // Modes that draw the cables of one path solid.
     virtual bool SolidByPath(int mode, int path) const { return mode >= 3 && mode <= 6 && path == mode - 3; }
     virtual void DrawControllerMarks(platform::Canvas& canvas, platform::Point row) const;
-    virtual std::string ControllerText(const ConstData& rec) const;
+    virtual std::string ControllerText(const model::ConstData& rec) const;
     virtual std::string CellText(const Box& box) const;
     virtual int PenFor(int side, int path, bool solid) const;
 
@@ -90,14 +90,14 @@ protected:
     std::optional<Box> BoxOfId(int id) const;
     std::optional<Box> LogicalBox(int path, int height) const;
     std::optional<Box> ControllerBox() const;
-    bool IsController(const ConstData& rec) const { return rec.Kind == GetModelName(); }
+    bool IsController(const model::ConstData& rec) const { return rec.Kind == GetModelName(); }
     // Position of a grid row (nothing when the rack has no such row).
     std::optional<platform::Point> RowPos(int rack, int row) const;
     // Position of a box's figure row: its row's, or the unraised row in rack
     // 0 below the controller box.
     std::optional<platform::Point> BoxRowPos(const Box& box, int row) const;
     int FigureRow(const Box& box) const;
-    std::string PairText(const ConstData& first, const ConstData& partner) const;
+    std::string PairText(const model::ConstData& first, const model::ConstData& partner) const;
     bool Solid(int mode, int side, int path, const Box& from, const Box& to) const;
     void Line(platform::Canvas& canvas, int pen, platform::Point from, platform::Point to) const;
     void InOutFigure(platform::Canvas& canvas) const;
@@ -107,7 +107,7 @@ protected:
     void MoveToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
     std::optional<platform::Point> OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const;
     std::optional<platform::Point> InAnchor(const Box& box, int side, int kvcSide, bool plain) const;
-    int SelctCtrlColorKVC(int direction, ConstData rec) const;
+    int SelctCtrlColorKVC(int direction, model::ConstData rec) const;
     int ControllerHeight() const;
 
     std::array<std::optional<platform::Point>, kRackCount * kHeights> m_StaticPos{};

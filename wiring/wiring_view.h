@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 
@@ -34,7 +34,7 @@ public:
 struct ViewSetup {
     int language = 0;
     int modelCode = 0;
-    CConstCtrl_Base* model = nullptr;
+    model::CConstCtrl_Base* model = nullptr;
     int dispUnitId = 1;
     int dispSerial = 0;
     int dkb = 0; // eight-path views only

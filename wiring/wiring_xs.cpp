@@ -33,12 +33,12 @@ void CWiringXSDlg::OnInitialUpdate()
     m_PaintFlags = 0;
 }
 
-bool CWiringXSDlg::IsController(const ConstData& rec) const { return rec.Kind == CtlDispName[0]; }
+bool CWiringXSDlg::IsController(const model::ConstData& rec) const { return rec.Kind == CtlDispName[0]; }
 
-bool CWiringXSDlg::Record(int id, ConstData& rec) const
+bool CWiringXSDlg::Record(int id, model::ConstData& rec) const
 {
     if (!inFigure(id) || m_cls_ConstCtrl == nullptr) return false;
-    rec = ConstData();
+    rec = model::ConstData();
     rec.P_RackNo = rackOf(id);
     rec.P_Height = heightOf(id);
     return m_cls_ConstCtrl->Get_Physical_Data(rec);
@@ -46,15 +46,15 @@ bool CWiringXSDlg::Record(int id, ConstData& rec) const
 
 int CWiringXSDlg::SelectJudge(int id) const
 {
-    ConstData rec;
+    model::ConstData rec;
     return Record(id, rec) ? 1 : 0;
 }
 
 int CWiringXSDlg::GetCtrlLine(int id, int direction) const
 {
-    ConstData rec;
+    model::ConstData rec;
     if (!Record(id, rec)) return 0;
-    ConstData next;
+    model::ConstData next;
     next.L_PathNo = rec.L_PathNo;
     next.L_Height = rec.L_Height + (direction == 0 ? 1 : -1);
     if (next.L_Height < 0 || !m_cls_ConstCtrl->Get_Logical_Data(next)) return 0;
@@ -78,7 +78,7 @@ void CWiringXSDlg::CreateStaticRack()
 {
     m_Cells.clear();
     for (int id = kFirstCellId; id < kFirstCellId + kCells; ++id) {
-        ConstData rec;
+        model::ConstData rec;
         Record(id, rec);
         const bool controller = rackOf(id) == 0 && IsController(rec);
         const Point p = cellPos(id);
@@ -90,7 +90,7 @@ void CWiringXSDlg::CreateStaticRack()
 void CWiringXSDlg::SetStaticWindowText()
 {
     for (WiringCell& cell : m_Cells) {
-        ConstData rec;
+        model::ConstData rec;
         if (!Record(cell.id, rec)) continue;
         const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
         const std::string sep = IsController(rec) ? " " : blanks(4);
@@ -108,7 +108,7 @@ void CWiringXSDlg::InOutFigure(Canvas& c) const
     c.setPen(kBlack, 1, platform::PenStyle::solid);
     c.setBrush(kWhite);
     for (int id = kFirstCellId; id < kFirstCellId + kCells; ++id) {
-        ConstData rec;
+        model::ConstData rec;
         if (!Record(id, rec)) continue;
         const Point p = cellPos(id);
         if (rackOf(id) == 0 && IsController(rec)) {
@@ -125,7 +125,7 @@ void CWiringXSDlg::InOutFigure(Canvas& c) const
 
 void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
 {
-    ConstData rec;
+    model::ConstData rec;
     if (!Record(from, rec)) return;
     const bool controller = rackOf(from) == 0 && IsController(rec);
     const bool racksDiffer = rackOf(from) != rackOf(to);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 #include "wiring/figure_view.h"
@@ -30,8 +30,8 @@ public:
     platform::Rgb ColorSelect(int id) const override;
 
 private:
-    bool Record(int id, ConstData& rec) const;
-    bool IsController(const ConstData& rec) const;
+    bool Record(int id, model::ConstData& rec) const;
+    bool IsController(const model::ConstData& rec) const;
     void CreateStaticRack();
     void InOutFigure(platform::Canvas& canvas) const;
     void Cable(platform::Canvas& canvas, int mode, int from, int to) const;

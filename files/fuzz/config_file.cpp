@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream f(in, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    CConstCtrl_TAVELMH model;
+    model::CConstCtrl_TAVELMH model;
     CFileOperation first(workFolder());
     first.m_cls_ConstCtrl = &model;
     if (first.ConstFile_Load(in) != 0) return 0;
 
-    std::vector<const ConstData*> records;
+    std::vector<const model::ConstData*> records;
     first.Get_Const_Data_Array(records);
-    for (const ConstData* r : records) model.Set_P_Data_KVC_Array(*r);
+    for (const model::ConstData* r : records) model.Set_P_Data_KVC_Array(*r);
     CFileOperation writer(workFolder());
     writer.m_cls_ConstCtrl = &model;
     writer.Set_Model(first.Get_Model());

@@ -188,7 +188,7 @@ TEST_F(EditorTest, PhysicalViewFollowsTheRackCount)
     for (const Case& c : cases) {
         auto e = start(c.code);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         while (m.GetRackCount() > c.racks) e->PhysicalScreen(m.GetRackCount(), 2);
         while (m.GetRackCount() < c.racks) e->PhysicalScreen(m.GetRackCount(), 1);
         ASSERT_EQ(m.GetRackCount(), c.racks);
@@ -198,7 +198,7 @@ TEST_F(EditorTest, PhysicalViewFollowsTheRackCount)
 
     auto e = start(4);
     ASSERT_TRUE(e->OnInitDialog());
-    CConstCtrl_Base& m = *e->constCtrl();
+    model::CConstCtrl_Base& m = *e->constCtrl();
     while (m.GetRackCount() < 10) e->PhysicalScreen(m.GetRackCount(), 1);
     // An eleventh rack is refused: the view stays.
     views::ConfigView* before = e->physicalView();
@@ -346,7 +346,7 @@ TEST_F(EditorTest, SelectionGoesToTheViewsWithTheMarksTheyHold)
         std::vector<std::string> log;
         auto e = start(c.code, [&log](const views::ViewClass& cls) { return std::make_unique<RecordingView>(cls, log); });
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         if (c.racksAfter != 0) {
             while (m.GetRackCount() > c.racksAfter) e->PhysicalScreen(m.GetRackCount(), 2);
             while (m.GetRackCount() < c.racksAfter) e->PhysicalScreen(m.GetRackCount(), 1);
@@ -414,17 +414,17 @@ TEST_F(EditorTest, LauncherOpensTheEditorAndReportsWhatCannotRun)
 
 namespace {
 
-int logicalPlaces(const CConstCtrl_Base& m)
+int logicalPlaces(const model::CConstCtrl_Base& m)
 {
     int n = 0;
-    for (const ConstData& r : m.records()) n += r.HasLogicalPlace() ? 1 : 0;
+    for (const model::ConstData& r : m.records()) n += r.HasLogicalPlace() ? 1 : 0;
     return n;
 }
 
-int physicalPlaces(const CConstCtrl_Base& m)
+int physicalPlaces(const model::CConstCtrl_Base& m)
 {
     int n = 0;
-    for (const ConstData& r : m.records()) n += r.P_RackNo >= 0 ? 1 : 0;
+    for (const model::ConstData& r : m.records()) n += r.P_RackNo >= 0 ? 1 : 0;
     return n;
 }
 
@@ -454,7 +454,7 @@ TEST_F(EditorTest, RackSizesTypedIntoThePhysicalView)
     for (const Case& c : cases) {
         auto e = start(4);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         while (m.GetRackCount() > 3) e->PhysicalScreen(m.GetRackCount(), 2);
         auto* view = dynamic_cast<views::ConfigFrame*>(e->physicalView());
         ASSERT_NE(view, nullptr);
@@ -478,7 +478,7 @@ TEST_F(EditorTest, EditSwitchesDiscardTheOtherSide)
     for (const Case c : {Case{4, true}, Case{6, true}, Case{0, false}, Case{2, false}}) {
         auto e = start(c.code);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         ASSERT_GT(logicalPlaces(m), 0) << c.code;
 
         host_.answers = {platform::button::Cancel};
@@ -505,7 +505,7 @@ TEST_F(EditorTest, CreateOfTheEightPathModelsOnlyChecksInModeZero)
     for (int code : {13, 14}) {
         auto e = start(code);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         // A physical side alone: a generation would derive the logical one.
         m.Delete_Logical_Data();
         const int physical = physicalPlaces(m);
@@ -522,7 +522,7 @@ TEST_F(EditorTest, CreateFromTheLogicalSideDerivesThePhysicalOne)
         auto e = start(code);
         ASSERT_TRUE(e->OnInitDialog());
         e->OnBnClicked_L_Edit();
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         ASSERT_EQ(physicalPlaces(m), 0);
         host_.shown.clear();
         e->OnBnClickedCreate();
@@ -536,10 +536,10 @@ TEST_F(EditorTest, CreateFromTheLogicalSideDerivesThePhysicalOne)
 
 namespace {
 
-std::vector<std::string> records(const CConstCtrl_Base& m)
+std::vector<std::string> records(const model::CConstCtrl_Base& m)
 {
     std::vector<std::string> out;
-    for (const ConstData& r : m.records())
+    for (const model::ConstData& r : m.records())
         out.push_back(r.Kind + "|" + r.UnitID + "|" + r.KvcHalf + "|" + std::to_string(r.L_PathNo) + "," +
                       std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," +
                       std::to_string(r.P_Height));
@@ -547,10 +547,10 @@ std::vector<std::string> records(const CConstCtrl_Base& m)
     return out;
 }
 
-int countKind(const CConstCtrl_Base& m, int boxRow)
+int countKind(const model::CConstCtrl_Base& m, int boxRow)
 {
     int n = 0;
-    for (const ConstData& r : m.records()) n += r.Kind == model_testkit::boxName(boxRow) ? 1 : 0;
+    for (const model::ConstData& r : m.records()) n += r.Kind == model_testkit::boxName(boxRow) ? 1 : 0;
     return n;
 }
 
@@ -572,7 +572,7 @@ TEST_F(EditorTest, BaseBuildsFromTheCountsTheDialogAccepted)
         ASSERT_TRUE(e->OnInitDialog());
         e->OnBnClicked_P_Edit();
         host_.shown.clear();
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         const std::vector<std::string> before = records(m);
         e->m_RunBaseDrive = [&](CBaseDriveDlg& d) {
             d.OnInitDialog();
@@ -604,7 +604,7 @@ TEST_F(EditorTest, ClearReturnsToTheStartedConfiguration)
     for (int code : {0, 4, 5}) {
         auto e = start(code);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         const std::vector<std::string> started = records(m);
         const int racks = m.GetRackCount();
         const std::string view = e->physicalView()->className();
@@ -852,7 +852,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
     ASSERT_EQ(host_.shown.size(), 1u);
     EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
     EXPECT_EQ(records(*e->constCtrl()), before);
-    EXPECT_NE(dynamic_cast<CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
+    EXPECT_NE(dynamic_cast<model::CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
     EXPECT_EQ(e->model(), 5);
     EXPECT_EQ(e->editMode(), 1);
     EXPECT_EQ(e->m_HDD, 1);
@@ -865,7 +865,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
     e->OnBnClickedLoad();
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_EQ(e->model(), 14);
-    EXPECT_NE(dynamic_cast<CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
+    EXPECT_NE(dynamic_cast<model::CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
     EXPECT_EQ(e->m_DKB, 1);
     EXPECT_EQ(e->constCtrl()->m_DKB_Copy, 1);
     EXPECT_EQ(e->editMode(), 0);
@@ -919,7 +919,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
     ASSERT_EQ(host_.shown.size(), 1u);
     EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
     EXPECT_EQ(e->model(), 14);
-    EXPECT_NE(dynamic_cast<CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
+    EXPECT_NE(dynamic_cast<model::CConstCtrl_SORNAH_H*>(e->constCtrl()), nullptr);
     EXPECT_EQ(records(*e->constCtrl()), loaded);
     EXPECT_EQ(e->constCtrl()->GetRackCount(), 10);
     EXPECT_EQ(e->m_Dual, 0);
@@ -952,9 +952,9 @@ TEST_F(EditorTest, DelRackAsksWhenTheLastRackHoldsAUnit)
     for (const Case& c : cases) {
         auto e = start(4);
         ASSERT_TRUE(e->OnInitDialog());
-        CConstCtrl_Base& m = *e->constCtrl();
+        model::CConstCtrl_Base& m = *e->constCtrl();
         while (m.GetRackCount() > c.racks) e->PhysicalScreen(m.GetRackCount(), 2);
-        ConstData unit;
+        model::ConstData unit;
         unit.Kind = model_testkit::boxName(BOX_KVB);
         unit.UnitID = "#05";
         unit.P_RackNo = c.racks - 1;

@@ -19,10 +19,10 @@
 namespace {
 
 // The records with their places, in a fixed order.
-std::vector<std::string> dump(const CConstCtrl_Base& m)
+std::vector<std::string> dump(const model::CConstCtrl_Base& m)
 {
     std::vector<std::string> out;
-    for (const ConstData& r : m.records())
+    for (const model::ConstData& r : m.records())
         out.push_back(r.Kind + "|" + r.UnitID + "|" + r.SerialNo + "|" + r.KvcHalf + "|" + std::to_string(r.L_PathNo) +
                       "," + std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," +
                       std::to_string(r.P_Height));
@@ -34,7 +34,7 @@ class CountDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { model_testkit::loadNames(); }
 
-    std::unique_ptr<CConstCtrl_Base> makeModel(int code)
+    std::unique_ptr<model::CConstCtrl_Base> makeModel(int code)
     {
         auto m = CreateConstCtrl(code);
         m->AddRackDefault();

@@ -18,8 +18,8 @@ using fixtures::trace::readFile;
 using fixtures::trace::TempFolder;
 using fixtures::trace::writeFile;
 // The files are read and written over the TAVEL MH model.
-using Model = CConstCtrl_TAVELMH;
-constexpr int kCtlRow = CConstCtrl_TAVELMH::kControllerRow;
+using Model = model::CConstCtrl_TAVELMH;
+constexpr int kCtlRow = model::CConstCtrl_TAVELMH::kControllerRow;
 
 std::string crlf(std::initializer_list<std::string> lines)
 {
@@ -31,10 +31,10 @@ std::string crlf(std::initializer_list<std::string> lines)
 // The records a load gave, in the test kit's description format.
 std::string loaded(CFileOperation& op)
 {
-    std::vector<const ConstData*> recs;
+    std::vector<const model::ConstData*> recs;
     op.Get_Const_Data_Array(recs);
     Model copy;
-    for (const ConstData* r : recs) copy.Set_P_Data_KVC_Array(*r);
+    for (const model::ConstData* r : recs) copy.Set_P_Data_KVC_Array(*r);
     return model_testkit::describe(copy, kCtlRow, true);
 }
 
@@ -160,7 +160,7 @@ TEST_F(ConfigFileTest, RoundTripsOverTheModelsOfOtherFamilies)
          {"42,42,,,,,,,,", "0,0,0,0,CTLC1,,,", "0,1,0,1,E00,#01,,"}, "CTL 0,0 0,0; KVB 0,1 0,1 #01"},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<CConstCtrl_Base> model = CreateConstCtrl(c.code);
+        std::unique_ptr<model::CConstCtrl_Base> model = CreateConstCtrl(c.code);
         model_testkit::build(*model, c.records, c.ctlRow);
         model_testkit::setRacks(*model, c.rackSizes);
         CFileOperation out;
@@ -175,14 +175,14 @@ TEST_F(ConfigFileTest, RoundTripsOverTheModelsOfOtherFamilies)
         for (const std::string& l : lines) expected += l + "\r\n";
         EXPECT_EQ(readFile(folder.file("out.csv")), expected) << c.what;
 
-        std::unique_ptr<CConstCtrl_Base> fresh = CreateConstCtrl(c.code);
+        std::unique_ptr<model::CConstCtrl_Base> fresh = CreateConstCtrl(c.code);
         CFileOperation in;
         in.m_cls_ConstCtrl = fresh.get();
         ASSERT_EQ(in.ConstFile_Load(folder.file("out.csv")), 0) << c.what;
         EXPECT_EQ(basic(in), lines.front()) << c.what;
-        std::vector<const ConstData*> recs;
+        std::vector<const model::ConstData*> recs;
         in.Get_Const_Data_Array(recs);
-        for (const ConstData* r : recs) fresh->Set_P_Data_KVC_Array(*r);
+        for (const model::ConstData* r : recs) fresh->Set_P_Data_KVC_Array(*r);
         EXPECT_EQ(model_testkit::describe(*fresh, c.ctlRow, true), c.reloaded) << c.what;
         EXPECT_EQ(in.Get_Rack_Num(), static_cast<int>(c.rackSizes.size())) << c.what;
     }
@@ -197,10 +197,10 @@ TEST_F(ConfigFileTest, SaveRefusesWhatItCouldNotReadBackAndKeepsThePreviousFile)
     } cases[] = {
         {"comma in a serial", [](Model& mm) { model_testkit::build(mm, "KVB 0,0 0,1 sn=AB,DEF", kCtlRow); }, 0},
         {"line feed in a serial",
-         [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1}); }, 0},
-        {"CR in a kind", [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"k\rv", "", "", "", 0, 0, 0, 1}); }, 2},
+         [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1}); }, 0},
+        {"CR in a kind", [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"k\rv", "", "", "", 0, 0, 0, 1}); }, 2},
         {"NUL in a half",
-         [](Model& mm) { mm.Set_P_Data_KVC_Array(ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1}); }, 0},
+         [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1}); }, 0},
         {"edit mode 3", [](Model&) {}, 3},
     };
     for (const auto& c : cases) {

@@ -30,7 +30,7 @@ TEST_F(TraceFileLoadTest, RecordsCarryTheCurrentDisplayNames)
     EXPECT_EQ(op.Get_Edit_Mode(), 0);
     EXPECT_EQ(op.Get_SD_Control(), 1); // the single-controller flag
     EXPECT_EQ(op.Get_ONOFF_HDD(), 0);
-    std::vector<const ConstData*> recs;
+    std::vector<const model::ConstData*> recs;
     op.Get_Const_Data_Array(recs);
     ASSERT_EQ(recs.size(), 5u);
     EXPECT_EQ(recs[0]->Kind, CtlDispName[0]);
@@ -57,10 +57,10 @@ TEST_F(TraceFileLoadTest, EachTypeCodeGivesItsKindsDisplayName)
 {
     CFileOperation op(NELK_BIN_DIR);
     ASSERT_EQ(op.TraceFile_Load(write(mhNewerTrace(), false)), 0);
-    std::vector<const ConstData*> recs;
+    std::vector<const model::ConstData*> recs;
     op.Get_Const_Data_Array(recs);
     std::vector<std::string> kinds;
-    for (const ConstData* r : recs) kinds.push_back(r->Kind);
+    for (const model::ConstData* r : recs) kinds.push_back(r->Kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{CtlDispName[2], BoxDispName[BOX_KVB], BoxDispName[BOX_KVQ],
                                                BoxDispName[BOX_KVD], BoxDispName[BOX_KVE], BoxDispName[BOX_KVB]}));
 }

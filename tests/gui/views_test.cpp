@@ -117,7 +117,7 @@ public:
     ~Editor() { frame_->Destroy(); }
 
     TestEditor editor_;
-    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
     std::unique_ptr<views::ConfigFrame> views_[2];
     std::unique_ptr<views::ConfigViewWindow> windows_[2];
     platform::RecordingMessageHost host_;
@@ -193,12 +193,12 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
     probe::moveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
     probe::moveTo(to.x, to.y);
     probe::release(to.x, to.y);
-    ConstData r;
+    model::ConstData r;
     r.P_RackNo = 0;
     r.P_Height = 5;
     EXPECT_TRUE(probe::eventually([&] {
         wxTheApp->Yield(true);
-        ConstData probeRec = r;
+        model::ConstData probeRec = r;
         return e.model_->Get_Physical_Data(probeRec);
     }));
     pump(std::chrono::milliseconds(300));

@@ -151,7 +151,7 @@ protected:
     }
 
     platform::RecordingMessageHost messages;
-    std::unique_ptr<CConstCtrl_Base> model;
+    std::unique_ptr<model::CConstCtrl_Base> model;
 };
 
 TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)

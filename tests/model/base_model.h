@@ -11,7 +11,7 @@ namespace model_test {
 
 inline constexpr int kCtlRow = 2;
 
-class BaseModel : public CConstCtrl_Base {
+class BaseModel : public model::CConstCtrl_Base {
 public:
     explicit BaseModel(int paths = 4) : paths_(paths) { addDefaultRacks(10); }
     void GetRackLimits(int& maxRacks, int& maxSize) override { maxRacks = 10, maxSize = 42; }
@@ -19,7 +19,7 @@ public:
     int GetPathCount() override { return paths_; }
     int Create_LP_Data_Base(const model::BoxCounts&) override { return 0; }
     int Check_LP_Data_Base(const model::BoxCounts&) override { return 0; }
-    void Backup_BaseUnit(std::vector<ConstData>& array) override { backupControllerOffPath(array); }
+    void Backup_BaseUnit(std::vector<model::ConstData>& array) override { backupControllerOffPath(array); }
 
 private:
     int paths_;

@@ -10,17 +10,17 @@
 namespace model_test {
 namespace {
 
-ConstData emptyAt(int path, int height)
+model::ConstData emptyAt(int path, int height)
 {
-    ConstData r;
+    model::ConstData r;
     r.L_PathNo = path;
     r.L_Height = height;
     return r;
 }
 
-ConstData emptyAtRack(int rack, int pos)
+model::ConstData emptyAtRack(int rack, int pos)
 {
-    ConstData r;
+    model::ConstData r;
     r.P_RackNo = rack;
     r.P_Height = pos;
     return r;
@@ -32,11 +32,11 @@ TEST_F(BaseModelTest, LookupsTakeTheFirstRecordAtAPlace)
     EXPECT_EQ(m.Search_Logical_Data(0, 0), 0);
     EXPECT_EQ(m.Search_Physical_Data(0, 1), 0);
     EXPECT_EQ(m.Search_Logical_Data(3, 0), -1);
-    ConstData r = emptyAt(0, 0);
+    model::ConstData r = emptyAt(0, 0);
     ASSERT_TRUE(m.Get_Logical_Data(r));
     EXPECT_EQ(r.UnitID, "#01");
     EXPECT_EQ(r.P_Height, 1);
-    ConstData none = emptyAt(2, 2);
+    model::ConstData none = emptyAt(2, 2);
     none.UnitID = "keep";
     EXPECT_FALSE(m.Get_Logical_Data(none));
     EXPECT_EQ(none.UnitID, "keep");
@@ -191,13 +191,13 @@ TEST_F(BaseModelTest, PhysicalPartners)
     EXPECT_EQ(m.Search_Physical_Data_KVC(0, 2, 0), 2);
     EXPECT_EQ(m.Search_Physical_Data_KVC(0, 2, 1), 1);
 
-    ConstData a = rec("KVC.a 0,0 0,1");
+    model::ConstData a = rec("KVC.a 0,0 0,1");
     EXPECT_FALSE(m.Get_Physical_Data_KVC(a));
-    ConstData first = rec("KVC.A - 0,2");
+    model::ConstData first = rec("KVC.A - 0,2");
     ASSERT_TRUE(m.Get_Physical_Data_KVC(first));
     EXPECT_EQ(first.KvcHalf, "B");
     EXPECT_EQ(first.L_PathNo, 2);
-    ConstData second = rec("KVC.B - 0,2");
+    model::ConstData second = rec("KVC.B - 0,2");
     ASSERT_TRUE(m.Get_Physical_Data_KVC(second));
     EXPECT_EQ(second.KvcHalf, "A");
 
@@ -250,8 +250,8 @@ TEST_P(KvcCreate, PlacesBothHalvesFromTheCursor)
     const KvcCreateCase& c = GetParam();
     build(c.start);
     int path = 3, height = 0;
-    const ConstData old = m.records()[c.index];
-    ConstData fresh = old;
+    const model::ConstData old = m.records()[c.index];
+    model::ConstData fresh = old;
     fresh.L_PathNo = path;
     fresh.L_Height = height;
     EXPECT_EQ(m.Create_Logical_Data_KVC(c.index, path, height, fresh, old), c.result);
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KvcCreate, ::testing::Values(
 TEST_F(BaseModelTest, BackupInLogicalOrderStartsWithTheController)
 {
     build("KVB 1,0 0,2; CTL c 0,0; KVQ 0,0 0,1; KVE - 0,3");
-    std::vector<ConstData> backup;
+    std::vector<model::ConstData> backup;
     EXPECT_EQ(m.Backup_ConstData(backup, 1), 0);
     ASSERT_EQ(backup.size(), 3u);
     EXPECT_EQ(backup[0].L_PathNo, -2);
@@ -294,10 +294,10 @@ TEST_P(PhysicalBackup, WalksEveryPlace)
 {
     const BackupCase& c = GetParam();
     build(c.start);
-    std::vector<ConstData> backup;
+    std::vector<model::ConstData> backup;
     EXPECT_EQ(m.Backup_ConstData(backup, 2), c.result);
     BaseModel copy;
-    for (const ConstData& r : backup) copy.Set_P_Data_KVC_Array(r);
+    for (const model::ConstData& r : backup) copy.Set_P_Data_KVC_Array(r);
     EXPECT_EQ(model_testkit::describe(copy, kCtlRow), c.order);
 }
 

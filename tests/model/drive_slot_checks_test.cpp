@@ -170,7 +170,7 @@ TEST_F(ModelTest, KorinPathSlotLimitIsHard)
 
 TEST_F(ModelTest, LumisPerPathBoxesLeaveKvfOut)
 {
-    CConstCtrl_LUMIS& lumis = dynamic_cast<CConstCtrl_LUMIS&>(use(6));
+    model::CConstCtrl_LUMIS& lumis = dynamic_cast<model::CConstCtrl_LUMIS&>(use(6));
     build("CTL c 0,0" + column("KVQ", 0, 12) + column("KVF", 0, 2, 12));
     EXPECT_EQ(lumis.Check_1Path_Box_Max(), 0);
     build("CTL c 0,0" + column("KVQ", 0, 12) + column("KVD", 0, 1, 12));
@@ -335,7 +335,7 @@ TEST_F(ModelTest, ControllerSerialNumber)
     EXPECT_EQ(m().Get_BaseUnit_SerialNo(), "SN1");
     use(6);
     EXPECT_EQ(m().Get_BaseUnit_SerialNo(), "SN1");
-    std::vector<ConstData> backup;
+    std::vector<model::ConstData> backup;
     m().Backup_BaseUnit(backup);
     ASSERT_EQ(backup.size(), 1u);
     EXPECT_EQ(backup[0].L_PathNo, model::kOffPath);
@@ -381,7 +381,7 @@ TEST_F(ModelTest, StoredPlacesOutOfRangeAreNeverIndexes)
             run([&] { m().Create_Physical_Data(); });
             build(hostile);
             run([&] { m().Create_Logical_Data(); });
-            for (const ConstData& rec : m().records())
+            for (const model::ConstData& rec : m().records())
                 EXPECT_LT(rec.P_RackNo, 100) << layout();
         }
     }

@@ -119,7 +119,7 @@ TEST_F(ModelTest, ARefusedGenerationLeavesNothing)
 // The half-"a" flag counts one half less in TAVEL S's box total.
 TEST_F(ModelTest, TavelSHalfAFlagCountsOneLess)
 {
-    CConstCtrl_TAVELS s;
+    model::CConstCtrl_TAVELS s;
     EXPECT_EQ(s.CheckBoxCount(7, 1, 5, 0), 4);
     s.m_KVC_a_Flag = 1;
     EXPECT_EQ(s.CheckBoxCount(7, 1, 5, 0), 0);

@@ -81,7 +81,7 @@ TEST_F(ModelTest, DerivedPhysicalSideNeverNamesAMissingRack)
     build("CTL 1,0 -; KVC.A 0,1 -; KVC.B 1,1 -; KVC.A 0,2 -; KVC.B 1,2 -; KVQ 0,3 -");
     EXPECT_EQ(m().Check_Logical_Data(), 18);
     EXPECT_THROW(m().Create_Physical_Data(), model::ModelInternalError);
-    for (const ConstData& r : m().records()) EXPECT_LT(r.P_RackNo, 1) << layout();
+    for (const model::ConstData& r : m().records()) EXPECT_LT(r.P_RackNo, 1) << layout();
     // The same in the other models of this group.
     struct Case {
         int code;
@@ -96,7 +96,7 @@ TEST_F(ModelTest, DerivedPhysicalSideNeverNamesAMissingRack)
         build(c.records);
         EXPECT_EQ(m().Check_Logical_Data(), 18) << layout();
         EXPECT_THROW(m().Create_Physical_Data(), model::ModelInternalError) << c.code;
-        for (const ConstData& r : m().records()) EXPECT_LT(r.P_RackNo, 1) << layout();
+        for (const model::ConstData& r : m().records()) EXPECT_LT(r.P_RackNo, 1) << layout();
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(ModelTest, KorinDerivedLogicalSideOverThePathLimitIsNotKept)
     for (int pos = 0; pos < 9; ++pos) d += "; KVQ - 2," + std::to_string(pos);
     build(d);
     EXPECT_EQ(m().Create_Logical_Data(), 6);
-    for (const ConstData& r : m().records()) EXPECT_EQ(r.L_PathNo, -1) << layout();
+    for (const model::ConstData& r : m().records()) EXPECT_EQ(r.L_PathNo, -1) << layout();
 }
 
 TEST_F(ModelTest, ControllerOnlyModeGivesTheControllerItsPlaceBack)

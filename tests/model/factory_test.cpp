@@ -27,29 +27,29 @@ class FactoryRows : public ModelTest, public ::testing::WithParamInterface<Facto
 TEST_P(FactoryRows, ClassOfTheCode)
 {
     const FactoryCase& c = GetParam();
-    const std::unique_ptr<CConstCtrl_Base> model = CreateConstCtrl(c.code);
+    const std::unique_ptr<model::CConstCtrl_Base> model = CreateConstCtrl(c.code);
     ASSERT_TRUE(model);
-    const CConstCtrl_Base& object = *model;
+    const model::CConstCtrl_Base& object = *model;
     EXPECT_EQ(typeid(object), *c.type) << "code " << c.code;
     EXPECT_EQ(model->GetPathCount(), c.paths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, FactoryRows, ::testing::Values(
-    FactoryCase{0, &typeid(CConstCtrl_TAVELXS), 1}, FactoryCase{1, &typeid(CConstCtrl_TAVELXS), 1},
-    FactoryCase{2, &typeid(CConstCtrl_TAVELS), 2}, FactoryCase{3, &typeid(CConstCtrl_TAVELS), 2},
-    FactoryCase{4, &typeid(CConstCtrl_KORIN), 4}, FactoryCase{5, &typeid(CConstCtrl_TAVELMH), 4},
-    FactoryCase{6, &typeid(CConstCtrl_LUMIS), 4},
-    FactoryCase{7, &typeid(CConstCtrl_PARVOS_S0), 1}, FactoryCase{8, &typeid(CConstCtrl_PARVOS_S0), 1},
-    FactoryCase{9, &typeid(CConstCtrl_PARVOS_S1), 1}, FactoryCase{10, &typeid(CConstCtrl_PARVOS_S1), 1},
-    FactoryCase{11, &typeid(CConstCtrl_PARVOM_M2), 2}, FactoryCase{12, &typeid(CConstCtrl_PARVOM_M3), 2},
-    FactoryCase{13, &typeid(CConstCtrl_PARVOH_H), 8}, FactoryCase{14, &typeid(CConstCtrl_SORNAH_H), 8},
-    FactoryCase{15, &typeid(CConstCtrl_SORNAM_M3), 4},
-    FactoryCase{16, &typeid(CConstCtrl_SORNAS_S2), 1}, FactoryCase{17, &typeid(CConstCtrl_SORNAS_S2), 1},
-    FactoryCase{18, &typeid(CConstCtrl_SORNAS_S1), 1}, FactoryCase{19, &typeid(CConstCtrl_SORNAS_S1), 1},
-    FactoryCase{20, &typeid(CConstCtrl_SORNAS_S0), 1}, FactoryCase{21, &typeid(CConstCtrl_SORNAS_S0), 1},
-    FactoryCase{22, &typeid(CConstCtrl_SORNAS_XS), 1}, FactoryCase{23, &typeid(CConstCtrl_SORNAS_XS), 1},
-    FactoryCase{-1, &typeid(CConstCtrl_KORIN), 4}, FactoryCase{24, &typeid(CConstCtrl_KORIN), 4},
-    FactoryCase{0x100, &typeid(CConstCtrl_KORIN), 4}));
+    FactoryCase{0, &typeid(model::CConstCtrl_TAVELXS), 1}, FactoryCase{1, &typeid(model::CConstCtrl_TAVELXS), 1},
+    FactoryCase{2, &typeid(model::CConstCtrl_TAVELS), 2}, FactoryCase{3, &typeid(model::CConstCtrl_TAVELS), 2},
+    FactoryCase{4, &typeid(model::CConstCtrl_KORIN), 4}, FactoryCase{5, &typeid(model::CConstCtrl_TAVELMH), 4},
+    FactoryCase{6, &typeid(model::CConstCtrl_LUMIS), 4},
+    FactoryCase{7, &typeid(model::CConstCtrl_PARVOS_S0), 1}, FactoryCase{8, &typeid(model::CConstCtrl_PARVOS_S0), 1},
+    FactoryCase{9, &typeid(model::CConstCtrl_PARVOS_S1), 1}, FactoryCase{10, &typeid(model::CConstCtrl_PARVOS_S1), 1},
+    FactoryCase{11, &typeid(model::CConstCtrl_PARVOM_M2), 2}, FactoryCase{12, &typeid(model::CConstCtrl_PARVOM_M3), 2},
+    FactoryCase{13, &typeid(model::CConstCtrl_PARVOH_H), 8}, FactoryCase{14, &typeid(model::CConstCtrl_SORNAH_H), 8},
+    FactoryCase{15, &typeid(model::CConstCtrl_SORNAM_M3), 4},
+    FactoryCase{16, &typeid(model::CConstCtrl_SORNAS_S2), 1}, FactoryCase{17, &typeid(model::CConstCtrl_SORNAS_S2), 1},
+    FactoryCase{18, &typeid(model::CConstCtrl_SORNAS_S1), 1}, FactoryCase{19, &typeid(model::CConstCtrl_SORNAS_S1), 1},
+    FactoryCase{20, &typeid(model::CConstCtrl_SORNAS_S0), 1}, FactoryCase{21, &typeid(model::CConstCtrl_SORNAS_S0), 1},
+    FactoryCase{22, &typeid(model::CConstCtrl_SORNAS_XS), 1}, FactoryCase{23, &typeid(model::CConstCtrl_SORNAS_XS), 1},
+    FactoryCase{-1, &typeid(model::CConstCtrl_KORIN), 4}, FactoryCase{24, &typeid(model::CConstCtrl_KORIN), 4},
+    FactoryCase{0x100, &typeid(model::CConstCtrl_KORIN), 4}));
 
 // The second code of a pair is the 3.5-inch base unit: 12 slots, one more KVQ allowed.
 TEST_F(ModelTest, SecondCodeOfAPairIsTheThreePointFiveInchBaseUnit)

@@ -48,30 +48,30 @@ const Expected kRows[] = {
     {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
     {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
     {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
-    {22, F::SornaS, 14, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_XS), nullptr, 0, 0x410, {6027, 0}},
-    {23, F::SornaS, 14, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_XS), nullptr, 0, 0x411, {6028, 0}},
-    {20, F::SornaS, 13, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S0), nullptr, 0, 0x410, {6027, 0}},
-    {21, F::SornaS, 13, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S0), nullptr, 0, 0x411, {6028, 0}},
-    {18, F::SornaS, 12, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S1), nullptr, 0, 0x410, {6027, 0}},
-    {19, F::SornaS, 12, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S1), nullptr, 0, 0x411, {6028, 0}},
-    {16, F::SornaS, 11, 0, P::OnPath, &typeid(CConstCtrl_SORNAS_S2), nullptr, 0, 0x410, {6027, 0}},
-    {17, F::SornaS, 11, 1, P::OnPath, &typeid(CConstCtrl_SORNAS_S2), nullptr, 0, 0x411, {6028, 0}},
-    {15, F::SornaM, 10, kNone, P::OffPath, &typeid(CConstCtrl_SORNAM_M3), nullptr, 0, 0, {6031, 0}},
-    {14, F::SornaH, 9, kNone, P::OffPath, &typeid(CConstCtrl_SORNAH_H), nullptr, 0, 0, {6031, 0}},
-    {7, F::ParvoS, 4, 0, P::OnPath, &typeid(CConstCtrl_PARVOS_S0), nullptr, 0, 0x410, {6027, 0}},
-    {8, F::ParvoS, 4, 1, P::OnPath, &typeid(CConstCtrl_PARVOS_S0), nullptr, 0, 0x411, {6028, 0}},
-    {9, F::ParvoS, 5, 0, P::OnPath, &typeid(CConstCtrl_PARVOS_S1), nullptr, 0, 0x410, {6027, 0}},
-    {10, F::ParvoS, 5, 1, P::OnPath, &typeid(CConstCtrl_PARVOS_S1), nullptr, 0, 0x411, {6028, 0}},
-    {11, F::ParvoM, 6, kNone, P::OffPath, &typeid(CConstCtrl_PARVOM_M2), nullptr, 0, 0, {6031, 0}},
-    {12, F::ParvoM, 7, kNone, P::OffPath, &typeid(CConstCtrl_PARVOM_M3), nullptr, 0, 0, {6031, 0}},
-    {13, F::ParvoH, 8, kNone, P::OffPath, &typeid(CConstCtrl_PARVOH_H), nullptr, 0, 0, {6031, 0}},
-    {0, F::TavelXs, 0, 0, P::OnPath, &typeid(CConstCtrl_TAVELXS), nullptr, 4, 0x410, {6027, 0}},
-    {1, F::TavelXs, 0, 1, P::OnPath, &typeid(CConstCtrl_TAVELXS), nullptr, 4, 0x411, {6028, 0}},
-    {2, F::TavelS, 1, 0, P::OnPath, &typeid(CConstCtrl_TAVELS), nullptr, 4, 0x410, {6029, 0}},
-    {3, F::TavelS, 1, 1, P::OnPath, &typeid(CConstCtrl_TAVELS), nullptr, 4, 0x411, {6030, 0}},
-    {5, F::TavelMh, 2, kNone, P::OffPath, &typeid(CConstCtrl_TAVELMH), nullptr, 4, 0, {6032, 0}},
-    {4, F::Qz, 3, kNone, P::OffPath, &typeid(CConstCtrl_KORIN), nullptr, 0, 0, {6031, 0}},
-    {6, F::Qz, 3, kNone, P::OffPath, &typeid(CConstCtrl_LUMIS), nullptr, 0, 0x412, {6110, 6031}},
+    {22, F::SornaS, 14, 0, P::OnPath, &typeid(model::CConstCtrl_SORNAS_XS), nullptr, 0, 0x410, {6027, 0}},
+    {23, F::SornaS, 14, 1, P::OnPath, &typeid(model::CConstCtrl_SORNAS_XS), nullptr, 0, 0x411, {6028, 0}},
+    {20, F::SornaS, 13, 0, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S0), nullptr, 0, 0x410, {6027, 0}},
+    {21, F::SornaS, 13, 1, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S0), nullptr, 0, 0x411, {6028, 0}},
+    {18, F::SornaS, 12, 0, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S1), nullptr, 0, 0x410, {6027, 0}},
+    {19, F::SornaS, 12, 1, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S1), nullptr, 0, 0x411, {6028, 0}},
+    {16, F::SornaS, 11, 0, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S2), nullptr, 0, 0x410, {6027, 0}},
+    {17, F::SornaS, 11, 1, P::OnPath, &typeid(model::CConstCtrl_SORNAS_S2), nullptr, 0, 0x411, {6028, 0}},
+    {15, F::SornaM, 10, kNone, P::OffPath, &typeid(model::CConstCtrl_SORNAM_M3), nullptr, 0, 0, {6031, 0}},
+    {14, F::SornaH, 9, kNone, P::OffPath, &typeid(model::CConstCtrl_SORNAH_H), nullptr, 0, 0, {6031, 0}},
+    {7, F::ParvoS, 4, 0, P::OnPath, &typeid(model::CConstCtrl_PARVOS_S0), nullptr, 0, 0x410, {6027, 0}},
+    {8, F::ParvoS, 4, 1, P::OnPath, &typeid(model::CConstCtrl_PARVOS_S0), nullptr, 0, 0x411, {6028, 0}},
+    {9, F::ParvoS, 5, 0, P::OnPath, &typeid(model::CConstCtrl_PARVOS_S1), nullptr, 0, 0x410, {6027, 0}},
+    {10, F::ParvoS, 5, 1, P::OnPath, &typeid(model::CConstCtrl_PARVOS_S1), nullptr, 0, 0x411, {6028, 0}},
+    {11, F::ParvoM, 6, kNone, P::OffPath, &typeid(model::CConstCtrl_PARVOM_M2), nullptr, 0, 0, {6031, 0}},
+    {12, F::ParvoM, 7, kNone, P::OffPath, &typeid(model::CConstCtrl_PARVOM_M3), nullptr, 0, 0, {6031, 0}},
+    {13, F::ParvoH, 8, kNone, P::OffPath, &typeid(model::CConstCtrl_PARVOH_H), nullptr, 0, 0, {6031, 0}},
+    {0, F::TavelXs, 0, 0, P::OnPath, &typeid(model::CConstCtrl_TAVELXS), nullptr, 4, 0x410, {6027, 0}},
+    {1, F::TavelXs, 0, 1, P::OnPath, &typeid(model::CConstCtrl_TAVELXS), nullptr, 4, 0x411, {6028, 0}},
+    {2, F::TavelS, 1, 0, P::OnPath, &typeid(model::CConstCtrl_TAVELS), nullptr, 4, 0x410, {6029, 0}},
+    {3, F::TavelS, 1, 1, P::OnPath, &typeid(model::CConstCtrl_TAVELS), nullptr, 4, 0x411, {6030, 0}},
+    {5, F::TavelMh, 2, kNone, P::OffPath, &typeid(model::CConstCtrl_TAVELMH), nullptr, 4, 0, {6032, 0}},
+    {4, F::Qz, 3, kNone, P::OffPath, &typeid(model::CConstCtrl_KORIN), nullptr, 0, 0, {6031, 0}},
+    {6, F::Qz, 3, kNone, P::OffPath, &typeid(model::CConstCtrl_LUMIS), nullptr, 0, 0x412, {6110, 6031}},
 };
 
 std::string text(const char* s) { return s ? s : "(none)"; }
@@ -95,8 +95,8 @@ TEST(ModelCatalogue, RowsInListOrder)
         EXPECT_EQ(m.captionSuffixes, e.captionSuffixes);
         ASSERT_EQ(m.create != nullptr, e.type != nullptr);
         if (m.create) {
-            const std::unique_ptr<CConstCtrl_Base> made = m.create();
-            const CConstCtrl_Base& object = *made;
+            const std::unique_ptr<model::CConstCtrl_Base> made = m.create();
+            const model::CConstCtrl_Base& object = *made;
             EXPECT_EQ(typeid(object), *e.type);
         }
     }
@@ -133,12 +133,12 @@ TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
     for (const model::ModelEntry& m : model::modelCatalogue()) {
         if (!m.create) continue;
         SCOPED_TRACE("code " + std::to_string(m.code));
-        const std::unique_ptr<CConstCtrl_Base> made = CreateConstCtrl(m.code);
+        const std::unique_ptr<model::CConstCtrl_Base> made = CreateConstCtrl(m.code);
         made->Set_UnitNameSettings(CUnitNameSettings());
         made->AddRackDefault();
         made->Create_LP_Data_Default("SN1");
-        std::vector<ConstData> controllers;
-        for (const ConstData& rec : made->records())
+        std::vector<model::ConstData> controllers;
+        for (const model::ConstData& rec : made->records())
             for (int row = 0; row < model::kNoControllerRow; ++row)
                 if (rec.Kind == model_testkit::ctlName(row)) controllers.push_back(rec);
         ASSERT_EQ(controllers.size(), 1u) << model_testkit::render(*made, m.controllerRow);

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(SornaS, Counts, ::testing::Values(
 // the largest KVQ count that still fits 36 beside k KVF (or KVG) boxes.
 TEST_F(ModelTest, SornaMWeightsLargeBoxesOnePointEight)
 {
-    auto& sm = dynamic_cast<CConstCtrl_SORNAM&>(use(15));
+    auto& sm = dynamic_cast<model::CConstCtrl_SORNAM&>(use(15));
     struct Weight { int large, weight; };
     for (const Weight w : {Weight{1, 2}, {5, 9}, {6, 11}, {10, 18}, {19, 35}, {20, 36}}) {
         const int room = 36 - w.weight;

@@ -201,7 +201,7 @@ TEST_F(ModelTest, SornaHNeverPutsTwoRecordsOnOnePlace)
     build("CTL - 0,0; KVQ - 0,1; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ - 0,2; KVQ - 0,3");
     EXPECT_EQ(m().Create_Logical_Data(), 0);
     std::set<std::pair<int, int>> places;
-    for (const ConstData& r : m().records())
+    for (const model::ConstData& r : m().records())
         EXPECT_TRUE(places.insert({r.L_PathNo, r.L_Height}).second) << layout();
 }
 
@@ -243,7 +243,7 @@ TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
         use(c.code, {.defaults = false});
         m().Create_LP_Data_Default("");
         EXPECT_EQ(describe(), c.expected) << c.code;
-        if (auto* sorna = dynamic_cast<CConstCtrl_SORNAH*>(&m())) {
+        if (auto* sorna = dynamic_cast<model::CConstCtrl_SORNAH*>(&m())) {
             EXPECT_EQ(sorna->GetDefaultKindName(), model_testkit::boxName(BOX_KVE));
         }
     }

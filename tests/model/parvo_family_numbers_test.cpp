@@ -126,7 +126,7 @@ TEST_F(ModelTest, OptionSwitches)
             OptionValue[OPTION_DKB] = c.value;
             EXPECT_EQ(m().Get_Option_DKB(), code == 13 || code == 14 ? c.on : 0) << code << ' ' << c.value;
         }
-        auto& xs = dynamic_cast<CConstCtrl_SORNAS_XS&>(use(22));
+        auto& xs = dynamic_cast<model::CConstCtrl_SORNAS_XS&>(use(22));
         OptionValue[OPTION_C1DBEXT] = c.value;
         EXPECT_EQ(xs.Get_Option_C1DBEXT(), c.on) << c.value;
     }
@@ -151,7 +151,7 @@ TEST_F(ModelTest, BackupKeepsTheControllerOnce)
     for (int code : {13, 7}) {
         use(code, {.defaults = false});
         m().Create_LP_Data_Default("S");
-        std::vector<ConstData> backup;
+        std::vector<model::ConstData> backup;
         EXPECT_EQ(m().Backup_ConstData(backup, 0), 0);
         EXPECT_EQ(backup.size(), m().records().size()) << code;
         EXPECT_EQ(backup.front().Kind, model_testkit::ctlName(row())) << code;

@@ -122,7 +122,7 @@ TEST_F(MhTest, DefaultDriveBoxIsTheFirstShownKindOfTheModel)
     };
     for (const Case& c : cases) {
         model_testkit::loadNames({c.hidden});
-        CConstCtrl_TAVELMH fresh;
+        model::CConstCtrl_TAVELMH fresh;
         fresh.AddRackDefault();
         fresh.Create_LP_Data_Default("S");
         EXPECT_EQ(model_testkit::describe(fresh, kRow, true), c.expected);
@@ -133,7 +133,7 @@ TEST_F(MhTest, DefaultDriveBoxIsTheFirstShownKindOfTheModel)
     // file passes the checks that way): only the controller.
     model_testkit::loadNames();
     for (int row : {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD, BOX_KVE}) BoxDispName[row] = "off";
-    CConstCtrl_TAVELMH fresh;
+    model::CConstCtrl_TAVELMH fresh;
     fresh.Create_LP_Data_Default("S");
     EXPECT_EQ(model_testkit::describe(fresh, kRow, true), "CTL c 0,0 sn=S");
     model_testkit::loadNames();

@@ -86,7 +86,7 @@ TEST_F(MhTest, ControllerSerialNumberAndBackup)
     EXPECT_EQ(m.Get_BaseUnit_SerialNo(), "B");
     build("KVQ 0,0 0,1; CTL c 0,0 sn=C");
     EXPECT_EQ(m.Get_BaseUnit_SerialNo(), "C");
-    std::vector<ConstData> backup;
+    std::vector<model::ConstData> backup;
     m.Backup_BaseUnit(backup);
     ASSERT_EQ(backup.size(), 1u);
     EXPECT_EQ(backup[0].SerialNo, "C");

@@ -42,7 +42,7 @@ protected:
 
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
-    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
     std::unique_ptr<ConfigFrame> view_;
 };
 

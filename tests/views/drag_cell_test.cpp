@@ -90,7 +90,7 @@ protected:
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
     FakeEditor editor_;
-    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
     std::unique_ptr<ConfigFrame> logical_, physical_;
     std::unique_ptr<views::ViewCells> logicalCells_, physicalCells_;
 };
@@ -186,7 +186,7 @@ TEST_F(CellTest, ClickOnTheOtherSideAsksAndSwitches)
         ASSERT_EQ(host_.shown.size(), 1u);
         EXPECT_EQ(host_.shown[0].helpId, c.question);
         EXPECT_EQ(editor_.mode, c.newMode);
-        const ConstData& r = model_->records().at(0);
+        const model::ConstData& r = model_->records().at(0);
         EXPECT_EQ(r.HasPhysicalPlace(), c.physicalKept);
         EXPECT_EQ(r.HasLogicalPlace(), c.logicalKept);
         if (c.newMode != c.mode) {

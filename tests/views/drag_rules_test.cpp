@@ -55,7 +55,7 @@ protected:
             const std::size_t end = std::min(places.find(' ', i), places.size());
             const std::string p = places.substr(i, end - i);
             const int x = std::stoi(p.substr(1)), h = std::stoi(p.substr(p.find(',') + 1));
-            ConstData r;
+            model::ConstData r;
             (p[0] == 'P' ? r.P_RackNo : r.L_PathNo) = x;
             (p[0] == 'P' ? r.P_Height : r.L_Height) = h;
             const bool found = p[0] == 'P' ? model_->Get_Physical_Data(r) : model_->Get_Logical_Data(r);
@@ -68,7 +68,7 @@ protected:
     int code_ = 0;
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
-    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
     std::unique_ptr<views::DragRules> rules_;
     int refreshes_ = 0;
 };
@@ -150,7 +150,7 @@ TEST_F(RuleTest, QzPairKeepsBothUnitNumbersWhenMoved)
 {
     open(4, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #02");
     ASSERT_EQ(rules_->DragAndDrop(5003, 5030), 0);
-    ConstData r;
+    model::ConstData r;
     r.P_RackNo = 1;
     r.P_Height = 9;
     ASSERT_TRUE(model_->Get_Physical_Data(r));
@@ -172,7 +172,7 @@ TEST_F(RuleTest, EmptyControllerPlaceReadsAsTheController)
     };
     for (const Case& c : cases) {
         open(c.code, "");
-        ConstData r;
+        model::ConstData r;
         rules_->SelectGetData(r, c.id);
         EXPECT_EQ(r.Kind, c.kind) << c.code << " " << c.id;
     }

@@ -48,7 +48,7 @@ protected:
 
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
-    std::unique_ptr<CConstCtrl_Base> model_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
     std::unique_ptr<CSelectDriveDlg> dlg_;
 };
 
@@ -110,7 +110,7 @@ TEST_P(DriveDialogOk, WritesOrRefuses)
     } else {
         EXPECT_TRUE(host_.shown.empty());
     }
-    ConstData r;
+    model::ConstData r;
     (c.physical ? r.P_RackNo : r.L_PathNo) = c.x;
     (c.physical ? r.P_Height : r.L_Height) = c.h;
     const bool found = c.physical ? model_->Get_Physical_Data(r) : model_->Get_Logical_Data(r);

@@ -19,7 +19,7 @@ namespace {
 using platform::RecordingSurface;
 
 // A model whose counts tell their arguments apart.
-class CountingModel : public CConstCtrl_KORIN {
+class CountingModel : public model::CConstCtrl_KORIN {
 public:
     int GetENC_CableNum(int path) override { return 10 + path; }
     int GetENC_CableNum_CTL(int route) override { return 30 + route; }

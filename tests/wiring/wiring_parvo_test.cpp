@@ -63,7 +63,7 @@ protected:
         return c ? c->rect : Rect{-1, -1, -1, -1};
     }
 
-    CConstCtrl_KORIN model;
+    model::CConstCtrl_KORIN model;
     std::unique_ptr<wiring::CWiringQZDlg> view;
     std::vector<std::string> ops;
 };

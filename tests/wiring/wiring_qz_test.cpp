@@ -67,7 +67,7 @@ protected:
         return c ? c->text : "<no cell>";
     }
 
-    CConstCtrl_KORIN model;
+    model::CConstCtrl_KORIN model;
     Clicks clicks;
     std::unique_ptr<CWiringQZDlg> view;
     std::vector<std::string> ops;

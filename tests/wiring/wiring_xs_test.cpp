@@ -45,7 +45,7 @@ protected:
         ops = canvas.ops();
     }
 
-    CConstCtrl_TAVELXS model;
+    model::CConstCtrl_TAVELXS model;
     Clicks clicks;
     std::unique_ptr<CWiringXSDlg> view;
     std::vector<std::string> ops;

@@ -14,7 +14,7 @@ void ModelTest::TearDown()
     OptionValue[OPTION_C1DBEXT] = "off";
 }
 
-CConstCtrl_Base& ModelTest::use(int code, ModelSetup setup)
+model::CConstCtrl_Base& ModelTest::use(int code, ModelSetup setup)
 {
     // A code no class of NELK serves gets the fallback model, drawn with its row.
     const model::ModelEntry* entry = model::findModel(code);
@@ -23,7 +23,7 @@ CConstCtrl_Base& ModelTest::use(int code, ModelSetup setup)
     return *m_;
 }
 
-void ModelTest::setUp(std::unique_ptr<CConstCtrl_Base> made, int ctlRow, ModelSetup setup)
+void ModelTest::setUp(std::unique_ptr<model::CConstCtrl_Base> made, int ctlRow, ModelSetup setup)
 {
     if (!made) throw std::invalid_argument("no model object");
     m_ = std::move(made);

@@ -34,7 +34,7 @@ protected:
     void TearDown() override;
 
     // A fresh model of the code with its default racks (and configuration).
-    CConstCtrl_Base& use(int code, ModelSetup setup = {});
+    model::CConstCtrl_Base& use(int code, ModelSetup setup = {});
     // The same for a model made by hand, drawn with the controller of ctlRow.
     template <class Model>
     Model& adopt(std::unique_ptr<Model> made, int ctlRow, ModelSetup setup = {})
@@ -44,18 +44,18 @@ protected:
         return model;
     }
 
-    CConstCtrl_Base& m() { return *m_; }
+    model::CConstCtrl_Base& m() { return *m_; }
     void build(std::string_view d) { model_testkit::build(*m_, d, row_); }
     void racks(const std::vector<int>& sizes) { model_testkit::setRacks(*m_, sizes); }
     std::string describe(bool ids = false) const { return model_testkit::describe(*m_, row_, ids); }
     std::string layout() { return model_testkit::render(*m_, row_); }
-    ConstData rec(std::string_view d) const { return model_testkit::rec(d, row_); }
+    model::ConstData rec(std::string_view d) const { return model_testkit::rec(d, row_); }
     int row() const { return row_; }
 
 private:
-    void setUp(std::unique_ptr<CConstCtrl_Base> made, int ctlRow, ModelSetup setup);
+    void setUp(std::unique_ptr<model::CConstCtrl_Base> made, int ctlRow, ModelSetup setup);
 
-    std::unique_ptr<CConstCtrl_Base> m_;
+    std::unique_ptr<model::CConstCtrl_Base> m_;
     int row_ = 0;
 };
 
@@ -70,6 +70,6 @@ protected:
     Model& m;
 };
 
-using MhTest = ModelOfCodeTest<CConstCtrl_TAVELMH, 5>;
+using MhTest = ModelOfCodeTest<model::CConstCtrl_TAVELMH, 5>;
 
 } // namespace model_test

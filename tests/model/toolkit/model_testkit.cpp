@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "model/app_settings.h"
+#include "plugin/abi/plugin_abi.h"
 #include "model/settings.h"
 
 namespace model_testkit {
@@ -99,7 +99,7 @@ std::vector<std::string> splitRecords(std::string_view text)
     return out;
 }
 
-std::string cellText(const ConstData& r, int ctlRow)
+std::string cellText(const model::ConstData& r, int ctlRow)
 {
     std::string s = internalKind(r.Kind, ctlRow);
     if (!r.KvcHalf.empty()) s += '.' + r.KvcHalf;
@@ -133,12 +133,12 @@ void loadNames(const NameOptions& options)
 std::string boxName(int boxRow) { return BoxDispName[boxRow]; }
 std::string ctlName(int ctlRow) { return CtlDispName[ctlRow]; }
 
-ConstData rec(std::string_view description, int ctlRow)
+model::ConstData rec(std::string_view description, int ctlRow)
 {
     std::istringstream in{std::string(description)};
     std::string kind, logical, physical, token;
     if (!(in >> kind >> logical >> physical)) throw std::invalid_argument("short record: " + std::string(description));
-    ConstData r;
+    model::ConstData r;
     const auto dot = kind.find('.');
     if (dot != std::string::npos) {
         r.KvcHalf = kind.substr(dot + 1);
@@ -158,14 +158,14 @@ ConstData rec(std::string_view description, int ctlRow)
     return r;
 }
 
-void build(CConstCtrl_Base& model, std::string_view description, int ctlRow)
+void build(model::CConstCtrl_Base& model, std::string_view description, int ctlRow)
 {
     model.Delete_Logical_Data();
     model.Delete_Physical_Data();
     for (const std::string& one : splitRecords(description)) model.Set_P_Data_KVC_Array(rec(one, ctlRow));
 }
 
-void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes)
+void setRacks(model::CConstCtrl_Base& model, const std::vector<int>& sizes)
 {
     while (model.GetRackCount() > 0) model.DeleteRack(model.racks().front().RackNo);
     int number = 0;
@@ -173,10 +173,10 @@ void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes)
         if (model.AddRack(number++, size) != 0) throw std::invalid_argument("model refused a rack");
 }
 
-std::string describe(const CConstCtrl_Base& model, int ctlRow, bool withIds)
+std::string describe(const model::CConstCtrl_Base& model, int ctlRow, bool withIds)
 {
     std::string out;
-    for (const ConstData& r : model.records()) {
+    for (const model::ConstData& r : model.records()) {
         if (!out.empty()) out += "; ";
         out += internalKind(r.Kind, ctlRow);
         if (!r.KvcHalf.empty()) out += '.' + r.KvcHalf;
@@ -187,19 +187,19 @@ std::string describe(const CConstCtrl_Base& model, int ctlRow, bool withIds)
     return out;
 }
 
-std::string renderLogical(CConstCtrl_Base& model, int ctlRow)
+std::string renderLogical(model::CConstCtrl_Base& model, int ctlRow)
 {
     const int paths = std::max(model.GetPathCount(), 1);
     const auto& records = model.records();
     int top = -1;
-    for (const ConstData& r : records)
+    for (const model::ConstData& r : records)
         if (r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0) top = std::max(top, r.L_Height);
     std::string out = "logical\n";
     for (int h = std::min(top, model::kMaxHeight); h >= 0; --h) {
         std::string line = (h < 10 ? "  h0" : "  h") + std::to_string(h) + " |";
         for (int p = 0; p < paths; ++p) {
             std::string cell;
-            for (const ConstData& r : records)
+            for (const model::ConstData& r : records)
                 if (r.AtLogical(p, h)) cell += (cell.empty() ? "" : "+") + cellText(r, ctlRow);
             line += ' ' + padded(cell.empty() ? "." : cell, 10);
         }
@@ -207,7 +207,7 @@ std::string renderLogical(CConstCtrl_Base& model, int ctlRow)
         out += line + '\n';
     }
     std::string off, unplaced;
-    for (const ConstData& r : records) {
+    for (const model::ConstData& r : records) {
         if (r.AtLogical(model::kOffPath, model::kOffPath)) off += ' ' + cellText(r, ctlRow);
         else if (!(r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0 && r.L_Height <= model::kMaxHeight))
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.L_PathNo, r.L_Height);
@@ -217,24 +217,24 @@ std::string renderLogical(CConstCtrl_Base& model, int ctlRow)
     return out;
 }
 
-std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow)
+std::string renderPhysical(const model::CConstCtrl_Base& model, int ctlRow)
 {
     const auto& records = model.records();
     std::string out = "physical\n";
-    for (const RackData& rack : model.racks()) {
+    for (const model::RackData& rack : model.racks()) {
         std::string line = "  r" + std::to_string(rack.RackNo) + ' ' + std::to_string(rack.UnitSize) + "U |";
         for (int pos = 0; pos < model::kPositions; ++pos) {
             std::string cell;
-            for (const ConstData& r : records)
+            for (const model::ConstData& r : records)
                 if (r.AtPhysical(rack.RackNo, pos)) cell += (cell.empty() ? "" : "+") + cellText(r, ctlRow);
             if (!cell.empty()) line += ' ' + std::to_string(pos) + ':' + cell;
         }
         out += line + '\n';
     }
     std::string unplaced;
-    for (const ConstData& r : records) {
+    for (const model::ConstData& r : records) {
         const bool inRack = std::any_of(model.racks().begin(), model.racks().end(),
-                                        [&](const RackData& k) { return k.RackNo == r.P_RackNo; });
+                                        [&](const model::RackData& k) { return k.RackNo == r.P_RackNo; });
         if (!inRack || r.P_Height < 0 || r.P_Height > model::kMaxHeight)
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.P_RackNo, r.P_Height);
     }
@@ -242,7 +242,7 @@ std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow)
     return out;
 }
 
-std::string render(CConstCtrl_Base& model, int ctlRow)
+std::string render(model::CConstCtrl_Base& model, int ctlRow)
 {
     return renderLogical(model, ctlRow) + renderPhysical(model, ctlRow);
 }

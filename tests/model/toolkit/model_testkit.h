@@ -34,22 +34,22 @@ std::string boxName(int boxRow);
 std::string ctlName(int ctlRow);
 
 // One record of the description.
-ConstData rec(std::string_view description, int ctlRow);
+model::ConstData rec(std::string_view description, int ctlRow);
 // Replaces the model's records by those described, in that order.
-void build(CConstCtrl_Base& model, std::string_view description, int ctlRow);
+void build(model::CConstCtrl_Base& model, std::string_view description, int ctlRow);
 // Replaces the racks by racks 0.. of the given sizes (through AddRack).
-void setRacks(CConstCtrl_Base& model, const std::vector<int>& sizes);
+void setRacks(model::CConstCtrl_Base& model, const std::vector<int>& sizes);
 
 // The records in list order, in the description format (without unit numbers
 // and serials unless asked).
-std::string describe(const CConstCtrl_Base& model, int ctlRow, bool withIds = false);
+std::string describe(const model::CConstCtrl_Base& model, int ctlRow, bool withIds = false);
 
 // Logical side: one line per height, top down, one column per path; then the
 // controller off the paths and records without a logical place. Physical side:
 // one line per rack, its positions and what stands there.
-std::string renderLogical(CConstCtrl_Base& model, int ctlRow);
-std::string renderPhysical(const CConstCtrl_Base& model, int ctlRow);
-std::string render(CConstCtrl_Base& model, int ctlRow);
+std::string renderLogical(model::CConstCtrl_Base& model, int ctlRow);
+std::string renderPhysical(const model::CConstCtrl_Base& model, int ctlRow);
+std::string render(model::CConstCtrl_Base& model, int ctlRow);
 
 // "; KIND p,h -" for count boxes of one kind on one path, heights upward.
 std::string column(const char* kind, int path, int count, int firstHeight = 0);
