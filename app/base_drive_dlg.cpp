@@ -3,8 +3,8 @@
 #include <exception>
 #include <vector>
 
-#include "app/result_message.h"
 #include "app/edit_number.h"
+#include "app/result_message.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
@@ -38,7 +38,10 @@ const KindSet& kindSet(int set)
     return set >= 0 && set < static_cast<int>(std::size(kSets)) ? kSets[set] : kAll;
 }
 
-bool isOff(int row) { return BoxDispName[row] == "off"; }
+bool isOff(int row)
+{
+    return BoxDispName[row] == "off";
+}
 
 bool sameRecord(const model::ConstData& a, const model::ConstData& b)
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace editor {
 // Puts backed-up records back: by logical place in edit modes 0 and 1, else by

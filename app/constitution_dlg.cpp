@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <cstring>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -40,15 +40,24 @@ constexpr int kCloseQuestion = 6504;
 constexpr int kClearQuestion = 6503;
 constexpr int kOverwriteQuestion = 6506;
 constexpr int kDeleteRackQuestion = 6505; // %d: the rack count
-constexpr int kSizeTooLarge = 26;      // result codes shown for a refused rack size
+constexpr int kSizeTooLarge = 26;         // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
-bool in(int v, int first, int last) { return v >= first && v <= last; }
+bool in(int v, int first, int last)
+{
+    return v >= first && v <= last;
+}
 
-bool isOff(int boxRow) { return BoxDispName[boxRow] == "off"; }
+bool isOff(int boxRow)
+{
+    return BoxDispName[boxRow] == "off";
+}
 
 // Codes whose rack count changes with the rack buttons.
-bool hasRackButtons(int code) { return in(code, 4, 6) || in(code, 11, 15); }
+bool hasRackButtons(int code)
+{
+    return in(code, 4, 6) || in(code, 11, 15);
+}
 
 } // namespace
 
@@ -103,9 +112,12 @@ void CConstitutionDlg::presetSlotCounters()
     }
     int slots = 0, path = 0;
     switch (m_Model) {
-    case 0: case 2: slots = 24; break;
-    case 1: case 3: slots = 12; break;
-    case 5: case 6: slots = 24; break;
+    case 0:
+    case 2: slots = 24; break;
+    case 1:
+    case 3: slots = 12; break;
+    case 5:
+    case 6: slots = 24; break;
     default: return;
     }
     if (m_Model == 2 || m_Model == 3) path = 1;
@@ -206,11 +218,13 @@ editor::SlotDisplay CConstitutionDlg::Get_Array_Slot_Disp() const
         const int* U = m.PathUsable;
         const int* O = m.PathOver;
         switch (m_Model) {
-        case 0: case 1:
+        case 0:
+        case 1:
             usable = m.ArraySlotTotal;
             over = O[0];
             break;
-        case 2: case 3:
+        case 2:
+        case 3:
             usable = m.ArraySlotTotal;
             if (X[0] == 0 && X[1] == 0) {
                 over = O[0] + O[1];
@@ -234,8 +248,7 @@ editor::SlotDisplay CConstitutionDlg::Get_Array_Slot_Disp() const
                 over += O[p];
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return {usable, over, usable + over};
@@ -530,7 +543,8 @@ void CConstitutionDlg::markHandOver()
     const bool mh10 = m_Model == 5 && tenRackMhView();
     if (m_Model != 5 || mh10) m_PhysiView->m_ArrayOverId = c.m_Marks.array().PhysiCellId;
     if (mh10 || m_Model == 6)
-        for (int p = 0; p < views::ConfigView::kPaths; ++p) m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
+        for (int p = 0; p < views::ConfigView::kPaths; ++p)
+            m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
     if (in(m_Model, 2, 3) || mh10) m_PhysiView->m_BlueId = c.m_Marks.HalfAPhysiCellId;
     // The logical view took its marks from the model when it was filled.
     views::ConfigView& l = *m_LogiView;
@@ -871,8 +885,7 @@ void CConstitutionDlg::OnBnClickedWiring()
                 if (in(m_Model, 0, 1)) c.Set_SD_Control(m_Dual);
                 markHandOver();
                 SetSelectColor(0, 0);
-                editor::WiringRequest request{in(m_Model, 13, 14), m_Language, m_Model, m_DKB, &c,
-                                              m_UnitNameSettings};
+                editor::WiringRequest request{in(m_Model, 13, 14), m_Language, m_Model, m_DKB, &c, m_UnitNameSettings};
                 if (!m_RunWiring || m_RunWiring(request) == -1) ErrorMassage(99);
             }
         }

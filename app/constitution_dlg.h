@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
 #include "platform/core/message_host.h"
+#include "plugin/abi/plugin_abi.h"
 #include "views/config_view.h"
 #include "views/editor_link.h"
 #include "views/view_class.h"
@@ -22,7 +22,7 @@ namespace editor {
 // What the editor's controls show for its model, decided once the model exists.
 struct Setup {
     std::string caption;
-    int warningId = 0;          // text of the mounting-rule warning; 0: hidden
+    int warningId = 0; // text of the mounting-rule warning; 0: hidden
     std::string warning;
     bool slotCountsShown = false; // the array drive-slot statics
     bool dualShown = false;
@@ -41,7 +41,7 @@ using DialogRunner = std::function<int(Dialog&)>;
 
 // What the cable-figure command hands to the wiring dialog it opens.
 struct WiringRequest {
-    bool eightPath;   // the 8-path dialog (codes 13 and 14), else the four-path one
+    bool eightPath; // the 8-path dialog (codes 13 and 14), else the four-path one
     int language;
     int modelCode;
     int dkb;

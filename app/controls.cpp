@@ -17,21 +17,16 @@ int CCustomButton::NextFocus(const std::vector<TabStop>& stops, std::size_t self
     default: return 0;
     }
     const std::size_t n = stops.size();
-    if (n == 0 || self >= n)
-        return 0;
+    if (n == 0 || self >= n) return 0;
     const std::size_t target = forward ? (self + 1) % n : (self + n - 1) % n;
-    if (!stops[target].radio)
-        return stops[target].id;
+    if (!stops[target].radio) return stops[target].id;
     // Walk the target's group from the target on, wrapping inside the group.
     std::size_t first = target;
-    while (!stops[first].groupStart && first > 0 && stops[first - 1].radio)
-        --first;
+    while (!stops[first].groupStart && first > 0 && stops[first - 1].radio) --first;
     std::size_t last = target;
-    while (last + 1 < n && stops[last + 1].radio && !stops[last + 1].groupStart)
-        ++last;
+    while (last + 1 < n && stops[last + 1].radio && !stops[last + 1].groupStart) ++last;
     for (std::size_t k = 0, i = target; k <= last - first; ++k) {
-        if (stops[i].checked)
-            return stops[i].id;
+        if (stops[i].checked) return stops[i].id;
         i = i == last ? first : i + 1;
     }
     return stops[target].id;
@@ -39,19 +34,14 @@ int CCustomButton::NextFocus(const std::vector<TabStop>& stops, std::size_t self
 
 void CCustomButton::SetCheck(int state, Canvas& canvas, Rect client)
 {
-    if (state == m_CheckState)
-        return;
+    if (state == m_CheckState) return;
     m_CheckState = state;
     DrawCheckState(canvas, client);
 }
 
-void CCustomButton::DrawCheckState(Canvas&, Rect)
-{
-}
+void CCustomButton::DrawCheckState(Canvas&, Rect) {}
 
-CPushButton::CPushButton() : CColorTool({64, 64, 64}, {200, 200, 200}, {160, 160, 160})
-{
-}
+CPushButton::CPushButton() : CColorTool({64, 64, 64}, {200, 200, 200}, {160, 160, 160}) {}
 
 void CPushButton::DrawItem(Canvas& c, Rect r, const std::string& text, ItemState state)
 {
@@ -123,23 +113,19 @@ void CLanguageTool::LoadLangString(std::string& target, unsigned n) const
 
 bool CLanguageTool::SetItemText(int id, unsigned n, bool takeFocus)
 {
-    if (!m_Owner.hasControl(id))
-        return false;
+    if (!m_Owner.hasControl(id)) return false;
     m_Owner.setFont(id, m_Font);
     std::string text;
     LoadLangString(text, n);
-    if (text.empty())
-        text = m_Texts.load(n);
+    if (text.empty()) text = m_Texts.load(n);
     m_Owner.setText(id, text);
-    if (takeFocus)
-        m_Owner.setFocus(id);
+    if (takeFocus) m_Owner.setFocus(id);
     return true;
 }
 
 bool CLanguageTool::SetItemFont(int id)
 {
-    if (!m_Owner.hasControl(id))
-        return false;
+    if (!m_Owner.hasControl(id)) return false;
     m_Owner.setFont(id, m_Font);
     return true;
 }

@@ -15,15 +15,16 @@
 class TextSource {
 public:
     virtual ~TextSource() = default;
-    virtual int language() const = 0;                 // 0 Japanese, 1 English
-    virtual std::string load(unsigned id) const = 0;  // empty when missing
+    virtual int language() const = 0;                // 0 Japanese, 1 English
+    virtual std::string load(unsigned id) const = 0; // empty when missing
 };
 
 // The three colours of a custom button.
 class CColorTool {
 public:
     CColorTool(platform::Rgb face, platform::Rgb text, platform::Rgb accent)
-        : m_Face(face), m_Text(text), m_Accent(accent) {}
+        : m_Face(face), m_Text(text), m_Accent(accent)
+    {}
     virtual ~CColorTool() = default;
 
     platform::Rgb m_Face;

@@ -5,8 +5,7 @@
 
 class CLanguageSelectDlg {
 public:
-    enum : int { IDD = 768, IDC_TITLE = 784, IDC_VERSION = 785, IDC_ENGLISH = 800, IDC_JAPANESE = 801,
-                 IDC_BAND = 816 };
+    enum : int { IDD = 768, IDC_TITLE = 784, IDC_VERSION = 785, IDC_ENGLISH = 800, IDC_JAPANESE = 801, IDC_BAND = 816 };
 
     explicit CLanguageSelectDlg(platform::DialogSurface& surface) : m_Surface(surface) {}
 

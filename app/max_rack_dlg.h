@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
+#include "plugin/abi/plugin_abi.h"
 
 class CMaxRackDlg {
 public:

@@ -36,8 +36,7 @@ namespace msgbox {
 
 unsigned withDefaultIcon(unsigned type)
 {
-    if ((type & iconMask) != 0)
-        return type;
+    if ((type & iconMask) != 0) return type;
     switch (type & buttonMask) {
     case 0:
     case 1: return type | 0x30;
@@ -54,11 +53,10 @@ unsigned diagnosticCode(unsigned helpId)
 
 std::string codeLine(unsigned c)
 {
-    if (c == 0)
-        return {};
+    if (c == 0) return {};
     char buf[40];
-    std::snprintf(buf, sizeof buf, " [%X.%X.%02X.%X.%03X]", c >> 28, (c >> 24) & 0xF, (c >> 16) & 0xFF,
-                  (c >> 12) & 0xF, c & 0xFFF);
+    std::snprintf(buf, sizeof buf, " [%X.%X.%02X.%X.%03X]", c >> 28, (c >> 24) & 0xF, (c >> 16) & 0xFF, (c >> 12) & 0xF,
+                  c & 0xFFF);
     return buf;
 }
 
@@ -75,9 +73,9 @@ StockIcon iconFor(unsigned type)
 std::vector<StandardButton> standardButtonsFor(unsigned type, int language)
 {
     const bool english = language == 1;
-    const std::string abort = english ? "Abort" : "\xE4\xB8\xAD\xE6\xAD\xA2";                 // 中止
-    const std::string retry = english ? "Retry" : "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C";   // 再試行
-    const std::string ignore = english ? "Ignore" : "\xE7\x84\xA1\xE8\xA6\x96";              // 無視
+    const std::string abort = english ? "Abort" : "\xE4\xB8\xAD\xE6\xAD\xA2";             // 中止
+    const std::string retry = english ? "Retry" : "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C"; // 再試行
+    const std::string ignore = english ? "Ignore" : "\xE7\x84\xA1\xE8\xA6\x96";           // 無視
     switch (type & buttonMask) {
     case 1: return {{1, ""}, {2, ""}};
     case 2: return {{3, abort}, {4, retry}, {5, ignore}};
@@ -88,11 +86,9 @@ std::vector<StandardButton> standardButtonsFor(unsigned type, int language)
     }
 }
 
-int route(BoxShowers& showers, const std::string& text, const std::string& caption, unsigned type,
-          unsigned helpId)
+int route(BoxShowers& showers, const std::string& text, const std::string& caption, unsigned type, unsigned helpId)
 {
-    if (!IsCustomMessageBox())
-        return showers.showStandard(text, caption, type, helpId & 0xFFFF);
+    if (!IsCustomMessageBox()) return showers.showStandard(text, caption, type, helpId & 0xFFFF);
     return showers.showOwn(text, caption, withDefaultIcon(type), diagnosticCode(helpId));
 }
 
@@ -100,8 +96,7 @@ int route(BoxShowers& showers, const std::string& text, const std::string& capti
 
 int measuredLineWidth(const std::string& line, const platform::TextMeasure& measure)
 {
-    if (line.empty())
-        return 0;
+    if (line.empty()) return 0;
     const auto chars = platform::utf8Characters(line);
     const std::string& last = chars.back();
     const int lastExtent = last == "." ? 2 : measure(last);
@@ -110,8 +105,7 @@ int measuredLineWidth(const std::string& line, const platform::TextMeasure& meas
 
 CMessageDlg::CMessageDlg(std::string text, std::string caption, unsigned type, unsigned code, int language)
     : m_Text(std::move(text)), m_Caption(std::move(caption)), m_Type(type), m_Code(code), m_Language(language)
-{
-}
+{}
 
 const DialogTemplate& CMessageDlg::Template()
 {
@@ -139,25 +133,23 @@ platform::FontSpec CMessageDlg::FontFor(int language)
 }
 
 int CMessageDlg::growthFor(const std::vector<std::string>& lines, int textHeight, int clientHeight,
-                          const std::function<int(const std::string&)>& lineHeightOf) const
+                           const std::function<int(const std::string&)>& lineHeightOf) const
 {
     int lineHeight = 0;
-    for (const auto& line : lines)
-        lineHeight = std::max(lineHeight, lineHeightOf(line));
-    if (lineHeight <= 0)
-        return 0;
+    for (const auto& line : lines) lineHeight = std::max(lineHeight, lineHeightOf(line));
+    if (lineHeight <= 0) return 0;
     const int held = std::max(1, textHeight / lineHeight);
     const int count = static_cast<int>(lines.size());
     int growth = count > held ? (count - held) * lineHeight : 0;
-    if (m_MostClientHeight > 0)
-        growth = std::min(growth, std::max(0, m_MostClientHeight - clientHeight));
+    if (m_MostClientHeight > 0) growth = std::min(growth, std::max(0, m_MostClientHeight - clientHeight));
     return growth;
 }
 
 void CMessageDlg::OnInitDialog(DialogSurface& s)
 {
     const platform::FontSpec font = FontFor(m_Language);
-    const std::string cancelText = m_Language == 1 ? "Cancel" : "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB";
+    const std::string cancelText =
+        m_Language == 1 ? "Cancel" : "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB";
 
     s.setFont(IDC_TEXT, font);
     s.setText(IDC_TEXT, m_Text);
@@ -168,19 +160,16 @@ void CMessageDlg::OnInitDialog(DialogSurface& s)
     const auto lines = platform::wrapText(m_Text, text.w, measure);
     m_Lines = static_cast<int>(lines.size());
     m_Widest = 0;
-    for (const auto& line : lines)
-        m_Widest = std::max(m_Widest, measuredLineWidth(line, measure));
+    for (const auto& line : lines) m_Widest = std::max(m_Widest, measuredLineWidth(line, measure));
     int d = 0;
     if (m_Widest < text.w) {
         d = m_Widest - text.w;
         text.w = m_Widest;
     }
-    if (m_Lines == 1)
-        text.y += 6;
+    if (m_Lines == 1) text.y += 6;
     const platform::Size client = s.clientSize();
-    m_Growth = growthFor(lines, text.h, client.h + 1, [&s](const std::string& line) {
-        return s.textExtent(IDC_TEXT, line.empty() ? " " : line).h;
-    });
+    m_Growth = growthFor(lines, text.h, client.h + 1,
+                         [&s](const std::string& line) { return s.textExtent(IDC_TEXT, line.empty() ? " " : line).h; });
     text.h += m_Growth;
     s.setRect(IDC_TEXT, text);
     s.setClientSize({client.w + d, client.h + 1 + m_Growth});

@@ -54,8 +54,7 @@ public:
 // The message-box operation: the standard box while the switch is off (with
 // the low 16 bits of the help value), else the own dialog with the type
 // defaults and the code.
-int route(BoxShowers& showers, const std::string& text, const std::string& caption, unsigned type,
-          unsigned helpId);
+int route(BoxShowers& showers, const std::string& text, const std::string& caption, unsigned type, unsigned helpId);
 
 } // namespace msgbox
 

@@ -17,7 +17,7 @@ inline constexpr int LOG_KIND_TGZ = model::kLogDumpArchive;
 inline constexpr int LOG_KIND_DMP = model::kLogSystemDump;
 inline constexpr int LOG_KIND_DAT = model::kLogSimpleTrace;
 inline constexpr int MODEL_SWITCH_BIT = 0x1000000; // a plug-in's result naming a model to open
-inline constexpr int MODEL_CODE_MASK = 0xFFFFFF;    // that model's code
+inline constexpr int MODEL_CODE_MASK = 0xFFFFFF;   // that model's code
 inline constexpr std::size_t MODEL_ROW_COUNT = model::kModelCount;
 
 // The 30 rows and the closing row, CtlRow 0 throughout.

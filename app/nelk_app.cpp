@@ -7,9 +7,7 @@
 #include <filesystem>
 
 CNELKApp::CNELKApp(Shell& shell, std::string programFolder, std::string appName, std::string lockFolder)
-    : m_Shell(shell),
-      m_pszHelpFilePath(std::move(programFolder)),
-      m_pszAppName(std::move(appName)),
+    : m_Shell(shell), m_pszHelpFilePath(std::move(programFolder)), m_pszAppName(std::move(appName)),
       m_Mutex(MutexName, std::move(lockFolder))
 {
     // Messages shown before the context is set come here too.
@@ -40,10 +38,8 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
     if (language < 0) {
         language = 1;
         const int r = m_Shell.RunLanguageDialog(language);
-        if (r == platform::button::Cancel)
-            return false;
-        if (r != platform::button::Ok)
-            ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop);
+        if (r == platform::button::Cancel) return false;
+        if (r != platform::button::Ok) ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop);
     }
     SetMessageContext(this, language);
     m_Settings.SetLanguage(language);

@@ -24,18 +24,14 @@ struct StandardBoxesWhileEditing {
 
 } // namespace
 
-CNELKDlg::CNELKDlg(platform::DialogSurface& surface, const TextSource& texts, CAppSettings* settings,
-                   Services services)
-    : CLanguageTool(surface, texts, 9.0, 9.0),
-      m_Surface(surface),
+CNELKDlg::CNELKDlg(platform::DialogSurface& surface, const TextSource& texts, CAppSettings* settings, Services services)
+    : CLanguageTool(surface, texts, 9.0, 9.0), m_Surface(surface),
       m_Status(services.statusTimers, [&surface](const std::string& t) { surface.setText(IDC_STATUS, t); }),
-      m_pSettings(settings),
-      m_Services(std::move(services))
+      m_pSettings(settings), m_Services(std::move(services))
 {
     for (std::size_t i = 0; i < m_ModelTable.size(); ++i) {
         m_ModelTable[i] = ModelTable[i];
-        if (m_ModelTable[i].Code != -1)
-            m_ModelTable[i].CtlRow = ModelCodeToCtlRow(m_ModelTable[i].Code);
+        if (m_ModelTable[i].Code != -1) m_ModelTable[i].CtlRow = ModelCodeToCtlRow(m_ModelTable[i].Code);
     }
 }
 
@@ -81,14 +77,11 @@ void CNELKDlg::OnInitDialog()
         m_LogKinds = 0;
         for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i) {
             const ModelRow& row = m_ModelTable[i];
-            if (row.CtlRow < 0 || row.CtlRow >= model::kNoControllerRow)
-                continue;
+            if (row.CtlRow < 0 || row.CtlRow >= model::kNoControllerRow) continue;
             const std::string& name = *m_pSettings->m_CtlTable[row.CtlRow].DispName;
-            if (name == "off")
-                continue;
+            if (name == "off") continue;
             std::string suffix;
-            if (row.SuffixId != 0)
-                LoadLangString(suffix, static_cast<unsigned>(row.SuffixId));
+            if (row.SuffixId != 0) LoadLangString(suffix, static_cast<unsigned>(row.SuffixId));
             s.addItem(IDC_MODEL_LIST, name + suffix, static_cast<long>(i));
             m_LogKinds |= row.LogKinds;
         }
@@ -132,8 +125,7 @@ void CNELKDlg::OnCommand(int id)
 
 void CNELKDlg::OnListDoubleClick(int id)
 {
-    if (id == IDC_MODEL_LIST)
-        OnOK();
+    if (id == IDC_MODEL_LIST) OnOK();
 }
 
 void CNELKDlg::OnCloseBox()
@@ -143,8 +135,7 @@ void CNELKDlg::OnCloseBox()
 
 void CNELKDlg::OnTimer(int id)
 {
-    if (id != 1)
-        return;
+    if (id != 1) return;
     m_Services.dialogTimers.killTimer(1);
     m_Status.StopBlink();
 }
@@ -164,7 +155,8 @@ const ModelRow* CNELKDlg::FindModelItem(int code) const
     const int count = m_Surface.itemCount(IDC_MODEL_LIST);
     for (int i = 0; i < count; ++i) {
         const long row = m_Surface.itemData(IDC_MODEL_LIST, i);
-        if (row >= 0 && row < static_cast<long>(MODEL_ROW_COUNT) && m_ModelTable[static_cast<std::size_t>(row)].Code == code)
+        if (row >= 0 && row < static_cast<long>(MODEL_ROW_COUNT) &&
+            m_ModelTable[static_cast<std::size_t>(row)].Code == code)
             return &m_ModelTable[static_cast<std::size_t>(row)];
     }
     return nullptr;
@@ -177,8 +169,7 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
     std::string path;
     if (row == nullptr) {
         const long index = selected >= 0 ? m_Surface.itemData(IDC_MODEL_LIST, selected) : -1;
-        if (index < 0 || index >= static_cast<long>(MODEL_ROW_COUNT))
-            return 3;
+        if (index < 0 || index >= static_cast<long>(MODEL_ROW_COUNT)) return 3;
         row = &m_ModelTable[static_cast<std::size_t>(index)];
     } else {
         path = "*";
@@ -190,8 +181,8 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
                                           m_pSettings->m_Language);
             return 1;
         }
-        const PluginOutcome o = m_Services.plugins.call(row->LibName, row->CtlRow, row->Code, m_pSettings,
-                                                        &m_Services.app, path);
+        const PluginOutcome o =
+            m_Services.plugins.call(row->LibName, row->CtlRow, row->Code, m_pSettings, &m_Services.app, path);
         if (o.status == PluginOutcome::Status::notFound) {
             ShowMessageById(1279, platform::box::IconStop, {o.fileName});
             return -1;
@@ -205,8 +196,7 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
             ShowSystemError();
             return -1;
         }
-        if ((r & MODEL_SWITCH_BIT) == 0)
-            return r;
+        if ((r & MODEL_SWITCH_BIT) == 0) return r;
         const int code = r & MODEL_CODE_MASK;
         const ModelRow* next = nullptr;
         for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i)
@@ -218,8 +208,7 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
             ShowSystemError();
             return 3;
         }
-        if (o.pathReturned)
-            path = o.path;
+        if (o.pathReturned) path = o.path;
         row = next;
     }
 }

@@ -45,7 +45,7 @@ public:
     void OnCommand(int id);
     void OnListDoubleClick(int id);
     void OnCloseBox();
-    void OnTimer(int id);           // timer 1 of the dialog: stop the blinking
+    void OnTimer(int id); // timer 1 of the dialog: stop the blinking
     void OnStatusTimer(int id) { m_Status.OnTimer(id); }
 
     // Opens row (none: the list's selection); 1 the editor ran, a plug-in's

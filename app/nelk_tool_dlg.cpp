@@ -12,8 +12,7 @@ constexpr int kLanguageStep = 1024;
 
 CNELKToolDlg::CNELKToolDlg(ModalRunner run, platform::MessageHost* host, editor::ViewMaker makeView)
     : m_Run(std::move(run)), m_Host(host), m_MakeView(std::move(makeView))
-{
-}
+{}
 
 void CNELKToolDlg::OpenModel(int modelCode, const std::string&, const CUnitNameSettings& settings, int language)
 {

@@ -6,13 +6,12 @@
 
 std::string pluginFileName(const std::string& libName)
 {
-    if (platform::endsWithNoCase(libName, ".dll"))
-        return libName.substr(0, libName.size() - 4) + ".so";
+    if (platform::endsWithNoCase(libName, ".dll")) return libName.substr(0, libName.size() - 4) + ".so";
     return libName;
 }
 
-PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, int modelCode,
-                                        CAppSettings* settings, PluginHost* app, const std::string& startPath)
+PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
+                                        PluginHost* app, const std::string& startPath)
 {
     PluginOutcome out;
     out.fileName = pluginFileName(libName);
@@ -33,8 +32,7 @@ PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, 
         out.status = PluginOutcome::Status::failed;
         return out;
     }
-    if (setPath != nullptr)
-        setPath(startPath.c_str());
+    if (setPath != nullptr) setPath(startPath.c_str());
     out.result = run(ctlRow, modelCode, settings, app);
     out.status = PluginOutcome::Status::ran;
     if (getPath != nullptr) {

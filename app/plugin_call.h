@@ -18,10 +18,10 @@ public:
 struct PluginOutcome {
     enum class Status { ran, notFound, failed };
     Status status = Status::failed;
-    int result = 0;          // DoConstDlg's result when it ran
+    int result = 0; // DoConstDlg's result when it ran
     bool pathReturned = false;
-    std::string path;        // GetConstFilePath's text, copied before unloading
-    std::string fileName;    // the library file looked for
+    std::string path;     // GetConstFilePath's text, copied before unloading
+    std::string fileName; // the library file looked for
 };
 
 class PluginCaller {
@@ -38,8 +38,8 @@ std::string pluginFileName(const std::string& libName);
 class LibraryPluginCaller : public PluginCaller {
 public:
     explicit LibraryPluginCaller(std::string folder = {}) : folder_(std::move(folder)) {}
-    PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings,
-                       PluginHost* app, const std::string& startPath) override;
+    PluginOutcome call(const std::string& libName, int ctlRow, int modelCode, CAppSettings* settings, PluginHost* app,
+                       const std::string& startPath) override;
 
 private:
     std::string folder_;

@@ -11,7 +11,10 @@ namespace {
 constexpr int kLanguageStep = 1024;
 constexpr int kSystemErrorText = 6699;
 
-bool in(int v, int first, int last) { return v >= first && v <= last; }
+bool in(int v, int first, int last)
+{
+    return v >= first && v <= last;
+}
 
 // One row per result code range: the text of the first code, the drive-box
 // rows inserted as %1 and %2 (-1: none).
@@ -22,21 +25,11 @@ struct MessageRow {
 };
 
 constexpr MessageRow kMessages[] = {
-    {1, 1, 6601, BOX_KVB},
-    {2, 2, 6602, BOX_KVQ},
-    {3, 3, 6603, BOX_KVC},
-    {4, 31, 6604},
-    {32, 32, 6632, BOX_KVC},
-    {33, 40, 6633},
-    {47, 48, 6647},
-    {51, 51, 6104, BOX_KVD},
-    {52, 53, 6105},
-    {54, 54, 6700},
-    {55, 55, 6109, BOX_KVE},
-    {56, 56, 6109, BOX_KVF},
-    {57, 67, 6657},
-    {68, 68, 6668, BOX_KVG},
-    {69, 69, 6669, BOX_KVF, BOX_KVG},
+    {1, 1, 6601, BOX_KVB}, {2, 2, 6602, BOX_KVQ},   {3, 3, 6603, BOX_KVC},
+    {4, 31, 6604},         {32, 32, 6632, BOX_KVC}, {33, 40, 6633},
+    {47, 48, 6647},        {51, 51, 6104, BOX_KVD}, {52, 53, 6105},
+    {54, 54, 6700},        {55, 55, 6109, BOX_KVE}, {56, 56, 6109, BOX_KVF},
+    {57, 67, 6657},        {68, 68, 6668, BOX_KVG}, {69, 69, 6669, BOX_KVF, BOX_KVG},
 };
 
 const MessageRow* messageRow(int code)

@@ -73,8 +73,7 @@ public:
     int RunLanguageDialog(int& language) override;
     void RunMainDialog(CNELKApp& app, CAppSettings* settings) override;
     void* MainWindow() const override;
-    int showStandard(const std::string& text, const std::string& caption, unsigned type,
-                     unsigned helpContext) override;
+    int showStandard(const std::string& text, const std::string& caption, unsigned type, unsigned helpContext) override;
     int showOwn(const std::string& text, const std::string& caption, unsigned type, unsigned code) override;
 
 private:

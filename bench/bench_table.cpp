@@ -12,11 +12,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Columns are measured in characters, not bytes: case names hold UTF-8.
-size_t width(const std::string& s) {
-    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+size_t width(const std::string& s)
+{
+    return size_t(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::vector<std::string> split(const std::string& line) {
+std::vector<std::string> split(const std::string& line)
+{
     std::vector<std::string> cells;
     size_t start = 0;
     for (;;) {
@@ -29,7 +32,8 @@ std::vector<std::string> split(const std::string& line) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESULTS\n", argv[0]);
         return 2;
@@ -62,8 +66,10 @@ int main(int argc, char** argv) {
             const std::string& cell = rows[k][i];
             const size_t pad = widths[i] - width(cell);
             // Ratios to the right, text to the left.
-            if (i == 3) line += std::string(pad, ' ') + cell;
-            else line += cell + (i + 1 < rows[k].size() ? std::string(pad, ' ') : "");
+            if (i == 3)
+                line += std::string(pad, ' ') + cell;
+            else
+                line += cell + (i + 1 < rows[k].size() ? std::string(pad, ' ') : "");
             if (i + 1 < rows[k].size()) line += "  ";
         }
         std::printf("%s\n", line.c_str());

@@ -13,13 +13,15 @@ namespace bench {
 class Results {
 public:
     // path: this benchmark's file; benchmark: its name in the table's first column.
-    Results(std::string path, std::string benchmark) : path_(std::move(path)), benchmark_(std::move(benchmark)) {
+    Results(std::string path, std::string benchmark) : path_(std::move(path)), benchmark_(std::move(benchmark))
+    {
         std::remove(path_.c_str()); // a failed run leaves no rows of an older one
     }
 
     // A ratio against the baseline; goal and detail are free text.
     void row(const std::string& name, const std::string& measure, double ratio, const std::string& goal,
-             const std::string& detail) {
+             const std::string& detail)
+    {
         char value[32];
         std::snprintf(value, sizeof value, "%.2f", ratio);
         rows_.push_back(benchmark_ + "\t" + name + "\t" + measure + "\t" + value + "\t" + goal + "\t" + detail);
@@ -27,7 +29,8 @@ public:
     }
 
     // Writes the rows; false when the file could not be written.
-    bool close() const {
+    bool close() const
+    {
         const std::string part = path_ + ".part";
         FILE* f = std::fopen(part.c_str(), "w");
         if (!f) return false;

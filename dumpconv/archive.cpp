@@ -8,8 +8,8 @@
 namespace dmpcnv {
 namespace {
 
-bool TarStep(Tar32Library& tar32, const std::string& archive, const std::string& baseFolder,
-             const std::string& members) {
+bool TarStep(Tar32Library& tar32, const std::string& archive, const std::string& baseFolder, const std::string& members)
+{
     if (!CanQuoteForTar(archive) || !CanQuoteForTar(baseFolder)) return false;
     tar32.ProbeVersion();
     const std::string command = TarPackCommand(tar32.version, archive, baseFolder, members);
@@ -27,12 +27,14 @@ bool TarStep(Tar32Library& tar32, const std::string& archive, const std::string&
 
 } // namespace
 
-bool CanQuoteForTar(const std::string& text) {
+bool CanQuoteForTar(const std::string& text)
+{
     return !text.empty() && text.find('"') == std::string::npos;
 }
 
 std::string TarPackCommand(const std::string& version, const std::string& archive, const std::string& baseFolder,
-                           const std::string& members) {
+                           const std::string& members)
+{
     std::string command = version.rfind("0.", 0) == 0 ? "--display-dialog=0 cvfZ" : "--display-dialog=0 -c -z";
     // The archiver takes member names relative to -o, so the process's
     // current folder is never changed.
@@ -40,13 +42,15 @@ std::string TarPackCommand(const std::string& version, const std::string& archiv
     return command;
 }
 
-std::string ResolveArchivePath(const DmpcnvOptions& options) {
+std::string ResolveArchivePath(const DmpcnvOptions& options)
+{
     const std::string& path = options.archivePath;
     if (!path.empty() && path[0] == '/') return path;
     return DmpcnvJoinPath(options.outputFolder, path);
 }
 
-bool MakeArchive(const DmpcnvOptions& options, Tar32Library& tar32) {
+bool MakeArchive(const DmpcnvOptions& options, Tar32Library& tar32)
+{
     WriteDmpcnvLog("Making the tgz file.");
     const std::string base = options.outputFolder.empty() ? "." : options.outputFolder;
     if (!TarStep(tar32, DmpcnvJoinPath(base, "dkc200/dump/dump.tgz"), base, "dkc200/dump/*.dmp")) {

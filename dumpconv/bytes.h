@@ -18,23 +18,24 @@ public:
     bool empty() const { return size_ == 0; }
 
     // True when [offset, offset + length) lies inside the buffer.
-    bool contains(size_t offset, size_t length) const {
-        return offset <= size_ && length <= size_ - offset;
-    }
+    bool contains(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
 
-    uint32_t u32(size_t offset) const {
+    uint32_t u32(size_t offset) const
+    {
         uint8_t b[4] = {};
         copy(offset, b, 4);
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     }
-    uint16_t u16(size_t offset) const {
+    uint16_t u16(size_t offset) const
+    {
         uint8_t b[2] = {};
         copy(offset, b, 2);
         return uint16_t(b[0] | b[1] << 8);
     }
 
     // The part of [offset, offset + length) that lies inside the buffer.
-    ByteView sub(size_t offset, size_t length) const {
+    ByteView sub(size_t offset, size_t length) const
+    {
         if (offset >= size_) return {};
         size_t n = length < size_ - offset ? length : size_ - offset;
         return {data_ + offset, n};
@@ -42,7 +43,8 @@ public:
 
     // Copies length bytes from offset into out; bytes past the end are zero.
     // Returns how many came from the buffer.
-    size_t copy(size_t offset, uint8_t* out, size_t length) const {
+    size_t copy(size_t offset, uint8_t* out, size_t length) const
+    {
         ByteView part = sub(offset, length);
         if (part.size_) std::memcpy(out, part.data_, part.size_);
         if (part.size_ < length) std::memset(out + part.size_, 0, length - part.size_);

@@ -20,7 +20,8 @@ namespace {
 std::mutex g_keptMutex;
 std::unique_ptr<uint8_t[]> g_keptRecord, g_keptCompressed;
 
-void takeBuffers(std::unique_ptr<uint8_t[]>& record, std::unique_ptr<uint8_t[]>& compressed) {
+void takeBuffers(std::unique_ptr<uint8_t[]>& record, std::unique_ptr<uint8_t[]>& compressed)
+{
     {
         std::lock_guard<std::mutex> lock(g_keptMutex);
         record = std::move(g_keptRecord);
@@ -30,7 +31,8 @@ void takeBuffers(std::unique_ptr<uint8_t[]>& record, std::unique_ptr<uint8_t[]>&
     if (!compressed) compressed = std::make_unique_for_overwrite<uint8_t[]>(kCompressedBufferSize);
 }
 
-void keepBuffers(std::unique_ptr<uint8_t[]> record, std::unique_ptr<uint8_t[]> compressed) {
+void keepBuffers(std::unique_ptr<uint8_t[]> record, std::unique_ptr<uint8_t[]> compressed)
+{
     std::lock_guard<std::mutex> lock(g_keptMutex);
     if (!g_keptRecord) g_keptRecord = std::move(record);
     if (!g_keptCompressed) g_keptCompressed = std::move(compressed);
@@ -38,7 +40,8 @@ void keepBuffers(std::unique_ptr<uint8_t[]> record, std::unique_ptr<uint8_t[]> c
 
 } // namespace
 
-uint32_t ModelTypeOf(uint32_t family, uint32_t subModel) {
+uint32_t ModelTypeOf(uint32_t family, uint32_t subModel)
+{
     switch (family) {
     case 1:
         switch (subModel) {
@@ -56,8 +59,7 @@ uint32_t ModelTypeOf(uint32_t family, uint32_t subModel) {
         case 0: return 15;
         }
         return 0;
-    case 3:
-        return 21;
+    case 3: return 21;
     case 4:
         switch (subModel) {
         case 5: return 31;
@@ -71,26 +73,36 @@ uint32_t ModelTypeOf(uint32_t family, uint32_t subModel) {
 }
 
 CDataManager::CDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib, uint32_t modelType)
-    : modelType_(modelType), options_(options), zlib_(zlib) {
+    : modelType_(modelType), options_(options), zlib_(zlib)
+{
     takeBuffers(buffer_, compressed_);
     std::memset(buffer_.get(), 0, kRecordHeaderSize);
 }
 
-CDataManager::~CDataManager() { keepBuffers(std::move(buffer_), std::move(compressed_)); }
+CDataManager::~CDataManager()
+{
+    keepBuffers(std::move(buffer_), std::move(compressed_));
+}
 
-bool CDataManager::Open(const std::string& dumpPath) { return input_.Open(dumpPath); }
+bool CDataManager::Open(const std::string& dumpPath)
+{
+    return input_.Open(dumpPath);
+}
 
-void CDataManager::Close() { input_.Close(); }
+void CDataManager::Close()
+{
+    input_.Close();
+}
 
-bool CDataManager::ReadFileHeader() {
+bool CDataManager::ReadFileHeader()
+{
     size_t got = 0;
     bool eof = false;
     bool ok = input_.Read(buffer_.get(), kFileHeaderSize, got, eof);
     const char* refusal = nullptr;
     if (ok && got == 0 && eof) {
         refusal = "(Illegal header(EOF))";
-    } else if (!ok || got != kFileHeaderSize ||
-               std::memcmp(buffer_.get(), "DumpCGI", 8) != 0) {
+    } else if (!ok || got != kFileHeaderSize || std::memcmp(buffer_.get(), "DumpCGI", 8) != 0) {
         refusal = "(Illegal header)";
     } else {
         ByteView h(buffer_.get(), kFileHeaderSize);
@@ -109,9 +121,13 @@ bool CDataManager::ReadFileHeader() {
     return false;
 }
 
-void CDataManager::SetRecordSize(uint32_t size) { PutU32(buffer_.get() + record::kSize, size); }
+void CDataManager::SetRecordSize(uint32_t size)
+{
+    PutU32(buffer_.get() + record::kSize, size);
+}
 
-bool CDataManager::ReadNextRecord(bool& eof) {
+bool CDataManager::ReadNextRecord(bool& eof)
+{
     eof = false;
     uint64_t position = 0;
     if (!input_.Position(position)) return false;
@@ -120,8 +136,7 @@ bool CDataManager::ReadNextRecord(bool& eof) {
     size_t got = 0;
     bool atEnd = false;
     if (!input_.Read(buffer_.get(), kRecordHeaderSize, got, atEnd)) {
-        WriteDmpcnvLog("!!! Error !!! Failed in the reading of the data header.(Offset=0x%08X_%08X)", hi,
-                       lo);
+        WriteDmpcnvLog("!!! Error !!! Failed in the reading of the data header.(Offset=0x%08X_%08X)", hi, lo);
         return false;
     }
     if (got == 0) {
@@ -142,9 +157,8 @@ bool CDataManager::ReadNextRecord(bool& eof) {
     const uint32_t size = h.u32(record::kSize);
     auto logDataRead = [&] {
         if (!DmpcnvLogEnabled()) return;
-        WriteDmpcnvLog("DataRead : Offset=0x%08X_%08X, Size=0x%08X, Compress=%s, Data=%s", hi, lo,
-                       size + 32, compressed ? "true " : "false",
-                       HexDump(buffer_.get(), kRecordHeaderSize).c_str());
+        WriteDmpcnvLog("DataRead : Offset=0x%08X_%08X, Size=0x%08X, Compress=%s, Data=%s", hi, lo, size + 32,
+                       compressed ? "true " : "false", HexDump(buffer_.get(), kRecordHeaderSize).c_str());
     };
 
     // A size whose payload would not fit its buffer is refused, never copied.
@@ -171,8 +185,8 @@ bool CDataManager::ReadNextRecord(bool& eof) {
     if (!input_.Read(target, length, got, atEnd)) return false;
     if (got != length) { // the file ended where the payload should be
         DmpcnvSetLastError(kReadFile);
-        WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,req=%u,read=%u)",
-                       input_.path().c_str(), unsigned(length), unsigned(got));
+        WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,req=%u,read=%u)", input_.path().c_str(),
+                       unsigned(length), unsigned(got));
         return false;
     }
     if (!compressed) return true;
@@ -202,7 +216,8 @@ bool CDataManager::ReadNextRecord(bool& eof) {
     return true;
 }
 
-bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength) {
+bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength)
+{
     if (!zlib_ || !zlib_->inflateInit2_) return false;
     z_stream s{};
     // The real size of the stream record: 64-bit zlib refuses any other.
@@ -234,7 +249,8 @@ bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength
     return ok;
 }
 
-bool CDataManager::DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLength) {
+bool CDataManager::DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLength)
+{
     int r = LZ4_decompress_safe(reinterpret_cast<const char*>(in),
                                 reinterpret_cast<char*>(buffer_.get() + record::kPayload), int(inLength),
                                 int(kMaxDecompressedSize));
@@ -249,7 +265,8 @@ bool CDataManager::DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLeng
 
 namespace {
 
-std::string dumpName(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0) {
+std::string dumpName(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0)
+{
     char name[96];
     std::snprintf(name, sizeof name, format, a, b, c);
     return std::string("dkc200/dump/") + name;
@@ -257,15 +274,18 @@ std::string dumpName(const char* format, uint32_t a, uint32_t b = 0, uint32_t c 
 
 } // namespace
 
-std::string CDataManager::CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const {
+std::string CDataManager::CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const
+{
     return dumpName("dkcwchk1-%02x_%02x.dmp", addInfo0, addInfo1);
 }
 
-std::string CDataManagerVOKSIAN::CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const {
+std::string CDataManagerVOKSIAN::CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const
+{
     return dumpName("dkcwchk1-%02x_%02x.dmp_%02x", addInfo0, addInfo1 & 0xFFFF, addInfo1 >> 16);
 }
 
-void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const {
+void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const
+{
     const ByteView h = header();
     const uint32_t apid = h.u32(record::kApid);
     out = DumpRecordClass{};
@@ -299,7 +319,13 @@ void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const {
             out.kind = kKindDkcFinalReport;
             out.name = "dkc200/dump/dkcdummy.dmp";
             break;
-        case 145: case 147: case 149: case 151: case 165: case 167: case 175:
+        case 145:
+        case 147:
+        case 149:
+        case 151:
+        case 165:
+        case 167:
+        case 175:
             out.kind = kKindDkcResult;
             out.name = "dkc200/dump/dkcdummy.dmp";
             break;
@@ -321,13 +347,13 @@ void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const {
     if (log)
         WriteDmpcnvLog("DumpData : TransSta=0x%08X, APID=0x%08X, SubCode=0x%08X, AddInfo=[0x%08X, "
                        "0x%08X], SeqNum=0x%08X",
-                       h.u32(record::kTransSta), apid, out.subCode, out.addInfo0, out.addInfo1,
-                       h.u32(record::kSeqNum));
+                       h.u32(record::kTransSta), apid, out.subCode, out.addInfo0, out.addInfo1, h.u32(record::kSeqNum));
 }
 
 void CDataManager::PostProcess(const std::string&) {}
 
-std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vector<std::string>& names) {
+std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vector<std::string>& names)
+{
     std::vector<std::pair<std::string, std::string>> renames;
     auto isPart = [](const std::string& n) { return n.size() == 21; };
     auto hexSuffix = [&](const std::string& n) { return isPart(n) && IsHexText(n.c_str() + 19, 2); };
@@ -335,8 +361,8 @@ std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vec
     auto dm1Name = [](const std::string& n) { return n.substr(0, 14) + ".dm1"; };
     for (size_t i = 0; i < names.size();) {
         size_t end = i + 1;
-        while (end < names.size() && names[end].compare(0, 19, names[i], 0, 19) == 0 &&
-               names[i].size() >= 19 && names[end].size() >= 19)
+        while (end < names.size() && names[end].compare(0, 19, names[i], 0, 19) == 0 && names[i].size() >= 19 &&
+               names[end].size() >= 19)
             ++end;
         if (end - i == 1) {
             if (hexSuffix(names[i])) renames.emplace_back(names[i], dmpName(names[i]));
@@ -363,7 +389,8 @@ std::vector<std::pair<std::string, std::string>> CheckDumpRenames(const std::vec
     return renames;
 }
 
-void CDataManagerVOKSIAN::PostProcess(const std::string& outputFolder) {
+void CDataManagerVOKSIAN::PostProcess(const std::string& outputFolder)
+{
     const std::string folder = DmpcnvJoinPath(outputFolder, "dkc200/dump");
     for (const auto& [from, to] : CheckDumpRenames(DmpcnvListFiles(folder, "dkcwchk1*.dmp_*"))) {
         const std::string target = DmpcnvJoinPath(folder, to);
@@ -373,7 +400,8 @@ void CDataManagerVOKSIAN::PostProcess(const std::string& outputFolder) {
 }
 
 std::unique_ptr<CDataManager> CreateDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib,
-                                                uint32_t modelType) {
+                                                uint32_t modelType)
+{
     if (isVoksianType(modelType)) return std::make_unique<CDataManagerVOKSIAN>(options, zlib, modelType);
     if (isTessin4BType(modelType)) return std::make_unique<CDataManagerTessin4B>(options, zlib, modelType);
     return std::make_unique<CDataManager>(options, zlib, modelType);

@@ -57,7 +57,7 @@ struct DumpRecordClass {
     uint32_t subCode = 0;
     uint32_t addInfo0 = 0; // bit 31 masked
     uint32_t addInfo1 = 0;
-    std::string name;      // relative to the output folder, "/" separated
+    std::string name; // relative to the output folder, "/" separated
 };
 
 // The model type of a family and sub-model, or 0 when the header names none.
@@ -77,7 +77,8 @@ public:
     void Close();
 
     // The current record.
-    ByteView record() const {
+    ByteView record() const
+    {
         return ByteView(buffer_.get(), kRecordBufferSize).sub(0, kRecordHeaderSize + payloadLength());
     }
     uint32_t RecordSize() const { return header().u32(record::kSize); }
@@ -85,7 +86,8 @@ public:
     uint32_t SeqNum() const { return header().u32(record::kSeqNum); }
     uint32_t EndMarker() const { return header().u32(record::kEndMarkerField); }
     uint32_t ErrorCode() const { return header().u32(record::kErrorCode); }
-    size_t payloadLength() const {
+    size_t payloadLength() const
+    {
         uint32_t size = RecordSize();
         return size > kRecordSizeBase ? size - kRecordSizeBase : 0;
     }

@@ -11,7 +11,8 @@ CDumpWriter::CDumpWriter(const CDataManager& reader, const DumpRecordClass& cls)
 
 CDumpWriter::~CDumpWriter() = default;
 
-bool CDumpWriter::CreateFile(const std::string& outputFolder) {
+bool CDumpWriter::CreateFile(const std::string& outputFolder)
+{
     file_ = std::make_unique<DumpOutputFile>();
     if (!file_->Create(outputFolder, cls_.name)) {
         file_.reset();
@@ -22,15 +23,20 @@ bool CDumpWriter::CreateFile(const std::string& outputFolder) {
     return true;
 }
 
-bool CDumpWriter::hasPending() const { return pending_ && !pending_->empty(); }
+bool CDumpWriter::hasPending() const
+{
+    return pending_ && !pending_->empty();
+}
 
-std::string CDumpWriter::PayloadHex(size_t n) const {
+std::string CDumpWriter::PayloadHex(size_t n) const
+{
     std::vector<uint8_t> bytes(n);
     reader_.payload().copy(0, bytes.data(), n);
     return HexDump(bytes.data(), n);
 }
 
-CDumpWriter::Action CDumpWriter::NextAction(uint32_t s) const {
+CDumpWriter::Action CDumpWriter::NextAction(uint32_t s) const
+{
     const uint32_t n = lastWritten_ + 1;
     if (hasPending()) {
         uint32_t head = pending_->headSeqNum();
@@ -43,7 +49,8 @@ CDumpWriter::Action CDumpWriter::NextAction(uint32_t s) const {
     return hasPending() ? kDropPending : kRewind;
 }
 
-bool CDumpWriter::Process(bool& finished) {
+bool CDumpWriter::Process(bool& finished)
+{
     finished = false;
     if (cls_.kind == kKindWevResult || cls_.kind == kKindDkcResult || cls_.kind == kKindDkcFinalReport) {
         LogResult();
@@ -64,9 +71,18 @@ bool CDumpWriter::Process(bool& finished) {
         case kWrite: ok = WriteRecord(s); break;
         case kSkip: WriteDmpcnvLog("DataSkip : %s, SeqNum=0x%08X", name(), s); break;
         case kPend: ok = Pend(s); break;
-        case kWritePending: ok = WritePendingHead(); again = true; break;
-        case kDropPending: ok = DropPendingHead(); again = true; break;
-        case kRewind: ok = Rewind(s); again = true; break;
+        case kWritePending:
+            ok = WritePendingHead();
+            again = true;
+            break;
+        case kDropPending:
+            ok = DropPendingHead();
+            again = true;
+            break;
+        case kRewind:
+            ok = Rewind(s);
+            again = true;
+            break;
         }
         if (!ok) return false;
         if (!again) break;
@@ -75,7 +91,8 @@ bool CDumpWriter::Process(bool& finished) {
     return true;
 }
 
-bool CDumpWriter::WriteRecord(uint32_t s) {
+bool CDumpWriter::WriteRecord(uint32_t s)
+{
     lastWritten_ = s;
     size_t start = 0, length = 0;
     GetRange(start, length);
@@ -89,7 +106,8 @@ bool CDumpWriter::WriteRecord(uint32_t s) {
     return file_ && pending_->beforeWrite(data.size()) && file_->Write(data.data(), data.size());
 }
 
-bool CDumpWriter::Pend(uint32_t s) {
+bool CDumpWriter::Pend(uint32_t s)
+{
     WriteDmpcnvLog("Pending  : %s, SeqNum=0x%08X", name(), s);
     size_t start = 0, length = 0;
     GetRange(start, length);
@@ -103,7 +121,8 @@ bool CDumpWriter::Pend(uint32_t s) {
     return pending_->hold(s, reader_.record().sub(start, length), place);
 }
 
-bool CDumpWriter::WritePendingHead() {
+bool CDumpWriter::WritePendingHead()
+{
     const uint32_t seq = pending_->headSeqNum();
     WriteDmpcnvLog(seq == lastWritten_ + 1 ? "PendingWrite: %s, SeqNum=0x%08X" : "PendingSkipWrite: %s, SeqNum=0x%08X",
                    name(), seq);
@@ -111,13 +130,15 @@ bool CDumpWriter::WritePendingHead() {
     return pending_->writeHead();
 }
 
-bool CDumpWriter::DropPendingHead() {
+bool CDumpWriter::DropPendingHead()
+{
     WriteDmpcnvLog("Destroy  : %s, SeqNum=0x%08X", name(), pending_->headSeqNum());
     pending_->dropHead();
     return !pending_->failed();
 }
 
-bool CDumpWriter::Rewind(uint32_t s) {
+bool CDumpWriter::Rewind(uint32_t s)
+{
     WriteDmpcnvLog("Rewind   : %s, SeqNum=0x%08X", name(), s);
     firstRecord_ = true;
     startSeqNum_ = s;
@@ -125,7 +146,8 @@ bool CDumpWriter::Rewind(uint32_t s) {
     return !file_ || (pending_->beforeTruncate() && file_->Truncate());
 }
 
-bool CDumpWriter::Finish() {
+bool CDumpWriter::Finish()
+{
     bool ok = true;
     while (hasPending()) {
         if (pending_->headSeqNum() >= lastWritten_ + 1 ? !WritePendingHead() : !DropPendingHead()) {
@@ -139,31 +161,39 @@ bool CDumpWriter::Finish() {
     return ok;
 }
 
-void CDumpWriterWev::GetRange(size_t& start, size_t& length) const {
+void CDumpWriterWev::GetRange(size_t& start, size_t& length) const
+{
     uint32_t size = reader_.RecordSize();
     start = 208;
     length = size > 176 ? size - 176 : 0;
 }
 
-bool CDumpWriterWev::IsFinished() const {
+bool CDumpWriterWev::IsFinished() const
+{
     ByteView p = reader_.payload();
     return p.contains(0, 4) && (p.u32(0) & 0x7fffffff) == 15;
 }
 
-void CDumpWriterWev::LogResult() const {
+void CDumpWriterWev::LogResult() const
+{
     if (cls_.kind != kKindWevResult) return;
     WriteDmpcnvLog("Result   : ErrorCode=0x%08X, Data=%s", reader_.payload().u32(4), PayloadHex(16).c_str());
 }
 
-void CDumpWriterDkc::GetRange(size_t& start, size_t& length) const {
+void CDumpWriterDkc::GetRange(size_t& start, size_t& length) const
+{
     uint32_t size = reader_.RecordSize();
     start = record::kPayload;
     length = size >= kRecordSizeBase ? size - kRecordSizeBase : 0;
 }
 
-bool CDumpWriterDkc::IsFinished() const { return reader_.EndMarker() == kEndMarker; }
+bool CDumpWriterDkc::IsFinished() const
+{
+    return reader_.EndMarker() == kEndMarker;
+}
 
-void CDumpWriterDkc::LogResult() const {
+void CDumpWriterDkc::LogResult() const
+{
     if (cls_.kind == kKindDkcResult)
         WriteDmpcnvLog("Result   : Data=%s", PayloadHex(ResultBytes()).c_str());
     else if (cls_.kind == kKindDkcFinalReport)
@@ -171,14 +201,16 @@ void CDumpWriterDkc::LogResult() const {
 }
 
 std::unique_ptr<CDumpWriter> CreateDumpWriterWev(const CDataManager& reader, const DumpRecordClass& cls,
-                                                 const std::string& outputFolder) {
+                                                 const std::string& outputFolder)
+{
     auto writer = std::make_unique<CDumpWriterWev>(reader, cls);
     if (cls.kind == kKindWevDump && !writer->CreateFile(outputFolder)) return nullptr;
     return writer;
 }
 
 std::unique_ptr<CDumpWriter> CreateDumpWriterDkc(const CDataManager& reader, const DumpRecordClass& cls,
-                                                 const std::string& outputFolder, uint32_t modelType) {
+                                                 const std::string& outputFolder, uint32_t modelType)
+{
     std::unique_ptr<CDumpWriter> writer;
     if (isVoksianType(modelType))
         writer = std::make_unique<CDumpWriterDkcVOKSIAN>(reader, cls);
@@ -190,7 +222,8 @@ std::unique_ptr<CDumpWriter> CreateDumpWriterDkc(const CDataManager& reader, con
     return writer;
 }
 
-bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDumpWriter*& writer) {
+bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDumpWriter*& writer)
+{
     writer = nullptr;
     DumpRecordClass cls;
     reader.ClassifyRecord(cls, true);
@@ -225,7 +258,8 @@ bool FindOrCreateWriter(DmpcnvContext& context, const CDataManager& reader, CDum
     return true;
 }
 
-bool RemoveWriter(DmpcnvContext& context, CDumpWriter* writer) {
+bool RemoveWriter(DmpcnvContext& context, CDumpWriter* writer)
+{
     for (auto it = context.writers.begin(); it != context.writers.end(); ++it) {
         if (it->writer.get() != writer) continue;
         bool ok = it->writer->Finish();
@@ -235,7 +269,8 @@ bool RemoveWriter(DmpcnvContext& context, CDumpWriter* writer) {
     return true;
 }
 
-bool MakeDumpFiles(DmpcnvContext& context) {
+bool MakeDumpFiles(DmpcnvContext& context)
+{
     const DmpcnvOptions& options = *context.options;
     WriteDmpcnvLog("Making the dump files.");
     {

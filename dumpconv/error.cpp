@@ -29,16 +29,14 @@ const ErrorText kErrorTexts[] = {
     {"ファイルサイズの取得に失敗しました。\n", "Failed in the acquisition of the file size.\n"},
     {"不正なオプションが設定されました。\n", "Illegal option set.\n"},
     {"必須オプションが不足しています。\n", "Essential option not enough.\n"},
-    {"指定されたファイルはシステムダンプファイルではありません。\n",
-     "The specified file is not system dump file.\n"},
+    {"指定されたファイルはシステムダンプファイルではありません。\n", "The specified file is not system dump file.\n"},
     {"データヘッダが不正です。\n", "The data header is invalid.\n"},
     {"ファイルのオープンに失敗しました。\n", "Failed to open the file.\n"},
     {"ファイルの読み込みに失敗しました。\n", "Failed to read the file.\n"},
     {"ファイルの作成に失敗しました。\n", "Failed to create the file.\n"},
     {"ファイルの書き込みに失敗しました。\n", "Failed to write the file.\n"},
     {"メモリが不足しています。\n", "Insufficient memory.\n"},
-    {"指定されたファイルには有効なデータがありません。\n",
-     "The specified file does not have effective data.\n"},
+    {"指定されたファイルには有効なデータがありません。\n", "The specified file does not have effective data.\n"},
     {"ファイルのシークに失敗しました。\n", "Failed to seek the file.\n"},
 };
 const ErrorText kUnknownText = {"不明なメッセージです。\n", "unkown message.\n"};
@@ -47,14 +45,20 @@ int g_lastError = kNormalEnd;
 
 } // namespace
 
-const char* GetDmpcnvErrorText(int code, Language language) {
-    const ErrorText& t = code >= 0 && code < int(sizeof kErrorTexts / sizeof kErrorTexts[0])
-                             ? kErrorTexts[code]
-                             : kUnknownText;
+const char* GetDmpcnvErrorText(int code, Language language)
+{
+    const ErrorText& t =
+        code >= 0 && code < int(sizeof kErrorTexts / sizeof kErrorTexts[0]) ? kErrorTexts[code] : kUnknownText;
     return language == Language::Japanese ? t.japanese : t.english;
 }
 
-void DmpcnvSetLastError(int code) { g_lastError = code; }
-int DmpcnvGetLastError() { return g_lastError; }
+void DmpcnvSetLastError(int code)
+{
+    g_lastError = code;
+}
+int DmpcnvGetLastError()
+{
+    return g_lastError;
+}
 
 } // namespace dmpcnv

@@ -14,7 +14,8 @@ namespace {
 std::mutex g_callLock;
 
 template <typename F>
-int guarded(int* errorCode, F&& body) {
+int guarded(int* errorCode, F&& body)
+{
     try {
         std::lock_guard<std::mutex> lock(g_callLock);
         return body();
@@ -27,17 +28,21 @@ int guarded(int* errorCode, F&& body) {
 
 } // namespace
 
-extern "C" DMPCNV_API int CheckSystemDump(const char* dumpPath, int* modelType, int* errorCode) {
+extern "C" DMPCNV_API int CheckSystemDump(const char* dumpPath, int* modelType, int* errorCode)
+{
     return guarded(errorCode, [&] { return dmpcnv::RunCheckSystemDump(dumpPath, modelType, errorCode); });
 }
 
 extern "C" DMPCNV_API int ConvertSystemDump(const char* dumpPath, const char* outputFolder, int flags,
-                                            const char* archivePath, const char* logPath, int* errorCode) {
+                                            const char* archivePath, const char* logPath, int* errorCode)
+{
     return guarded(errorCode, [&] {
         dmpcnv::SystemLibraryLoader loader;
-        return dmpcnv::RunConvertSystemDump(dumpPath, outputFolder, flags, archivePath, logPath, errorCode,
-                                            loader);
+        return dmpcnv::RunConvertSystemDump(dumpPath, outputFolder, flags, archivePath, logPath, errorCode, loader);
     });
 }
 
-extern "C" DMPCNV_API void GetDmpcnvVersion(char* buffer) { dmpcnv::RunGetDmpcnvVersion(buffer); }
+extern "C" DMPCNV_API void GetDmpcnvVersion(char* buffer)
+{
+    dmpcnv::RunGetDmpcnvVersion(buffer);
+}

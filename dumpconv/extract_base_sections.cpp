@@ -10,7 +10,7 @@ namespace {
 // The offsets of section 1 that differ between the three models.
 struct BaseSectionLayout {
     uint32_t ldhktEnd, acfgtEnd, pdhktEnd, cmptlstEnd;
-    uint32_t extdev;     // E, the end of hddcnf.dat
+    uint32_t extdev; // E, the end of hddcnf.dat
     uint32_t cpback, cpypnt;
     uint32_t length0;    // the data length of variant 0, the end of cpypnt.dat
     uint32_t length1;    // the data length of variant 1, the start of aluasts.dat
@@ -28,7 +28,8 @@ constexpr BaseSectionLayout kBaseSectionLayouts[3] = {
 };
 // clang-format on
 
-const BaseSectionLayout& layoutOf(uint32_t modelType) {
+const BaseSectionLayout& layoutOf(uint32_t modelType)
+{
     return kBaseSectionLayouts[modelType >= 1 && modelType <= 3 ? modelType - 1 : 0];
 }
 
@@ -40,7 +41,8 @@ struct Range {
 } // namespace
 
 // The section's data, from its start to the end of the image; L its length.
-static bool findSection(ByteView image, const char* tag, ByteView& data, uint32_t& length) {
+static bool findSection(ByteView image, const char* tag, ByteView& data, uint32_t& length)
+{
     size_t at = 0;
     if (!FindTableTag(image, 0, image.size(), tag, at)) return false;
     length = image.u32(at + 12);
@@ -48,7 +50,8 @@ static bool findSection(ByteView image, const char* tag, ByteView& data, uint32_
     return true;
 }
 
-bool CExtractConfig::WriteChannelExtents(ByteView region) {
+bool CExtractConfig::WriteChannelExtents(ByteView region)
+{
     bool result = true;
     for (size_t i = 0; i < 4; ++i) {
         // The last three 32-byte slots of the last block are marked unused.
@@ -61,7 +64,8 @@ bool CExtractConfig::WriteChannelExtents(ByteView region) {
     return result;
 }
 
-bool CExtractConfig::WriteResourceGroupFiles(ByteView copyP, ByteView copyQ, size_t rsgprtLength) {
+bool CExtractConfig::WriteResourceGroupFiles(ByteView copyP, ByteView copyQ, size_t rsgprtLength)
+{
     struct File {
         const char* name;
         size_t size, offset, copied;
@@ -83,7 +87,8 @@ bool CExtractConfig::WriteResourceGroupFiles(ByteView copyP, ByteView copyQ, siz
     return result;
 }
 
-bool CExtractConfig::ExtractCnfDmp1(ByteView image) {
+bool CExtractConfig::ExtractCnfDmp1(ByteView image)
+{
     ByteView d;
     uint32_t length = 0;
     if (!findSection(image, "RCF_CNFDMP1", d, length)) return true;
@@ -166,7 +171,8 @@ bool CExtractConfig::ExtractCnfDmp1(ByteView image) {
     return true;
 }
 
-bool CExtractConfig::ExtractCnfDmp2(ByteView image) {
+bool CExtractConfig::ExtractCnfDmp2(ByteView image)
+{
     ByteView d;
     uint32_t length = 0;
     if (!findSection(image, "RCF_CNFDMP2", d, length)) return true;
@@ -189,8 +195,10 @@ bool CExtractConfig::ExtractCnfDmp2(ByteView image) {
         file.put(0, d, 0x160850 + k * 0x1AA10, 0x1AA10);
         writeBuffer(IndexedName("lunsec%02x.dat", k), file);
     }
-    const Range plain[] = {{"policy.dat", 0x808C80, 0x808CA0},  {"poolgrpname.dat", 0x808CA0, 0x80A0D0},
-                           {"rsginf.dat", 0x80A0D0, 0x818170},  {"sfptype.dat", 0x818170, 0x818380},
+    const Range plain[] = {{"policy.dat", 0x808C80, 0x808CA0},
+                           {"poolgrpname.dat", 0x808CA0, 0x80A0D0},
+                           {"rsginf.dat", 0x80A0D0, 0x818170},
+                           {"sfptype.dat", 0x818170, 0x818380},
                            {"unimpuser.dat", 0x818380, 0x8183B0}};
     for (const Range& r : plain) writeSpan(r.name, d, r.from, r.to - r.from);
     for (size_t k = 0; k < 4; ++k) {
@@ -242,7 +250,8 @@ bool CExtractConfig::ExtractCnfDmp2(ByteView image) {
     return true;
 }
 
-bool CExtractConfig::ExtractCnfDmp3(ByteView image) {
+bool CExtractConfig::ExtractCnfDmp3(ByteView image)
+{
     ByteView d;
     uint32_t length = 0;
     if (!findSection(image, "RCF_CNFDMP3", d, length)) return true;
@@ -262,7 +271,8 @@ bool CExtractConfig::ExtractCnfDmp3(ByteView image) {
     return true;
 }
 
-bool CExtractConfig::ExtractCnfDmp4(ByteView image) {
+bool CExtractConfig::ExtractCnfDmp4(ByteView image)
+{
     ByteView d;
     uint32_t length = 0;
     if (!findSection(image, "RCF_CNFDMP4", d, length)) return true;
@@ -277,8 +287,7 @@ bool CExtractConfig::ExtractCnfDmp4(ByteView image) {
     const size_t g = 0x40A4CB0;
     writeSpan("aluahgentry.dat", d, g + 0x10, 0x200);
     writeSpan("aluahgpthg.dat", d, g + 0x210, 0x4000);
-    for (size_t k = 0; k < 4; ++k)
-        writeSpan(IndexedName("aluahglun%02x.dat", k), d, g + 0x4210 + k * 0x40000, 0x40000);
+    for (size_t k = 0; k < 4; ++k) writeSpan(IndexedName("aluahglun%02x.dat", k), d, g + 0x4210 + k * 0x40000, 0x40000);
     writeSpan("chipmode.dat", d, 0x41A8EC0, 0x41A9040 - 0x41A8EC0);
     return true;
 }

@@ -7,7 +7,8 @@
 namespace dmpcnv {
 namespace {
 
-BlockTable blockTable(BlockTable t, size_t mirrorFrom = 0, size_t headBytesAt = 0) {
+BlockTable blockTable(BlockTable t, size_t mirrorFrom = 0, size_t headBytesAt = 0)
+{
     t.mirrorFrom = mirrorFrom;
     t.headBytesAt = headBytesAt;
     return t;
@@ -19,13 +20,14 @@ const BlockTable kHdevprp = [] {
     t.headIndex = true;
     return t;
 }();
-const BlockTable kIscsiChap = blockTable({"iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}),
-                                          128, 0x28020, 16, 0x28030},
-                                         128 * 0x28030 + kTableHeader, 0x28020);
-const BlockTable kIscsiTarget = blockTable({"iscsitarget%02x.dat",
-                                            MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010,
-                                            16, 0x22020},
-                                           128 * 0x22020 + kTableHeader, 0x22010);
+const BlockTable kIscsiChap =
+    blockTable({"iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}), 128, 0x28020,
+                16, 0x28030},
+               128 * 0x28030 + kTableHeader, 0x28020);
+const BlockTable kIscsiTarget =
+    blockTable({"iscsitarget%02x.dat", MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010,
+                16, 0x22020},
+               128 * 0x22020 + kTableHeader, 0x22010);
 const BlockTable kLmcpt{"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, 0xC0, 0, 0xC0};
 const BlockTable kPdevprp{"pdevprp%x.dat", MakeOrgPairs({{3, 21, 4}}), 4, 0x21000, 16, 0x21010};
 const BlockTable kPdevTypeBk = [] {
@@ -42,23 +44,24 @@ const BlockTable kOwn = [] {
 }();
 
 const HeadBlocks kHsemut{"hsemut.dat", 0x80A0, {5, 25}, false, 16, 0x800, 0, MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
-const HeadBlocks kReseqpHv{"reseqphv%02x.dat", 0x4030, {2, 0}, true, 32, 0x800, 0, MakeOrgPairs({{2, 0, 8}}), 0, true,
-                           {11, 4}};
-const HeadBlocks kAbresHv{"abreshv%02x.dat", 0x4020, {1, 0}, false, 16, 0x200, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}),
-                          0x3E00};
+const HeadBlocks kReseqpHv{"reseqphv%02x.dat",        0x4030, {2, 0}, true,   32, 0x800, 0,
+                           MakeOrgPairs({{2, 0, 8}}), 0,      true,   {11, 4}};
+const HeadBlocks kAbresHv{
+    "abreshv%02x.dat", 0x4020, {1, 0}, false, 16, 0x200, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}), 0x3E00};
 
 const IscsiInitiatorLayout kIscsiInitiator{0x13110, 0x13110, 0x13310};
 
 // Segment maps: the buffers start as 0xFF, with or without a mirror.
 const Region kRescndRegions[] = {
-    {0x10, 0x90, {0, 0}},     {0xA0, 0x40, {0, 1}},     {0xE0, 0x40, {0, 3}},      {0x120, 0x10, {0, 26}},
-    {0x130, 0x10, {0, 2}},    {0x140, 0x10, {0, 4}},    {0x150, 0x50, {0, 15}},    {0x1A0, 0x20, {0, 5}},
-    {0x1C0, 0x40, {0, 6}},    {0x200, 0xC00, {0, 8}},   {0xE00, 0xC00, {0, 9}},    {0x1A00, 0xC00, {0, 10}},
+    {0x10, 0x90, {0, 0}},     {0xA0, 0x40, {0, 1}},    {0xE0, 0x40, {0, 3}},   {0x120, 0x10, {0, 26}},
+    {0x130, 0x10, {0, 2}},    {0x140, 0x10, {0, 4}},   {0x150, 0x50, {0, 15}}, {0x1A0, 0x20, {0, 5}},
+    {0x1C0, 0x40, {0, 6}},    {0x200, 0xC00, {0, 8}},  {0xE00, 0xC00, {0, 9}}, {0x1A00, 0xC00, {0, 10}},
     {0x2600, 0xC00, {0, 11}}, {0x3210, 0x280, {0, 7}},
 };
 const RegionMap kRescnd{"rescnd.dat", 0x3550, 0xFF, kRescndRegions, std::size(kRescndRegions)};
 
-const std::vector<Region>& reseqpRegions() {
+const std::vector<Region>& reseqpRegions()
+{
     static const std::vector<Region> regions = [] {
         std::vector<Region> r = {
             {0x10, 0xD0, {2, 13}},    {0xE0, 0x50, {2, 15}},    {0x130, 0x10, {2, 20}},   {0x140, 0x20, {2, 15}},
@@ -73,7 +76,8 @@ const std::vector<Region>& reseqpRegions() {
     return regions;
 }
 
-const std::vector<Region>& abresRegions() {
+const std::vector<Region>& abresRegions()
+{
     static const std::vector<Region> regions = [] {
         std::vector<Region> r;
         for (size_t i = 0; i < 4; ++i) r.push_back({0x10 + 0x400 * i, 0x400, {1, uint8_t(8 + i)}});
@@ -100,42 +104,54 @@ const std::vector<Region>& abresRegions() {
 }
 
 template <const BlockTable& D>
-bool blocks(CExtractConfig& x, int row, ByteView table) {
+bool blocks(CExtractConfig& x, int row, ByteView table)
+{
     return CutBlockTable(x, row, table, D);
 }
 template <const HeadBlocks& D>
-bool headBlocks(CExtractConfig& x, int row, ByteView table) {
+bool headBlocks(CExtractConfig& x, int row, ByteView table)
+{
     return CutHeadBlocks(x, row, table, D);
 }
 
-bool iscsiInitiator(CExtractConfig& x, int row, ByteView table) {
+bool iscsiInitiator(CExtractConfig& x, int row, ByteView table)
+{
     return CutIscsiInitiator(x, row, table, kIscsiInitiator);
 }
-bool iscsiNetInf(CExtractConfig& x, int row, ByteView table) {
+bool iscsiNetInf(CExtractConfig& x, int row, ByteView table)
+{
     x.writeSpan("iscsinetinf.dat", x.findCopies(table, kRowTags[row], 0, false).primary, 0, 0x3F810);
     return true;
 }
-bool rescnd(CExtractConfig& x, int row, ByteView table) { return CutRegionMap(x, row, table, kRescnd); }
-bool reseqp(CExtractConfig& x, int row, ByteView table) {
+bool rescnd(CExtractConfig& x, int row, ByteView table)
+{
+    return CutRegionMap(x, row, table, kRescnd);
+}
+bool reseqp(CExtractConfig& x, int row, ByteView table)
+{
     const auto& r = reseqpRegions();
     return CutRegionMap(x, row, table, {"reseqp.dat", 0x82D0, 0xFF, r.data(), r.size()});
 }
-bool abres(CExtractConfig& x, int row, ByteView table) {
+bool abres(CExtractConfig& x, int row, ByteView table)
+{
     const auto& r = abresRegions();
     return CutRegionMap(x, row, table, {"abres.dat", 0x2BE10, 0xFF, r.data(), r.size()});
 }
-bool envmon(CExtractConfig& x, int, ByteView table) { return CutEnvmon(x, table, 1024); }
+bool envmon(CExtractConfig& x, int, ByteView table)
+{
+    return CutEnvmon(x, table, 1024);
+}
 
 } // namespace
 
 const DispatchRow kBaseDispatchRows[kDispatchRows] = {
-    MakeRow(0, blocks<kDkcprp>),       MakeRow(1, blocks<kHdevprp>),   MakeRow(2, headBlocks<kHsemut>),
-    MakeRow(3, blocks<kIscsiChap>),    MakeRow(4, iscsiInitiator),     MakeRow(5, iscsiNetInf),
-    MakeRow(6, blocks<kIscsiTarget>),  MakeRow(7, blocks<kLmcpt>),     MakeRow(8, blocks<kPdevprp>),
-    MakeRow(9, blocks<kPdevTypeBk>),   MakeRow(10, rescnd),            MakeRow(11, reseqp),
+    MakeRow(0, blocks<kDkcprp>),        MakeRow(1, blocks<kHdevprp>),  MakeRow(2, headBlocks<kHsemut>),
+    MakeRow(3, blocks<kIscsiChap>),     MakeRow(4, iscsiInitiator),    MakeRow(5, iscsiNetInf),
+    MakeRow(6, blocks<kIscsiTarget>),   MakeRow(7, blocks<kLmcpt>),    MakeRow(8, blocks<kPdevprp>),
+    MakeRow(9, blocks<kPdevTypeBk>),    MakeRow(10, rescnd),           MakeRow(11, reseqp),
     MakeRow(12, headBlocks<kReseqpHv>), MakeRow(13, blocks<kVdv2hdv>), MakeRow(14, abres),
-    MakeRow(15, headBlocks<kAbresHv>), MakeRow(16, blocks<kActmn>),    MakeRow(17, blocks<kOwn>),
-    MakeRow(18, ExtractNothing),       MakeRow(19, envmon),
+    MakeRow(15, headBlocks<kAbresHv>),  MakeRow(16, blocks<kActmn>),   MakeRow(17, blocks<kOwn>),
+    MakeRow(18, ExtractNothing),        MakeRow(19, envmon),
 };
 
 } // namespace dmpcnv

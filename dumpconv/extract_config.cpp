@@ -16,10 +16,10 @@ const char* const kRowTags[kDispatchRows] = {
 };
 
 const char* const kRowLabels[kDispatchRows] = {
-    "rcft_fxdkct",   "rcft_fxhdvt",    "rcft_hsemut",    "rcft_chapinft", "rcft_iscsi_i_targett",
-    "rcft_iscsinft", "rcft_alliscwwnt", "rcft_lmcpt",     "rcft_fxpdvt",   "rcft_ptypbkvldt",
-    "rcft_phrest",   "rcft_eqrest",    "rcft_eqhdvt",    "rcft_vdvtoldvt", "rcft_abrest",
-    "rcft_abhdvt",   "rcft_actmmt",    "own_mngtblst",   "rcft_fxcvdvt",  "erwt_dkustndt",
+    "rcft_fxdkct",   "rcft_fxhdvt",     "rcft_hsemut",  "rcft_chapinft",  "rcft_iscsi_i_targett",
+    "rcft_iscsinft", "rcft_alliscwwnt", "rcft_lmcpt",   "rcft_fxpdvt",    "rcft_ptypbkvldt",
+    "rcft_phrest",   "rcft_eqrest",     "rcft_eqhdvt",  "rcft_vdvtoldvt", "rcft_abrest",
+    "rcft_abhdvt",   "rcft_actmmt",     "own_mngtblst", "rcft_fxcvdvt",   "erwt_dkustndt",
 };
 
 namespace {
@@ -29,7 +29,8 @@ const char* const kScanPrefixes[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "pt
 
 // Whether the row's tag stands at the start of table: at most 12 characters,
 // and a shorter tag needs a zero byte right after it.
-bool tagMatches(ByteView table, const char* tag) {
+bool tagMatches(ByteView table, const char* tag)
+{
     const size_t n = std::strlen(tag);
     const size_t compared = n < 12 ? n + 1 : 12;
     if (!table.contains(0, compared)) return false;
@@ -38,7 +39,8 @@ bool tagMatches(ByteView table, const char* tag) {
 
 } // namespace
 
-bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, size_t& offset) {
+bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, size_t& offset)
+{
     const size_t length = std::strlen(tag);
     if (length == 0) return false;
     end = std::min(end, image.size());
@@ -67,45 +69,52 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
 
 thread_local std::vector<uint8_t> ConfigFileBuffer::spare_;
 
-ConfigFileBuffer::ConfigFileBuffer(size_t size, uint8_t fill) {
+ConfigFileBuffer::ConfigFileBuffer(size_t size, uint8_t fill)
+{
     bytes_.swap(spare_);
     bytes_.assign(size, fill);
 }
 
-ConfigFileBuffer::~ConfigFileBuffer() {
+ConfigFileBuffer::~ConfigFileBuffer()
+{
     if (bytes_.capacity() > spare_.capacity()) bytes_.swap(spare_);
 }
 
-void ConfigFileBuffer::put(size_t dst, ByteView src, size_t srcOffset, size_t length) {
+void ConfigFileBuffer::put(size_t dst, ByteView src, size_t srcOffset, size_t length)
+{
     if (dst >= bytes_.size()) return;
     length = std::min(length, bytes_.size() - dst);
     const ByteView part = src.sub(srcOffset, length);
     if (!part.empty()) std::memcpy(bytes_.data() + dst, part.data(), part.size());
 }
 
-void ConfigFileBuffer::putU32(size_t dst, uint32_t value) {
+void ConfigFileBuffer::putU32(size_t dst, uint32_t value)
+{
     if (dst <= bytes_.size() && bytes_.size() - dst >= 4) PutU32(bytes_.data() + dst, value);
 }
 
-void ConfigFileBuffer::fill(size_t dst, size_t length, uint8_t value) {
+void ConfigFileBuffer::fill(size_t dst, size_t length, uint8_t value)
+{
     if (dst >= bytes_.size()) return;
     std::memset(bytes_.data() + dst, value, std::min(length, bytes_.size() - dst));
 }
 
 CExtractConfig::CExtractConfig(const DmpcnvOptions& options, uint32_t modelType)
-    : options_(options), modelType_(modelType),
-      dumpFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/dump")),
+    : options_(options), modelType_(modelType), dumpFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/dump")),
       configFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/config")), folderSource_(dumpFolder_),
-      sink_(&fileSink_), source_(&folderSource_) {}
+      sink_(&fileSink_), source_(&folderSource_)
+{}
 
 CExtractConfig::~CExtractConfig() = default;
 
-void CExtractConfig::setIo(ConfigSink* sink, ImageSource* source) {
+void CExtractConfig::setIo(ConfigSink* sink, ImageSource* source)
+{
     sink_ = sink ? sink : &fileSink_;
     source_ = source ? source : &folderSource_;
 }
 
-bool CExtractConfig::MakeConfigFiles() {
+bool CExtractConfig::MakeConfigFiles()
+{
     if (!options_.configWanted()) {
         WriteDmpcnvLog("Skip the making of the configuration files.");
         return true;
@@ -116,7 +125,8 @@ bool CExtractConfig::MakeConfigFiles() {
     return true;
 }
 
-bool CExtractConfig::ExtractFamilyFiles() {
+bool CExtractConfig::ExtractFamilyFiles()
+{
     LoadOrgBitmap();
     for (const std::string& name : source_->listImages()) {
         SharedMemoryImage image;
@@ -148,20 +158,24 @@ bool CExtractConfig::ExtractFamilyFiles() {
     return true;
 }
 
-bool CExtractConfig::WriteConfigFile(const uint8_t* data, size_t length, const std::string& name) {
+bool CExtractConfig::WriteConfigFile(const uint8_t* data, size_t length, const std::string& name)
+{
     return WriteOutputFile(configFolder_, name, data, length);
 }
 
-bool CExtractConfig::WriteOutputFile(const std::string& folder, const std::string& relativeName,
-                                     const uint8_t* data, size_t length) {
+bool CExtractConfig::WriteOutputFile(const std::string& folder, const std::string& relativeName, const uint8_t* data,
+                                     size_t length)
+{
     return sink_->write(folder, relativeName, data, length);
 }
 
-bool CExtractConfig::readImage(const std::string& name, SharedMemoryImage& image) {
+bool CExtractConfig::readImage(const std::string& name, SharedMemoryImage& image)
+{
     return source_->read(name, image);
 }
 
-bool CExtractConfig::ScanAndDispatch(ByteView image, const char* prefix) {
+bool CExtractConfig::ScanAndDispatch(ByteView image, const char* prefix)
+{
     bool result = true;
     size_t from = 0, hit = 0;
     while (FindTableTag(image, from, image.size(), prefix, hit)) {
@@ -173,7 +187,8 @@ bool CExtractConfig::ScanAndDispatch(ByteView image, const char* prefix) {
     return result;
 }
 
-bool CExtractConfig::DispatchTable(ByteView table, size_t& advance) {
+bool CExtractConfig::DispatchTable(ByteView table, size_t& advance)
+{
     advance = 4;
     const DispatchRow* rows = dispatchRows();
     for (int r = 0; r < kDispatchRows; ++r) {
@@ -186,13 +201,18 @@ bool CExtractConfig::DispatchTable(ByteView table, size_t& advance) {
     return true;
 }
 
-const DispatchRow* CExtractConfig::dispatchRows() const { return kBaseDispatchRows; }
+const DispatchRow* CExtractConfig::dispatchRows() const
+{
+    return kBaseDispatchRows;
+}
 
-bool CExtractConfig::org(OrgBit bit) const {
+bool CExtractConfig::org(OrgBit bit) const
+{
     return bit.word < kOrgBitmapWords && bit.bit < 32 && (OrgBitmap_[bit.word] & (0x80000000u >> bit.bit)) != 0;
 }
 
-TableCopies CExtractConfig::findCopies(ByteView table, const char* tag, size_t mirrorFrom, bool searchMirror) const {
+TableCopies CExtractConfig::findCopies(ByteView table, const char* tag, size_t mirrorFrom, bool searchMirror) const
+{
     TableCopies c;
     c.length = table.u32(12);
     c.primary = table.sub(kTableHeader, table.size());
@@ -206,15 +226,18 @@ TableCopies CExtractConfig::findCopies(ByteView table, const char* tag, size_t m
     return c;
 }
 
-ByteView CExtractConfig::choose(const TableCopies& copies, OrgBit bit) const {
+ByteView CExtractConfig::choose(const TableCopies& copies, OrgBit bit) const
+{
     return copies.hasMirror && org(bit) ? copies.mirror : copies.primary;
 }
 
-bool CExtractConfig::writeBuffer(const std::string& name, const ConfigFileBuffer& buffer) {
+bool CExtractConfig::writeBuffer(const std::string& name, const ConfigFileBuffer& buffer)
+{
     return WriteConfigFile(buffer.data(), buffer.size(), name);
 }
 
-bool CExtractConfig::writeSpan(const std::string& name, ByteView src, size_t offset, size_t length) {
+bool CExtractConfig::writeSpan(const std::string& name, ByteView src, size_t offset, size_t length)
+{
     const ByteView part = src.sub(offset, length);
     if (part.size() == length) return WriteConfigFile(part.data(), length, name);
     ConfigFileBuffer file(length);
@@ -222,7 +245,8 @@ bool CExtractConfig::writeSpan(const std::string& name, ByteView src, size_t off
     return writeBuffer(name, file);
 }
 
-bool CExtractConfig::loadOrgWords(size_t words) {
+bool CExtractConfig::loadOrgWords(size_t words)
+{
     SharedMemoryImage image;
     if (!readImage("dkcsm00.dmp", image)) return false;
     size_t at = 0;
@@ -233,24 +257,33 @@ bool CExtractConfig::loadOrgWords(size_t words) {
     return true;
 }
 
-bool CExtractConfig::LoadOrgBitmap() { return loadOrgWords(128); }
+bool CExtractConfig::LoadOrgBitmap()
+{
+    return loadOrgWords(128);
+}
 
-bool CExtractConfig::readCnfDmp4From(const char* name) {
+bool CExtractConfig::readCnfDmp4From(const char* name)
+{
     SharedMemoryImage image;
     if (!readImage(name, image)) return false;
     ExtractCnfDmp4(image.view);
     return true;
 }
 
-bool CExtractConfig::ReadCnfDmp4File() { return readCnfDmp4From("dkcsm09.dmp"); }
+bool CExtractConfig::ReadCnfDmp4File()
+{
+    return readCnfDmp4From("dkcsm09.dmp");
+}
 
-bool CExtractConfig::MakeVolumeMap(uint8_t* buffer) {
+bool CExtractConfig::MakeVolumeMap(uint8_t* buffer)
+{
     SharedMemoryImage a, b;
     if (!readImage("dkcsm00.dmp", a) || !readImage("dkcsm04.dmp", b)) return false;
     return WriteVolumeMap(a.view, b.view, buffer);
 }
 
-bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer) {
+bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer)
+{
     size_t v = 0, c1 = 0, c2 = 0;
     if (!FindTableTag(a, 0, a.size(), "VFSPPDIR", v)) return false;
     if (!FindTableTag(b, 0, b.size(), "CVDEVINF", c1)) return false;
@@ -275,9 +308,13 @@ bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer) {
     return true;
 }
 
-bool ExtractNothing(CExtractConfig&, int, ByteView) { return true; }
+bool ExtractNothing(CExtractConfig&, int, ByteView)
+{
+    return true;
+}
 
-std::unique_ptr<CExtractConfig> CreateExtractConfig(const DmpcnvOptions& options, uint32_t modelType) {
+std::unique_ptr<CExtractConfig> CreateExtractConfig(const DmpcnvOptions& options, uint32_t modelType)
+{
     if (const ExtractorFamily* family = FindExtractorFamily(modelType)) return family->create(options, modelType);
     return nullptr;
 }

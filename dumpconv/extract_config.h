@@ -156,7 +156,10 @@ private:
     ImageSource* source_;
 };
 
-inline DispatchRow MakeRow(int row, RowHandler handler) { return {kRowTags[row], kRowLabels[row], handler}; }
+inline DispatchRow MakeRow(int row, RowHandler handler)
+{
+    return {kRowTags[row], kRowLabels[row], handler};
+}
 
 // Base row handlers (the base family's dispatch table), by row.
 extern const DispatchRow kBaseDispatchRows[kDispatchRows];

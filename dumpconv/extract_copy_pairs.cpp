@@ -5,7 +5,8 @@
 namespace dmpcnv {
 
 std::vector<uint8_t> BuildCopyPairList(ByteView actmm, ByteView pairBlock, ByteView volumeBlock, ByteView groupBlock,
-                                       const CopyPairLimits& limits) {
+                                       const CopyPairLimits& limits)
+{
     std::vector<uint8_t> list(kCopyPairListSize, 0);
     size_t records = 0;
     for (size_t j = 0; j <= 510 && records < kCopyPairRecords; ++j) {

@@ -16,7 +16,8 @@ protected:
 };
 
 template <class T>
-std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t modelType) {
+std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t modelType)
+{
     return std::make_unique<T>(options, modelType);
 }
 
@@ -31,7 +32,8 @@ const ExtractorFamily kFamilies[] = {
 
 } // namespace
 
-const ExtractorFamily* FindExtractorFamily(uint32_t modelType) {
+const ExtractorFamily* FindExtractorFamily(uint32_t modelType)
+{
     for (const ExtractorFamily& f : kFamilies)
         if (f.create && modelType >= f.firstType && modelType <= f.lastType) return &f;
     return nullptr;

@@ -5,13 +5,15 @@
 
 namespace dmpcnv {
 
-size_t OrgPairs::count() const {
+size_t OrgPairs::count() const
+{
     size_t c = 0;
     for (size_t r = 0; r < n; ++r) c += runs[r].count;
     return c;
 }
 
-OrgBit OrgPairs::at(size_t k) const {
+OrgBit OrgPairs::at(size_t k) const
+{
     for (size_t r = 0; r < n; ++r) {
         if (k < runs[r].count) return {runs[r].word, uint8_t(runs[r].first + k)};
         k -= runs[r].count;
@@ -19,20 +21,23 @@ OrgBit OrgPairs::at(size_t k) const {
     return {0, 0};
 }
 
-OrgPairs MakeOrgPairs(std::initializer_list<OrgRun> runs) {
+OrgPairs MakeOrgPairs(std::initializer_list<OrgRun> runs)
+{
     OrgPairs p;
     for (const OrgRun& r : runs)
         if (p.n < std::size(p.runs)) p.runs[p.n++] = r;
     return p;
 }
 
-std::string IndexedName(const char* format, size_t index) {
+std::string IndexedName(const char* format, size_t index)
+{
     char name[64];
     std::snprintf(name, sizeof name, format, unsigned(index));
     return name;
 }
 
-bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable& d) {
+bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable& d)
+{
     const char* tag = d.mirrorTag ? d.mirrorTag : kRowTags[row];
     const TableCopies copies = x.findCopies(table, tag, d.mirrorFrom, !d.noMirror);
     for (size_t j = 0; j < d.blocks; ++j) {
@@ -46,7 +51,8 @@ bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable&
     return true;
 }
 
-bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks& d) {
+bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks& d)
+{
     const TableCopies copies = x.findCopies(table, kRowTags[row]);
     ConfigFileBuffer file(d.fileSize);
     file.put(0, x.choose(copies, d.head), 0, d.fileSize);
@@ -61,7 +67,8 @@ bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks&
     return true;
 }
 
-bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d) {
+bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d)
+{
     const TableCopies copies = x.findCopies(table, kRowTags[row]);
     if (!copies.hasMirror) {
         ConfigFileBuffer file(d.fileSize, d.noMirrorFill);
@@ -79,7 +86,8 @@ bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d
     return true;
 }
 
-bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d) {
+bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d)
+{
     const TableCopies copies = x.findCopies(table, kRowTags[row]);
     for (size_t f = 0; f < d.fileCount; ++f) {
         ConfigFileBuffer file(d.files[f].size);
@@ -94,7 +102,8 @@ bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d) {
     return true;
 }
 
-bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiInitiatorLayout& d) {
+bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiInitiatorLayout& d)
+{
     const TableCopies copies = x.findCopies(table, kRowTags[row], 16 * 0x28030 + kTableHeader);
     ConfigFileBuffer port(d.portLength + 16);
     port.put(0, copies.primary, 0, d.portLength);
@@ -109,7 +118,8 @@ bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiIn
     return true;
 }
 
-bool CutEnvmon(CExtractConfig& x, ByteView table, size_t body) {
+bool CutEnvmon(CExtractConfig& x, ByteView table, size_t body)
+{
     ConfigFileBuffer file(8 + body);
     file.put(0, table, 0, 8);
     file.put(8, table, 32, body);

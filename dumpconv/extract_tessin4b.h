@@ -50,13 +50,15 @@ const Tessin4BLayout& Tessin4BLayout2U();
 class CExtractConfigTessin4B_4U : public CExtractConfigVOKSIAN {
 public:
     CExtractConfigTessin4B_4U(const DmpcnvOptions& options, uint32_t modelType)
-        : CExtractConfigTessin4B_4U(options, modelType, Tessin4BLayout4U()) {}
+        : CExtractConfigTessin4B_4U(options, modelType, Tessin4BLayout4U())
+    {}
 
     // The tagged tables.
     bool ExtractHdevprp(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.hdevprp); }
     bool ExtractHsemut(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.hsemut); }
     bool ExtractIscsiChap(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.iscsichap); }
-    bool ExtractIscsiInitiator(int row, ByteView table) {
+    bool ExtractIscsiInitiator(int row, ByteView table)
+    {
         return CutIscsiInitiator(*this, row, table, layout_.iscsiInitiator);
     }
     bool ExtractIscsiNetInf(int row, ByteView table);
@@ -101,7 +103,8 @@ public:
 
 protected:
     CExtractConfigTessin4B_4U(const DmpcnvOptions& options, uint32_t modelType, const Tessin4BLayout& layout)
-        : CExtractConfigVOKSIAN(options, modelType), layout_(layout) {}
+        : CExtractConfigVOKSIAN(options, modelType), layout_(layout)
+    {}
 
     bool ExtractCnfDmp1(ByteView image) override;
     bool ExtractCnfDmp2(ByteView image) override;
@@ -123,7 +126,8 @@ private:
 class CExtractConfigTessin4B_2U : public CExtractConfigTessin4B_4U {
 public:
     CExtractConfigTessin4B_2U(const DmpcnvOptions& options, uint32_t modelType)
-        : CExtractConfigTessin4B_4U(options, modelType, Tessin4BLayout2U()) {}
+        : CExtractConfigTessin4B_4U(options, modelType, Tessin4BLayout2U())
+    {}
 };
 
 } // namespace dmpcnv

@@ -7,9 +7,35 @@
 namespace dmpcnv {
 
 enum class RegionCut {
-    Whole, Chextnt, Dhchap, Dkacnt, Exlut, Mngpdv, Pdevcnt, Sysopt, Ldhkt, Hddcnf, Extdev, Cpypnt, Mngvds, Alubind,
-    Rsg, LdevNickname, Ldevprp, Lunsec, Vidldev, Vidvldev, Vidvrmap, Vtorldev, Weblpr, Alua, Opnpath, Devgrp, Cpygrp,
-    Snapshotset, Aluahg,
+    Whole,
+    Chextnt,
+    Dhchap,
+    Dkacnt,
+    Exlut,
+    Mngpdv,
+    Pdevcnt,
+    Sysopt,
+    Ldhkt,
+    Hddcnf,
+    Extdev,
+    Cpypnt,
+    Mngvds,
+    Alubind,
+    Rsg,
+    LdevNickname,
+    Ldevprp,
+    Lunsec,
+    Vidldev,
+    Vidvldev,
+    Vidvrmap,
+    Vtorldev,
+    Weblpr,
+    Alua,
+    Opnpath,
+    Devgrp,
+    Cpygrp,
+    Snapshotset,
+    Aluahg,
 };
 
 // A region of a section: start and end (0: none) per variant (4U, 2U), and
@@ -90,21 +116,25 @@ static const CExtractConfigTessin4B_4U::SectionRegion kCnfDmp4[] = {
 };
 // clang-format on
 
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp1(ByteView image) {
+bool CExtractConfigTessin4B_4U::ExtractCnfDmp1(ByteView image)
+{
     return cutSection(image, "RCF_CNFDMP1", kCnfDmp1, std::size(kCnfDmp1));
 }
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp2(ByteView image) {
+bool CExtractConfigTessin4B_4U::ExtractCnfDmp2(ByteView image)
+{
     return cutSection(image, "RCF_CNFDMP2", kCnfDmp2, std::size(kCnfDmp2));
 }
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp3(ByteView image) {
+bool CExtractConfigTessin4B_4U::ExtractCnfDmp3(ByteView image)
+{
     return cutSection(image, "RCF_CNFDMP3", kCnfDmp3, std::size(kCnfDmp3));
 }
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp4(ByteView image) {
+bool CExtractConfigTessin4B_4U::ExtractCnfDmp4(ByteView image)
+{
     return cutSection(image, "RCF_CNFDMP4", kCnfDmp4, std::size(kCnfDmp4));
 }
 
-bool CExtractConfigTessin4B_4U::cutSection(ByteView image, const char* tag, const SectionRegion* regions,
-                                           size_t count) {
+bool CExtractConfigTessin4B_4U::cutSection(ByteView image, const char* tag, const SectionRegion* regions, size_t count)
+{
     size_t at = 0;
     if (!FindTableTag(image, 0, image.size(), tag, at)) return true;
     const ByteView data = image.sub(at + kTableHeader, image.size());
@@ -112,7 +142,8 @@ bool CExtractConfigTessin4B_4U::cutSection(ByteView image, const char* tag, cons
     return true;
 }
 
-void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data) {
+void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
+{
     const int v = layout_.variant;
     const size_t start = r.start[v];
     const size_t length = r.end[v] > start ? r.end[v] - start : 0;
@@ -199,8 +230,7 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
     }
     case RegionCut::Cpygrp: writeSpan(r.name, twoCopies({49, 23}), 0, r.startB[v] - start); break;
     case RegionCut::Snapshotset:
-        for (size_t i = 0; i < 256; ++i)
-            writeSpan(IndexedName("snapshotset%02x.dat", i), region, i * 0x40000, 0x40000);
+        for (size_t i = 0; i < 256; ++i) writeSpan(IndexedName("snapshotset%02x.dat", i), region, i * 0x40000, 0x40000);
         break;
     case RegionCut::Aluahg:
         writeSpan("aluahgentry.dat", region, 16, 512);
@@ -212,7 +242,8 @@ void CExtractConfigTessin4B_4U::cutRegion(const SectionRegion& r, ByteView data)
 }
 
 void CExtractConfigTessin4B_4U::splitTwoControllers(ByteView region, const char* name, size_t half, size_t size0,
-                                                    size_t size1) {
+                                                    size_t size1)
+{
     ConfigFileBuffer first(size0), second(size1);
     first.put(0, region, 0, 16 + half);
     second.put(0, region, 16 + half, half);
@@ -220,7 +251,8 @@ void CExtractConfigTessin4B_4U::splitTwoControllers(ByteView region, const char*
     writeBuffer(IndexedName(name, 1), second);
 }
 
-bool CExtractConfigTessin4B_4U::ExtractDhchap(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractDhchap(ByteView region, size_t)
+{
     for (size_t i = 0; i < 32; ++i) {
         ConfigFileBuffer file(0x161F0);
         file.put(0, region, 16 + i * 0x161E0, 0x161E0);
@@ -229,11 +261,13 @@ bool CExtractConfigTessin4B_4U::ExtractDhchap(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractExlut(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractExlut(ByteView region, size_t)
+{
     return writeSpan("exlut00.dat", region, 16, 0x40010);
 }
 
-bool CExtractConfigTessin4B_4U::ExtractMngpdv(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractMngpdv(ByteView region, size_t)
+{
     const size_t size = layout_.mngpdv;
     for (size_t i = 0; i < 2; ++i) {
         ConfigFileBuffer file(size + 16);
@@ -243,13 +277,15 @@ bool CExtractConfigTessin4B_4U::ExtractMngpdv(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractPdevcnt(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractPdevcnt(ByteView region, size_t)
+{
     const size_t h = layout_.pdevcnt;
     splitTwoControllers(region, "pdevcnt%02x.dat", h, h + 32, h + 16);
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractSysopt(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractSysopt(ByteView region, size_t)
+{
     ConfigFileBuffer first(19008);
     first.put(0, region, 0, 0x4250);
     first.put(0x4250, region, 0x8A250, 0x7F0);
@@ -262,7 +298,8 @@ bool CExtractConfigTessin4B_4U::ExtractSysopt(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractLdhkt(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractLdhkt(ByteView region, size_t)
+{
     const size_t h = layout_.ldhkt;
     ConfigFileBuffer first(h + 0x90), second(h + 16);
     first.put(0, region, 0, 16 + h);
@@ -273,7 +310,8 @@ bool CExtractConfigTessin4B_4U::ExtractLdhkt(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractExtdev(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractExtdev(ByteView region, size_t)
+{
     for (size_t i = 0; i < 128; ++i) {
         ConfigFileBuffer file(0x22000);
         file.put(0, region, 16 + i * 0x10000, 0x10000);
@@ -283,7 +321,8 @@ bool CExtractConfigTessin4B_4U::ExtractExtdev(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractCpypnt(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractCpypnt(ByteView region, size_t)
+{
     const size_t h = layout_.cpypntH, t = layout_.cpypntT;
     ConfigFileBuffer first(h + t + 64), second(h + t + 16);
     first.put(0, region, 0, 16 + h);
@@ -296,13 +335,15 @@ bool CExtractConfigTessin4B_4U::ExtractCpypnt(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractMngvds(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractMngvds(ByteView region, size_t)
+{
     const size_t size = layout_.mngvds;
     for (size_t i = 0; i < 8; ++i) writeSpan(IndexedName("mngvds%x.dat", i), region, 16 + i * size, size);
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractAlubind(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractAlubind(ByteView region, size_t)
+{
     ConfigFileBuffer first(0x40010);
     first.put(0, region, 0x200010, 16);
     first.put(16, region, 0x200020, 0x40000);
@@ -322,7 +363,8 @@ bool CExtractConfigTessin4B_4U::ExtractAlubind(ByteView region, size_t) {
     return writeBuffer("aluindex2id.dat", toId);
 }
 
-bool CExtractConfigTessin4B_4U::ExtractRsg(ByteView copyA, ByteView copyB, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractRsg(ByteView copyA, ByteView copyB, size_t)
+{
     struct Piece {
         const char* name;
         size_t offset, length;
@@ -347,7 +389,8 @@ bool CExtractConfigTessin4B_4U::ExtractRsg(ByteView copyA, ByteView copyB, size_
     return result;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractLdevNickname(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractLdevNickname(ByteView region, size_t)
+{
     writeSpan("ldevnickname_bmp.dat", region, 16, 0x2010);
     for (size_t i = 0; i < 16; ++i) {
         ConfigFileBuffer file(0x28010);
@@ -358,7 +401,8 @@ bool CExtractConfigTessin4B_4U::ExtractLdevNickname(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractLunsec(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractLunsec(ByteView region, size_t)
+{
     for (size_t i = 0; i < 64; ++i) {
         ConfigFileBuffer file(109088);
         file.put(0, region, 16 + i * 109072, 109072);
@@ -367,7 +411,8 @@ bool CExtractConfigTessin4B_4U::ExtractLunsec(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractVidldev(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractVidldev(ByteView region, size_t)
+{
     for (size_t i = 0; i < 16; ++i) {
         ConfigFileBuffer file(0x20010);
         file.put(0, region, 16 + i * 0x20000, 0x20000);
@@ -376,14 +421,16 @@ bool CExtractConfigTessin4B_4U::ExtractVidldev(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractVidvrmap(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractVidvrmap(ByteView region, size_t)
+{
     ConfigFileBuffer file(4688);
     file.put(0, region, 16, 0x1240);
     file.put(0x1240, region, 8, 4);
     return writeBuffer("vidvrmap.dat", file);
 }
 
-bool CExtractConfigTessin4B_4U::ExtractWeblpr(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractWeblpr(ByteView region, size_t)
+{
     ConfigFileBuffer first(2688);
     first.put(0, region, 0x21C10, 2560);
     first.put(2564, region, 0x22614, 4);
@@ -397,13 +444,15 @@ bool CExtractConfigTessin4B_4U::ExtractWeblpr(ByteView region, size_t) {
     return true;
 }
 
-bool CExtractConfigTessin4B_4U::ExtractAlua(ByteView copyA, ByteView copyB, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractAlua(ByteView copyA, ByteView copyB, size_t)
+{
     ConfigFileBuffer file(0x40010);
     file.put(0, org({78, 0}) ? copyB : copyA, 16, 0x40000);
     return writeBuffer("alua00.dat", file);
 }
 
-bool CExtractConfigTessin4B_4U::ExtractOpnpath(ByteView region, size_t) {
+bool CExtractConfigTessin4B_4U::ExtractOpnpath(ByteView region, size_t)
+{
     for (size_t i = 0; i < 32; ++i) {
         ConfigFileBuffer file(0x38420);
         file.put(0, region, 16, 16);
@@ -420,7 +469,8 @@ bool CExtractConfigTessin4B_4U::ExtractOpnpath(ByteView region, size_t) {
     return writeSpan("fport.dat", region, 0x8892F0, 0x16020);
 }
 
-bool CExtractConfigTessin4B_4U::WriteCopyInfo() {
+bool CExtractConfigTessin4B_4U::WriteCopyInfo()
+{
     const CopyPairLimits& limits = layout_.copyPairs;
     std::vector<uint8_t> actmm(kActmmBlock);
     uint8_t word[4] = {};

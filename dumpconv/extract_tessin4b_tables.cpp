@@ -5,17 +5,36 @@ namespace dmpcnv {
 
 // --- The enterprise model ---------------------------------------------------
 
-bool CExtractConfigVOKSIAN::LoadOrgBitmap() { return loadOrgWords(256); }
+bool CExtractConfigVOKSIAN::LoadOrgBitmap()
+{
+    return loadOrgWords(256);
+}
 
-bool CExtractConfigVOKSIAN::ReadCnfDmp4File() { return readCnfDmp4From("dkcsm01.dmp"); }
+bool CExtractConfigVOKSIAN::ReadCnfDmp4File()
+{
+    return readCnfDmp4From("dkcsm01.dmp");
+}
 
 // The enterprise model's sections hold nothing it writes.
-bool CExtractConfigVOKSIAN::ExtractCnfDmp1(ByteView) { return true; }
-bool CExtractConfigVOKSIAN::ExtractCnfDmp2(ByteView) { return true; }
-bool CExtractConfigVOKSIAN::ExtractCnfDmp3(ByteView) { return true; }
-bool CExtractConfigVOKSIAN::ExtractCnfDmp4(ByteView) { return true; }
+bool CExtractConfigVOKSIAN::ExtractCnfDmp1(ByteView)
+{
+    return true;
+}
+bool CExtractConfigVOKSIAN::ExtractCnfDmp2(ByteView)
+{
+    return true;
+}
+bool CExtractConfigVOKSIAN::ExtractCnfDmp3(ByteView)
+{
+    return true;
+}
+bool CExtractConfigVOKSIAN::ExtractCnfDmp4(ByteView)
+{
+    return true;
+}
 
-bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table) {
+bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table)
+{
     const TableCopies copies = self.findCopies(table, kRowTags[row]);
     const ByteView data = self.choose(copies, {4, 22}).sub(0, copies.length);
     self.WriteConfigFile(data.data(), data.size(), "dkcprp.dat");
@@ -24,20 +43,26 @@ bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table) {
 
 namespace {
 
-const DispatchRow* voksianRows() {
+const DispatchRow* voksianRows()
+{
     static const DispatchRow rows[kDispatchRows] = {
-        MakeRow(0, ExtractDkcprp),   MakeRow(1, ExtractNothing),  MakeRow(2, ExtractNothing),  MakeRow(3, ExtractNothing),
-        MakeRow(4, ExtractNothing),  MakeRow(5, ExtractNothing),  MakeRow(6, ExtractNothing),  MakeRow(7, ExtractNothing),
-        MakeRow(8, ExtractNothing),  MakeRow(9, ExtractNothing),  MakeRow(10, ExtractNothing), MakeRow(11, ExtractNothing),
-        MakeRow(12, ExtractNothing), MakeRow(13, ExtractNothing), MakeRow(14, ExtractNothing), MakeRow(15, ExtractNothing),
-        MakeRow(16, ExtractNothing), MakeRow(17, ExtractNothing), MakeRow(18, ExtractNothing), MakeRow(19, ExtractNothing),
+        MakeRow(0, ExtractDkcprp),   MakeRow(1, ExtractNothing),  MakeRow(2, ExtractNothing),
+        MakeRow(3, ExtractNothing),  MakeRow(4, ExtractNothing),  MakeRow(5, ExtractNothing),
+        MakeRow(6, ExtractNothing),  MakeRow(7, ExtractNothing),  MakeRow(8, ExtractNothing),
+        MakeRow(9, ExtractNothing),  MakeRow(10, ExtractNothing), MakeRow(11, ExtractNothing),
+        MakeRow(12, ExtractNothing), MakeRow(13, ExtractNothing), MakeRow(14, ExtractNothing),
+        MakeRow(15, ExtractNothing), MakeRow(16, ExtractNothing), MakeRow(17, ExtractNothing),
+        MakeRow(18, ExtractNothing), MakeRow(19, ExtractNothing),
     };
     return rows;
 }
 
 } // namespace
 
-const DispatchRow* CExtractConfigVOKSIAN::dispatchRows() const { return voksianRows(); }
+const DispatchRow* CExtractConfigVOKSIAN::dispatchRows() const
+{
+    return voksianRows();
+}
 
 // --- The newer family -------------------------------------------------------
 
@@ -46,11 +71,13 @@ namespace {
 using T4 = CExtractConfigTessin4B_4U;
 
 template <bool (T4::*Op)(int, ByteView)>
-bool forward(CExtractConfig& self, int r, ByteView table) {
+bool forward(CExtractConfig& self, int r, ByteView table)
+{
     return (static_cast<T4&>(self).*Op)(r, table);
 }
 
-const DispatchRow* tessin4bRows() {
+const DispatchRow* tessin4bRows()
+{
     static const DispatchRow rows[kDispatchRows] = {
         MakeRow(0, ExtractDkcprp),
         MakeRow(1, forward<&T4::ExtractHdevprp>),
@@ -78,12 +105,15 @@ const DispatchRow* tessin4bRows() {
 
 // Four blocks i = 0..3 of `block` bytes from bit (1, base + i), at file
 // offset f + i * block and data offset d + i * block.
-void group(std::vector<GatherPiece>& pieces, uint8_t file, size_t f, size_t d, size_t block, uint8_t base) {
-    for (size_t i = 0; i < 4; ++i) pieces.push_back({file, f + i * block, d + i * block, block, {1, uint8_t(base + i)}});
+void group(std::vector<GatherPiece>& pieces, uint8_t file, size_t f, size_t d, size_t block, uint8_t base)
+{
+    for (size_t i = 0; i < 4; ++i)
+        pieces.push_back({file, f + i * block, d + i * block, block, {1, uint8_t(base + i)}});
 }
 
 // Built in place: the descriptors point into the layout itself.
-void fillLayout(Tessin4BLayout& l, int v) {
+void fillLayout(Tessin4BLayout& l, int v)
+{
     const bool u4 = v == 0;
     auto pick = [u4](size_t a, size_t b) { return u4 ? a : b; };
     l.variant = v;
@@ -94,34 +124,45 @@ void fillLayout(Tessin4BLayout& l, int v) {
     l.pdevtypebk.mirrorTag = "ptypbkvld2r ";
     l.pdevprp = {"pdevprp%x.dat",
                  u4 ? MakeOrgPairs({{3, 21, 4}, {9, 10, 12}, {124, 0, 16}}) : MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}),
-                 pick(32, 16), 0x30000, 16, 0x30010};
+                 pick(32, 16),
+                 0x30000,
+                 16,
+                 0x30010};
     l.hdevprp = {"hdevprp%x.dat", MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}), 32, 0x28000, 16, 0x28118, 8};
     l.hdevprp.headIndex = true;
     l.vdv2hdv = {"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}), 4, 0x20000, 16, 0x20010};
     l.vdv2hdv.mirrorFrom = 0x80058;
-    l.iscsichap = {"iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}), 128, 0x28020, 16,
+    l.iscsichap = {"iscsichap%02x.dat",
+                   MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}),
+                   128,
+                   0x28020,
+                   16,
                    0x28030};
     l.iscsichap.mirrorFrom = 128 * 0x28030 + kTableHeader;
     l.iscsichap.headBytesAt = 0x28020;
-    l.iscsitarget = {"iscsitarget%02x.dat", MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010,
-                     16, 0x22020};
+    l.iscsitarget = {"iscsitarget%02x.dat",
+                     MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}),
+                     128,
+                     0x22010,
+                     16,
+                     0x22020};
     l.iscsitarget.mirrorFrom = 128 * 0x22020 + kTableHeader;
     l.iscsitarget.headBytesAt = 0x22010;
     l.own = {"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
     l.own.noMirror = true;
 
     l.reseqphv = {"reseqphv%02x.dat", 0x10030, {2, 0}, true, 32, 0x2000, 0, MakeOrgPairs({{2, 0, 8}})};
-    l.abreshv = {"abreshv%02x.dat", 0x10020, {1, 0}, false, 16, 0x800, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}), 0xF800};
+    l.abreshv = {
+        "abreshv%02x.dat", 0x10020, {1, 0}, false, 16, 0x800, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}), 0xF800};
 
     const size_t h = pick(0x3000, 0x1800);
     const size_t e = 0x210 + 4 * h;
-    l.reseqpRegions = {{0x10, 0xD0, {2, 13}}, {0xE0, 0x50, {2, 15}}, {0x130, 0x10, {2, 20}},
+    l.reseqpRegions = {{0x10, 0xD0, {2, 13}},  {0xE0, 0x50, {2, 15}},  {0x130, 0x10, {2, 20}},
                        {0x140, 0x20, {2, 15}}, {0x160, 0x70, {2, 22}}, {0x1D0, 0x40, {2, 14}}};
     for (size_t i = 0; i < 4; ++i) l.reseqpRegions.push_back({0x210 + i * h, h, {2, uint8_t(16 + i)}});
     l.reseqpRegions.push_back({e + 0x10, 4, {2, 12}});
     for (size_t i = 0; i < 4; ++i) l.reseqpRegions.push_back({e + 0x20 + i * 0x1000, 0x1000, {2, uint8_t(8 + i)}});
-    for (size_t i = 0; i < 12; ++i)
-        l.reseqpRegions.push_back({e + 0x4020 + i * 0x1000, 0x1000, {17, uint8_t(20 + i)}});
+    for (size_t i = 0; i < 12; ++i) l.reseqpRegions.push_back({e + 0x4020 + i * 0x1000, 0x1000, {17, uint8_t(20 + i)}});
     l.reseqpRegions.push_back({e + 0x10030, 0x2010, {17, 16}});
     l.reseqp = {"reseqp.dat", pick(0x1E2F0, 0x182F0), 0, l.reseqpRegions.data(), l.reseqpRegions.size()};
 
@@ -164,8 +205,8 @@ void fillLayout(Tessin4BLayout& l, int v) {
     l.abres = {l.abresFiles, 4, l.abresPieces.data(), l.abresPieces.size()};
 
     l.iscsiInitiator = {0x13110, 0x1C910, 0x1CB10};
-    l.copyPairs = u4 ? CopyPairLimits{208, 128, 96, 501312, 426016, 426128}
-                     : CopyPairLimits{144, 96, 64, 353088, 294944, 295056};
+    l.copyPairs =
+        u4 ? CopyPairLimits{208, 128, 96, 501312, 426016, 426128} : CopyPairLimits{144, 96, 64, 353088, 294944, 295056};
     l.mngpdv = pick(0x34000, 0x24000);
     l.pdevcnt = pick(0x30000, 0x18000);
     l.ldhkt = pick(0x34000, 0x24000);
@@ -181,19 +222,25 @@ struct LayoutHolder {
 
 } // namespace
 
-const Tessin4BLayout& Tessin4BLayout4U() {
+const Tessin4BLayout& Tessin4BLayout4U()
+{
     static const LayoutHolder holder(0);
     return holder.layout;
 }
 
-const Tessin4BLayout& Tessin4BLayout2U() {
+const Tessin4BLayout& Tessin4BLayout2U()
+{
     static const LayoutHolder holder(1);
     return holder.layout;
 }
 
-const DispatchRow* CExtractConfigTessin4B_4U::dispatchRows() const { return tessin4bRows(); }
+const DispatchRow* CExtractConfigTessin4B_4U::dispatchRows() const
+{
+    return tessin4bRows();
+}
 
-bool CExtractConfigTessin4B_4U::ExtractIscsiNetInf(int row, ByteView table) {
+bool CExtractConfigTessin4B_4U::ExtractIscsiNetInf(int row, ByteView table)
+{
     const TableCopies copies = findCopies(table, kRowTags[row], 0, false);
     for (size_t i = 0; i < 4; ++i) {
         ConfigFileBuffer file(0x12E10);

@@ -23,17 +23,20 @@ constexpr uint64_t kWhere = kInMemory | kPlaced;
 } // namespace
 
 HeldRecords::HeldRecords(std::string folder, DumpOutputFile* out, Limits limits)
-    : folder_(std::move(folder)), out_(out), limits_(limits), noFile_(folder_.empty()) {
+    : folder_(std::move(folder)), out_(out), limits_(limits), noFile_(folder_.empty())
+{
     if (limits_.tableEntries == 0) limits_.tableEntries = 1;
     if (limits_.runs < 2) limits_.runs = 2;
     if (limits_.runBuffer == 0) limits_.runBuffer = 1;
 }
 
-HeldRecords::~HeldRecords() {
+HeldRecords::~HeldRecords()
+{
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool HeldRecords::openFile() {
+bool HeldRecords::openFile()
+{
     if (fd_ >= 0) return true;
     if (noFile_) return false;
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -48,7 +51,8 @@ bool HeldRecords::openFile() {
 }
 
 // The file grows only at its end, where its position stays; reads do not move it.
-bool HeldRecords::appendToFile(const void* data, size_t length, uint64_t& offset) {
+bool HeldRecords::appendToFile(const void* data, size_t length, uint64_t& offset)
+{
     if (!openFile()) return false;
     if (!platform::writeAll(fd_, data, length)) {
         ::lseek(fd_, off_t(end_), SEEK_SET); // what was cut is written over next time
@@ -59,7 +63,8 @@ bool HeldRecords::appendToFile(const void* data, size_t length, uint64_t& offset
     return true;
 }
 
-bool HeldRecords::readAt(int fd, void* out, size_t length, uint64_t offset) const {
+bool HeldRecords::readAt(int fd, void* out, size_t length, uint64_t offset) const
+{
     auto* p = static_cast<uint8_t*>(out);
     size_t done = 0;
     while (done < length) {
@@ -74,7 +79,8 @@ bool HeldRecords::readAt(int fd, void* out, size_t length, uint64_t offset) cons
     return true;
 }
 
-uint64_t HeldRecords::keep(ByteView data) {
+uint64_t HeldRecords::keep(ByteView data)
+{
     uint64_t offset = 0;
     if (appendToFile(data.data(), data.size(), offset)) return offset;
     // No room in the file: memory serves while it lasts.
@@ -84,7 +90,8 @@ uint64_t HeldRecords::keep(ByteView data) {
     return offset;
 }
 
-std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length) {
+std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length)
+{
     if (openFile()) {
         if (DmpcnvCopyBytes(fd, at, fd_, length)) {
             const uint64_t offset = end_;
@@ -98,7 +105,8 @@ std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length
     return keep(ByteView(data.data(), data.size()));
 }
 
-bool HeldRecords::place(uint64_t at, ByteView data) {
+bool HeldRecords::place(uint64_t at, ByteView data)
+{
     if (!placing_ || !out_ || data.empty() || at >= kPlaced || placed_.size() + movedOut_.size() >= limits_.placed ||
         placed_.count(at) || movedOut_.count(at))
         return false;
@@ -111,7 +119,8 @@ bool HeldRecords::place(uint64_t at, ByteView data) {
     return true;
 }
 
-bool HeldRecords::moveOutPlaced() {
+bool HeldRecords::moveOutPlaced()
+{
     for (const auto& [at, length] : placed_) {
         std::optional<uint64_t> kept = keepFrom(out_->fd(), at, length);
         if (!kept) return fail();
@@ -121,7 +130,8 @@ bool HeldRecords::moveOutPlaced() {
     return true;
 }
 
-bool HeldRecords::moveOut() {
+bool HeldRecords::moveOut()
+{
     try {
         return moveOutPlaced();
     } catch (const std::bad_alloc&) {
@@ -130,20 +140,23 @@ bool HeldRecords::moveOut() {
     }
 }
 
-bool HeldRecords::beforeWrite(size_t length) {
+bool HeldRecords::beforeWrite(size_t length)
+{
     if (placed_.empty() || out_->position() + length <= placed_.begin()->first) return true;
     // A write that meets placed bytes: the places were foreseen wrongly.
     placing_ = false;
     return moveOut();
 }
 
-bool HeldRecords::beforeTruncate() {
+bool HeldRecords::beforeTruncate()
+{
     // The output starts again, and its places may be foreseen anew.
     placing_ = true;
     return moveOut();
 }
 
-bool HeldRecords::hold(uint32_t seq, ByteView data, std::optional<uint64_t> at) {
+bool HeldRecords::hold(uint32_t seq, ByteView data, std::optional<uint64_t> at)
+{
     try {
         const uint64_t offset = at && place(*at, data) ? kPlaced | *at : keep(data);
         table_.emplace(seq, Entry{seq, uint32_t(data.size()), offset});
@@ -160,7 +173,8 @@ bool HeldRecords::hold(uint32_t seq, ByteView data, std::optional<uint64_t> at) 
     return true;
 }
 
-bool HeldRecords::refill(Run& run) {
+bool HeldRecords::refill(Run& run)
+{
     run.buffer.clear();
     run.at = 0;
     size_t n = std::min(limits_.runBuffer, run.count - run.next);
@@ -174,7 +188,8 @@ bool HeldRecords::refill(Run& run) {
     return true;
 }
 
-bool HeldRecords::spillTable() {
+bool HeldRecords::spillTable()
+{
     std::vector<Entry> entries;
     entries.reserve(table_.size());
     for (const auto& [seq, e] : table_) entries.push_back(e);
@@ -187,7 +202,8 @@ bool HeldRecords::spillTable() {
     return true;
 }
 
-bool HeldRecords::mergeRuns() {
+bool HeldRecords::mergeRuns()
+{
     Run merged;
     merged.start = end_;
     std::vector<Entry> out;
@@ -205,8 +221,7 @@ bool HeldRecords::mergeRuns() {
             if (!r.empty() && (!lowest || r.buffer[r.at].seq < lowest->buffer[lowest->at].seq)) lowest = &r;
         if (!lowest) break;
         out.push_back(lowest->buffer[lowest->at++]);
-        if ((lowest->empty() && !refill(*lowest)) || (out.size() == limits_.runBuffer && !flush()))
-            return fail();
+        if ((lowest->empty() && !refill(*lowest)) || (out.size() == limits_.runBuffer && !flush())) return fail();
     }
     if ((!out.empty() && !flush()) || !refill(merged)) return fail();
     runs_.clear();
@@ -214,7 +229,8 @@ bool HeldRecords::mergeRuns() {
     return true;
 }
 
-HeldRecords::Source HeldRecords::head(size_t& run) const {
+HeldRecords::Source HeldRecords::head(size_t& run) const
+{
     Source source = Source::None;
     uint32_t lowest = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {
@@ -230,7 +246,8 @@ HeldRecords::Source HeldRecords::head(size_t& run) const {
     return source;
 }
 
-HeldRecords::Entry HeldRecords::headEntry() const {
+HeldRecords::Entry HeldRecords::headEntry() const
+{
     size_t run = 0;
     switch (head(run)) {
     case Source::Run: return runs_[run].buffer[runs_[run].at];
@@ -240,9 +257,13 @@ HeldRecords::Entry HeldRecords::headEntry() const {
     return {};
 }
 
-uint32_t HeldRecords::headSeqNum() const { return headEntry().seq; }
+uint32_t HeldRecords::headSeqNum() const
+{
+    return headEntry().seq;
+}
 
-void HeldRecords::forgetData(const Entry& e) {
+void HeldRecords::forgetData(const Entry& e)
+{
     uint64_t offset = e.offset;
     if (offset & kPlaced) {
         const uint64_t at = offset & ~kWhere;
@@ -255,7 +276,8 @@ void HeldRecords::forgetData(const Entry& e) {
     if (offset & kInMemory) memory_.erase(offset);
 }
 
-void HeldRecords::forgetHead() {
+void HeldRecords::forgetHead()
+{
     size_t run = 0;
     Source source = head(run);
     if (source == Source::None) return;
@@ -277,7 +299,8 @@ void HeldRecords::forgetHead() {
     if (--count_ == 0 && fd_ >= 0 && ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) end_ = 0;
 }
 
-bool HeldRecords::fail() {
+bool HeldRecords::fail()
+{
     const int err = errno;
     DmpcnvSetLastError(kReadFile);
     WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,%s)", (folder_ + "(held records)").c_str(),
@@ -292,7 +315,8 @@ bool HeldRecords::fail() {
     return false;
 }
 
-bool HeldRecords::writeKept(uint64_t offset, size_t length) {
+bool HeldRecords::writeKept(uint64_t offset, size_t length)
+{
     if (!beforeWrite(length)) return false;
     if (offset & kInMemory) {
         const std::vector<uint8_t>& data = memory_.at(offset);
@@ -301,7 +325,8 @@ bool HeldRecords::writeKept(uint64_t offset, size_t length) {
     return out_->CopyFrom(fd_, offset, length);
 }
 
-bool HeldRecords::writeHead() {
+bool HeldRecords::writeHead()
+{
     if (empty()) return true;
     const Entry e = headEntry();
     bool ok = true;
@@ -327,6 +352,9 @@ bool HeldRecords::writeHead() {
     return ok && !failed_;
 }
 
-void HeldRecords::dropHead() { forgetHead(); }
+void HeldRecords::dropHead()
+{
+    forgetHead();
+}
 
 } // namespace dmpcnv

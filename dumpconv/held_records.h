@@ -67,9 +67,9 @@ private:
     struct Run {
         uint64_t start = 0; // of its first entry in the file
         size_t count = 0;
-        size_t next = 0;    // entries taken from the file so far
+        size_t next = 0; // entries taken from the file so far
         std::vector<Entry> buffer;
-        size_t at = 0;      // the head's place in buffer
+        size_t at = 0; // the head's place in buffer
         bool empty() const { return at == buffer.size(); }
     };
     enum class Source { None, Table, Run };
@@ -77,7 +77,7 @@ private:
     bool openFile();
     bool appendToFile(const void* data, size_t length, uint64_t& offset);
     bool readAt(int fd, void* out, size_t length, uint64_t offset) const;
-    uint64_t keep(ByteView data);                        // in the file or in memory
+    uint64_t keep(ByteView data);                                         // in the file or in memory
     std::optional<uint64_t> keepFrom(int fd, uint64_t at, size_t length); // the same, from another file
     bool place(uint64_t at, ByteView data);
     bool moveOutPlaced();
@@ -100,7 +100,7 @@ private:
     uint64_t end_ = 0;
     size_t count_ = 0;
     bool failed_ = false;
-    bool placing_ = true; // off once a place proved wrong, until the output starts again
+    bool placing_ = true;                  // off once a place proved wrong, until the output starts again
     std::multimap<uint32_t, Entry> table_; // equal SeqNums keep their arrival order
     std::vector<Run> runs_;                // oldest first
     // Data the file could not take, by their offsets (kInMemory set).

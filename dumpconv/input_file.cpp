@@ -11,15 +11,17 @@
 
 namespace dmpcnv {
 
-DumpInputFile::~DumpInputFile() {
+DumpInputFile::~DumpInputFile()
+{
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool DumpInputFile::Open(const std::string& path) {
+bool DumpInputFile::Open(const std::string& path)
+{
     path_ = path;
     WriteDmpcnvLog("Open %s", path.c_str());
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st{};
+    struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) {
         ::close(fd_);
         fd_ = -1;
@@ -33,7 +35,8 @@ bool DumpInputFile::Open(const std::string& path) {
     return true;
 }
 
-bool DumpInputFile::Read(void* out, size_t n, size_t& got, bool& eof) {
+bool DumpInputFile::Read(void* out, size_t n, size_t& got, bool& eof)
+{
     got = 0;
     eof = false;
     const ssize_t r = platform::readUpTo(fd_, out, n);
@@ -47,12 +50,13 @@ bool DumpInputFile::Read(void* out, size_t n, size_t& got, bool& eof) {
     if (got == n) return true;
     if (got == 0) return true; // nothing at the end of the file: the caller decides
     DmpcnvSetLastError(kReadFile);
-    WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,req=%u,read=%u)", path_.c_str(),
-                   unsigned(n), unsigned(got));
+    WriteDmpcnvLog("!!! Error !!! Failed to read the file.(file=%s,req=%u,read=%u)", path_.c_str(), unsigned(n),
+                   unsigned(got));
     return false;
 }
 
-bool DumpInputFile::SeekForward(uint64_t n, bool& eof) {
+bool DumpInputFile::SeekForward(uint64_t n, bool& eof)
+{
     eof = false;
     uint64_t position = 0;
     if (!Position(position)) return false;
@@ -69,7 +73,8 @@ bool DumpInputFile::SeekForward(uint64_t n, bool& eof) {
     return true;
 }
 
-bool DumpInputFile::Position(uint64_t& position) {
+bool DumpInputFile::Position(uint64_t& position)
+{
     off_t p = ::lseek(fd_, 0, SEEK_CUR);
     if (p < 0) {
         DmpcnvSetLastError(kReadFile);
@@ -80,7 +85,8 @@ bool DumpInputFile::Position(uint64_t& position) {
     return true;
 }
 
-void DumpInputFile::Close() {
+void DumpInputFile::Close()
+{
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

@@ -7,34 +7,42 @@
 
 namespace dmpcnv {
 
-SystemLibraryLoader::SystemLibraryLoader(std::string folder) : folder_(std::move(folder)) {
+SystemLibraryLoader::SystemLibraryLoader(std::string folder) : folder_(std::move(folder))
+{
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
-void* SystemLibraryLoader::open(const std::string& fileName) {
+void* SystemLibraryLoader::open(const std::string& fileName)
+{
     if (fileName == "zlib1.dll") return ::dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
     std::string name = fileName;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
-        name.replace(name.size() - 4, 4, ".so");
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0) name.replace(name.size() - 4, 4, ".so");
     // Only from the program folder, never from the search path.
     return ::dlopen((folder_ + name).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* SystemLibraryLoader::symbol(void* module, const char* name) { return ::dlsym(module, name); }
+void* SystemLibraryLoader::symbol(void* module, const char* name)
+{
+    return ::dlsym(module, name);
+}
 
-void SystemLibraryLoader::close(void* module) { ::dlclose(module); }
+void SystemLibraryLoader::close(void* module)
+{
+    ::dlclose(module);
+}
 
-std::string SystemLibraryLoader::moduleFolder() {
+std::string SystemLibraryLoader::moduleFolder()
+{
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&SystemLibraryLoader::moduleFolder), &info) == 0 ||
-        !info.dli_fname)
+    if (::dladdr(reinterpret_cast<void*>(&SystemLibraryLoader::moduleFolder), &info) == 0 || !info.dli_fname)
         return "./";
     std::string path = info.dli_fname;
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-void ZlibLibrary::Bind(LibraryLoader& with) {
+void ZlibLibrary::Bind(LibraryLoader& with)
+{
     Unbind();
     void* m = with.open("zlib1.dll");
     if (!m) return; // not available: only a zlib record met later fails
@@ -63,7 +71,8 @@ void ZlibLibrary::Bind(LibraryLoader& with) {
     inflateEnd = reinterpret_cast<InflateEndFn>(found[3]);
 }
 
-void ZlibLibrary::Unbind() {
+void ZlibLibrary::Unbind()
+{
     if (module && loader) loader->close(module);
     module = nullptr;
     loader = nullptr;
@@ -73,7 +82,8 @@ void ZlibLibrary::Unbind() {
     inflateEnd = nullptr;
 }
 
-void Tar32Library::Bind(LibraryLoader& with) {
+void Tar32Library::Bind(LibraryLoader& with)
+{
     Unbind();
     void* m = with.open("tar32.dll");
     if (!m) return;
@@ -88,7 +98,8 @@ void Tar32Library::Bind(LibraryLoader& with) {
     Tar = reinterpret_cast<TarFn>(tar);
 }
 
-void Tar32Library::Unbind() {
+void Tar32Library::Unbind()
+{
     if (module && loader) loader->close(module);
     module = nullptr;
     loader = nullptr;
@@ -96,7 +107,8 @@ void Tar32Library::Unbind() {
     version = "---";
 }
 
-void Tar32Library::ProbeVersion() {
+void Tar32Library::ProbeVersion()
+{
     // Our archiver carries its file version as an exported text.
     version = "---";
     if (!module || !loader) return;

@@ -14,14 +14,16 @@ std::string g_logPath;
 bool g_firstLine = true;
 LogClock g_clock = nullptr;
 
-timespec now() {
+timespec now()
+{
     if (g_clock) return g_clock();
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return ts;
 }
 
-std::string vformat(const char* format, va_list args) {
+std::string vformat(const char* format, va_list args)
+{
     va_list copy;
     va_copy(copy, args);
     char small[512];
@@ -36,15 +38,15 @@ std::string vformat(const char* format, va_list args) {
 
 } // namespace
 
-void WriteDmpcnvLog(const char* format, ...) {
+void WriteDmpcnvLog(const char* format, ...)
+{
     if (!g_logSwitch) return;
     timespec ts = now();
     tm local{};
     localtime_r(&ts.tv_sec, &local);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%4d/%02d/%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  int(ts.tv_nsec / 1000000));
+    std::snprintf(stamp, sizeof stamp, "%4d/%02d/%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, int(ts.tv_nsec / 1000000));
     va_list args;
     va_start(args, format);
     std::string message = vformat(format, args);
@@ -57,24 +59,32 @@ void WriteDmpcnvLog(const char* format, ...) {
     std::fclose(f);
 }
 
-void DmpcnvSetLogSwitch(bool on, const std::string& path) {
+void DmpcnvSetLogSwitch(bool on, const std::string& path)
+{
     g_logSwitch = on;
     if (on) g_logPath = path;
 }
 
-bool DmpcnvLogEnabled() { return g_logSwitch; }
+bool DmpcnvLogEnabled()
+{
+    return g_logSwitch;
+}
 
-std::string DmpcnvErrorFields(int err) {
+std::string DmpcnvErrorFields(int err)
+{
     char text[512];
     // On this platform the system's last error number is errno itself.
-    std::snprintf(text, sizeof text, "Win32Err=%u,errno=%d,msg=%s", unsigned(err), err,
-                  std::strerror(err));
+    std::snprintf(text, sizeof text, "Win32Err=%u,errno=%d,msg=%s", unsigned(err), err, std::strerror(err));
     return text;
 }
 
-void setLogClockForTest(LogClock clock) { g_clock = clock; }
+void setLogClockForTest(LogClock clock)
+{
+    g_clock = clock;
+}
 
-void resetProcessStateForTest() {
+void resetProcessStateForTest()
+{
     g_logSwitch = false;
     g_logPath.clear();
     g_firstLine = true;

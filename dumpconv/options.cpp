@@ -2,8 +2,9 @@
 
 namespace dmpcnv {
 
-DmpcnvOptions BuildDmpcnvOptions(const char* dumpPath, const char* outputFolder, int flags,
-                                 const char* archivePath, const char* logPath) {
+DmpcnvOptions BuildDmpcnvOptions(const char* dumpPath, const char* outputFolder, int flags, const char* archivePath,
+                                 const char* logPath)
+{
     DmpcnvOptions o;
     uint32_t f = uint32_t(flags);
     o.switches = (f & 0x1FFu) << 5;

@@ -37,11 +37,17 @@ struct DmpcnvOptions {
 
 // Null paths are the caller's to check; the archive and log paths are read
 // only when their flag is set.
-DmpcnvOptions BuildDmpcnvOptions(const char* dumpPath, const char* outputFolder, int flags,
-                                 const char* archivePath, const char* logPath);
+DmpcnvOptions BuildDmpcnvOptions(const char* dumpPath, const char* outputFolder, int flags, const char* archivePath,
+                                 const char* logPath);
 
 // Converter model type ids from the dump's file header.
-inline bool isVoksianType(uint32_t t) { return t == 21; }
-inline bool isTessin4BType(uint32_t t) { return t >= 31 && t <= 34; }
+inline bool isVoksianType(uint32_t t)
+{
+    return t == 21;
+}
+inline bool isTessin4BType(uint32_t t)
+{
+    return t >= 31 && t <= 34;
+}
 
 } // namespace dmpcnv

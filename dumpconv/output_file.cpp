@@ -13,9 +13,13 @@
 
 namespace dmpcnv {
 
-DumpOutputFile::~DumpOutputFile() { Close(); }
+DumpOutputFile::~DumpOutputFile()
+{
+    Close();
+}
 
-bool DumpOutputFile::Create(const std::string& folder, const std::string& name) {
+bool DumpOutputFile::Create(const std::string& folder, const std::string& name)
+{
     folder_ = folder;
     name_ = name;
     WriteDmpcnvLog("Create %s", name.c_str());
@@ -31,26 +35,29 @@ bool DumpOutputFile::Create(const std::string& folder, const std::string& name) 
                        DmpcnvErrorFields(err).c_str());
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     regular_ = readable && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     position_ = extent_ = 0;
     return true;
 }
 
-bool DumpOutputFile::fail(int err) {
+bool DumpOutputFile::fail(int err)
+{
     DmpcnvSetLastError(kWriteFile);
     WriteDmpcnvLog("!!! Error !!! Failed to write the file.(file=%s,%s)", name_.c_str(),
                    DmpcnvErrorFields(err).c_str());
     return false;
 }
 
-bool DumpOutputFile::Write(const uint8_t* data, size_t length) {
+bool DumpOutputFile::Write(const uint8_t* data, size_t length)
+{
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
     return put(data, length);
 }
 
-bool DumpOutputFile::put(const uint8_t* data, size_t length) {
+bool DumpOutputFile::put(const uint8_t* data, size_t length)
+{
     if (platform::writeAll(fd_, data, length)) {
         position_ += length;
         extent_ = std::max(extent_, position_);
@@ -59,7 +66,8 @@ bool DumpOutputFile::put(const uint8_t* data, size_t length) {
     return settle(errno);
 }
 
-bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length) {
+bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length)
+{
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
     if (DmpcnvCopyBytes(from, offset, fd_, length)) {
@@ -70,7 +78,8 @@ bool DumpOutputFile::CopyFrom(int from, uint64_t offset, size_t length) {
     return settle(errno);
 }
 
-bool DumpOutputFile::settle(int err) {
+bool DumpOutputFile::settle(int err)
+{
     // Wherever a failed write stopped, the position is the file's own.
     off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at >= 0) position_ = uint64_t(at);
@@ -78,7 +87,8 @@ bool DumpOutputFile::settle(int err) {
     return fail(err);
 }
 
-bool DumpOutputFile::Place(uint64_t offset, ByteView data) {
+bool DumpOutputFile::Place(uint64_t offset, ByteView data)
+{
     if (!canPlace() || offset < position_) return false;
     size_t done = 0;
     while (done < data.size()) {
@@ -91,7 +101,8 @@ bool DumpOutputFile::Place(uint64_t offset, ByteView data) {
     return true;
 }
 
-bool DumpOutputFile::Skip(size_t length) {
+bool DumpOutputFile::Skip(size_t length)
+{
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
     if (::lseek(fd_, off_t(position_ + length), SEEK_SET) < 0) return fail(errno);
@@ -99,7 +110,8 @@ bool DumpOutputFile::Skip(size_t length) {
     return true;
 }
 
-bool DumpOutputFile::Truncate() {
+bool DumpOutputFile::Truncate()
+{
     if (fd_ < 0) return true;
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
         // Not a regular file (a device, a pipe): it cannot start again.
@@ -110,7 +122,8 @@ bool DumpOutputFile::Truncate() {
     return true;
 }
 
-bool DumpOutputFile::Close() {
+bool DumpOutputFile::Close()
+{
     if (fd_ < 0) return true;
     int err = 0;
     // Placed bytes whose turn never came.

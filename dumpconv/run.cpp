@@ -12,14 +12,16 @@
 namespace dmpcnv {
 namespace {
 
-int failWith(int* errorCode, int code) {
+int failWith(int* errorCode, int code)
+{
     if (errorCode) *errorCode = code;
     return -1;
 }
 
 } // namespace
 
-int RunCheckSystemDump(const char* dumpPath, int* modelType, int* errorCode) {
+int RunCheckSystemDump(const char* dumpPath, int* modelType, int* errorCode)
+{
     DmpcnvSetLastError(kNormalEnd);
     if (!dumpPath || !modelType) {
         DmpcnvSetLastError(kEssentialOption);
@@ -34,7 +36,8 @@ int RunCheckSystemDump(const char* dumpPath, int* modelType, int* errorCode) {
 }
 
 int RunConvertSystemDump(const char* dumpPath, const char* outputFolder, int flags, const char* archivePath,
-                         const char* logPath, int* errorCode, LibraryLoader& loader) {
+                         const char* logPath, int* errorCode, LibraryLoader& loader)
+{
     DmpcnvSetLastError(kNormalEnd);
     const bool wantsArchive = (uint32_t(flags) & 0x1000000u) != 0;
     const bool wantsLog = (uint32_t(flags) & 0x2000000u) != 0;
@@ -77,7 +80,8 @@ int RunConvertSystemDump(const char* dumpPath, const char* outputFolder, int fla
     return 0;
 }
 
-void RunGetDmpcnvVersion(char* buffer) {
+void RunGetDmpcnvVersion(char* buffer)
+{
     if (buffer) std::memcpy(buffer, "Version 3.9.1", 14);
 }
 

@@ -15,26 +15,29 @@
 
 namespace dmpcnv {
 
-std::string DmpcnvJoinPath(const std::string& folder, const std::string& name) {
+std::string DmpcnvJoinPath(const std::string& folder, const std::string& name)
+{
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
 
-bool DmpcnvGetFileSize(const std::string& path, uint64_t& size) {
-    struct stat st{};
+bool DmpcnvGetFileSize(const std::string& path, uint64_t& size)
+{
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         int err = errno;
         DmpcnvSetLastError(kFileSize);
-        WriteDmpcnvLog("!!! Error !!! Failed in the acquisition of the file size.(file=%s,%s)",
-                       path.c_str(), DmpcnvErrorFields(err).c_str());
+        WriteDmpcnvLog("!!! Error !!! Failed in the acquisition of the file size.(file=%s,%s)", path.c_str(),
+                       DmpcnvErrorFields(err).c_str());
         return false;
     }
     size = uint64_t(st.st_size);
     return true;
 }
 
-std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
+{
     uint64_t size = 0;
     if (!DmpcnvGetFileSize(path, size)) return std::nullopt;
     std::vector<uint8_t> data;
@@ -55,12 +58,14 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
     return data;
 }
 
-void DmpcnvReportNoMemory() {
+void DmpcnvReportNoMemory()
+{
     DmpcnvSetLastError(kInsufficientMemory);
     WriteDmpcnvLog("!!! Error !!! Internal error, Insufficient memory.");
 }
 
-bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, size_t length) {
+bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, size_t length)
+{
     off_t in = off_t(fromAt);
     size_t done = 0;
     while (done < length) {
@@ -89,8 +94,9 @@ bool DmpcnvCopyBytes(int from, uint64_t fromAt, int to, size_t length) {
     return true;
 }
 
-bool DmpcnvMakeDirectory(const std::string& path) {
-    struct stat st{};
+bool DmpcnvMakeDirectory(const std::string& path)
+{
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return true;
         DmpcnvSetLastError(kMakeDirectory);
@@ -107,7 +113,8 @@ bool DmpcnvMakeDirectory(const std::string& path) {
     return true;
 }
 
-std::vector<std::string> DmpcnvListFiles(const std::string& folder, const std::string& pattern) {
+std::vector<std::string> DmpcnvListFiles(const std::string& folder, const std::string& pattern)
+{
     std::vector<std::string> names;
     if (pattern.empty()) return names;
     DIR* dir = ::opendir(folder.c_str());
@@ -115,15 +122,15 @@ std::vector<std::string> DmpcnvListFiles(const std::string& folder, const std::s
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
-            names.push_back(std::move(name));
+        if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) names.push_back(std::move(name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end()); // std::string compares by unsigned byte value
     return names;
 }
 
-bool IsHexText(const char* text, size_t n) {
+bool IsHexText(const char* text, size_t n)
+{
     for (size_t i = 0; i < n; ++i) {
         char c = text[i];
         bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -132,7 +139,8 @@ bool IsHexText(const char* text, size_t n) {
     return true;
 }
 
-std::string HexDump(const uint8_t* bytes, size_t n) {
+std::string HexDump(const uint8_t* bytes, size_t n)
+{
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text(n * 2, '0');
     for (size_t i = 0; i < n; ++i) {
@@ -142,17 +150,20 @@ std::string HexDump(const uint8_t* bytes, size_t n) {
     return text;
 }
 
-void PutU32(uint8_t* p, uint32_t v) {
+void PutU32(uint8_t* p, uint32_t v)
+{
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
 }
-void PutU16(uint8_t* p, uint16_t v) {
+void PutU16(uint8_t* p, uint16_t v)
+{
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-void PutU16Split(uint8_t* high, uint8_t* low, uint16_t v) {
+void PutU16Split(uint8_t* high, uint8_t* low, uint16_t v)
+{
     *high = uint8_t(v >> 8);
     *low = uint8_t(v);
 }

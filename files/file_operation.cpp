@@ -117,9 +117,7 @@ public:
 
 } // namespace
 
-CFileOperation::CFileOperation() : CFileOperation(platform::programFolder())
-{
-}
+CFileOperation::CFileOperation() : CFileOperation(platform::programFolder()) {}
 
 CFileOperation::CFileOperation(const std::string& libraryFolder)
 {
@@ -384,8 +382,8 @@ void CFileOperation::appendUnitLine(std::string& text, const model::ConstData& r
         throw Refused{};
     }
     text += std::to_string(rec.L_PathNo) + "," + std::to_string(rec.L_Height) + "," + std::to_string(rec.P_RackNo) +
-            "," + std::to_string(rec.P_Height) + "," + values[0] + "," + values[1] + "," + values[2] + "," +
-            values[3] + "\r\n";
+            "," + std::to_string(rec.P_Height) + "," + values[0] + "," + values[1] + "," + values[2] + "," + values[3] +
+            "\r\n";
 }
 
 std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
@@ -462,9 +460,8 @@ int CFileOperation::ConstFile_Save(const std::string& path)
 int CFileOperation::TraceFile_Load(const std::string& path)
 {
     UnitNames names;
-    files::TraceFileReader reader(names, m_Unlha, [this](int level, const std::string& text) {
-        trace(level, "CFileOperation::%s", {text});
-    });
+    files::TraceFileReader reader(
+        names, m_Unlha, [this](int level, const std::string& text) { trace(level, "CFileOperation::%s", {text}); });
     files::TraceContent content;
     const int r = reader.load(path, content);
     if (r != files::TRACE_OK) return r;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "model/const_data.h"
 #include "platform/archivers/unlha32/unlha32.h"
 #include "platform/core/format.h"
 #include "platform/core/library.h"
+#include "plugin/abi/plugin_abi.h"
 
 class CFileOperation {
 public:

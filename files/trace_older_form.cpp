@@ -31,10 +31,8 @@ constexpr std::size_t kBoxCodeWidth = 8;
 constexpr TypeCode kTypes[] = {
     {0x49, TraceNames::KVB, 0, -1}, // controller, base unit for 2.5-inch drives
     {0x4A, TraceNames::KVB, 1, -1}, // controller, base unit for 3.5-inch drives
-    {0xD1, TraceNames::KVC, -1, 0},
-    {0xD2, TraceNames::KVC, -1, 1},
-    {0xD9, TraceNames::KVQ, -1, -1},
-    {0xDA, TraceNames::KVB, -1, -1},
+    {0xD1, TraceNames::KVC, -1, 0},  {0xD2, TraceNames::KVC, -1, 1},
+    {0xD9, TraceNames::KVQ, -1, -1}, {0xDA, TraceNames::KVB, -1, -1},
 };
 
 class OlderForm : public UnitTableForm {

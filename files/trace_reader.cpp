@@ -43,9 +43,9 @@ constexpr std::uint64_t kBoxCodeRecordSize = 160;
 
 // How each family's units become records.
 struct FamilyRecords {
-    int firstUnit;                  // unit 0 is the controller's own but for TAVEL MH
-    int model25, model35;           // the model code by the base unit's drives
-    int controllerPath;             // the controller's logical place
+    int firstUnit;        // unit 0 is the controller's own but for TAVEL MH
+    int model25, model35; // the model code by the base unit's drives
+    int controllerPath;   // the controller's logical place
     int controllerHeight;
     std::array<int, 4> firstHeight; // the first free height of each path
 };
@@ -73,10 +73,7 @@ public:
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         return fd_ >= 0;
     }
-    bool write(const char* data, std::size_t size)
-    {
-        return platform::writeAll(fd_, data, size);
-    }
+    bool write(const char* data, std::size_t size) { return platform::writeAll(fd_, data, size); }
     bool close()
     {
         if (fd_ < 0) return true;
@@ -206,8 +203,7 @@ struct TraceFileReader::Run {
 
 TraceFileReader::TraceFileReader(const TraceNames& names, UnlhaFunction unlha, TraceLine trace)
     : names_(names), unlha_(unlha), trace_(std::move(trace))
-{
-}
+{}
 
 void TraceFileReader::fail(const std::string& where, const std::string& detail) const
 {
@@ -222,8 +218,7 @@ int TraceFileReader::fileNumber(const std::string& name)
         std::isdigit(static_cast<unsigned char>(stem[stem.size() - 2])))
         stem.pop_back();
     std::size_t digits = 0;
-    while (digits < stem.size() && std::isdigit(static_cast<unsigned char>(stem[stem.size() - 1 - digits])))
-        ++digits;
+    while (digits < stem.size() && std::isdigit(static_cast<unsigned char>(stem[stem.size() - 1 - digits]))) ++digits;
     if (digits < 1 || digits > 4) return 0;
     return std::atoi(stem.c_str() + stem.size() - digits);
 }
@@ -311,9 +306,8 @@ int TraceFileReader::collect(Run& run)
     }
     std::vector<std::string> names = listing.names;
     if (names.size() > kMaxPieces) names.resize(kMaxPieces);
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return fileNumber(a) < fileNumber(b);
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return fileNumber(a) < fileNumber(b); });
     bool lastContinues = false;
     for (const std::string& name : names) {
         const std::string path = run.folder + name;
@@ -353,8 +347,8 @@ int TraceFileReader::iterate_mmblocks(Run& run, const std::string& piecePath)
             window += static_cast<char>(next);
             ++pos;
         }
-        const std::size_t length = hexValue(static_cast<unsigned char>(window[2])) * 16 +
-                                   hexValue(static_cast<unsigned char>(window[3]));
+        const std::size_t length =
+            hexValue(static_cast<unsigned char>(window[2])) * 16 + hexValue(static_cast<unsigned char>(window[3]));
         s = piece.read(pos + 5, length, text);
         if (s != ByteFile::Status::Ok) return readResult(s);
         std::optional<Descriptor> d = parseDescriptor(text);

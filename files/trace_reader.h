@@ -22,7 +22,7 @@ namespace files {
 enum TraceResult : int {
     TRACE_OK = 0,
     TRACE_NO_FILE_INFO = 1,
-    TRACE_UNSUPPORTED = 2,   // version text or model letter
+    TRACE_UNSUPPORTED = 2, // version text or model letter
     TRACE_SEEK_FAILED = 3,
     TRACE_NOT_ZERO = 4,      // byte 36 of the chosen piece
     TRACE_CANNOT_OPEN = 5,   // a piece, a dump or a temporary file; the folder listing; copying into a dump
@@ -41,7 +41,7 @@ public:
     virtual ~TraceNames() = default;
     virtual std::string controllerName(int row) const = 0; // rows 0 TAVEL XS, 1 TAVEL S, 2 TAVEL MH
     virtual std::string kindName(Kind kind) const = 0;
-    virtual std::string option360Hdd() const = 0;           // "on" or "off"
+    virtual std::string option360Hdd() const = 0; // "on" or "off"
 };
 
 // One unit record as the configuration model holds it.

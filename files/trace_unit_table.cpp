@@ -24,8 +24,8 @@ const TypeCode* findType(std::span<const TypeCode> types, unsigned char code)
     return nullptr;
 }
 
-bool placeUnit(const UnitTableInput& in, const TypeCode& type, std::size_t number, int path,
-               std::size_t boxCodeSlot, UnitTable& table)
+bool placeUnit(const UnitTableInput& in, const TypeCode& type, std::size_t number, int path, std::size_t boxCodeSlot,
+               UnitTable& table)
 {
     TraceUnit& unit = table.units[number];
     if (type.controllerSize >= 0) {

@@ -89,7 +89,7 @@ const TypeCode* findType(std::span<const TypeCode> types, unsigned char code);
 // Unit `number` takes the kind and half of its type code, the path and the
 // box code of its slot; a controller also gives the base unit's size. False
 // when the kind is switched "off".
-bool placeUnit(const UnitTableInput& in, const TypeCode& type, std::size_t number, int path,
-               std::size_t boxCodeSlot, UnitTable& table);
+bool placeUnit(const UnitTableInput& in, const TypeCode& type, std::size_t number, int path, std::size_t boxCodeSlot,
+               UnitTable& table);
 
 } // namespace files

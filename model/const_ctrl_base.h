@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_data.h"
 #include "model/settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace model {
 
@@ -30,7 +30,7 @@ public:
 
 // One "over" mark: the box at which a drive-slot limit is passed.
 struct OverMark {
-    Slot Place;          // (0, 0) = no mark
+    Slot Place; // (0, 0) = no mark
     int LogiCellId = 0;
     int PhysiCellId = 0;
     std::string UnitID;
@@ -38,16 +38,16 @@ struct OverMark {
 
 // What the checks leave for the views.
 struct SlotMarks {
-    static constexpr int kArray = 0;       // Over[0] is the array mark,
-    static constexpr int kPaths = 4;       // Over[1 + p] the mark of path p
+    static constexpr int kArray = 0; // Over[0] is the array mark,
+    static constexpr int kPaths = 4; // Over[1 + p] the mark of path p
     OverMark Over[1 + kPaths];
     int ArraySlotTotal = 0;
     int ArraySlotOver = 0;
     int ArrayOverPerPath[kPaths] = {};
     int PathUsable[kPaths] = {};
     int PathOver[kPaths] = {};
-    Slot HalfA;                            // a KVC half "a"; (0, 0) = none
-    int HalfAPartnerCellId = 0;            // logical cell where its second half belongs
+    Slot HalfA;                 // a KVC half "a"; (0, 0) = none
+    int HalfAPartnerCellId = 0; // logical cell where its second half belongs
     int HalfAPhysiCellId = 0;
     std::string HalfAUnitID;
 
@@ -59,28 +59,28 @@ struct SlotMarks {
 
 // How a model treats one drive-box kind.
 struct BoxKind {
-    int Row;          // DriveBoxRow
-    int RackUnits;    // height in U (a KVC box: both halves together)
-    int Slots;        // drive slots (a KVC: per half record)
-    int SizeClass;    // class handed to Get_Enable_RackPoint
+    int Row;       // DriveBoxRow
+    int RackUnits; // height in U (a KVC box: both halves together)
+    int Slots;     // drive slots (a KVC: per half record)
+    int SizeClass; // class handed to Get_Enable_RackPoint
 };
 
 // A drive-slot limit rule for the marking checks. The box that passes the limit
 // is marked; no counted box may follow it, nor the box that reaches it exactly.
 struct SlotLimitRule {
     int Limit = 0;
-    int ResultCode = 0;        // 5 (array) or 6 (path)
+    int ResultCode = 0; // 5 (array) or 6 (path)
     // A KVD box passing the limit is accepted only as box number KvdRunLength of an
     // unbroken run of KVD boxes from the start; then the limit becomes KvdLimit
     // (0 = unchanged). KvdRunLength 0: a KVD box never passes.
     int KvdRunLength = 0;
     int KvdLimit = 0;
-    bool RestoreOnKvdRefusal = true;   // put the kept marks back on a refused KVD
+    bool RestoreOnKvdRefusal = true; // put the kept marks back on a refused KVD
     // A controller box that stands on a path counts controllerSlots (row -1: not counted).
     int ControllerRow = -1;
     int ControllerSlots = 0;
-    bool OverPerPath = true;           // the array check keeps its over count under the mark's path
-    bool MirrorPath0 = false;          // one path: the array check also fills path 0's usable and over
+    bool OverPerPath = true;  // the array check keeps its over count under the mark's path
+    bool MirrorPath0 = false; // one path: the array check also fills path 0's usable and over
 };
 
 // Rack units of a record of a kind the model does not know, in the rack walks.
@@ -88,10 +88,10 @@ inline constexpr int kOtherKindUnits = 2;
 
 // What the walks the models share need to know of a model's layout.
 struct ModelLayout {
-    int CtlRow;                        // controller row of the name tables
-    int CtlUnits;                      // the controller box's height in U
-    Slot CtlPlace;                     // its logical place; (-2, -2) when it stands on no path
-    std::span<const BoxKind> Kinds;    // the kinds the model knows; any other record takes 2 U
+    int CtlRow;                     // controller row of the name tables
+    int CtlUnits;                   // the controller box's height in U
+    Slot CtlPlace;                  // its logical place; (-2, -2) when it stands on no path
+    std::span<const BoxKind> Kinds; // the kinds the model knows; any other record takes 2 U
     bool offPath() const { return CtlPlace == Slot{kOffPath, kOffPath}; }
     const BoxKind* kind(int row) const
     {
@@ -131,11 +131,11 @@ enum class CableScope { Path, Rack };
 
 // The physical numbering walk.
 struct NumberingRule {
-    const std::string* Unnumbered = nullptr;   // records of this kind lose their number ...
-    bool KeepUnnumbered = false;               // ... or keep it as it is
-    int MarkCount = 0;                         // afterwards the first MarkCount over marks get their cell ids
+    const std::string* Unnumbered = nullptr; // records of this kind lose their number ...
+    bool KeepUnnumbered = false;             // ... or keep it as it is
+    int MarkCount = 0;                       // afterwards the first MarkCount over marks get their cell ids
     KvcNumbers Halves = KvcNumbers::Shared;
-    int SecondGroupPath = 0;                   // not 0: records at that logical path and above count from #24
+    int SecondGroupPath = 0; // not 0: records at that logical path and above count from #24
 };
 
 // The logical "QZ" numbering of a group of paths [FirstPath, EndPath) from FirstNumber.
@@ -147,20 +147,20 @@ struct PathGroup {
 
 // The logical side packed into the racks in logical order.
 struct RackFitRule {
-    int StartUnits = 0;       // units rack 0 holds before the first box (a controller off the paths)
-    bool StopAtGap = false;   // the walk ends at the first empty place
+    int StartUnits = 0;     // units rack 0 holds before the first box (a controller off the paths)
+    bool StopAtGap = false; // the walk ends at the first empty place
 };
 
 // Logical places from the physical layout.
 struct LogicalDeriveRule {
-    int CursorPaths = 0;      // the paths the cursor runs over (0: all)
-    bool SkipHeld = false;    // pass over every place another record still holds
+    int CursorPaths = 0;   // the paths the cursor runs over (0: all)
+    bool SkipHeld = false; // pass over every place another record still holds
 };
 
 // Physical places from the logical layout.
 struct PhysicalDeriveRule {
-    bool FailWhenNoRoom = false;   // no rack left for a box raises the internal failure; else the rest stays unplaced
-    bool EveryPlace = false;       // the walk goes on past empty places (paths of different heights)
+    bool FailWhenNoRoom = false; // no rack left for a box raises the internal failure; else the rest stays unplaced
+    bool EveryPlace = false;     // the walk goes on past empty places (paths of different heights)
 };
 
 // The boxes a controller cable count walks: paths [FirstPath, EndPath) (EndPath -1:
@@ -244,7 +244,7 @@ public:
     void Set_Physical_Data_KVC(ConstData rec);
     void Set_Physical_Data_KVC_QZ(ConstData rec, std::string secondUnitId);
     void Set_P_Data_KVC_Array(ConstData rec);
-    bool Delete_KVC_Pair_for_Logical(int index);   // false = removed, true = nothing there
+    bool Delete_KVC_Pair_for_Logical(int index); // false = removed, true = nothing there
     void Delete_KVC_Pair_for_Physical(int index);
     void Delete_Logical_Data();
     void Delete_Physical_Data();
@@ -291,11 +291,11 @@ public:
     const std::vector<RackData>& racks() const { return m_RackData; }
 
     // ---- State read and written by the editor, the views and the cells ----
-    int m_CtlOnlyFlag = 0;        // Create_Logical_Data only puts the controller back
-    int m_TAVELS_360HDD = 0;      // the TAVEL S editor's 360HDD choice
-    int m_DKB_Copy = 0;           // the 8-path editor's DKB choice
+    int m_CtlOnlyFlag = 0;   // Create_Logical_Data only puts the controller back
+    int m_TAVELS_360HDD = 0; // the TAVEL S editor's 360HDD choice
+    int m_DKB_Copy = 0;      // the 8-path editor's DKB choice
     SlotMarks m_Marks;
-    int m_KVC_a_Flag = 0;         // a half "a" was met; cleared only by the editor
+    int m_KVC_a_Flag = 0; // a half "a" was met; cleared only by the editor
     CreateButton* m_pCreateButton = nullptr;
 
 protected:
@@ -306,7 +306,7 @@ protected:
     // A model whose logical (0, 0) is never used (TAVEL S): the walks pass over it.
     virtual bool reservedOrigin() const { return false; }
 
-    int logiCellIdOrZero(Slot place);   // 0 for the "no mark" place (0, 0)
+    int logiCellIdOrZero(Slot place); // 0 for the "no mark" place (0, 0)
     const ConstData& recordAt(int index) const { return m_ConstData.at(index); }
     void replaceAt(int index, const ConstData& rec) { m_ConstData.at(index) = rec; }
     void removeAt(int index);
@@ -431,9 +431,9 @@ private:
     int firstAt(bool logical, int a, int b) const;
     bool copyFirstAt(bool logical, ConstData& rec) const;
     int physicalPartner(int rack, int pos, int mode, int exclude) const;
-    int physicalPartnerOf(int index) const;   // the other half at the record's physical place
+    int physicalPartnerOf(int index) const; // the other half at the record's physical place
     void removeLogicalPartnerOf(int& found, Slot place);
-    void clearLogicalPlace(Slot place);       // every record there, with its KVC partner
+    void clearLogicalPlace(Slot place); // every record there, with its KVC partner
     void placePhysicalPair(ConstData rec, const std::string& secondUnitId);
     void deleteSide(bool logical);
     void unitIdFromPlace(Slot place, std::string& unitId) const;

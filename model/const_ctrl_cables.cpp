@@ -12,57 +12,64 @@ namespace model {
 int CConstCtrl_Base::pathCables(int path, const std::string* notCounted)
 {
     int height = 0;
-    return guarded(className(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); }, [&] {
-        int boxes = 0;
-        for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
-            const int i = Search_Logical_Data(path, height);
-            if (i == -1) break;
-            if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
-        }
-        return 2 * boxes;
-    });
+    return guarded(
+        className(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); },
+        [&] {
+            int boxes = 0;
+            for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+                const int i = Search_Logical_Data(path, height);
+                if (i == -1) break;
+                if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
+            }
+            return 2 * boxes;
+        });
 }
 
 int CConstCtrl_Base::controllerCables(const CableWalk& walk)
 {
     int path = 0, height = 0;
-    return guarded(className(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = walk.EndPath < 0 ? GetPathCount() : walk.EndPath;
-        int boxes = 0;
-        for (height = 0; height < kHeights; ++height)
-            for (path = walk.FirstPath; path < paths; ++path) {
-                if (height == 0 && path == 0 && reservedOrigin()) continue;
-                const int i = Search_Logical_Data(path, height);
-                if (i == -1) return boxes;
-                if (!walk.NotCounted || recordAt(i).Kind != *walk.NotCounted) ++boxes;
-            }
-        return boxes;
-    });
+    return guarded(
+        className(), "GetENC_CableNum_CTL", [&] { return traceValues(" pathno=%d height=%d", path, height); },
+        [&] {
+            const int paths = walk.EndPath < 0 ? GetPathCount() : walk.EndPath;
+            int boxes = 0;
+            for (height = 0; height < kHeights; ++height)
+                for (path = walk.FirstPath; path < paths; ++path) {
+                    if (height == 0 && path == 0 && reservedOrigin()) continue;
+                    const int i = Search_Logical_Data(path, height);
+                    if (i == -1) return boxes;
+                    if (!walk.NotCounted || recordAt(i).Kind != *walk.NotCounted) ++boxes;
+                }
+            return boxes;
+        });
 }
 
 int CConstCtrl_Base::betweenRackCables()
 {
     int path = 0, height = 0;
-    return guarded(className(), "GetENC_BetweenRack", [&] { return traceValues(" pathno=%d height=%d", path, height); }, [&] {
-        const int paths = GetPathCount();
-        int changes = 0;
-        for (path = 0; path < paths; ++path) {
-            int previousRack = 0;
-            for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
-                const int i = Search_Logical_Data(path, height);
-                if (i == -1) break;
-                if (recordAt(i).P_RackNo != previousRack) ++changes;
-                previousRack = recordAt(i).P_RackNo;
+    return guarded(
+        className(), "GetENC_BetweenRack", [&] { return traceValues(" pathno=%d height=%d", path, height); },
+        [&] {
+            const int paths = GetPathCount();
+            int changes = 0;
+            for (path = 0; path < paths; ++path) {
+                int previousRack = 0;
+                for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+                    const int i = Search_Logical_Data(path, height);
+                    if (i == -1) break;
+                    if (recordAt(i).P_RackNo != previousRack) ++changes;
+                    previousRack = recordAt(i).P_RackNo;
+                }
             }
-        }
-        return 2 * changes;
-    });
+            return 2 * changes;
+        });
 }
 
 int CConstCtrl_Base::pathNeighbourCables(int path, int height)
 {
     int spot = 0;
-    return guarded(className(), "Get_SelDrive_CablePath_Sub",
+    return guarded(
+        className(), "Get_SelDrive_CablePath_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
@@ -77,7 +84,8 @@ int CConstCtrl_Base::pathNeighbourCables(int path, int height)
 int CConstCtrl_Base::rackNeighbourCables(int path, int height, int rack)
 {
     int spot = 0;
-    return guarded(className(), "Get_SelDrive_CableRack_Sub",
+    return guarded(
+        className(), "Get_SelDrive_CableRack_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", spot, path, height, rack); },
         [&] {
             spot = 1;
@@ -99,7 +107,8 @@ int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctl
 {
     const bool rackCount = scope == CableScope::Rack;
     int spot = 0;
-    return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(
+        className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d rackno=%d height=%d", spot, rack, pos); },
         [&] {
             // The wiring views ask with (-1, -1) to clear their display: no box there.
@@ -127,7 +136,8 @@ int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctl
             int cables = sub(rec.L_PathNo, rec.L_Height);
             if (rec.IsKvcHalf()) {
                 const Slot own{rec.L_PathNo, rec.L_Height};
-                const Slot partner = rec.IsFirstHalf() ? nextSlot(own, GetPathCount()) : previousSlot(own, GetPathCount());
+                const Slot partner =
+                    rec.IsFirstHalf() ? nextSlot(own, GetPathCount()) : previousSlot(own, GetPathCount());
                 cables += sub(partner.Path, partner.Height);
             }
             return cables;

@@ -18,55 +18,59 @@ constexpr const char* kBase = "CConstCtrl_Base";
 int CConstCtrl_Base::Check_KVD_after_cnt()
 {
     int i = 0, j = 0;
-    return guarded(kBase, "Check_KVD_after_cnt", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
-        const int paths = GetPathCount();
-        for (i = 0; i < paths; ++i) {
-            bool kvdSeen = false;
-            int after = 0;
-            for (j = 0; j < kHeights; ++j) {
-                const int found = Search_Logical_Data(i, j);
-                if (found == -1) continue;
-                if (kvdSeen)
-                    ++after;
-                else
-                    kvdSeen = isKind(recordAt(found), BOX_KVD);
+    return guarded(
+        kBase, "Check_KVD_after_cnt", [&] { return traceValues(" i=%d j=%d", i, j); },
+        [&] {
+            const int paths = GetPathCount();
+            for (i = 0; i < paths; ++i) {
+                bool kvdSeen = false;
+                int after = 0;
+                for (j = 0; j < kHeights; ++j) {
+                    const int found = Search_Logical_Data(i, j);
+                    if (found == -1) continue;
+                    if (kvdSeen)
+                        ++after;
+                    else
+                        kvdSeen = isKind(recordAt(found), BOX_KVD);
+                }
+                if (after > 2) return result::kAfterKvdOver;
             }
-            if (after > 2) return result::kAfterKvdOver;
-        }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 int CConstCtrl_Base::pathBalance(int uncounted)
 {
     int spot = 0;
-    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
-        int onPath[SlotMarks::kPaths] = {};
-        for (int p = 0; p < paths; ++p)
+    return guarded(
+        className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
+            int onPath[SlotMarks::kPaths] = {};
+            for (int p = 0; p < paths; ++p)
+                for (int h = 0; h < kHeights; ++h)
+                    if (Search_Logical_Data(p, h) != -1) ++onPath[p];
+            if (reservedOrigin()) ++onPath[0];
+            spot = 2;
+            for (int p = 0; p + 1 < paths; ++p)
+                if (onPath[p] < onPath[p + 1]) return result::kPathFewer + p;
+            for (int p = 0; p + 1 < paths; ++p)
+                if (onPath[p + 1] + 1 < onPath[p]) return result::kPathTwoMore + p;
+            spot = 3;
+            const int expected = static_cast<int>(m_ConstData.size()) - uncounted;
+            int counted = 0;
             for (int h = 0; h < kHeights; ++h)
-                if (Search_Logical_Data(p, h) != -1) ++onPath[p];
-        if (reservedOrigin()) ++onPath[0];
-        spot = 2;
-        for (int p = 0; p + 1 < paths; ++p)
-            if (onPath[p] < onPath[p + 1]) return result::kPathFewer + p;
-        for (int p = 0; p + 1 < paths; ++p)
-            if (onPath[p + 1] + 1 < onPath[p]) return result::kPathTwoMore + p;
-        spot = 3;
-        const int expected = static_cast<int>(m_ConstData.size()) - uncounted;
-        int counted = 0;
-        for (int h = 0; h < kHeights; ++h)
-            for (int p = 0; p < paths; ++p) {
-                if (h == 0 && p == 0 && reservedOrigin()) continue;
-                if (Search_Logical_Data(p, h) != -1) {
-                    ++counted;
-                    continue;
+                for (int p = 0; p < paths; ++p) {
+                    if (h == 0 && p == 0 && reservedOrigin()) continue;
+                    if (Search_Logical_Data(p, h) != -1) {
+                        ++counted;
+                        continue;
+                    }
+                    return counted == expected ? 0 : result::kPathGap + p;
                 }
-                return counted == expected ? 0 : result::kPathGap + p;
-            }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 int CConstCtrl_Base::pathBoxMax(std::span<const BoxKind> kinds, int limit)
@@ -77,17 +81,19 @@ int CConstCtrl_Base::pathBoxMax(std::span<const BoxKind> kinds, int limit)
 int CConstCtrl_Base::pathBoxMax(const std::function<int(const ConstData&)>& weight, int limit)
 {
     int i = 0, j = 0;
-    return guarded(className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
-        const int paths = GetPathCount();
-        for (i = 0; i < paths; ++i) {
-            int boxes = 0;
-            for (j = 0; j < kHeights; ++j) {
-                const int found = Search_Logical_Data(i, j);
-                if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::kPathBoxesOver;
+    return guarded(
+        className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); },
+        [&] {
+            const int paths = GetPathCount();
+            for (i = 0; i < paths; ++i) {
+                int boxes = 0;
+                for (j = 0; j < kHeights; ++j) {
+                    const int found = Search_Logical_Data(i, j);
+                    if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::kPathBoxesOver;
+                }
             }
-        }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 void CConstCtrl_Base::markHalfA()
@@ -144,15 +150,10 @@ struct LimitWalk {
     int feed(const BoxKind& k, Restore&& restore, OnMark&& onMark)
     {
         switch (add(k)) {
-        case Step::Follows:
-            return restore();
-        case Step::KvdRefused:
-            return rule.RestoreOnKvdRefusal ? restore() : rule.ResultCode;
-        case Step::Marked:
-            onMark();
-            break;
-        case Step::Counted:
-            break;
+        case Step::Follows: return restore();
+        case Step::KvdRefused: return rule.RestoreOnKvdRefusal ? restore() : rule.ResultCode;
+        case Step::Marked: onMark(); break;
+        case Step::Counted: break;
         }
         return -1;
     }
@@ -228,8 +229,8 @@ int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLi
 int CConstCtrl_Base::markPathSlots(std::span<const BoxKind> kinds, const SlotLimitRule& rule)
 {
     int path = 0, height = 0;
-    return guarded(className(), "Check_Drive_Num_Path_slot",
-        [&] { return traceValues(" path=%d height=%d", path, height); },
+    return guarded(
+        className(), "Check_Drive_Num_Path_slot", [&] { return traceValues(" path=%d height=%d", path, height); },
         [&] {
             SlotMarks& m = m_Marks;
             const SlotMarks kept = m;
@@ -284,17 +285,19 @@ int CConstCtrl_Base::countLimits(std::initializer_list<CountLimit> limits, int t
 int CConstCtrl_Base::rackFitCounts(const ModelLayout& layout, std::span<const KindCount> order)
 {
     int spot = 0;
-    return guarded(className(), "Check_Enable_Set_Rack", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        int rack = 0, pos = 0, used = layout.CtlUnits;
-        for (const KindCount& kc : order) {
-            ++spot;
-            const BoxKind* k = layout.kind(kc.Row);
-            const int units = k ? k->RackUnits : kOtherKindUnits;
-            for (int n = 0; n < kc.Count; ++n)
-                if (nextRackPoint(rack, pos, used, units) != 0) return result::kRackFull;
-        }
-        return 0;
-    });
+    return guarded(
+        className(), "Check_Enable_Set_Rack", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            int rack = 0, pos = 0, used = layout.CtlUnits;
+            for (const KindCount& kc : order) {
+                ++spot;
+                const BoxKind* k = layout.kind(kc.Row);
+                const int units = k ? k->RackUnits : kOtherKindUnits;
+                for (int n = 0; n < kc.Count; ++n)
+                    if (nextRackPoint(rack, pos, used, units) != 0) return result::kRackFull;
+            }
+            return 0;
+        });
 }
 
 int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_ROW_COUNT], LoneHalves loneHalves)
@@ -310,7 +313,7 @@ int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_RO
             if (k->Row != BOX_KVC) {
                 ++count[k->Row];
             } else if (rec.IsLoneHalf()) {
-                count[BOX_KVC] += 2;   // its second half is not on this side
+                count[BOX_KVC] += 2; // its second half is not on this side
                 if (loneHalves == LoneHalves::CountAndFlag) m_KVC_a_Flag = 1;
             } else {
                 if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return result::kOutOfStep;
@@ -348,7 +351,7 @@ int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, const RackFitRule
             int units = k ? k->RackUnits : kOtherKindUnits;
             if (isKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
                 if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return result::kOutOfStep;
-                if (!rec.IsFirstHalf()) units = 0;   // the box was counted at its first half
+                if (!rec.IsFirstHalf()) units = 0; // the box was counted at its first half
             }
             used += units;
             while (GetRackUnitSize(rack) < used) {
@@ -368,7 +371,7 @@ int CConstCtrl_Base::rackFitPhysical(const ModelLayout& layout)
         for (int pos = kPositions - 1; pos >= 0; --pos) {
             const int i = Search_Physical_Data(r, pos);
             if (i == -1) {
-                if (occupied) units += kOtherKindUnits;   // an empty position below a box still takes room
+                if (occupied) units += kOtherKindUnits; // an empty position below a box still takes room
                 continue;
             }
             occupied = true;
@@ -382,38 +385,42 @@ int CConstCtrl_Base::rackFitPhysical(const ModelLayout& layout)
 }
 
 int CConstCtrl_Base::physicalCheck(const ModelLayout& layout,
-                                    const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck)
+                                   const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck)
 {
     int spot = 0;
-    return guarded(className(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const int exist = Check_Exist_BaseUnit();
-        if (exist == result::kNotHere || exist == result::kBelowController) return exist;
-        if (exist != 0) return result::kNoController;
-        spot = 2;
-        int count[BOX_ROW_COUNT];
-        countPhysical(layout, count);
-        if (const int r = countCheck(count)) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
-        spot = 3;
-        return rackFitPhysical(layout);
-    });
+    return guarded(
+        className(), "Check_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const int exist = Check_Exist_BaseUnit();
+            if (exist == result::kNotHere || exist == result::kBelowController) return exist;
+            if (exist != 0) return result::kNoController;
+            spot = 2;
+            int count[BOX_ROW_COUNT];
+            countPhysical(layout, count);
+            if (const int r = countCheck(count)) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
+            spot = 3;
+            return rackFitPhysical(layout);
+        });
 }
 
 int CConstCtrl_Base::pathSlotSum(std::span<const BoxKind> kinds, int limit)
 {
     int path = 0, height = 0;
-    return guarded(className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, height); }, [&] {
-        const int paths = GetPathCount();
-        for (path = 0; path < paths; ++path) {
-            int slots = 0;
-            for (height = 0; height < kHeights; ++height) {
-                const int i = Search_Logical_Data(path, height);
-                if (const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), kinds)) slots += k->Slots;
+    return guarded(
+        className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, height); },
+        [&] {
+            const int paths = GetPathCount();
+            for (path = 0; path < paths; ++path) {
+                int slots = 0;
+                for (height = 0; height < kHeights; ++height) {
+                    const int i = Search_Logical_Data(path, height);
+                    if (const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), kinds)) slots += k->Slots;
+                }
+                if (slots > limit) return result::kPathSlotsOver;
             }
-            if (slots > limit) return result::kPathSlotsOver;
-        }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 } // namespace model

@@ -10,49 +10,51 @@
 namespace model {
 
 int CConstCtrl_Base::generateBoxes(const ModelLayout& layout, Slot start, std::span<const KindCount> order,
-                                    int cursorPaths)
+                                   int cursorPaths)
 {
     int spot = 0;
-    return guarded(className(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        const std::string serial = Get_BaseUnit_SerialNo();
-        Delete_Logical_Data();
-        Delete_Physical_Data();
-        append({.Kind = controllerName(layout.CtlRow),
-                .SerialNo = serial,
-                .L_PathNo = layout.CtlPlace.Path,
-                .L_Height = layout.CtlPlace.Height,
-                .P_RackNo = 0,
-                .P_Height = 0});
-        const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
-        int rack = 0, pos = 1, used = layout.CtlUnits;
-        Slot cursor = start;
-        auto placeAtCursor = [&](int row, const char* half) {
-            append({.Kind = boxName(row),
-                    .KvcHalf = half,
-                    .L_PathNo = cursor.Path,
-                    .L_Height = cursor.Height,
-                    .P_RackNo = rack,
-                    .P_Height = pos});
-            cursor = nextSlot(cursor, paths);
-        };
-        for (const KindCount& kc : order) {
-            ++spot;
-            const BoxKind* k = layout.kind(kc.Row);
-            if (!k) throw std::logic_error("generated kind not in the model's table");
-            for (int n = 0; n < kc.Count; ++n) {
-                if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return result::kRackFull;
-                if (kc.Row == BOX_KVC) {
-                    // Two records at neighbouring slots, one rack place.
-                    placeAtCursor(kc.Row, kHalfA);
-                    placeAtCursor(kc.Row, kHalfB);
-                } else {
-                    placeAtCursor(kc.Row, "");
+    return guarded(
+        className(), "Create_LP_Data_Base_Normal", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            const std::string serial = Get_BaseUnit_SerialNo();
+            Delete_Logical_Data();
+            Delete_Physical_Data();
+            append({.Kind = controllerName(layout.CtlRow),
+                    .SerialNo = serial,
+                    .L_PathNo = layout.CtlPlace.Path,
+                    .L_Height = layout.CtlPlace.Height,
+                    .P_RackNo = 0,
+                    .P_Height = 0});
+            const int paths = cursorPaths > 0 ? cursorPaths : GetPathCount();
+            int rack = 0, pos = 1, used = layout.CtlUnits;
+            Slot cursor = start;
+            auto placeAtCursor = [&](int row, const char* half) {
+                append({.Kind = boxName(row),
+                        .KvcHalf = half,
+                        .L_PathNo = cursor.Path,
+                        .L_Height = cursor.Height,
+                        .P_RackNo = rack,
+                        .P_Height = pos});
+                cursor = nextSlot(cursor, paths);
+            };
+            for (const KindCount& kc : order) {
+                ++spot;
+                const BoxKind* k = layout.kind(kc.Row);
+                if (!k) throw std::logic_error("generated kind not in the model's table");
+                for (int n = 0; n < kc.Count; ++n) {
+                    if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return result::kRackFull;
+                    if (kc.Row == BOX_KVC) {
+                        // Two records at neighbouring slots, one rack place.
+                        placeAtCursor(kc.Row, kHalfA);
+                        placeAtCursor(kc.Row, kHalfB);
+                    } else {
+                        placeAtCursor(kc.Row, "");
+                    }
+                    ++pos;
                 }
-                ++pos;
             }
-        }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 int CConstCtrl_Base::finishGeneration(int result, Numbering numbering)
@@ -77,7 +79,8 @@ int CConstCtrl_Base::restoreControllerOffPath(const std::string& ctlName)
     for (int pos = 0; pos < kPositions; ++pos) {
         const int found = Search_Physical_Data(0, pos);
         if (found != -1 && recordAt(found).Kind == ctlName) {
-            replaceAt(found, {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = pos});
+            replaceAt(found,
+                      {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = pos});
             return 0;
         }
     }
@@ -105,7 +108,7 @@ int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, const LogicalDeriv
             if (old.Kind == ctl && layout.offPath()) {
                 copy.L_PathNo = copy.L_Height = kOffPath;
                 replaceAt(found, copy);
-                cursor.Path = 0;   // the next box starts the current height
+                cursor.Path = 0; // the next box starts the current height
                 skip(cursor);
                 continue;
             }
@@ -208,7 +211,7 @@ void CConstCtrl_Base::createDefaultOnPath(const ModelLayout& layout, const std::
 }
 
 void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<const BoxKind> kinds,
-                                             const std::string& serialNo, KvcNumbers halves)
+                                           const std::string& serialNo, KvcNumbers halves)
 {
     guarded(className(), "Create_LP_Data_Default", [&] {
         std::vector<ConstData> records;
@@ -221,8 +224,13 @@ void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<
         // The first kind of this model the ini file shows; never one it does not use.
         const std::string kind = defaultKindName(kinds);
         if (kind == boxName(BOX_KVC)) {
-            records.push_back(
-                {.Kind = kind, .UnitID = formatUnitId(0), .KvcHalf = kHalfA, .L_PathNo = 0, .L_Height = 0, .P_RackNo = 0, .P_Height = 1});
+            records.push_back({.Kind = kind,
+                               .UnitID = formatUnitId(0),
+                               .KvcHalf = kHalfA,
+                               .L_PathNo = 0,
+                               .L_Height = 0,
+                               .P_RackNo = 0,
+                               .P_Height = 1});
             records.push_back({.Kind = kind,
                                .UnitID = formatUnitId(halves == KvcNumbers::Apart ? 1 : 0),
                                .KvcHalf = kHalfB,
@@ -231,7 +239,8 @@ void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<
                                .P_RackNo = 0,
                                .P_Height = 1});
         } else if (!kind.empty()) {
-            records.push_back({.Kind = kind, .UnitID = formatUnitId(0), .L_PathNo = 0, .L_Height = 0, .P_RackNo = 0, .P_Height = 1});
+            records.push_back(
+                {.Kind = kind, .UnitID = formatUnitId(0), .L_PathNo = 0, .L_Height = 0, .P_RackNo = 0, .P_Height = 1});
         }
         for (const ConstData& r : records) {
             m_ConstData.push_back(r);

@@ -16,18 +16,18 @@
 namespace model {
 
 struct DriveSlotLayout {
-    ModelLayout Model;                       // controller row, height and place; the kinds the walks know
+    ModelLayout Model; // controller row, height and place; the kinds the walks know
     int Paths = 0;
     int MaxRacks = 0;
-    int MinFirstRack = 2;                    // smallest size of rack 0
-    std::array<int, 3> ClassUnits{4, 2, 5};  // rack units of the size classes 0, 1 and 2 of Get_Enable_RackPoint
-    Slot FirstDrivePlace;                    // where the generator puts the first drive box
+    int MinFirstRack = 2;                   // smallest size of rack 0
+    std::array<int, 3> ClassUnits{4, 2, 5}; // rack units of the size classes 0, 1 and 2 of Get_Enable_RackPoint
+    Slot FirstDrivePlace;                   // where the generator puts the first drive box
     Numbering Generated = Numbering::Logical;
-    KvcNumbers DefaultHalves = KvcNumbers::Shared;   // the numbers of a default KVC pair
-    PhysicalDeriveRule Physical;             // Create_Physical_Data
-    bool CablesPassController = true;        // the path and controller cable counts pass over controller records
-    int FirstDriveHeight = 0;                // height of each path's first drive box, which the controller feeds
-    bool ClearsMarks = true;                 // ClearSelectMark empties the over marks of every path
+    KvcNumbers DefaultHalves = KvcNumbers::Shared; // the numbers of a default KVC pair
+    PhysicalDeriveRule Physical;                   // Create_Physical_Data
+    bool CablesPassController = true;              // the path and controller cable counts pass over controller records
+    int FirstDriveHeight = 0;                      // height of each path's first drive box, which the controller feeds
+    bool ClearsMarks = true;                       // ClearSelectMark empties the over marks of every path
 };
 
 class DriveSlotFamily : public CConstCtrl_Base {

@@ -12,7 +12,10 @@ constexpr int kPathSlotLimit = 288;
 
 // Row, U, drive slots (a KVC: per half), size class; in the generator's order.
 constexpr BoxKind kKinds[] = {
-    {BOX_KVE, 2, 12, 1}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
+    {BOX_KVE, 2, 12, 1},
+    {BOX_KVC, 4, 24, 0},
+    {BOX_KVQ, 2, 24, 1},
+    {BOX_KVB, 2, 12, 1},
 };
 // Each half of a KVC box has a number of its own; a generated configuration is
 // numbered by the QZ form. No drive-slot marks.
@@ -23,7 +26,7 @@ constexpr DriveSlotLayout kLayout{
               .Kinds = kKinds},
     .Paths = 4,
     .MaxRacks = 10,
-    .MinFirstRack = kControllerUnits,   // the controller box alone
+    .MinFirstRack = kControllerUnits, // the controller box alone
     .ClassUnits = {4, 2, 2},
     .FirstDrivePlace = {0, 0},
     .Generated = Numbering::LogicalQz,
@@ -49,10 +52,10 @@ std::vector<KindCount> CConstCtrl_KORIN::generationOrder(const BoxCounts& c) con
 int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int)
 {
     return countLimits({{kvb, 48, result::kTooManyKvb},
-                         {kvq, 48, result::kTooManyKvq},
-                         {kvc, 24, result::kTooManyKvc},
-                         {kve, 48, result::kTooManyKve}},
-                        kvq + kvb + 2 * kvc + kve, 48, 1);
+                        {kvq, 48, result::kTooManyKvq},
+                        {kvc, 24, result::kTooManyKvc},
+                        {kve, 48, result::kTooManyKve}},
+                       kvq + kvb + 2 * kvc + kve, 48, 1);
 }
 
 int CConstCtrl_KORIN::Check_LP_Data_Base(const BoxCounts& c)
@@ -81,7 +84,7 @@ int CConstCtrl_KORIN::Check_Logical_Data()
 
 int CConstCtrl_KORIN::Check_Physical_Data()
 {
-    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(shared(), [&](const int(&n)[BOX_ROW_COUNT]) {
         return CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
     });
 }

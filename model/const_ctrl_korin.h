@@ -10,7 +10,7 @@ namespace model {
 
 class CConstCtrl_KORIN : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = 3;   // shared with LUMIS
+    static constexpr int kControllerRow = 3; // shared with LUMIS
 
     int GetBoxKindSet() override { return 2; }
     int Check_LP_Data_Base(const BoxCounts& counts) override;

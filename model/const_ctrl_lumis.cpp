@@ -18,7 +18,7 @@ constexpr BoxKind kKinds[] = {
 // A KVD box is never generated, but a loaded one is judged by the slot and path rules.
 constexpr BoxKind kKvd{BOX_KVD, 2, 84, 1};
 constexpr BoxKind kSlotKinds[] = {kKinds[0], kKinds[1], kKinds[2], kKinds[3], kKinds[4], kKvd};
-constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4], kKvd};   // KVF does not count
+constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4], kKvd}; // KVF does not count
 
 // The last box may pass the limit and is marked; a KVD that passes it is refused
 // at once, leaving the marks as the check left them.
@@ -50,11 +50,11 @@ std::vector<KindCount> CConstCtrl_LUMIS::generationOrder(const BoxCounts& c) con
 int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int kvf)
 {
     return countLimits({{kvb, 48, result::kTooManyKvb},
-                         {kvq, 48, result::kTooManyKvq},
-                         {kvc, 24, result::kTooManyKvc},
-                         {kve, 48, result::kTooManyKve},
-                         {kvf, 20, result::kTooManyKvf}},
-                        kvq + kvb + 2 * kvc + kve + kvf, 48, 1);
+                        {kvq, 48, result::kTooManyKvq},
+                        {kvc, 24, result::kTooManyKvc},
+                        {kve, 48, result::kTooManyKve},
+                        {kvf, 20, result::kTooManyKvf}},
+                       kvq + kvb + 2 * kvc + kve + kvf, 48, 1);
 }
 
 int CConstCtrl_LUMIS::Check_1Path_Box_Max()
@@ -85,7 +85,7 @@ int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int n[BOX_ROW_COUNT];
-        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;   // KVC partners
+        if (int r = countLogical(shared(), n, LoneHalves::Count)) return r; // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
         return Check_Drive_Num_Path_slot();
     });
@@ -99,7 +99,7 @@ int CConstCtrl_LUMIS::Create_Logical_Data()
 
 int CConstCtrl_LUMIS::Check_Drive_Num_1Path()
 {
-    return pathSlotSum(kKinds, kPathRule.Limit);   // KVD not counted here
+    return pathSlotSum(kKinds, kPathRule.Limit); // KVD not counted here
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_Array_slot()

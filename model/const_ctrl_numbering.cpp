@@ -13,7 +13,8 @@ constexpr const char* kBase = "CConstCtrl_Base";
 void CConstCtrl_Base::Create_UnitID_for_Logical()
 {
     int spot = 0, path = 0, height = 0;
-    guarded(kBase, "Create_UnitID_for_Logical",
+    guarded(
+        kBase, "Create_UnitID_for_Logical",
         [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
@@ -47,7 +48,8 @@ void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
 void CConstCtrl_Base::logicalNumberingQz(const char* className, const PathGroup& group)
 {
     int spot = 0, path = 0, height = 0;
-    guarded(className, "Create_UnitID_for_Logical_QZ",
+    guarded(
+        className, "Create_UnitID_for_Logical_QZ",
         [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
@@ -72,7 +74,8 @@ void CConstCtrl_Base::physicalNumbering(const NumberingRule& rule)
 {
     int spot = 0, rack = 0, pos = 0;
     const bool halvesApart = rule.Halves == KvcNumbers::Apart;
-    guarded(className(), "Create_UnitID_for_Physical",
+    guarded(
+        className(), "Create_UnitID_for_Physical",
         [&] { return traceValues(" SpotCode=%d rack=%d height=%d", spot, rack, pos); },
         [&] {
             spot = 1;

@@ -9,7 +9,10 @@ namespace {
 
 // Row, U, drive slots (not counted in these families), size class; generator order.
 constexpr BoxKind kParvoKinds[] = {
-    {BOX_KVE, 2, 0, 1}, {BOX_KVF, 4, 0, 0}, {BOX_KVQ, 2, 0, 1}, {BOX_KVB, 2, 0, 1},
+    {BOX_KVE, 2, 0, 1},
+    {BOX_KVF, 4, 0, 0},
+    {BOX_KVQ, 2, 0, 1},
+    {BOX_KVB, 2, 0, 1},
 };
 
 constexpr ParvoLayout kOffPathLayout{
@@ -31,8 +34,14 @@ constexpr ParvoLimits kParvoS1{.BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 
 
 // ---------------------------------------------------------------- PARVO H
 
-const ParvoLayout& CConstCtrl_PARVOH::layout() const { return kOffPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOH::kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOH::layout() const
+{
+    return kOffPathLayout;
+}
+std::span<const BoxKind> CConstCtrl_PARVOH::kinds() const
+{
+    return kParvoKinds;
+}
 
 int CConstCtrl_PARVOH::Get_Option_DKB()
 {
@@ -50,45 +59,47 @@ int CConstCtrl_PARVOH::boxTotal(const BoxCounts& c)
 int CConstCtrl_PARVOH::Check_Logical_Data_Path()
 {
     int spot = 0;
-    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        struct Group {
-            int First, Fewer, More, Gap;
-        };
-        static constexpr Group kGroups[] = {
-            {0, result::kPathFewer, result::kPathTwoMore, result::kPathGap},
-            {4, result::kSecondGroupFewer, result::kSecondGroupTwoMore, result::kSecondGroupGap},
-        };
-        constexpr int kGroupPaths = 4;
-        spot = 1;
-        int onPath[8] = {};
-        for (int p = 0; p < 8; ++p)
-            for (int h = 0; h < kHeights; ++h)
-                if (Search_Logical_Data(p, h) != -1) {
-                    if (p > 3 && Get_ONOFF_DKB() != 1) return result::kSecondGroupClosed;
-                    ++onPath[p];
-                }
-        spot = 2;
-        for (const Group& g : kGroups)
-            for (int k = 0; k + 1 < kGroupPaths; ++k)
-                if (onPath[g.First + k] < onPath[g.First + k + 1]) return g.Fewer + k;
-        for (const Group& g : kGroups)
-            for (int k = 0; k + 1 < kGroupPaths; ++k)
-                if (onPath[g.First + k] > onPath[g.First + k + 1] + 1) return g.More + k;
-        spot = 3;
-        for (const Group& g : kGroups) {
-            int expected = 0;
-            for (int k = 0; k < kGroupPaths; ++k) expected += onPath[g.First + k];
-            int counted = 0;
-            for (int h = 0; h < kHeights; ++h)
-                for (int k = 0; k < kGroupPaths; ++k) {
-                    if (Search_Logical_Data(g.First + k, h) != -1)
-                        ++counted;
-                    else if (counted != expected)
-                        return g.Gap + k;
-                }
-        }
-        return 0;
-    });
+    return guarded(
+        className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            struct Group {
+                int First, Fewer, More, Gap;
+            };
+            static constexpr Group kGroups[] = {
+                {0, result::kPathFewer, result::kPathTwoMore, result::kPathGap},
+                {4, result::kSecondGroupFewer, result::kSecondGroupTwoMore, result::kSecondGroupGap},
+            };
+            constexpr int kGroupPaths = 4;
+            spot = 1;
+            int onPath[8] = {};
+            for (int p = 0; p < 8; ++p)
+                for (int h = 0; h < kHeights; ++h)
+                    if (Search_Logical_Data(p, h) != -1) {
+                        if (p > 3 && Get_ONOFF_DKB() != 1) return result::kSecondGroupClosed;
+                        ++onPath[p];
+                    }
+            spot = 2;
+            for (const Group& g : kGroups)
+                for (int k = 0; k + 1 < kGroupPaths; ++k)
+                    if (onPath[g.First + k] < onPath[g.First + k + 1]) return g.Fewer + k;
+            for (const Group& g : kGroups)
+                for (int k = 0; k + 1 < kGroupPaths; ++k)
+                    if (onPath[g.First + k] > onPath[g.First + k + 1] + 1) return g.More + k;
+            spot = 3;
+            for (const Group& g : kGroups) {
+                int expected = 0;
+                for (int k = 0; k < kGroupPaths; ++k) expected += onPath[g.First + k];
+                int counted = 0;
+                for (int h = 0; h < kHeights; ++h)
+                    for (int k = 0; k < kGroupPaths; ++k) {
+                        if (Search_Logical_Data(g.First + k, h) != -1)
+                            ++counted;
+                        else if (counted != expected)
+                            return g.Gap + k;
+                    }
+            }
+            return 0;
+        });
 }
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
@@ -110,12 +121,21 @@ int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
     return controllerCables({.FirstPath = 0, .EndPath = 4}) + controllerCables({.FirstPath = 4, .EndPath = 8});
 }
 
-const ParvoLimits& CConstCtrl_PARVOH_H::limits() const { return kParvoH; }
+const ParvoLimits& CConstCtrl_PARVOH_H::limits() const
+{
+    return kParvoH;
+}
 
 // ---------------------------------------------------------------- PARVO M
 
-const ParvoLayout& CConstCtrl_PARVOM::layout() const { return kOffPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOM::kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOM::layout() const
+{
+    return kOffPathLayout;
+}
+std::span<const BoxKind> CConstCtrl_PARVOM::kinds() const
+{
+    return kParvoKinds;
+}
 
 int CConstCtrl_PARVOM::boxTotal(const BoxCounts& c)
 {
@@ -134,20 +154,38 @@ void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
     physicalNumbering({.Unnumbered = &ctl, .KeepUnnumbered = true});
 }
 
-const ParvoLimits& CConstCtrl_PARVOM_M2::limits() const { return kParvoM2; }
-const ParvoLimits& CConstCtrl_PARVOM_M3::limits() const { return kParvoM3; }
+const ParvoLimits& CConstCtrl_PARVOM_M2::limits() const
+{
+    return kParvoM2;
+}
+const ParvoLimits& CConstCtrl_PARVOM_M3::limits() const
+{
+    return kParvoM3;
+}
 
 // ---------------------------------------------------------------- PARVO S
 
-const ParvoLayout& CConstCtrl_PARVOS::layout() const { return kOnPathLayout; }
-std::span<const BoxKind> CConstCtrl_PARVOS::kinds() const { return kParvoKinds; }
+const ParvoLayout& CConstCtrl_PARVOS::layout() const
+{
+    return kOnPathLayout;
+}
+std::span<const BoxKind> CConstCtrl_PARVOS::kinds() const
+{
+    return kParvoKinds;
+}
 
 int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)
 {
-    return 1 + weightedCount(c, 1);   // the controller box is one of the array's boxes
+    return 1 + weightedCount(c, 1); // the controller box is one of the array's boxes
 }
 
-const ParvoLimits& CConstCtrl_PARVOS_S0::limits() const { return kParvoS0; }
-const ParvoLimits& CConstCtrl_PARVOS_S1::limits() const { return kParvoS1; }
+const ParvoLimits& CConstCtrl_PARVOS_S0::limits() const
+{
+    return kParvoS0;
+}
+const ParvoLimits& CConstCtrl_PARVOS_S1::limits() const
+{
+    return kParvoS1;
+}
 
 } // namespace model

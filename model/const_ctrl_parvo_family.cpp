@@ -14,8 +14,11 @@ struct KindLimit {
     int Row;
     int Code;
 };
-constexpr KindLimit kLimitOrder[] = {{BOX_KVB, result::kTooManyKvb}, {BOX_KVQ, result::kTooManyKvq}, {BOX_KVE, result::kTooManyKve},
-                                   {BOX_KVF, result::kTooManyKvf}, {BOX_KVG, result::kTooManyKvg}};
+constexpr KindLimit kLimitOrder[] = {{BOX_KVB, result::kTooManyKvb},
+                                     {BOX_KVQ, result::kTooManyKvq},
+                                     {BOX_KVE, result::kTooManyKve},
+                                     {BOX_KVF, result::kTooManyKvf},
+                                     {BOX_KVG, result::kTooManyKvg}};
 
 int countOf(const BoxCounts& c, int row)
 {
@@ -25,7 +28,7 @@ int countOf(const BoxCounts& c, int row)
     case BOX_KVE: return c.KVE;
     case BOX_KVF: return c.KVF;
     case BOX_KVG: return c.KVG;
-    default: return 0;   // KVC and KVD are no kinds of these models
+    default: return 0; // KVC and KVD are no kinds of these models
     }
 }
 
@@ -153,30 +156,32 @@ int ParvoFamily::Check_Enable_Set_Rack(const BoxCounts& c)
 int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
 {
     int spot = 0;
-    return guarded(className(), "Check_Enable_Set_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        // The boxes dealt to the paths in turn, as the generator places them.
-        const int paths = std::max(cursorPaths(), 1);
-        std::vector<int> onPath(paths, 0);
-        onPath[0] = layout().ControllerOnPath ? controllerPathWeight() : 0;
-        int cursor = 0;
-        for (const BoxKind& k : kinds()) {
+    return guarded(
+        className(), "Check_Enable_Set_Path", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            // The boxes dealt to the paths in turn, as the generator places them.
+            const int paths = std::max(cursorPaths(), 1);
+            std::vector<int> onPath(paths, 0);
+            onPath[0] = layout().ControllerOnPath ? controllerPathWeight() : 0;
+            int cursor = 0;
+            for (const BoxKind& k : kinds()) {
+                ++spot;
+                for (int n = 0; n < countOf(c, k.Row); ++n) {
+                    onPath[cursor] += pathWeight(k);
+                    cursor = (cursor + 1) % paths;
+                }
+            }
             ++spot;
-            for (int n = 0; n < countOf(c, k.Row); ++n) {
-                onPath[cursor] += pathWeight(k);
-                cursor = (cursor + 1) % paths;
-            }
-        }
-        ++spot;
-        const int limit = pathLimit(c.KVF, c.KVG);
-        for (int p = 0; p < paths; ++p)
-            if (onPath[p] > limit) {
-                TraceLog(std::string(className()) +
-                             "::Check_Enable_Set_Path, FUNC_NG, return:%d, path_unit_num[%d]:%d, path_unit:%d",
-                         {result::kPathBoxesOver, p, onPath[p], limit});
-                return result::kPathBoxesOver;
-            }
-        return 0;
-    });
+            const int limit = pathLimit(c.KVF, c.KVG);
+            for (int p = 0; p < paths; ++p)
+                if (onPath[p] > limit) {
+                    TraceLog(std::string(className()) +
+                                 "::Check_Enable_Set_Path, FUNC_NG, return:%d, path_unit_num[%d]:%d, path_unit:%d",
+                             {result::kPathBoxesOver, p, onPath[p], limit});
+                    return result::kPathBoxesOver;
+                }
+            return 0;
+        });
 }
 
 int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
@@ -215,28 +220,30 @@ std::string ParvoFamily::Get_BaseUnit_SerialNo()
 int ParvoFamily::Check_1Path_Box_Max()
 {
     int i = 0, j = 0;
-    return guarded(className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
-        // The limit of a path may depend on the KVF and KVG boxes found on it.
-        const std::string ctl = GetModelName();
-        const int paths = GetPathCount();
-        for (i = 0; i < paths; ++i) {
-            int sum = 0, kvf = 0, kvg = 0;
-            for (j = 0; j < kHeights; ++j) {
-                const int found = Search_Logical_Data(i, j);
-                if (found == -1) continue;
-                const ConstData& rec = recordAt(found);
-                if (rec.Kind == ctl) {
-                    sum += controllerPathWeight();
-                } else if (const BoxKind* k = findKind(rec, kinds())) {
-                    sum += pathWeight(*k);
-                    kvf += k->Row == BOX_KVF;
-                    kvg += k->Row == BOX_KVG;
+    return guarded(
+        className(), "Check_1Path_Box_Max", [&] { return traceValues(" i=%d j=%d", i, j); },
+        [&] {
+            // The limit of a path may depend on the KVF and KVG boxes found on it.
+            const std::string ctl = GetModelName();
+            const int paths = GetPathCount();
+            for (i = 0; i < paths; ++i) {
+                int sum = 0, kvf = 0, kvg = 0;
+                for (j = 0; j < kHeights; ++j) {
+                    const int found = Search_Logical_Data(i, j);
+                    if (found == -1) continue;
+                    const ConstData& rec = recordAt(found);
+                    if (rec.Kind == ctl) {
+                        sum += controllerPathWeight();
+                    } else if (const BoxKind* k = findKind(rec, kinds())) {
+                        sum += pathWeight(*k);
+                        kvf += k->Row == BOX_KVF;
+                        kvg += k->Row == BOX_KVG;
+                    }
                 }
+                if (sum > pathLimit(kvf, kvg)) return result::kPathBoxesOver;
             }
-            if (sum > pathLimit(kvf, kvg)) return result::kPathBoxesOver;
-        }
-        return 0;
-    });
+            return 0;
+        });
 }
 
 int ParvoFamily::Check_Logical_Data()
@@ -267,9 +274,8 @@ int ParvoFamily::Check_Logical_Data_Phy()
 
 int ParvoFamily::Check_Physical_Data()
 {
-    return physicalCheck(sharedLayout(), [&](const int (&count)[BOX_ROW_COUNT]) {
-        return CheckBoxCount(countsOf(count));
-    });
+    return physicalCheck(sharedLayout(),
+                         [&](const int(&count)[BOX_ROW_COUNT]) { return CheckBoxCount(countsOf(count)); });
 }
 
 // ---------------------------------------------------------------- derivations
@@ -306,7 +312,8 @@ int ParvoFamily::onPathSelectCables(int rack, int pos, CableScope scope)
 {
     const bool rackCount = scope == CableScope::Rack;
     int spot = 0;
-    return guarded(className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(
+        className(), rackCount ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             if (rack < 0 || pos < 0) return 0;

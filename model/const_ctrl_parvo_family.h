@@ -15,10 +15,10 @@ namespace model {
 
 struct ParvoLayout {
     int MaxRacks;
-    int MinFirstRack;        // smallest size of rack 0 (the controller's height)
+    int MinFirstRack; // smallest size of rack 0 (the controller's height)
     int ControllerUnits;
-    bool ControllerOnPath;   // at logical (0, 0) and counted there; else off the paths at (-2, -2)
-    bool NeedsDriveBox;      // a configuration of the controller alone is refused (7, 28)
+    bool ControllerOnPath; // at logical (0, 0) and counted there; else off the paths at (-2, -2)
+    bool NeedsDriveBox;    // a configuration of the controller alone is refused (7, 28)
 };
 
 // The limits of one model: the largest box total, weighted count on one path and

@@ -54,10 +54,13 @@ CConstCtrl_Base::~CConstCtrl_Base() = default;
 int CConstCtrl_Base::firstAt(bool logical, int a, int b) const
 {
     int element = 0;
-    return guarded(kBase, logical ? "Search_Logical_Data" : "Search_Physical_Data",
-        [&] { return traceValues(logical ? " path=%d height=%d datacount=%d element=%d"
-                                         : " rack=%d height=%d datacount=%d element=%d",
-                                 a, b, static_cast<int>(m_ConstData.size()), element); },
+    return guarded(
+        kBase, logical ? "Search_Logical_Data" : "Search_Physical_Data",
+        [&] {
+            return traceValues(logical ? " path=%d height=%d datacount=%d element=%d"
+                                       : " rack=%d height=%d datacount=%d element=%d",
+                               a, b, static_cast<int>(m_ConstData.size()), element);
+        },
         [&] {
             for (; element < static_cast<int>(m_ConstData.size()); ++element) {
                 const ConstData& rec = m_ConstData[element];
@@ -80,7 +83,8 @@ int CConstCtrl_Base::Search_Physical_Data(int rack, int pos) const
 int CConstCtrl_Base::Search_Logical_Data_KVC(int path, int height, int mode)
 {
     int element = 0;
-    return guarded(kBase, "Search_Logical_Data_KVC",
+    return guarded(
+        kBase, "Search_Logical_Data_KVC",
         [&] { return traceValues(" pathno=%d height=%d mode=%d element=%d", path, height, mode, element); },
         [&] {
             const int paths = GetPathCount();
@@ -101,13 +105,13 @@ int CConstCtrl_Base::Search_Physical_Data_KVC(int rack, int pos, int mode) const
 int CConstCtrl_Base::physicalPartner(int rack, int pos, int mode, int exclude) const
 {
     int element = 0;
-    return guarded(kBase, "Search_Physical_Data_KVC",
+    return guarded(
+        kBase, "Search_Physical_Data_KVC",
         [&] { return traceValues(" rackno=%d height=%d mode=%d element=%d", rack, pos, mode, element); },
         [&] {
             for (; element < static_cast<int>(m_ConstData.size()); ++element) {
                 const ConstData& rec = m_ConstData[element];
-                if (element != exclude && rec.AtPhysical(rack, pos) && takenAsPartner(rec, mode))
-                    return element;
+                if (element != exclude && rec.AtPhysical(rack, pos) && takenAsPartner(rec, mode)) return element;
             }
             return -1;
         });
@@ -122,7 +126,8 @@ int CConstCtrl_Base::physicalPartnerOf(int index) const
 int CConstCtrl_Base::Search_BaseUnit_By_Physical_Data(const std::string& kind) const
 {
     int pos = 0;
-    return guarded(kBase, "Search_BaseUnit_By_Physical_Data",
+    return guarded(
+        kBase, "Search_BaseUnit_By_Physical_Data",
         [&] { return traceValues(" datacount=%d element=%d", static_cast<int>(m_ConstData.size()), pos); },
         [&] {
             for (; pos < kPositions; ++pos) {
@@ -139,7 +144,7 @@ bool CConstCtrl_Base::copyFirstAt(bool logical, ConstData& rec) const
         const int i = logical ? Search_Logical_Data(rec.L_PathNo, rec.L_Height)
                               : Search_Physical_Data(rec.P_RackNo, rec.P_Height);
         if (i == -1) return false;
-        rec = m_ConstData[i];   // the place matched, so every field is the record's
+        rec = m_ConstData[i]; // the place matched, so every field is the record's
         return true;
     });
 }
@@ -157,8 +162,8 @@ bool CConstCtrl_Base::Get_Physical_Data(ConstData& rec) const
 bool CConstCtrl_Base::Get_Physical_Data_KVC(ConstData& rec) const
 {
     int element = -1;
-    return guarded(kBase, "Get_Physical_Data_KVC",
-        [&] { return traceValues(" element=%d", element); },
+    return guarded(
+        kBase, "Get_Physical_Data_KVC", [&] { return traceValues(" element=%d", element); },
         [&] {
             if (rec.IsLoneHalf()) return false;
             element = Search_Physical_Data_KVC(rec.P_RackNo, rec.P_Height, rec.KvcHalf == kHalfA ? 0 : 1);
@@ -201,8 +206,8 @@ void CConstCtrl_Base::clearLogicalPlace(Slot place)
 void CConstCtrl_Base::Set_Logical_Data(ConstData rec)
 {
     int spot = 0, element = -1;
-    guarded(kBase, "Set_Logical_Data",
-        [&] { return traceValues(" SpotCode=%d element=%d", spot, element); },
+    guarded(
+        kBase, "Set_Logical_Data", [&] { return traceValues(" SpotCode=%d element=%d", spot, element); },
         [&] {
             const Slot place{rec.L_PathNo, rec.L_Height};
             spot = 1;
@@ -224,103 +229,110 @@ void CConstCtrl_Base::Set_Logical_Data(ConstData rec)
 void CConstCtrl_Base::Set_Logical_Data_DaD(ConstData rec)
 {
     int spot = 0;
-    guarded(kBase, "Set_Logical_Data_DaD", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const int found = Search_Logical_Data(rec.L_PathNo, rec.L_Height);
-        spot = 2;
-        if (!rec.Kind.empty()) {
-            if (found == -1)
-                append(rec);
-            else
-                replaceAt(found, rec);
-        } else if (found != -1) {
-            removeAt(found);
-        }
-    });
+    guarded(
+        kBase, "Set_Logical_Data_DaD", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const int found = Search_Logical_Data(rec.L_PathNo, rec.L_Height);
+            spot = 2;
+            if (!rec.Kind.empty()) {
+                if (found == -1)
+                    append(rec);
+                else
+                    replaceAt(found, rec);
+            } else if (found != -1) {
+                removeAt(found);
+            }
+        });
 }
 
 int CConstCtrl_Base::Set_Logical_Data_KVC(ConstData rec)
 {
-    return guarded(kBase, "Set_Logical_Data_KVC", [&] {
-        return rec.KvcHalf == kHalfB ? Set_Logical_KVC_B(rec) : Set_Logical_KVC_A(rec);
-    });
+    return guarded(kBase, "Set_Logical_Data_KVC",
+                   [&] { return rec.KvcHalf == kHalfB ? Set_Logical_KVC_B(rec) : Set_Logical_KVC_A(rec); });
 }
 
 int CConstCtrl_Base::Set_Logical_KVC_A(ConstData rec)
 {
     int spot = 0;
-    return guarded(kBase, "Set_Logical_KVC_A", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const Slot place{rec.L_PathNo, rec.L_Height};
-        const Slot next = nextSlot(place, GetPathCount());
-        const ConstData first = halfAt(rec, kHalfA, place);
-        const ConstData second = halfAt(rec, kHalfB, next);
-        if (next.Height > kMaxHeight) return 2;
-        spot = 2;
-        const int atNext = findLogical(next);
-        if (atNext != -1 && recordAt(atNext).KvcHalf != kHalfB) return 1;
-        spot = 3;
-        int found = findLogical(place);
-        if (found == -1) {
-            clearLogicalPlace(next);   // a "B" left behind by a move: not two records on one place
-            append(first);
-            append(second);
+    return guarded(
+        kBase, "Set_Logical_KVC_A", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const Slot place{rec.L_PathNo, rec.L_Height};
+            const Slot next = nextSlot(place, GetPathCount());
+            const ConstData first = halfAt(rec, kHalfA, place);
+            const ConstData second = halfAt(rec, kHalfB, next);
+            if (next.Height > kMaxHeight) return 2;
+            spot = 2;
+            const int atNext = findLogical(next);
+            if (atNext != -1 && recordAt(atNext).KvcHalf != kHalfB) return 1;
+            spot = 3;
+            int found = findLogical(place);
+            if (found == -1) {
+                clearLogicalPlace(next); // a "B" left behind by a move: not two records on one place
+                append(first);
+                append(second);
+                return 0;
+            }
+            removeLogicalPartnerOf(found, place);
+            spot = 4;
+            replaceAt(found, first);
+            // A "B" there that was no partner of the replaced record would stand twice.
+            for (int stale = findLogical(next); stale != -1; stale = findLogical(next)) {
+                if (stale < found) --found;
+                removeAt(stale);
+            }
+            insertAt(found + 1, second);
             return 0;
-        }
-        removeLogicalPartnerOf(found, place);
-        spot = 4;
-        replaceAt(found, first);
-        // A "B" there that was no partner of the replaced record would stand twice.
-        for (int stale = findLogical(next); stale != -1; stale = findLogical(next)) {
-            if (stale < found) --found;
-            removeAt(stale);
-        }
-        insertAt(found + 1, second);
-        return 0;
-    });
+        });
 }
 
 int CConstCtrl_Base::Set_Logical_KVC_B(ConstData rec)
 {
     int spot = 0;
-    return guarded(kBase, "Set_Logical_KVC_B", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const Slot place{rec.L_PathNo, rec.L_Height};
-        const Slot prev = previousSlot(place, GetPathCount());
-        if (prev.Height < 0) return 1;
-        const ConstData first = halfAt(rec, kHalfA, prev);
-        const ConstData second = halfAt(rec, kHalfB, place);
-        spot = 2;
-        // Both places are emptied (with KVC partners), so the pair never lands on
-        // a place that still holds a unit.
-        clearLogicalPlace(place);
-        clearLogicalPlace(prev);
-        spot = 3;
-        append(first);
-        append(second);
-        return 0;
-    });
+    return guarded(
+        kBase, "Set_Logical_KVC_B", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const Slot place{rec.L_PathNo, rec.L_Height};
+            const Slot prev = previousSlot(place, GetPathCount());
+            if (prev.Height < 0) return 1;
+            const ConstData first = halfAt(rec, kHalfA, prev);
+            const ConstData second = halfAt(rec, kHalfB, place);
+            spot = 2;
+            // Both places are emptied (with KVC partners), so the pair never lands on
+            // a place that still holds a unit.
+            clearLogicalPlace(place);
+            clearLogicalPlace(prev);
+            spot = 3;
+            append(first);
+            append(second);
+            return 0;
+        });
 }
 
 void CConstCtrl_Base::Set_Physical_Data(ConstData rec)
 {
     int spot = 0;
-    guarded(kBase, "Set_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
-        if (found == -1) {
-            if (!rec.Kind.empty()) append(rec);
-            return;
-        }
-        spot = 2;
-        // The partner shares the place, so it stands after the first record found there.
-        if (recordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
-        spot = 3;
-        if (rec.Kind.empty())
-            removeAt(found);
-        else
-            replaceAt(found, rec);
-    });
+    guarded(
+        kBase, "Set_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
+            if (found == -1) {
+                if (!rec.Kind.empty()) append(rec);
+                return;
+            }
+            spot = 2;
+            // The partner shares the place, so it stands after the first record found there.
+            if (recordAt(found).IsKvcHalf()) Delete_KVC_Pair_for_Physical(found);
+            spot = 3;
+            if (rec.Kind.empty())
+                removeAt(found);
+            else
+                replaceAt(found, rec);
+        });
 }
 
 void CConstCtrl_Base::placePhysicalPair(ConstData rec, const std::string& secondUnitId)
@@ -343,14 +355,16 @@ void CConstCtrl_Base::placePhysicalPair(ConstData rec, const std::string& second
 
 void CConstCtrl_Base::Set_Physical_Data_KVC(ConstData rec)
 {
-    guarded(kBase, "Set_Physical_Data_KVC", [] { return traceValues(" SpotCode=%d", 1); },
-            [&] { placePhysicalPair(rec, rec.UnitID); });
+    guarded(
+        kBase, "Set_Physical_Data_KVC", [] { return traceValues(" SpotCode=%d", 1); },
+        [&] { placePhysicalPair(rec, rec.UnitID); });
 }
 
 void CConstCtrl_Base::Set_Physical_Data_KVC_QZ(ConstData rec, std::string secondUnitId)
 {
-    guarded(kBase, "Set_Physical_Data_KVC_QZ", [] { return traceValues(" SpotCode=%d", 1); },
-            [&] { placePhysicalPair(rec, secondUnitId); });
+    guarded(
+        kBase, "Set_Physical_Data_KVC_QZ", [] { return traceValues(" SpotCode=%d", 1); },
+        [&] { placePhysicalPair(rec, secondUnitId); });
 }
 
 void CConstCtrl_Base::Set_P_Data_KVC_Array(ConstData rec)
@@ -361,37 +375,41 @@ void CConstCtrl_Base::Set_P_Data_KVC_Array(ConstData rec)
 bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
 {
     int spot = 0;
-    return guarded(kBase, "Delete_KVC_Pair_for_Logical", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const ConstData& rec = recordAt(index);
-        // A half "a" has no partner on the logical side; its next slot holds
-        // some other unit, which must stay.
-        if (rec.IsLoneHalf()) return true;
-        spot = 2;
-        const Slot place{rec.L_PathNo, rec.L_Height};
-        const int paths = GetPathCount();
-        // A place off the paths (a hand-edited file's) has no neighbouring slot.
-        if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > kMaxHeight) return true;
-        const Slot partner = rec.IsFirstHalf() ? nextSlot(place, paths) : previousSlot(place, paths);
-        const int found = findLogical(partner);
-        if (found == -1) return true;
-        spot = 3;
-        removeAt(found);
-        return false;
-    });
+    return guarded(
+        kBase, "Delete_KVC_Pair_for_Logical", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const ConstData& rec = recordAt(index);
+            // A half "a" has no partner on the logical side; its next slot holds
+            // some other unit, which must stay.
+            if (rec.IsLoneHalf()) return true;
+            spot = 2;
+            const Slot place{rec.L_PathNo, rec.L_Height};
+            const int paths = GetPathCount();
+            // A place off the paths (a hand-edited file's) has no neighbouring slot.
+            if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > kMaxHeight) return true;
+            const Slot partner = rec.IsFirstHalf() ? nextSlot(place, paths) : previousSlot(place, paths);
+            const int found = findLogical(partner);
+            if (found == -1) return true;
+            spot = 3;
+            removeAt(found);
+            return false;
+        });
 }
 
 void CConstCtrl_Base::Delete_KVC_Pair_for_Physical(int index)
 {
     int spot = 0;
-    guarded(kBase, "Delete_KVC_Pair_for_Physical", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        if (recordAt(index).IsLoneHalf()) return;
-        spot = 1;
-        const int partner = physicalPartnerOf(index);
-        if (partner == -1) throw ModelInternalError("KVC half without its partner");
-        spot = 2;
-        removeAt(partner);
-    });
+    guarded(
+        kBase, "Delete_KVC_Pair_for_Physical", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            if (recordAt(index).IsLoneHalf()) return;
+            spot = 1;
+            const int partner = physicalPartnerOf(index);
+            if (partner == -1) throw ModelInternalError("KVC half without its partner");
+            spot = 2;
+            removeAt(partner);
+        });
 }
 
 void CConstCtrl_Base::deleteSide(bool logical)
@@ -400,21 +418,22 @@ void CConstCtrl_Base::deleteSide(bool logical)
         if (logical && rec.HasPhysicalPlace()) rec.L_PathNo = rec.L_Height = -1;
         if (!logical && rec.HasLogicalPlace()) rec.P_RackNo = rec.P_Height = -1;
     }
-    std::erase_if(m_ConstData, [&](const ConstData& rec) {
-        return logical ? !rec.HasPhysicalPlace() : !rec.HasLogicalPlace();
-    });
+    std::erase_if(m_ConstData,
+                  [&](const ConstData& rec) { return logical ? !rec.HasPhysicalPlace() : !rec.HasLogicalPlace(); });
 }
 
 void CConstCtrl_Base::Delete_Logical_Data()
 {
-    guarded(kBase, "Delete_Logical_Data",
+    guarded(
+        kBase, "Delete_Logical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] { deleteSide(true); });
 }
 
 void CConstCtrl_Base::Delete_Physical_Data()
 {
-    guarded(kBase, "Delete_Physical_Data",
+    guarded(
+        kBase, "Delete_Physical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] { deleteSide(false); });
 }
@@ -422,59 +441,63 @@ void CConstCtrl_Base::Delete_Physical_Data()
 int CConstCtrl_Base::Check_Logical_Data_KVC_a()
 {
     int i = 0, j = 0;
-    return guarded(kBase, "Check_Logical_Data_KVC_a", [&] { return traceValues(" i=%d j=%d", i, j); }, [&] {
-        const int paths = GetPathCount();
-        for (j = 0; j < kHeights; ++j)
-            for (i = 0; i < paths; ++i) {
-                const int found = Search_Logical_Data(i, j);
-                if (found == -1) continue;
-                const ConstData rec = recordAt(found);
-                if (!isKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
-                if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::kOutOfStep;
-                if (Set_Logical_Data_KVC(rec) != 0) return result::kOutOfStep;
-            }
-        return 0;
-    });
+    return guarded(
+        kBase, "Check_Logical_Data_KVC_a", [&] { return traceValues(" i=%d j=%d", i, j); },
+        [&] {
+            const int paths = GetPathCount();
+            for (j = 0; j < kHeights; ++j)
+                for (i = 0; i < paths; ++i) {
+                    const int found = Search_Logical_Data(i, j);
+                    if (found == -1) continue;
+                    const ConstData rec = recordAt(found);
+                    if (!isKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
+                    if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::kOutOfStep;
+                    if (Set_Logical_Data_KVC(rec) != 0) return result::kOutOfStep;
+                }
+            return 0;
+        });
 }
 
 int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, ConstData newRec, ConstData oldRec)
 {
     int spot = 0;
-    return guarded(kBase, "Create_Logical_Data_KVC", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        const int paths = GetPathCount();
-        auto advance = [&] {
-            const Slot s = nextSlot({path, height}, paths);
-            path = s.Path;
-            height = s.Height;
-        };
-        auto placeAtCursor = [&](int at) {
-            ConstData copy = recordAt(at);
-            copy.L_PathNo = path;
-            copy.L_Height = height;
-            replaceAt(at, copy);
-            advance();
-        };
-        spot = 1;
-        if (oldRec.IsLoneHalf()) return 0;
-        if (oldRec.KvcHalf == kHalfA) {
-            spot = 2;
+    return guarded(
+        kBase, "Create_Logical_Data_KVC", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            const int paths = GetPathCount();
+            auto advance = [&] {
+                const Slot s = nextSlot({path, height}, paths);
+                path = s.Path;
+                height = s.Height;
+            };
+            auto placeAtCursor = [&](int at) {
+                ConstData copy = recordAt(at);
+                copy.L_PathNo = path;
+                copy.L_Height = height;
+                replaceAt(at, copy);
+                advance();
+            };
+            spot = 1;
+            if (oldRec.IsLoneHalf()) return 0;
+            if (oldRec.KvcHalf == kHalfA) {
+                spot = 2;
+                replaceAt(index, newRec);
+                advance();
+                const int second = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
+                if (second == -1) return result::kOutOfStep;
+                placeAtCursor(second);
+                return 0;
+            }
+            spot = 3;
+            const int first = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
+            if (first == -1) return result::kOutOfStep;
+            placeAtCursor(first);
+            newRec.L_PathNo = path;
+            newRec.L_Height = height;
             replaceAt(index, newRec);
             advance();
-            const int second = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
-            if (second == -1) return result::kOutOfStep;
-            placeAtCursor(second);
             return 0;
-        }
-        spot = 3;
-        const int first = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
-        if (first == -1) return result::kOutOfStep;
-        placeAtCursor(first);
-        newRec.L_PathNo = path;
-        newRec.L_Height = height;
-        replaceAt(index, newRec);
-        advance();
-        return 0;
-    });
+        });
 }
 
 // ---------------------------------------------------------------- backups
@@ -482,37 +505,39 @@ int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, 
 int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMode)
 {
     int spot = 0;
-    return guarded(kBase, "Backup_ConstData", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        if (editMode == 0 || editMode == 1) {
-            spot = 1;
-            Backup_BaseUnit(array);
-            spot = 2;
-            const int paths = GetPathCount();
-            for (int h = 0; h < kHeights; ++h)
-                for (int p = 0; p < paths; ++p) {
-                    const int i = Search_Logical_Data(p, h);
-                    if (i != -1) array.push_back(recordAt(i));
-                }
-            return 0;
-        }
-        // Physical order. The walk always finishes, so a rollback from the backup
-        // loses nothing; a missing partner is still reported.
-        spot = 3;
-        int result = 0;
-        for (int r = 0; r < GetRackCount(); ++r)
-            for (int pos = 0; pos < kPositions; ++pos) {
-                const int i = Search_Physical_Data(r, pos);
-                if (i == -1) continue;
-                ConstData rec = recordAt(i);
-                array.push_back(rec);
-                if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
-                if (Get_Physical_Data_KVC(rec))
-                    array.push_back(rec);
-                else
-                    result = result::kOutOfStep;
+    return guarded(
+        kBase, "Backup_ConstData", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            if (editMode == 0 || editMode == 1) {
+                spot = 1;
+                Backup_BaseUnit(array);
+                spot = 2;
+                const int paths = GetPathCount();
+                for (int h = 0; h < kHeights; ++h)
+                    for (int p = 0; p < paths; ++p) {
+                        const int i = Search_Logical_Data(p, h);
+                        if (i != -1) array.push_back(recordAt(i));
+                    }
+                return 0;
             }
-        return result;
-    });
+            // Physical order. The walk always finishes, so a rollback from the backup
+            // loses nothing; a missing partner is still reported.
+            spot = 3;
+            int result = 0;
+            for (int r = 0; r < GetRackCount(); ++r)
+                for (int pos = 0; pos < kPositions; ++pos) {
+                    const int i = Search_Physical_Data(r, pos);
+                    if (i == -1) continue;
+                    ConstData rec = recordAt(i);
+                    array.push_back(rec);
+                    if (!rec.IsKvcHalf() || rec.IsLoneHalf()) continue;
+                    if (Get_Physical_Data_KVC(rec))
+                        array.push_back(rec);
+                    else
+                        result = result::kOutOfStep;
+                }
+            return result;
+        });
 }
 
 void CConstCtrl_Base::Free_BackupConstData(std::vector<ConstData>& array)
@@ -522,7 +547,8 @@ void CConstCtrl_Base::Free_BackupConstData(std::vector<ConstData>& array)
 
 void CConstCtrl_Base::Create_Default_Info()
 {
-    guarded(kBase, "Create_Default_Info",
+    guarded(
+        kBase, "Create_Default_Info",
         [&] { return traceValues(" SpotCode=%d datacount=%d i=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] {
             m_DefaultConstData = m_ConstData;
@@ -532,8 +558,12 @@ void CConstCtrl_Base::Create_Default_Info()
 
 void CConstCtrl_Base::InitConstData()
 {
-    guarded(kBase, "InitConstData",
-        [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_DefaultConstData.size()), 0); },
+    guarded(
+        kBase, "InitConstData",
+        [&] {
+            return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_DefaultConstData.size()),
+                               0);
+        },
         [&] {
             m_ConstData = m_DefaultConstData;
             m_SD_Control = 1;
@@ -546,15 +576,17 @@ int CConstCtrl_Base::InitRackData()
 {
     const int orgRackNum = GetRackCount();
     int i = 0;
-    return guarded(kBase, "InitRackData", [&] { return traceValues(" org_racknum=%d i=%d", orgRackNum, i); }, [&] {
-        // A rack list out of step with its numbers is reported, but the default
-        // racks always come back whole.
-        int result = 0;
-        for (; i < orgRackNum; ++i)
-            if (GetRackUnitSize(i) == -1) result = result::kOutOfStep;
-        m_RackData = m_DefaultRackData;
-        return result;
-    });
+    return guarded(
+        kBase, "InitRackData", [&] { return traceValues(" org_racknum=%d i=%d", orgRackNum, i); },
+        [&] {
+            // A rack list out of step with its numbers is reported, but the default
+            // racks always come back whole.
+            int result = 0;
+            for (; i < orgRackNum; ++i)
+                if (GetRackUnitSize(i) == -1) result = result::kOutOfStep;
+            m_RackData = m_DefaultRackData;
+            return result;
+        });
 }
 
 // ---------------------------------------------------------------- racks
@@ -578,8 +610,8 @@ bool CConstCtrl_Base::ModifyRackUnitSize(int rackNo, int unitSize)
 
 bool CConstCtrl_Base::DeleteRack(int rackNo)
 {
-    const auto it = std::find_if(m_RackData.begin(), m_RackData.end(),
-                                 [&](const RackData& r) { return r.RackNo == rackNo; });
+    const auto it =
+        std::find_if(m_RackData.begin(), m_RackData.end(), [&](const RackData& r) { return r.RackNo == rackNo; });
     if (it == m_RackData.end()) return true;
     m_RackData.erase(it);
     return false;
@@ -723,8 +755,8 @@ void CConstCtrl_Base::addDefaultRacks(int count)
 
 int CConstCtrl_Base::addRackUpTo(int rackNo, int unitSize, int maxRacks)
 {
-    return guarded(className(), "AddRack",
-        [&] { return traceValues(" rackno=%d unitsize=%d", rackNo, unitSize); },
+    return guarded(
+        className(), "AddRack", [&] { return traceValues(" rackno=%d unitsize=%d", rackNo, unitSize); },
         [&] {
             if (GetRackCount() >= maxRacks) return 1;
             m_RackData.push_back({rackNo, unitSize});
@@ -742,58 +774,64 @@ int CConstCtrl_Base::checkRackSize(int rackIndex, int size, int minFirstRack) co
 int CConstCtrl_Base::nextRackPoint(int& rack, int& pos, int& used, int boxUnits) const
 {
     int spot = 0;
-    return guarded(className(), "Get_Enable_RackPoint", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        while (rack < GetRackCount()) {
-            if (used + boxUnits <= GetRackUnitSize(rack)) {
-                used += boxUnits;
-                return 0;
+    return guarded(
+        className(), "Get_Enable_RackPoint", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            while (rack < GetRackCount()) {
+                if (used + boxUnits <= GetRackUnitSize(rack)) {
+                    used += boxUnits;
+                    return 0;
+                }
+                ++rack;
+                pos = 0;
+                used = 0;
             }
-            ++rack;
-            pos = 0;
-            used = 0;
-        }
-        return -1;
-    });
+            return -1;
+        });
 }
 
 int CConstCtrl_Base::controllerAt(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
-    return guarded(className(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        if (m_ConstData.empty()) return 1;
-        spot = 2;
-        const int atCtlPlace = findLogical(ctlPlace);
-        if (atCtlPlace != -1) return recordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
-        spot = 3;
-        bool ctlSeen = false, boxBelow = false;
-        for (int pos = 0; pos < kPositions; ++pos) {
-            const int i = Search_Physical_Data(0, pos);
-            if (i == -1) continue;
-            if (recordAt(i).Kind != ctlName) {
-                boxBelow = true;
-                continue;
+    return guarded(
+        className(), "Check_Exist_BaseUnit", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            if (m_ConstData.empty()) return 1;
+            spot = 2;
+            const int atCtlPlace = findLogical(ctlPlace);
+            if (atCtlPlace != -1) return recordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
+            spot = 3;
+            bool ctlSeen = false, boxBelow = false;
+            for (int pos = 0; pos < kPositions; ++pos) {
+                const int i = Search_Physical_Data(0, pos);
+                if (i == -1) continue;
+                if (recordAt(i).Kind != ctlName) {
+                    boxBelow = true;
+                    continue;
+                }
+                if (ctlSeen) return result::kNotHere;
+                if (boxBelow) return result::kBelowController;
+                ctlSeen = true;
             }
-            if (ctlSeen) return result::kNotHere;
-            if (boxBelow) return result::kBelowController;
-            ctlSeen = true;
-        }
-        return ctlSeen ? 0 : 1;
-    });
+            return ctlSeen ? 0 : 1;
+        });
 }
 
 std::string CConstCtrl_Base::controllerSerialAt(const std::string& ctlName, Slot ctlPlace) const
 {
     int spot = 0;
-    return guarded(className(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        spot = 1;
-        const int i = findLogical(ctlPlace);
-        if (i != -1) return recordAt(i).Kind == ctlName ? recordAt(i).SerialNo : std::string();
-        spot = 2;
-        const int j = Search_BaseUnit_By_Physical_Data(ctlName);
-        return j != -1 ? recordAt(j).SerialNo : std::string();
-    });
+    return guarded(
+        className(), "Get_BaseUnit_SerialNo", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            spot = 1;
+            const int i = findLogical(ctlPlace);
+            if (i != -1) return recordAt(i).Kind == ctlName ? recordAt(i).SerialNo : std::string();
+            spot = 2;
+            const int j = Search_BaseUnit_By_Physical_Data(ctlName);
+            return j != -1 ? recordAt(j).SerialNo : std::string();
+        });
 }
 
 void CConstCtrl_Base::backupControllerOffPath(std::vector<ConstData>& array) const
@@ -812,7 +850,7 @@ int CConstCtrl_Base::rack0KindSet(const std::string& ctlName, int pos, int drive
         if (recordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;
         if (p == pos) return driveSet;
     }
-    return 2;   // no controller in rack 0: the cell may take it
+    return 2; // no controller in rack 0: the cell may take it
 }
 
 void CConstCtrl_Base::clearOverMarks(int paths)

@@ -32,7 +32,10 @@ std::span<const BoxKind> sornaKinds()
 
 // ---------------------------------------------------------------- SORNA H
 
-const ParvoLimits& CConstCtrl_SORNAH_H::limits() const { return kSornaH; }
+const ParvoLimits& CConstCtrl_SORNAH_H::limits() const
+{
+    return kSornaH;
+}
 
 // ---------------------------------------------------------------- SORNA M
 
@@ -45,32 +48,34 @@ int CConstCtrl_SORNAM::boxTotal(const BoxCounts& c)
 int CConstCtrl_SORNAM::Check_Logical_Data_Path()
 {
     int spot = 0;
-    return guarded(className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        constexpr int kPaths = 4;
-        int onPath[kPaths] = {};
-        for (int p = 0; p < kPaths; ++p)
-            for (int h = 0; h < kHeights; ++h)
-                if (Search_Logical_Data(p, h) != -1) ++onPath[p];
-        // Paths 1 and 2 belong to different groups and are not compared.
-        struct Pair {
-            int First, Fewer, More;
-        };
-        static constexpr Pair kPairs[] = {
-            {0, result::kPathFewer, result::kPathTwoMore},
-            {2, result::kPathFewer + 2, result::kPathTwoMore + 2},
-        };
-        for (const Pair& g : kPairs) {
-            if (onPath[g.First] < onPath[g.First + 1]) return g.Fewer;
-            if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
-        }
-        spot = 1;
-        for (int p = 0; p < kPaths; ++p) {
-            int firstEmpty = 0;
-            while (firstEmpty < kHeights && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
-            if (firstEmpty < onPath[p]) return result::kPathGap + p;   // a unit stands above a gap
-        }
-        return 0;
-    });
+    return guarded(
+        className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            constexpr int kPaths = 4;
+            int onPath[kPaths] = {};
+            for (int p = 0; p < kPaths; ++p)
+                for (int h = 0; h < kHeights; ++h)
+                    if (Search_Logical_Data(p, h) != -1) ++onPath[p];
+            // Paths 1 and 2 belong to different groups and are not compared.
+            struct Pair {
+                int First, Fewer, More;
+            };
+            static constexpr Pair kPairs[] = {
+                {0, result::kPathFewer, result::kPathTwoMore},
+                {2, result::kPathFewer + 2, result::kPathTwoMore + 2},
+            };
+            for (const Pair& g : kPairs) {
+                if (onPath[g.First] < onPath[g.First + 1]) return g.Fewer;
+                if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
+            }
+            spot = 1;
+            for (int p = 0; p < kPaths; ++p) {
+                int firstEmpty = 0;
+                while (firstEmpty < kHeights && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
+                if (firstEmpty < onPath[p]) return result::kPathGap + p; // a unit stands above a gap
+            }
+            return 0;
+        });
 }
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
@@ -96,7 +101,10 @@ int CConstCtrl_SORNAM::GetENC_CableNum_CTL(int)
     return boxes;
 }
 
-const ParvoLimits& CConstCtrl_SORNAM_M3::limits() const { return kSornaM3; }
+const ParvoLimits& CConstCtrl_SORNAM_M3::limits() const
+{
+    return kSornaM3;
+}
 
 // ---------------------------------------------------------------- SORNA S
 
@@ -110,10 +118,22 @@ int CConstCtrl_SORNAS::mixLimit(int kvf, int kvg, int limit)
     return kvf == GetMaxKVF() || kvg == GetMaxKVG() ? limit + 1 : limit;
 }
 
-const ParvoLimits& CConstCtrl_SORNAS_S2::limits() const { return kSornaS2; }
-const ParvoLimits& CConstCtrl_SORNAS_S1::limits() const { return kSornaS1; }
-const ParvoLimits& CConstCtrl_SORNAS_S0::limits() const { return kSornaS0; }
-const ParvoLimits& CConstCtrl_SORNAS_XS::limits() const { return kSornaXS; }
+const ParvoLimits& CConstCtrl_SORNAS_S2::limits() const
+{
+    return kSornaS2;
+}
+const ParvoLimits& CConstCtrl_SORNAS_S1::limits() const
+{
+    return kSornaS1;
+}
+const ParvoLimits& CConstCtrl_SORNAS_S0::limits() const
+{
+    return kSornaS0;
+}
+const ParvoLimits& CConstCtrl_SORNAS_XS::limits() const
+{
+    return kSornaXS;
+}
 
 int CConstCtrl_SORNAS_XS::Get_Option_C1DBEXT()
 {
@@ -127,7 +147,7 @@ int CConstCtrl_SORNAS_XS::extendedLimit()
 
 int CConstCtrl_SORNAS_XS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
 {
-    if (Get_Option_C1DBEXT() == 1) kvq *= 2;   // an extended KVQ box counts twice
+    if (Get_Option_C1DBEXT() == 1) kvq *= 2; // an extended KVQ box counts twice
     return CConstCtrl_SORNAS::GetBoxTotal(kvq, kvb, kve, kvf, kvg);
 }
 

@@ -36,7 +36,6 @@ protected:
     int driveKindSet() override { return GetSelectKindSet_Unit(); }
 };
 
-
 // ---------------------------------------------------------------- SORNA H
 
 class CConstCtrl_SORNAH : public SornaMultiPathFamily<CConstCtrl_PARVOH> {

@@ -56,12 +56,13 @@ std::vector<KindCount> CConstCtrl_TAVELMH::generationOrder(const BoxCounts& c) c
 int CConstCtrl_TAVELMH::CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kve)
 {
     int total = kvq + kvb + 2 * kvc + kvd + kve;
-    if (m_KVC_a_Flag == 1) --total;   // a half "a" was counted as a whole box
+    if (m_KVC_a_Flag == 1) --total; // a half "a" was counted as a whole box
     return countLimits({{kvb, 40, result::kTooManyKvb},
-                         {kvq, 40, result::kTooManyKvq},
-                         {kvc, 20, result::kTooManyKvc},
-                         {kvd, 12, result::kTooManyKvd},
-                         {kve, 40, result::kTooManyKve}}, total, 40, 1);
+                        {kvq, 40, result::kTooManyKvq},
+                        {kvc, 20, result::kTooManyKvc},
+                        {kvd, 12, result::kTooManyKvd},
+                        {kve, 40, result::kTooManyKve}},
+                       total, 40, 1);
 }
 
 int CConstCtrl_TAVELMH::Check_Enable_Set_Rack(int kvq, int kvb, int kvc, int kvd, int kve)
@@ -111,7 +112,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
         if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
         if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
         int count[BOX_ROW_COUNT];
-        if (int r = countLogical(shared(), count, LoneHalves::Count)) return r;   // KVC partners
+        if (int r = countLogical(shared(), count, LoneHalves::Count)) return r; // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
         if (int r = Check_Drive_Num_Path_slot()) return r;
         Check_Logical_Data_Blue();
@@ -121,7 +122,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELMH::Check_Physical_Data()
 {
-    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(shared(), [&](const int(&n)[BOX_ROW_COUNT]) {
         return CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD], n[BOX_KVE]);
     });
 }
@@ -143,7 +144,7 @@ int CConstCtrl_TAVELMH::Check_Drive_Num_Path_slot()
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_1Path()
 {
-    static constexpr BoxKind kCounted[] = {kKinds[0], kKinds[1], kKinds[2]};   // KVQ, KVB, KVC
+    static constexpr BoxKind kCounted[] = {kKinds[0], kKinds[1], kKinds[2]}; // KVQ, KVB, KVC
     return pathSlotSum(kCounted, kPathRule.Limit);
 }
 

@@ -16,11 +16,17 @@ constexpr Slot kFirstDrivePlace{0, 1};
 
 // Row, U, drive slots (a KVC: per half), size class; in the generator's order.
 constexpr BoxKind kKinds[] = {
-    {BOX_KVD, 5, 84, 2}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
+    {BOX_KVD, 5, 84, 2},
+    {BOX_KVC, 4, 24, 0},
+    {BOX_KVQ, 2, 24, 1},
+    {BOX_KVB, 2, 12, 1},
 };
 // The controller box is met on path 1; the boxes of path 0 start at height 1.
 constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_TAVELS::kControllerRow, .CtlUnits = 2, .CtlPlace = kControllerPlace, .Kinds = kKinds},
+    .Model = {.CtlRow = CConstCtrl_TAVELS::kControllerRow,
+              .CtlUnits = 2,
+              .CtlPlace = kControllerPlace,
+              .Kinds = kKinds},
     .Paths = kPaths,
     .MaxRacks = 3,
     .FirstDrivePlace = kFirstDrivePlace,
@@ -64,11 +70,12 @@ int CConstCtrl_TAVELS::CheckBoxCount(int kvq, int kvb, int kvc, int kvd)
     const int maxKvq = on ? (type1 ? 15 : 14) : 9;
     const int maxKvc = on ? 7 : 5;
     int boxes = kvq + kvb + 2 * kvc + kvd;
-    if (m_KVC_a_Flag == 1) --boxes;   // a half "a" was counted as a whole box
+    if (m_KVC_a_Flag == 1) --boxes; // a half "a" was counted as a whole box
     return countLimits({{kvb, total, result::kTooManyKvb},
-                         {kvq, maxKvq, result::kTooManyKvq},
-                         {kvc, maxKvc, result::kTooManyKvc},
-                         {kvd, 4, result::kTooManyKvd}}, boxes, total, INT_MIN);
+                        {kvq, maxKvq, result::kTooManyKvq},
+                        {kvc, maxKvc, result::kTooManyKvc},
+                        {kvd, 4, result::kTooManyKvd}},
+                       boxes, total, INT_MIN);
 }
 
 int CConstCtrl_TAVELS::CheckDriveCount(int kvq, int kvb, int kvc)
@@ -118,7 +125,7 @@ int CConstCtrl_TAVELS::Check_Logical_Data()
             if (int r = Check_Drive_Num_1Path()) return r;
             Check_Drive_Num_1Path_OFFHDD();
         }
-        return rackFitLogical(shared(), {});   // the controller box is met on path 1
+        return rackFitLogical(shared(), {}); // the controller box is met on path 1
     });
 }
 
@@ -145,7 +152,7 @@ int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELS::Check_Physical_Data()
 {
-    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) {
+    return physicalCheck(shared(), [&](const int(&n)[BOX_ROW_COUNT]) {
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
         return n[BOX_KVD] > 0 && !hdd360() ? result::kKvdRefused : 0;
     });
@@ -191,7 +198,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_Path_slot()
 
 int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
 {
-    static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]};   // KVC, KVQ, KVB
+    static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]}; // KVC, KVQ, KVB
     int slots = 0;
     kvcHalves = 0;
     for (int h = 0; h < kHeights; ++h) {
@@ -210,16 +217,18 @@ int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
 int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
 {
     int path = 0;
-    return guarded(className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); }, [&] {
-        for (path = 0; path < kPaths; ++path) {
-            int halves = 0;
-            const int slots = pathSlotsOff(path, halves);
-            // A path of five KVC halves may hold the controller box's slots too.
-            const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
-            if (slots > limit) return result::kPathSlotsOver;
-        }
-        return 0;
-    });
+    return guarded(
+        className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); },
+        [&] {
+            for (path = 0; path < kPaths; ++path) {
+                int halves = 0;
+                const int slots = pathSlotsOff(path, halves);
+                // A path of five KVC halves may hold the controller box's slots too.
+                const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
+                if (slots > limit) return result::kPathSlotsOver;
+            }
+            return 0;
+        });
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_1Path_OFFHDD()
@@ -290,14 +299,16 @@ int CConstCtrl_TAVELS::neighbourCables(int path, int height, const int* rack)
 
 int CConstCtrl_TAVELS::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return guarded(className(), "Get_SelDrive_CablePath_Sub",
+    return guarded(
+        className(), "Get_SelDrive_CablePath_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d", 1, path, height); },
         [&] { return neighbourCables(path, height, nullptr); });
 }
 
 int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return guarded(className(), "Get_SelDrive_CableRack_Sub",
+    return guarded(
+        className(), "Get_SelDrive_CableRack_Sub",
         [&] { return traceValues(" SpotCode=%d pathno=%d height=%d rackno=%d", 1, path, height, rack); },
         [&] { return neighbourCables(path, height, &rack); });
 }

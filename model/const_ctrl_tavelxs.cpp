@@ -9,14 +9,17 @@ namespace model {
 
 namespace {
 
-constexpr int kBoxUnits = 2;   // every unit, the controller box included
+constexpr int kBoxUnits = 2; // every unit, the controller box included
 constexpr int kMaxBoxesOnPath = 10;
 constexpr Slot kControllerPlace{0, 0};
 
 constexpr BoxKind kKinds[] = {{BOX_KVQ, kBoxUnits, 24, 1}, {BOX_KVB, kBoxUnits, 12, 1}};
 // In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
 constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_TAVELXS::kControllerRow, .CtlUnits = kBoxUnits, .CtlPlace = kControllerPlace, .Kinds = kKinds},
+    .Model = {.CtlRow = CConstCtrl_TAVELXS::kControllerRow,
+              .CtlUnits = kBoxUnits,
+              .CtlPlace = kControllerPlace,
+              .Kinds = kKinds},
     .Paths = 1,
     .MaxRacks = 2,
     .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits},
@@ -46,7 +49,8 @@ int CConstCtrl_TAVELXS::Get_Option_Dual()
 int CConstCtrl_TAVELXS::checkCounts(int kvq, int kvb) const
 {
     const int t = m_BaseUnitDriveType;
-    return countLimits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t, INT_MIN);
+    return countLimits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t,
+                       INT_MIN);
 }
 
 int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
@@ -63,23 +67,25 @@ int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
 int CConstCtrl_TAVELXS::Check_1Path_Box_Max()
 {
     return pathBoxMax([&](const ConstData& rec) { return rec.Kind == controller() || findKind(rec, kKinds) ? 1 : 0; },
-                        kMaxBoxesOnPath);
+                      kMaxBoxesOnPath);
 }
 
 int CConstCtrl_TAVELXS::Check_Logical_Data()
 {
     int spot = 0;
-    return guarded(className(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); }, [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
-        int n[BOX_ROW_COUNT];
-        countLogical(shared(), n, LoneHalves::Count);
-        if (int r = checkCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
-        if (int r = Check_Drive_Num_Array_slot()) return r;
-        spot = 1;
-        if (int r = pathBalance(0)) return r;   // one path: only the gap test
-        return rackFitLogical(shared(), {.StopAtGap = true});
-    });
+    return guarded(
+        className(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
+        [&] {
+            if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+            if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+            int n[BOX_ROW_COUNT];
+            countLogical(shared(), n, LoneHalves::Count);
+            if (int r = checkCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
+            if (int r = Check_Drive_Num_Array_slot()) return r;
+            spot = 1;
+            if (int r = pathBalance(0)) return r; // one path: only the gap test
+            return rackFitLogical(shared(), {.StopAtGap = true});
+        });
 }
 
 int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
@@ -93,7 +99,7 @@ int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 
 int CConstCtrl_TAVELXS::Check_Physical_Data()
 {
-    return physicalCheck(shared(), [&](const int (&n)[BOX_ROW_COUNT]) { return checkCounts(n[BOX_KVQ], n[BOX_KVB]); });
+    return physicalCheck(shared(), [&](const int(&n)[BOX_ROW_COUNT]) { return checkCounts(n[BOX_KVQ], n[BOX_KVB]); });
 }
 
 int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
@@ -132,10 +138,11 @@ int CConstCtrl_TAVELXS::GetENC_BetweenRack(int)
 int CConstCtrl_TAVELXS::selectDriveCables(int rack, int pos, const int* otherThan)
 {
     int spot = 0;
-    return guarded(className(), otherThan ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
+    return guarded(
+        className(), otherThan ? "GetENC_SelectDrive_Cable_Rack" : "GetENC_SelectDrive_Cable_Path",
         [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
-            if (rack < 0 || pos < 0) return 0;   // the views clear their display with (-1, -1)
+            if (rack < 0 || pos < 0) return 0; // the views clear their display with (-1, -1)
             spot = 1;
             const int i = Search_Physical_Data(rack, pos);
             if (i == -1) return 0;
@@ -148,8 +155,8 @@ int CConstCtrl_TAVELXS::selectDriveCables(int rack, int pos, const int* otherTha
             spot = 2;
             const int cables = (counts(below) ? 2 : 0) + (counts(above) ? 2 : 0);
             // With a single controller the controller box's own link is one cable.
-            const bool controllerLink = (rec.Kind == controller() && above != -1) ||
-                                        (below != -1 && recordAt(below).Kind == controller());
+            const bool controllerLink =
+                (rec.Kind == controller() && above != -1) || (below != -1 && recordAt(below).Kind == controller());
             return single() && cables != 0 && controllerLink ? cables - 1 : cables;
         });
 }

@@ -12,11 +12,11 @@ struct ConstData {
     std::string Kind{};   // display name of the kind (or of the model's controller); empty = remove
     std::string UnitID{}; // "#%02d"
     std::string SerialNo{};
-    std::string KvcHalf{};   // "A", "a" (first half without logical partner), "B", or empty
-    int L_PathNo = -1;    // -1 = no logical place; -2 = controller off the paths
+    std::string KvcHalf{}; // "A", "a" (first half without logical partner), "B", or empty
+    int L_PathNo = -1;     // -1 = no logical place; -2 = controller off the paths
     int L_Height = -1;
-    int P_RackNo = -1;    // -1 = no physical place
-    int P_Height = -1;    // position in the rack, counted in boxes
+    int P_RackNo = -1; // -1 = no physical place
+    int P_Height = -1; // position in the rack, counted in boxes
 
     bool IsKvcHalf() const { return !KvcHalf.empty(); }
     // "A" and "a" form the first-half group; every other value the second.
@@ -33,12 +33,11 @@ struct RackData {
     int UnitSize = 0;
 };
 
-
-inline constexpr int kHeights = 21;      // logical heights 0..20 per path
-inline constexpr int kPositions = 21;    // rack positions 0..20
+inline constexpr int kHeights = 21;   // logical heights 0..20 per path
+inline constexpr int kPositions = 21; // rack positions 0..20
 inline constexpr int kMaxHeight = kHeights - 1;
 inline constexpr int kMaxRackSize = 42;
-inline constexpr int kOffPath = -2;      // logical place of a controller that stands on no path
+inline constexpr int kOffPath = -2; // logical place of a controller that stands on no path
 
 inline constexpr const char* kHalfA = "A";
 inline constexpr const char* kHalfLoneA = "a";

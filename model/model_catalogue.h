@@ -19,7 +19,7 @@ enum class ModelFamily {
     TavelXs,
     TavelS,
     TavelMh,
-    Qz,         // KORIN and LUMIS
+    Qz, // KORIN and LUMIS
     ParvoS,
     ParvoM,
     ParvoH,
@@ -32,9 +32,9 @@ enum class ModelFamily {
 
 // Where the configuration file holds the controller box's record.
 enum class ControllerPlace {
-    OnPath,    // among the path records (a place on path 0 or 1)
-    OffPath,   // its own record before the paths
-    Library,   // the plug-in library writes its own files
+    OnPath,  // among the path records (a place on path 0 or 1)
+    OffPath, // its own record before the paths
+    Library, // the plug-in library writes its own files
 };
 
 // Log-input kinds a model accepts (bits).
@@ -42,8 +42,8 @@ inline constexpr int kLogDumpArchive = 1; // ".tgz"
 inline constexpr int kLogSystemDump = 2;  // ".dmp"
 inline constexpr int kLogSimpleTrace = 4; // ".dat"
 
-inline constexpr int kNoControllerRow = 21; // the controller row of a code no model has
-inline constexpr int kNoDriveType = -1;     // the class is not told a drive type
+inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
+inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
 
 inline constexpr std::size_t kModelCount = 30;
@@ -51,14 +51,14 @@ inline constexpr std::size_t kModelCount = 30;
 struct ModelEntry {
     int code;
     ModelFamily family;
-    int controllerRow;                             // row of the controller name table
-    int driveType;                                 // 0 2.5-inch, 1 3.5-inch base unit; kNoDriveType
+    int controllerRow; // row of the controller name table
+    int driveType;     // 0 2.5-inch, 1 3.5-inch base unit; kNoDriveType
     ControllerPlace controller;
-    std::unique_ptr<CConstCtrl_Base> (*create)();  // null: a plug-in library serves the code
-    const char* library;                           // the library's file name; null for NELK's own
+    std::unique_ptr<CConstCtrl_Base> (*create)(); // null: a plug-in library serves the code
+    const char* library;                          // the library's file name; null for NELK's own
     int logKinds;
-    int listSuffix;                                // text id after the name in the model list; 0 none
-    std::array<int, 2> captionSuffixes;            // text ids after the name in the editor's caption; 0 none
+    int listSuffix;                     // text id after the name in the model list; 0 none
+    std::array<int, 2> captionSuffixes; // text ids after the name in the editor's caption; 0 none
 };
 
 // Every model, in the order of the main dialog's list.

@@ -36,7 +36,8 @@ decltype(auto) guarded(const char* className, const char* method, Values&& value
 template <class Body>
 decltype(auto) guarded(const char* className, const char* method, Body&& body)
 {
-    return guarded(className, method, [] { return std::string(); }, std::forward<Body>(body));
+    return guarded(
+        className, method, [] { return std::string(); }, std::forward<Body>(body));
 }
 
 } // namespace model

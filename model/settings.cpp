@@ -21,8 +21,7 @@ ProgramSettings& programSettings()
     return theSettings;
 }
 
-ProgramSettingsScope::ProgramSettingsScope(Start start)
-    : saved_(theSettings)
+ProgramSettingsScope::ProgramSettingsScope(Start start) : saved_(theSettings)
 {
     if (start == Start::reset) theSettings.reset();
 }
@@ -44,35 +43,24 @@ std::string (&OptionValue)[OPTION_COUNT] = theSettings.OptionValue;
 std::string (&MarketValue)[MARKET_COUNT] = theSettings.MarketValue;
 
 const CtlNameRow CtlNameTable[CTL_ROW_COUNT] = {
-    {0, "PYXA A1", &CtlDispName[0], 6, "CTLA1", 0},
-    {1, "PYXA A2", &CtlDispName[1], 6, "CTLA2", 0},
-    {2, "PYXA A3", &CtlDispName[2], 6, "CTLA3", 0x01F},
-    {3, "PYXA X1", &CtlDispName[3], 6, "CTLX1", 0x013},
-    {4, "JOVA B1", &CtlDispName[4], 8, "CTLB1", 0},
-    {5, "JOVA B2", &CtlDispName[5], 8, "CTLB2", 0},
-    {6, "JOVA B3", &CtlDispName[6], 8, "CTLB3", 0x033},
-    {7, "JOVA B4", &CtlDispName[7], 8, "CTLB4", 0x033},
-    {8, "JOVA B5", &CtlDispName[8], 8, "CTLB5", 0x033},
-    {9, "JOVA C6", &CtlDispName[9], 8, "CTLC6", 0x073},
-    {10, "JOVA C5", &CtlDispName[10], 8, "CTLC5", 0x073},
-    {11, "JOVA C4", &CtlDispName[11], 8, "CTLC4", 0},
-    {12, "JOVA C3", &CtlDispName[12], 8, "CTLC3", 0},
-    {13, "JOVA C2", &CtlDispName[13], 8, "CTLC2", 0},
-    {14, "JOVA C1", &CtlDispName[14], 8, "CTLC1", 0},
-    {15, "JOVA D1", &CtlDispName[15], 8, "CTLD1", 0x380},
-    {16, "JOVA F4", &CtlDispName[16], 8, "CTLF4", 0x100},
-    {17, "JOVA F3", &CtlDispName[17], 13, "CTLF3", 0x1A3},
-    {18, "JOVA F2", &CtlDispName[18], 8, "CTLF2", 0x1A3},
-    {19, "JOVA F1", &CtlDispName[19], 13, "CTLF1", 0x1A3},
+    {0, "PYXA A1", &CtlDispName[0], 6, "CTLA1", 0},       {1, "PYXA A2", &CtlDispName[1], 6, "CTLA2", 0},
+    {2, "PYXA A3", &CtlDispName[2], 6, "CTLA3", 0x01F},   {3, "PYXA X1", &CtlDispName[3], 6, "CTLX1", 0x013},
+    {4, "JOVA B1", &CtlDispName[4], 8, "CTLB1", 0},       {5, "JOVA B2", &CtlDispName[5], 8, "CTLB2", 0},
+    {6, "JOVA B3", &CtlDispName[6], 8, "CTLB3", 0x033},   {7, "JOVA B4", &CtlDispName[7], 8, "CTLB4", 0x033},
+    {8, "JOVA B5", &CtlDispName[8], 8, "CTLB5", 0x033},   {9, "JOVA C6", &CtlDispName[9], 8, "CTLC6", 0x073},
+    {10, "JOVA C5", &CtlDispName[10], 8, "CTLC5", 0x073}, {11, "JOVA C4", &CtlDispName[11], 8, "CTLC4", 0},
+    {12, "JOVA C3", &CtlDispName[12], 8, "CTLC3", 0},     {13, "JOVA C2", &CtlDispName[13], 8, "CTLC2", 0},
+    {14, "JOVA C1", &CtlDispName[14], 8, "CTLC1", 0},     {15, "JOVA D1", &CtlDispName[15], 8, "CTLD1", 0x380},
+    {16, "JOVA F4", &CtlDispName[16], 8, "CTLF4", 0x100}, {17, "JOVA F3", &CtlDispName[17], 13, "CTLF3", 0x1A3},
+    {18, "JOVA F2", &CtlDispName[18], 8, "CTLF2", 0x1A3}, {19, "JOVA F1", &CtlDispName[19], 13, "CTLF1", 0x1A3},
     {20, "JOVA F5", &CtlDispName[20], 9, "CTLF5", 0x1A3},
 };
 
 const BoxNameRow DriveBoxNameTable[BOX_ROW_COUNT] = {
-    {0, "KVB", &BoxDispName[0], 4, "E00"}, {1, "KVQ", &BoxDispName[1], 4, "E01"},
-    {2, "KVC", &BoxDispName[2], 4, "E02"}, {3, "KVD", &BoxDispName[3], 4, "E03"},
-    {4, "KVE", &BoxDispName[4], 4, "E04"}, {5, "KVF", &BoxDispName[5], 4, "E05"},
-    {6, "KVG", &BoxDispName[6], 5, "E06"}, {7, "KVH", &BoxDispName[7], 4, "E07"},
-    {8, "KVJ", &BoxDispName[8], 4, "E08"}, {9, "KVK", &BoxDispName[9], 4, "E09"},
+    {0, "KVB", &BoxDispName[0], 4, "E00"}, {1, "KVQ", &BoxDispName[1], 4, "E01"}, {2, "KVC", &BoxDispName[2], 4, "E02"},
+    {3, "KVD", &BoxDispName[3], 4, "E03"}, {4, "KVE", &BoxDispName[4], 4, "E04"}, {5, "KVF", &BoxDispName[5], 4, "E05"},
+    {6, "KVG", &BoxDispName[6], 5, "E06"}, {7, "KVH", &BoxDispName[7], 4, "E07"}, {8, "KVJ", &BoxDispName[8], 4, "E08"},
+    {9, "KVK", &BoxDispName[9], 4, "E09"},
 };
 
 const BoxNameRow KvnNameTable = {0, "KVN", &KvnDispName, 5, "S00"};
@@ -153,10 +141,7 @@ bool languageNamesConsistent(int l)
 
 } // namespace
 
-CUnitNameSettings::CUnitNameSettings()
-    : ErrorCount(0), IniBuffer{}
-{
-}
+CUnitNameSettings::CUnitNameSettings() : ErrorCount(0), IniBuffer{} {}
 
 void CUnitNameSettings::CopyTo(CUnitNameSettings& target) const
 {
@@ -187,8 +172,8 @@ void CUnitNameSettings::LoadIniFile(const std::string& path)
             readName("CTL", std::string("C") + letter + std::to_string(n), CtlNameTable[n - 1].Width,
                      CtlLangName[l][n - 1]);
         for (int n = 1; n <= BOX_ROW_COUNT; ++n)
-            readName("DRIVE_BOX", std::string("D") + letter + std::to_string(n),
-                     DriveBoxNameTable[n - 1].Width, BoxLangName[l][n - 1]);
+            readName("DRIVE_BOX", std::string("D") + letter + std::to_string(n), DriveBoxNameTable[n - 1].Width,
+                     BoxLangName[l][n - 1]);
         readName("KVN", std::string("H") + letter + "1", KvnNameTable.Width, KvnLangName[l]);
     }
 
@@ -234,7 +219,7 @@ void CUnitNameSettings::ApplyLanguage(int language)
     KvnDispName = KvnLangName[l];
 
     const std::string* const values[2][OPTION_COUNT] = {{&ShowJ, &Hdd360J, &DkbJ, &C1dbextJ},
-                                                         {&ShowE, &Hdd360E, &DkbE, &C1dbextE}};
+                                                        {&ShowE, &Hdd360E, &DkbE, &C1dbextE}};
     for (int option = 0; option < OPTION_COUNT; ++option) OptionValue[option] = *values[l][option];
 
     FirstKindName = BoxDispName[BOX_KVG];
@@ -311,14 +296,9 @@ std::string CUnitNameSettings::NameToCode(const std::string& dispName)
 }
 
 CAppSettings::CAppSettings()
-    : m_Language(LANGUAGE_ENGLISH),
-      m_CtlTable(nullptr),
-      m_DriveBoxTable(nullptr),
-      m_KvnTable(nullptr),
-      m_OptionTable(nullptr),
-      m_MarketTable(nullptr)
-{
-}
+    : m_Language(LANGUAGE_ENGLISH), m_CtlTable(nullptr), m_DriveBoxTable(nullptr), m_KvnTable(nullptr),
+      m_OptionTable(nullptr), m_MarketTable(nullptr)
+{}
 
 int CAppSettings::OpenIniFile(const std::string& folder)
 {

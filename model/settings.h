@@ -15,7 +15,16 @@ inline constexpr int LANGUAGE_ENGLISH = 1;
 
 // Drive-box rows: also the kind numbers (bit of BoxMask, plug-in type 0x200 + row).
 enum DriveBoxRow : int {
-    BOX_KVB = 0, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG, BOX_KVH, BOX_KVJ, BOX_KVK,
+    BOX_KVB = 0,
+    BOX_KVQ,
+    BOX_KVC,
+    BOX_KVD,
+    BOX_KVE,
+    BOX_KVF,
+    BOX_KVG,
+    BOX_KVH,
+    BOX_KVJ,
+    BOX_KVK,
 };
 enum OptionIndex : int { OPTION_DUAL = 0, OPTION_360HDD, OPTION_DKB, OPTION_C1DBEXT };
 enum MarketIndex : int { MARKET_DOMESTIC = 0, MARKET_OVERSEAS };

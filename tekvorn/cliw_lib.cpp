@@ -123,11 +123,15 @@ void clix_trace(QmrHandle* hdlp, int type, const char* function, const char* fil
     char text[1024];
     const bool coded = err < 0 || err > 199;
     if (function != nullptr) {
-        if (coded) qmr_snprintf(text, sizeof text, "%s(%d) : [ERR=%d] %s %s\n", fname, line, err, func, msg);
-        else qmr_snprintf(text, sizeof text, "%s(%d) : %s %s\n", fname, line, func, msg);
+        if (coded)
+            qmr_snprintf(text, sizeof text, "%s(%d) : [ERR=%d] %s %s\n", fname, line, err, func, msg);
+        else
+            qmr_snprintf(text, sizeof text, "%s(%d) : %s %s\n", fname, line, func, msg);
     } else {
-        if (coded) qmr_snprintf(text, sizeof text, "%s(%d) : [ERR=%d] %s\n", fname, line, err, msg);
-        else qmr_snprintf(text, sizeof text, "%s(%d) : %s\n", fname, line, msg);
+        if (coded)
+            qmr_snprintf(text, sizeof text, "%s(%d) : [ERR=%d] %s\n", fname, line, err, msg);
+        else
+            qmr_snprintf(text, sizeof text, "%s(%d) : %s\n", fname, line, msg);
     }
 
     if (type == QMR_TR_ERROR) {

@@ -13,9 +13,12 @@ int QmrDrvCmd_Flock(QmrHandle* hdlp, int kind, QmrDrvDesc* desc, int op, int n)
 {
     if (hdlp == nullptr || desc == nullptr || desc->fd <= 0) return -1;
     off_t size = 0;
-    if (kind == QMR_LOCK_CFILE) size = QMR_CFILE_SIZE;
-    else if (kind == QMR_LOCK_RINGLOG) size = static_cast<off_t>(hdlp->logrows) * QMR_LOG_LINE;
-    else return -1;
+    if (kind == QMR_LOCK_CFILE)
+        size = QMR_CFILE_SIZE;
+    else if (kind == QMR_LOCK_RINGLOG)
+        size = static_cast<off_t>(hdlp->logrows) * QMR_LOG_LINE;
+    else
+        return -1;
     if (op != QMR_LOCK && op != QMR_UNLOCK) return -1;
     if (n > 0) size = n;
     // Blocking, between processes. The callers keep one descriptor per file open while they
@@ -53,14 +56,18 @@ int createFresh(QmrHandle* hdlp, const char* path)
     std::string tmp = std::string(path) + ".XXXXXX";
     const int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        QMR_TRACE(hdlp, QMR_TR_ERROR, errno == EACCES ? 202 : errno == ENOENT ? 206 : 201, "[%s]open error.(%s)", path,
-                  std::strerror(errno));
+        QMR_TRACE(hdlp, QMR_TR_ERROR,
+                  errno == EACCES   ? 202
+                  : errno == ENOENT ? 206
+                                    : 201,
+                  "[%s]open error.(%s)", path, std::strerror(errno));
         return -1;
     }
     unsigned char data[QMR_CFILE_SIZE];
     for (int i = 0; i < QMR_CREC_COUNT; ++i) qmr_rec::fresh(data + i * QMR_CREC_SIZE, i);
     bool ok = fchmod(fd, 0600) == 0 && writeAll(fd, data, sizeof data) && fsync(fd) == 0;
-    if (!ok) QMR_TRACE(hdlp, QMR_TR_ERROR, errno == ENOSPC ? 214 : 212, "[%s]write error.(%s)", path, std::strerror(errno));
+    if (!ok)
+        QMR_TRACE(hdlp, QMR_TR_ERROR, errno == ENOSPC ? 214 : 212, "[%s]write error.(%s)", path, std::strerror(errno));
     close(fd);
     if (ok && link(tmp.c_str(), path) != 0 && errno != EEXIST) {
         QMR_TRACE(hdlp, QMR_TR_ERROR, errno == EACCES ? 202 : 201, "[%s]open error.(%s)", path, std::strerror(errno));

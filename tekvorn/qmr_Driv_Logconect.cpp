@@ -34,17 +34,24 @@ bool writeAt(int fd, const std::string& data, off_t offset)
     return true;
 }
 
-bool rowsOk(const QmrHandle* hdlp) { return hdlp->logrows >= 1000 && hdlp->logrows <= 65535; }
+bool rowsOk(const QmrHandle* hdlp)
+{
+    return hdlp->logrows >= 1000 && hdlp->logrows <= 65535;
+}
 
 // Length of a valid UTF-8 sequence starting at p (at most n bytes), 0 when invalid or cut.
 std::size_t utf8Length(const unsigned char* p, std::size_t n)
 {
     std::size_t len = 0;
     if (p[0] < 0x80) return 1;
-    if ((p[0] & 0xE0) == 0xC0 && p[0] >= 0xC2) len = 2;
-    else if ((p[0] & 0xF0) == 0xE0) len = 3;
-    else if ((p[0] & 0xF8) == 0xF0 && p[0] <= 0xF4) len = 4;
-    else return 0;
+    if ((p[0] & 0xE0) == 0xC0 && p[0] >= 0xC2)
+        len = 2;
+    else if ((p[0] & 0xF0) == 0xE0)
+        len = 3;
+    else if ((p[0] & 0xF8) == 0xF0 && p[0] <= 0xF4)
+        len = 4;
+    else
+        return 0;
     if (len > n) return 0;
     for (std::size_t i = 1; i < len; ++i)
         if ((p[i] & 0xC0) != 0x80) return 0;
@@ -91,8 +98,11 @@ int QmrDrvLog_Open(QmrHandle* hdlp, QmrDrvDesc* desc)
     // Not through a planted link, and only a file of this user that others cannot write.
     const int fd = open(desc->path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        QMR_TRACE(hdlp, QMR_TR_ERROR, errno == EACCES ? 202 : errno == ENOENT ? 206 : 201, "[%s]open error.(%s)",
-                  desc->path, std::strerror(errno));
+        QMR_TRACE(hdlp, QMR_TR_ERROR,
+                  errno == EACCES   ? 202
+                  : errno == ENOENT ? 206
+                                    : 201,
+                  "[%s]open error.(%s)", desc->path, std::strerror(errno));
         return -1;
     }
     struct stat st {};
@@ -182,7 +192,8 @@ int QmrDrvLog_IndexRead(QmrHandle* hdlp, QmrDrvDesc* desc)
     if (n <= 0) return 0;
     long value = 0;
     std::size_t i = 0;
-    for (; i < static_cast<std::size_t>(n) && buf[i] >= '0' && buf[i] <= '9' && i < 6; ++i) value = value * 10 + (buf[i] - '0');
+    for (; i < static_cast<std::size_t>(n) && buf[i] >= '0' && buf[i] <= '9' && i < 6; ++i)
+        value = value * 10 + (buf[i] - '0');
     if (i == 0 || (i < static_cast<std::size_t>(n) && buf[i] != ' ') || value > hdlp->logrows) value = 0;
     return value <= 1 ? 0 : static_cast<int>(value - 1);
 }

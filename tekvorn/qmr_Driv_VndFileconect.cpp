@@ -54,8 +54,11 @@ int qmr_make_parent_folder(QmrHandle* hdlp, const char* path)
     if (lstat(folder.c_str(), &st) == 0) return 0;
     if (mkdir(folder.c_str(), 0700) == 0) return 0;
     const int e = errno;
-    QMR_TRACE(hdlp, QMR_TR_ERROR, e == ENOENT ? 209 : e == EEXIST ? 208 : 207, "[%s]open error.(%s)", folder.c_str(),
-              std::strerror(e));
+    QMR_TRACE(hdlp, QMR_TR_ERROR,
+              e == ENOENT   ? 209
+              : e == EEXIST ? 208
+                            : 207,
+              "[%s]open error.(%s)", folder.c_str(), std::strerror(e));
     return -1;
 }
 

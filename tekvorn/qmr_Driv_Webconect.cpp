@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kRetryMs = 20;   // pause after a send that would block
+constexpr int kRetryMs = 20; // pause after a send that would block
 constexpr int kRetries = 5;
-constexpr int kIdleMs = 20;    // plain tunnel answer: pause that ends it
+constexpr int kIdleMs = 20; // plain tunnel answer: pause that ends it
 
 void sslErrorText(char* buf, std::size_t size)
 {
@@ -55,8 +55,7 @@ void qmr_copytext(char* dst, std::size_t size, const char* src)
 int qmr_sleep(int seconds, int hundredths)
 {
     timespec ts{seconds + hundredths / 100, static_cast<long>(hundredths % 100) * 10000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
     return 0;
 }
 
@@ -71,8 +70,10 @@ int qmr_select(QmrHandle* hdlp, int fd, int forwrite, int ms)
         int r = poll(&p, 1, ms);
         if (r > 0) return r;
         if (r == 0) {
-            qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, " %s", ("select() timeout:(" + std::to_string(ms / 1000) + " sec " +
-                                                      std::to_string(ms % 1000) + " msec).").c_str());
+            qmr_debuglogoutput(
+                hdlp, QMR_OUT_RINGLOG, 1, 5, " %s",
+                ("select() timeout:(" + std::to_string(ms / 1000) + " sec " + std::to_string(ms % 1000) + " msec).")
+                    .c_str());
             return 0;
         }
         if (errno != EINTR) {
@@ -92,8 +93,10 @@ int qmr_socket_blockCtl(QmrHandle* hdlp, int nonblocking)
     }
     int want = nonblocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
     if (want != flags && fcntl(fd, F_SETFL, want) < 0) {
-        if (nonblocking) QMR_TRACE(hdlp, QMR_TR_ERROR, 238, "fcntl(NONBLOCK) error:%d", errno);
-        else QMR_TRACE(hdlp, QMR_TR_ERROR, 238, "fcntl(BLOCK) error:%d", errno);
+        if (nonblocking)
+            QMR_TRACE(hdlp, QMR_TR_ERROR, 238, "fcntl(NONBLOCK) error:%d", errno);
+        else
+            QMR_TRACE(hdlp, QMR_TR_ERROR, 238, "fcntl(BLOCK) error:%d", errno);
         return -1;
     }
     return 0;
@@ -124,7 +127,7 @@ void qmr_dump_lines(QmrHandle* hdlp, int from, std::string text, std::size_t pie
 
 void qmr_dump_request(QmrHandle* hdlp, const char* text)
 {
-    if (hdlp->tracelevel == 0) return;  // the dump goes to levels 1 to 5 only
+    if (hdlp->tracelevel == 0) return; // the dump goes to levels 1 to 5 only
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "%s", QMR_DUMP_START);
     qmr_dump_lines(hdlp, 1, qmr_masked_request(text), 4000);
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "%s", QMR_DUMP_END);
@@ -212,7 +215,7 @@ int QmrDrvWeb_Read(QmrHandle* hdlp)
                 result = -1;
                 break;
             }
-            if (tries == kRetries) break;  // silence: the answer is complete
+            if (tries == kRetries) break; // silence: the answer is complete
             qmr_sleep(0, kRetryMs / 10);
         }
         if (qmr_socket_blockCtl(hdlp, 0) != 0) return -1;
@@ -238,8 +241,10 @@ int QmrDrvWeb_Read(QmrHandle* hdlp)
     // Whatever else has arrived comes along without waiting.
     while (n > 0 && t.rlen < QMR_REFILL_SIZE) {
         n = recv(t.sock, t.rbuf + t.rlen, static_cast<std::size_t>(QMR_REFILL_SIZE - t.rlen), MSG_DONTWAIT);
-        if (n > 0) t.rlen += static_cast<int>(n);
-        else if (n == 0) t.reof = 1;
+        if (n > 0)
+            t.rlen += static_cast<int>(n);
+        else if (n == 0)
+            t.reof = 1;
     }
     t.rshort = t.rlen < QMR_REFILL_SIZE;
     t.rbuf[t.rlen] = 0;
@@ -275,7 +280,7 @@ int QmrDrvWeb_SSL_Read(QmrHandle* hdlp, void* session)
                 QMR_TRACE(hdlp, QMR_TR_ERROR, 233, "SSL_get_error:%d(%s)\n", e, "want write");
             return r == 0 && e == SSL_ERROR_WANT_WRITE ? -2 : -1;
         }
-        if (have > 0) break;  // the bytes before the failure first; the failure comes next time
+        if (have > 0) break; // the bytes before the failure first; the failure comes next time
         // Also the end of the line without close_notify: the reply may be cut short.
         char text[1024];
         sslErrorText(text, sizeof text);

@@ -25,14 +25,9 @@ struct HeadRow {
     const char* pattern;
 };
 const HeadRow qmr_Http_HeadBodyTblr[] = {
-    {7, "Content-Type:"},
-    {5, "Content-Length:"},
-    {8, "Content-Disposition-sn:"},
-    {12, "text/sessionid"},
-    {13, "200 OK"},
-    {14, "200 Connection established"},
-    {15, "403 Forbidden"},
-    {-1, nullptr},
+    {7, "Content-Type:"},   {5, "Content-Length:"}, {8, "Content-Disposition-sn:"},
+    {12, "text/sessionid"}, {13, "200 OK"},         {14, "200 Connection established"},
+    {15, "403 Forbidden"},  {-1, nullptr},
 };
 
 int replyFail(QmrHandle* hdlp, unsigned char* ret, unsigned char code, const char* text)
@@ -94,7 +89,8 @@ struct Download {
         }
         desc().path[0] = 0;
     }
-    ~Download() {
+    ~Download()
+    {
         abandon();
         std::free(block);
     }
@@ -131,10 +127,10 @@ int splitHead(QmrHandle* hdlp, const std::string& acc, bool atEnd, std::size_t& 
         if (end == std::string::npos) return 0;
         std::size_t next = end + 1;
         if (acc[end] == '\r') {
-            if (next >= acc.size() && !atEnd) return 0;  // is an LF still to come?
+            if (next >= acc.size() && !atEnd) return 0; // is an LF still to come?
             if (next < acc.size() && acc[next] == '\n') ++next;
         }
-        if (end == pos) {  // an empty line ends the block
+        if (end == pos) { // an empty line ends the block
             bodyAt = next;
             return 1;
         }
@@ -180,8 +176,14 @@ int QmrContentsMgr_Attach(QmrHandle* hdlp, int targeti)
     return 0;
 }
 
-int QmrContentsMgr_Detach(QmrHandle* hdlp, int targeti) { return QmrContentsMgr_Attach(hdlp, targeti); }
-int QmrContentsMgr_Exit(QmrHandle* hdlp, int targeti) { return QmrContentsMgr_Attach(hdlp, targeti); }
+int QmrContentsMgr_Detach(QmrHandle* hdlp, int targeti)
+{
+    return QmrContentsMgr_Attach(hdlp, targeti);
+}
+int QmrContentsMgr_Exit(QmrHandle* hdlp, int targeti)
+{
+    return QmrContentsMgr_Attach(hdlp, targeti);
+}
 
 int QmrContentsMgr_Get(QmrHandle* hdlp, int targeti)
 {
@@ -198,9 +200,12 @@ int QmrContentsMgr_Get(QmrHandle* hdlp, int targeti)
             switch (row->id) {
             case 7:
                 qmr_copytext(c.contenttype, sizeof c.contenttype, line);
-                if (std::strstr(line, "application/octet-stream")) qmr_contents_status(hdlp) |= QMR_CONT_OCTET;
-                else if (std::strstr(line, "text/error")) qmr_contents_status(hdlp) |= QMR_CONT_TEXTERROR;
-                else taken = false;
+                if (std::strstr(line, "application/octet-stream"))
+                    qmr_contents_status(hdlp) |= QMR_CONT_OCTET;
+                else if (std::strstr(line, "text/error"))
+                    qmr_contents_status(hdlp) |= QMR_CONT_TEXTERROR;
+                else
+                    taken = false;
                 break;
             case 5: {
                 const char* p = at + std::strlen(row->pattern);
@@ -267,7 +272,12 @@ int Qmr_DownloadfileAttach(QmrHandle* hdlp, int targeti, const char* contdispos)
     int fd = mkostemp(desc.path, O_CLOEXEC);
     if (fd < 0) {
         int e = errno;
-        int sub = e == ENOENT ? 206 : e == EACCES ? 202 : e == EEXIST ? 203 : e == EINVAL ? 204 : e == EMFILE ? 205 : 201;
+        int sub = e == ENOENT   ? 206
+                  : e == EACCES ? 202
+                  : e == EEXIST ? 203
+                  : e == EINVAL ? 204
+                  : e == EMFILE ? 205
+                                : 201;
         QMR_TRACE(hdlp, QMR_TR_ERROR, sub, "[%s]open error.(%s)", d->finalPath.c_str(), std::strerror(e));
         QMR_TRACE(hdlp, QMR_TR_ERROR, -1, "QmrOutMgr_Attach  failed.");
         desc.path[0] = 0;
@@ -320,7 +330,7 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
     dumpReply(hdlp, acc, bodyAt, failing);
     if (tunnel) {
         QMR_OUT(hdlp, 0);
-        return 0;  // the tunnel's answer has no body
+        return 0; // the tunnel's answer has no body
     }
 
     // The body: what followed the header block, then further chunks up to the
@@ -328,7 +338,8 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
     std::string first = acc.substr(bodyAt);
     long long left = -1;
     if (c.contentlength >= 0) {
-        if (static_cast<long long>(first.size()) > c.contentlength) first.resize(static_cast<std::size_t>(c.contentlength));
+        if (static_cast<long long>(first.size()) > c.contentlength)
+            first.resize(static_cast<std::size_t>(c.contentlength));
         left = c.contentlength - static_cast<long long>(first.size());
     }
     auto nextChunk = [&]() -> int {
@@ -360,7 +371,8 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
             if (got < 0) return replyFail(hdlp, ret, 57, "Read Data failed.");
             if (got == 0) break;
             if (left > 0) left -= got;
-            if (!download.write(data, static_cast<std::size_t>(got))) return replyFail(hdlp, ret, 55, "binfile write err.\n");
+            if (!download.write(data, static_cast<std::size_t>(got)))
+                return replyFail(hdlp, ret, 55, "binfile write err.\n");
         }
         // A reply that ends before its length is a broken download.
         if (left > 0) return replyFail(hdlp, ret, 57, "Read Data failed.");

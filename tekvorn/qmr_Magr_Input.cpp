@@ -12,34 +12,56 @@
 
 namespace qmr_rec {
 namespace {
-uint32_t get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t get32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 void put32(unsigned char* p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 } // namespace
 
-int32_t state(const unsigned char* rec) { return static_cast<int32_t>(get32(rec + STATE)); }
-int32_t console(const unsigned char* rec) { return static_cast<int32_t>(get32(rec + CONSOLE)); }
+int32_t state(const unsigned char* rec)
+{
+    return static_cast<int32_t>(get32(rec + STATE));
+}
+int32_t console(const unsigned char* rec)
+{
+    return static_cast<int32_t>(get32(rec + CONSOLE));
+}
 // Bytes 16-19 are the low half, 20-23 (zero in files written before 2038) the high half.
 long long expiry(const unsigned char* rec)
 {
     return static_cast<long long>(static_cast<uint64_t>(get32(rec + EXPIRY)) |
                                   static_cast<uint64_t>(get32(rec + EXPIRY + 4)) << 32);
 }
-uint16_t port(const unsigned char* rec) { return static_cast<uint16_t>(rec[PORT] | rec[PORT + 1] << 8); }
-int32_t serial(const unsigned char* rec) { return static_cast<int32_t>(get32(rec + SERIAL)); }
+uint16_t port(const unsigned char* rec)
+{
+    return static_cast<uint16_t>(rec[PORT] | rec[PORT + 1] << 8);
+}
+int32_t serial(const unsigned char* rec)
+{
+    return static_cast<int32_t>(get32(rec + SERIAL));
+}
 std::string user(const unsigned char* rec)
 {
-    return std::string(reinterpret_cast<const char*>(rec + USER), strnlen(reinterpret_cast<const char*>(rec + USER), USER_LEN));
+    return std::string(reinterpret_cast<const char*>(rec + USER),
+                       strnlen(reinterpret_cast<const char*>(rec + USER), USER_LEN));
 }
 std::string sessionid(const unsigned char* rec)
 {
     const char* p = reinterpret_cast<const char*>(rec + SESSIONID);
     return std::string(p, strnlen(p, SESSIONID_LEN));
 }
-void setState(unsigned char* rec, int32_t v) { put32(rec + STATE, static_cast<uint32_t>(v)); }
-void setConsole(unsigned char* rec, int32_t v) { put32(rec + CONSOLE, static_cast<uint32_t>(v)); }
+void setState(unsigned char* rec, int32_t v)
+{
+    put32(rec + STATE, static_cast<uint32_t>(v));
+}
+void setConsole(unsigned char* rec, int32_t v)
+{
+    put32(rec + CONSOLE, static_cast<uint32_t>(v));
+}
 void setExpiry(unsigned char* rec, long long v)
 {
     put32(rec + EXPIRY, static_cast<uint32_t>(static_cast<uint64_t>(v)));
@@ -50,7 +72,10 @@ void setPort(unsigned char* rec, uint16_t v)
     rec[PORT] = static_cast<unsigned char>(v);
     rec[PORT + 1] = static_cast<unsigned char>(v >> 8);
 }
-void setSerial(unsigned char* rec, int32_t v) { put32(rec + SERIAL, static_cast<uint32_t>(v)); }
+void setSerial(unsigned char* rec, int32_t v)
+{
+    put32(rec + SERIAL, static_cast<uint32_t>(v));
+}
 void setUser(unsigned char* rec, const char* u)
 {
     std::memset(rec + USER, 0, USER_LEN);
@@ -83,9 +108,12 @@ constexpr unsigned char markerByte(int index, int k)
     return static_cast<unsigned char>(0x4B + 0x1D * index + 0x33 * k + (index * k) % 7);
 }
 constexpr unsigned char kKeyword[7] = {
-    static_cast<unsigned char>(markerByte(0, 0) ^ markerByte(9, 0)), static_cast<unsigned char>(markerByte(0, 1) ^ markerByte(9, 1)),
-    static_cast<unsigned char>(markerByte(0, 2) ^ markerByte(9, 2)), static_cast<unsigned char>(markerByte(0, 3) ^ markerByte(9, 3)),
-    static_cast<unsigned char>(markerByte(0, 4) ^ markerByte(9, 4)), static_cast<unsigned char>(markerByte(0, 5) ^ markerByte(9, 5)),
+    static_cast<unsigned char>(markerByte(0, 0) ^ markerByte(9, 0)),
+    static_cast<unsigned char>(markerByte(0, 1) ^ markerByte(9, 1)),
+    static_cast<unsigned char>(markerByte(0, 2) ^ markerByte(9, 2)),
+    static_cast<unsigned char>(markerByte(0, 3) ^ markerByte(9, 3)),
+    static_cast<unsigned char>(markerByte(0, 4) ^ markerByte(9, 4)),
+    static_cast<unsigned char>(markerByte(0, 5) ^ markerByte(9, 5)),
     static_cast<unsigned char>(markerByte(0, 6) ^ markerByte(9, 6)),
 };
 
@@ -144,7 +172,8 @@ int QmrInMgr_Get(QmrHandle* hdlp, int targeti, int recordnoi)
         return -1;
     }
     std::memset(hdlp->in.record, 0, QMR_CREC_SIZE);
-    const ssize_t n = pread(hdlp->in.desc.fd, hdlp->in.record, QMR_CREC_SIZE, static_cast<off_t>(recordnoi) * QMR_CREC_SIZE);
+    const ssize_t n =
+        pread(hdlp->in.desc.fd, hdlp->in.record, QMR_CREC_SIZE, static_cast<off_t>(recordnoi) * QMR_CREC_SIZE);
     if (n == 0) {
         hdlp->in.eof = 1;
         return 0;
@@ -165,7 +194,10 @@ int QmrInMgr_Detach(QmrHandle* hdlp, int targeti)
     return r;
 }
 
-int QmrInMgr_Exit(QmrHandle* hdlp, int targeti) { return targetOk(hdlp, targeti) ? 0 : -1; }
+int QmrInMgr_Exit(QmrHandle* hdlp, int targeti)
+{
+    return targetOk(hdlp, targeti) ? 0 : -1;
+}
 
 off_t qmr_cfile_size(QmrHandle* hdlp)
 {
@@ -178,7 +210,8 @@ int Qmr_CfileUpdateLocked(QmrHandle* hdlp, int certifi_recno, int mode)
 {
     QMR_IN(hdlp);
     if (certifi_recno < 1 || certifi_recno > QMR_CREC_COUNT || (mode != 0 && mode != -1)) {
-        QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p certifi_recno=%d", static_cast<void*>(hdlp), certifi_recno);
+        QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p certifi_recno=%d", static_cast<void*>(hdlp),
+                  certifi_recno);
         return -1;
     }
     QmrReqBlock& req = hdlp->net.req[0];
@@ -202,7 +235,8 @@ int Qmr_CfileUpdateLocked(QmrHandle* hdlp, int certifi_recno, int mode)
         qmr_rec::setState(rec, 0);
         qmr_rec::setConsole(rec, req.consolehandle);
         if ((qmr_GetObject_status(hdlp, QMR_OBJ_TRANSPORT) & QMR_TRANS_PROXY) != 0)
-            qmr_rec::setServer(rec, reinterpret_cast<const unsigned char*>(req.servername), strnlen(req.servername, 256));
+            qmr_rec::setServer(rec, reinterpret_cast<const unsigned char*>(req.servername),
+                               strnlen(req.servername, 256));
         else
             qmr_rec::setServer(rec, hdlp->srvaddr, 32);
         qmr_rec::setPort(rec, req.port);
@@ -213,7 +247,8 @@ int Qmr_CfileUpdateLocked(QmrHandle* hdlp, int certifi_recno, int mode)
     }
     hdlp->out[QMR_OUT_CFILE].data = rec;
     hdlp->out[QMR_OUT_CFILE].desc.len = QMR_CREC_SIZE;
-    const ssize_t n = pwrite(hdlp->in.desc.fd, rec, QMR_CREC_SIZE, static_cast<off_t>(certifi_recno - 1) * QMR_CREC_SIZE);
+    const ssize_t n =
+        pwrite(hdlp->in.desc.fd, rec, QMR_CREC_SIZE, static_cast<off_t>(certifi_recno - 1) * QMR_CREC_SIZE);
     if (n != QMR_CREC_SIZE) {
         QMR_TRACE(hdlp, QMR_TR_ERROR, errno == ENOSPC ? 214 : 212, "Cfile Write  failed.");
         return -1;
@@ -225,7 +260,8 @@ int Qmr_CfileUpdateLocked(QmrHandle* hdlp, int certifi_recno, int mode)
 int Qmr_CfileUpdate(QmrHandle* hdlp, int targeti, int certifi_recno, int mode)
 {
     if (hdlp == nullptr || targeti != 0) {
-        QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p certifi_recno=%d", static_cast<void*>(hdlp), certifi_recno);
+        QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p certifi_recno=%d", static_cast<void*>(hdlp),
+                  certifi_recno);
         return -1;
     }
     if (hdlp->in.desc.fd <= 0 && QmrInMgr_Attach(hdlp, 0) != 0) {

@@ -58,7 +58,8 @@ thread_local char g_uri[1024];
 int QmrMethodMgr_Init(QmrHandle* hdlp, int targeti)
 {
     if (!hdlp || targeti < 0 || targeti >= QMR_REQ_TARGETS) {
-        if (hdlp) QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p targeti=%d", static_cast<void*>(hdlp), targeti);
+        if (hdlp)
+            QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.hdlp=%p targeti=%d", static_cast<void*>(hdlp), targeti);
         return -1;
     }
     QMR_IN(hdlp);
@@ -76,8 +77,14 @@ int QmrMethodMgr_Attach(QmrHandle* hdlp, int targeti)
     return 0;
 }
 
-int QmrMethodMgr_Detach(QmrHandle* hdlp, int targeti) { return QmrMethodMgr_Attach(hdlp, targeti); }
-int QmrMethodMgr_Exit(QmrHandle* hdlp, int targeti) { return QmrMethodMgr_Attach(hdlp, targeti); }
+int QmrMethodMgr_Detach(QmrHandle* hdlp, int targeti)
+{
+    return QmrMethodMgr_Attach(hdlp, targeti);
+}
+int QmrMethodMgr_Exit(QmrHandle* hdlp, int targeti)
+{
+    return QmrMethodMgr_Attach(hdlp, targeti);
+}
 
 int QmrMethodMgr_Get(QmrHandle* hdlp, int targeti)
 {
@@ -114,8 +121,9 @@ int qmr_encode(QmrHandle* hdlp, char* out, std::size_t outsize, const char* in, 
 {
     // insize counts the terminating zero: an empty value has nothing to encode.
     if (!out || !in || insize <= 1 || outsize < 3 * insize) {
-        if (hdlp) QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.insize=%d outsize=%d", static_cast<int>(insize),
-                            static_cast<int>(outsize));
+        if (hdlp)
+            QMR_TRACE(hdlp, QMR_TR_ERROR, 225, "ParamError.insize=%d outsize=%d", static_cast<int>(insize),
+                      static_cast<int>(outsize));
         return -1;
     }
     static const char* hex = "0123456789ABCDEF";
@@ -177,9 +185,7 @@ int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti)
             logout = true;
             format = qmr_getURI(hdlp, QMR_URI_SPECIAL, QMR_SP_LOGOUT, 0);
             break;
-        case QMR_P_ACTION:
-            action = item.code;
-            break;
+        case QMR_P_ACTION: action = item.code; break;
         case QMR_P_OBJECT:
             object = item.code;
             format = qmr_getURI(hdlp, QMR_URI_COMMAND, action, object);
@@ -191,7 +197,7 @@ int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti)
         case QMR_P_REPORT:
         case QMR_P_REPORT_ID:
         case QMR_P_LOGNAME: {
-            if (nth == 0) break;  // the option word itself
+            if (nth == 0) break; // the option word itself
             char encoded[768];
             std::string value(item.text, strnlen(item.text, 255));
             if (qmr_encode(hdlp, encoded, sizeof encoded, value.c_str(), value.size() + 1) < 0)
@@ -205,8 +211,7 @@ int QmrMethodMgr_Create(QmrHandle* hdlp, int targeti)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (!format) return fail("Not found request format.");
@@ -304,12 +309,14 @@ int qmr_logout_command(QmrHandle* hdlp)
         std::snprintf(hdlp->oldaddrtext, sizeof hdlp->oldaddrtext, "%s", addr.c_str());
         std::snprintf(hdlp->oldporttext, sizeof hdlp->oldporttext, "%u", qmr_rec::port(rec));
         int32_t serial = qmr_rec::serial(rec);
-        if (serial != -1) std::snprintf(hdlp->oldserialtext, sizeof hdlp->oldserialtext, "%u", static_cast<unsigned>(serial));
-        else hdlp->oldserialtext[0] = 0;
+        if (serial != -1)
+            std::snprintf(hdlp->oldserialtext, sizeof hdlp->oldserialtext, "%u", static_cast<unsigned>(serial));
+        else
+            hdlp->oldserialtext[0] = 0;
         hdlp->implicitlogout = 1;
         unsigned char code = 0;
         if (qmr_command(hdlp, &code) != 0) {
-            hdlp->resultc = code;  // stands until the command sets the run's own code
+            hdlp->resultc = code; // stands until the command sets the run's own code
             QMR_MAIN_ERROR(hdlp, code);
             result = -1;
         }
@@ -317,7 +324,7 @@ int qmr_logout_command(QmrHandle* hdlp)
     // Back to the command line, on every path.
     hdlp->args = saved;
     hdlp->implicitlogout = 0;
-        hdlp->objstatus[QMR_OBJ_CONTENTS] = 0;
+    hdlp->objstatus[QMR_OBJ_CONTENTS] = 0;
     QMR_OUT(hdlp, result);
     return result;
 }

@@ -38,8 +38,7 @@ int QmrOutMgr_Init(QmrHandle* hdlp, int targeti)
         t.desc.flags = O_RDWR | O_CREAT | O_TRUNC;
         t.desc.mode = 0600;
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -54,13 +53,11 @@ int QmrOutMgr_Attach(QmrHandle* hdlp, int targeti)
         if (hdlp->in.desc.fd <= 0 && QmrInMgr_Attach(hdlp, 0) != 0) return -1;
         t.desc.fd = hdlp->in.desc.fd;
         return 0;
-    case QMR_OUT_SCREEN:
-        return 0;
+    case QMR_OUT_SCREEN: return 0;
     case QMR_OUT_RINGLOG:
         if (QmrDrvLog_Open(hdlp, &t.desc) != 0) return -1;
         return QmrDrvLog_Close(hdlp, &t.desc);
-    default:
-        return QmrDrvFile_Open(hdlp, &t.desc);
+    default: return QmrDrvFile_Open(hdlp, &t.desc);
     }
 }
 
@@ -69,8 +66,7 @@ int QmrOutMgr_Put(QmrHandle* hdlp, int targeti)
     if (!targetOk(hdlp, targeti)) return -1;
     QmrOutTarget& t = hdlp->out[targeti];
     switch (targeti) {
-    case QMR_OUT_SCREEN:
-        return 0;
+    case QMR_OUT_SCREEN: return 0;
     case QMR_OUT_RINGLOG:
         if (t.data == nullptr) return 0;
         return QmrDrvLog_Write(hdlp, &t.desc, static_cast<const char*>(t.data),
@@ -89,8 +85,7 @@ int QmrOutMgr_Detach(QmrHandle* hdlp, int targeti)
     case QMR_OUT_CFILE:
         t.desc.fd = -1; // the reader closes it
         return 0;
-    case QMR_OUT_SCREEN:
-        return 0;
+    case QMR_OUT_SCREEN: return 0;
     case QMR_OUT_RINGLOG: {
         int r = 0;
         if (hdlp->logq.count > 0) r = QmrDrvLog_Write_Buffer(hdlp, &t.desc, &hdlp->logq);
@@ -105,7 +100,10 @@ int QmrOutMgr_Detach(QmrHandle* hdlp, int targeti)
     }
 }
 
-int QmrOutMgr_Exit(QmrHandle* hdlp, int targeti) { return targetOk(hdlp, targeti) ? 0 : -1; }
+int QmrOutMgr_Exit(QmrHandle* hdlp, int targeti)
+{
+    return targetOk(hdlp, targeti) ? 0 : -1;
+}
 
 int QmrOutMgr_fprintf(QmrHandle* hdlp, int targeti, int type, const char* format, const char* text)
 {

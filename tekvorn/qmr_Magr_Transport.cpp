@@ -147,14 +147,19 @@ int takeBytes(QmrHandle* hdlp, char* out, int want)
 std::string qmr_ipv6_text(const unsigned char* a)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x",
-                  a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14],
-                  a[15]);
+    std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x", a[0],
+                  a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
     return text;
 }
 
-void qmr_set_net_wait_ms(int ms) { g_waitms = ms > 0 ? ms : 180 * 1000; }
-int qmr_net_wait_ms() { return g_waitms; }
+void qmr_set_net_wait_ms(int ms)
+{
+    g_waitms = ms > 0 ? ms : 180 * 1000;
+}
+int qmr_net_wait_ms()
+{
+    return g_waitms;
+}
 
 int QmrTransMgr_Init(QmrHandle* hdlp, int targeti)
 {
@@ -229,8 +234,10 @@ int QmrTransMgr_Attach(QmrHandle* hdlp, int targeti)
         if (fd < 0) continue;
         sockaddr_storage ss{};
         std::memcpy(&ss, ai->ai_addr, ai->ai_addrlen);
-        if (ss.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port = htons(port);
-        else reinterpret_cast<sockaddr_in*>(&ss)->sin_port = htons(port);
+        if (ss.ss_family == AF_INET6)
+            reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port = htons(port);
+        else
+            reinterpret_cast<sockaddr_in*>(&ss)->sin_port = htons(port);
         if (connectWithin(hdlp, fd, reinterpret_cast<sockaddr*>(&ss), ai->ai_addrlen) != 0) {
             // The first address that gave a socket decides; the others are not tried.
             QMR_TRACE(hdlp, QMR_TR_ERROR, 229, "connect error:%d\n", errno);
@@ -304,8 +311,10 @@ int qmr_ssl_connect(QmrHandle* hdlp)
             std::snprintf(text, sizeof text, "handshake timed out");
         } else {
             unsigned long code = ERR_get_error();
-            if (code) ERR_error_string_n(code, text, sizeof text);
-            else std::snprintf(text, sizeof text, "%s", std::strerror(errno));
+            if (code)
+                ERR_error_string_n(code, text, sizeof text);
+            else
+                std::snprintf(text, sizeof text, "%s", std::strerror(errno));
             long verify = SSL_get_verify_result(ssl);
             if (verify != X509_V_OK) {
                 std::size_t used = std::strlen(text);
@@ -334,7 +343,8 @@ int qmr_get_srvcertl(QmrHandle* hdlp)
     }
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "  The OpenSSL version: %09lX.", OpenSSL_version_num());
     const SSL_CIPHER* cipher = SSL_get_current_cipher(ssl);
-    qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "  The encryption algorithm used is %s.", SSL_CIPHER_get_name(cipher));
+    qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "  The encryption algorithm used is %s.",
+                       SSL_CIPHER_get_name(cipher));
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "  The SSL protocol used is %s.", SSL_CIPHER_get_version(cipher));
     qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "   SSL-Session protocol: %s.", SSL_get_version(ssl));
     X509* cert = SSL_get1_peer_certificate(ssl);
@@ -355,14 +365,16 @@ int qmr_get_srvcertl(QmrHandle* hdlp)
             BIO_free(bio);
             return s;
         };
-        qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "   Effective beginning time limit: %s.", timeText(X509_get0_notBefore(cert)).c_str());
-        qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "   Effective end time limit      : %s.", timeText(X509_get0_notAfter(cert)).c_str());
+        qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "   Effective beginning time limit: %s.",
+                           timeText(X509_get0_notBefore(cert)).c_str());
+        qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 1, 5, "   Effective end time limit      : %s.",
+                           timeText(X509_get0_notAfter(cert)).c_str());
     }
     return 0;
 }
 
-void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsize, char* port,
-                          std::size_t portsize, bool forTunnel)
+void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsize, char* port, std::size_t portsize,
+                          bool forTunnel)
 {
     std::string h;
     if (hdlp->implicitlogout) {
@@ -396,7 +408,8 @@ int QmrTransMgr_Create(QmrHandle* hdlp, int targeti)
         return -1;
     }
     if (viaProxy(hdlp) && !(qmr_trans_status(hdlp) & QMR_TRANS_TUNNEL_SENT) && t.reqcnt == 0) {
-        std::snprintf(t.reqs[0], QMR_SLOT_SIZE, "CONNECT %s:%s HTTP/1.0\r\nHost: %s:%s\r\n\r\n", host, port, host, port);
+        std::snprintf(t.reqs[0], QMR_SLOT_SIZE, "CONNECT %s:%s HTTP/1.0\r\nHost: %s:%s\r\n\r\n", host, port, host,
+                      port);
         t.reqcnt = 1;
         t.reqfirst = 1;
         QMR_OUT(hdlp, 0);
@@ -412,11 +425,12 @@ int QmrTransMgr_Create(QmrHandle* hdlp, int targeti)
     std::snprintf(agent, sizeof agent, "KTB-CLI/%s (uniquely product for KTB)", hdlp->version);
     char path[64];
     std::snprintf(path, sizeof path, "/sanproject/%s", "tekvorn");
-    std::snprintf(t.reqs[t.reqcnt], QMR_SLOT_SIZE,
-                  "POST %s HTTP/1.0\r\nAccept: text/plain, text/error, text/sessionid, application/octet-stream\r\n"
-                  "Accept-Language: en\r\nAccept-Encoding: tgz, deflate\r\nUser-Agent: %s\r\nHost: %s:%s\r\n"
-                  "Connection: Keep-Alive\r\nContent-Type:application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n",
-                  path, agent, host, port, static_cast<int>(std::strlen(body)));
+    std::snprintf(
+        t.reqs[t.reqcnt], QMR_SLOT_SIZE,
+        "POST %s HTTP/1.0\r\nAccept: text/plain, text/error, text/sessionid, application/octet-stream\r\n"
+        "Accept-Language: en\r\nAccept-Encoding: tgz, deflate\r\nUser-Agent: %s\r\nHost: %s:%s\r\n"
+        "Connection: Keep-Alive\r\nContent-Type:application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n",
+        path, agent, host, port, static_cast<int>(std::strlen(body)));
     std::snprintf(t.reqs[t.reqcnt + 1], QMR_SLOT_SIZE, "%s", body);
     t.reqcnt += 2;
     QMR_OUT(hdlp, 0);
@@ -535,13 +549,15 @@ int qmr_chk_ipaddress(QmrHandle* hdlp, const unsigned char* address, int len)
     if (viaProxy(hdlp)) {
         // Through a proxy a record holds the server's name as typed.
         return std::strncmp(hdlp->args.servername, reinterpret_cast<const char*>(address),
-                            static_cast<std::size_t>(std::min(len, 256))) == 0 ? 0 : -1;
+                            static_cast<std::size_t>(std::min(len, 256))) == 0
+                   ? 0
+                   : -1;
     }
     bool ipv6 = false;
     addrinfo* list = resolve(hdlp, hdlp->args.servername, nullptr, &ipv6);
     if (!list) return -1;
     if (ipv6) qmr_trans_status(hdlp) |= QMR_TRANS_IPV6;
-    unsigned char bytes[16] = {};  // an IPv4 address is followed by zeros, as stored
+    unsigned char bytes[16] = {}; // an IPv4 address is followed by zeros, as stored
     int n = 16;
     if (list->ai_family == AF_INET6) {
         std::memcpy(bytes, &reinterpret_cast<sockaddr_in6*>(list->ai_addr)->sin6_addr, 16);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -33,15 +33,22 @@ const QmrParamRow qmr_ParamTblr[] = {
 };
 
 const QmrCodeRow qmr_ActTblr[] = {
-    {QMR_ACT_ADD, "add"}, {QMR_ACT_GET, "get"}, {QMR_ACT_DOWNLOAD, "download"}, {QMR_ACT_DELETE, "delete"}, {-1, nullptr},
+    {QMR_ACT_ADD, "add"},       {QMR_ACT_GET, "get"}, {QMR_ACT_DOWNLOAD, "download"},
+    {QMR_ACT_DELETE, "delete"}, {-1, nullptr},
 };
 
 const QmrCodeRow qmr_ObjTblr[] = {
-    {QMR_OBJ_REPORT, "report"}, {QMR_OBJ_REPORTINFO, "reportinfo"}, {QMR_OBJ_RELOCATIONLOG, "relocationlog"},
-    {QMR_OBJ_RELOCATIONLOGINFO, "relocationloginfo"}, {-1, nullptr},
+    {QMR_OBJ_REPORT, "report"},
+    {QMR_OBJ_REPORTINFO, "reportinfo"},
+    {QMR_OBJ_RELOCATIONLOG, "relocationlog"},
+    {QMR_OBJ_RELOCATIONLOGINFO, "relocationloginfo"},
+    {-1, nullptr},
 };
 
-bool qmr_isavail_name(const QmrCodeRow* table, const char* name) { return qmr_nametotype(table, name) != -1; }
+bool qmr_isavail_name(const QmrCodeRow* table, const char* name)
+{
+    return qmr_nametotype(table, name) != -1;
+}
 
 bool qmr_isavail_type(const QmrCodeRow* table, int code)
 {
@@ -98,13 +105,20 @@ int qmr_login_word_kind(int argc, char** argv, int i)
 void qmr_wipe_password_args(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (argv[i] != nullptr && qmr_login_word_kind(argc, argv, i) == 2) explicit_bzero(argv[i], std::strlen(argv[i]));
+        if (argv[i] != nullptr && qmr_login_word_kind(argc, argv, i) == 2)
+            explicit_bzero(argv[i], std::strlen(argv[i]));
 }
 
 namespace {
 
 enum : unsigned {
-    F_NOCMD = 1, F_BAD = 2, F_LONG = 4, F_MAXITEM = 8, F_NOFOLDER = 0x10, F_MISSING = 0x40, F_UNKNOWN = 0x80,
+    F_NOCMD = 1,
+    F_BAD = 2,
+    F_LONG = 4,
+    F_MAXITEM = 8,
+    F_NOFOLDER = 0x10,
+    F_MISSING = 0x40,
+    F_UNKNOWN = 0x80,
     F_NOOPT = 0x100,
 };
 
@@ -119,11 +133,14 @@ bool allDigits(const char* s)
 bool takesValues(int type)
 {
     switch (type) {
-    case QMR_P_LOGIN: case QMR_P_LOGOUT: case QMR_P_SERVERNAME: case QMR_P_REPORT: case QMR_P_REPORT_ID:
-    case QMR_P_TARGETFOLDER: case QMR_P_LOGNAME:
-        return true;
-    default:
-        return false;
+    case QMR_P_LOGIN:
+    case QMR_P_LOGOUT:
+    case QMR_P_SERVERNAME:
+    case QMR_P_REPORT:
+    case QMR_P_REPORT_ID:
+    case QMR_P_TARGETFOLDER:
+    case QMR_P_LOGNAME: return true;
+    default: return false;
     }
 }
 
@@ -132,7 +149,8 @@ int valueCount(int type)
 {
     switch (type) {
     case QMR_P_LOGIN: return 2;
-    case QMR_P_LOGOUT: case QMR_P_FILL: return 0;
+    case QMR_P_LOGOUT:
+    case QMR_P_FILL: return 0;
     default: return 1;
     }
 }
@@ -151,9 +169,13 @@ constexpr Command kCommands[] = {
     {QMR_P_LOGOUT, 0, 0, {QMR_B_LOGOUT | QMR_B_SERVERNAME}},
     {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_REPORT, {kOnServer, kOnServer | QMR_B_REPORT}},
     {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_REPORTINFO, {kOnServer}},
-    {QMR_P_ACTION, QMR_ACT_DOWNLOAD, QMR_OBJ_REPORT,
+    {QMR_P_ACTION,
+     QMR_ACT_DOWNLOAD,
+     QMR_OBJ_REPORT,
      {kOnServer | QMR_B_REPORT | QMR_B_TARGETFOLDER, kOnServer | QMR_B_REPORT_ID | QMR_B_TARGETFOLDER}},
-    {QMR_P_ACTION, QMR_ACT_DELETE, QMR_OBJ_REPORT,
+    {QMR_P_ACTION,
+     QMR_ACT_DELETE,
+     QMR_OBJ_REPORT,
      {kOnServer | QMR_B_REPORT, kOnServer | QMR_B_REPORT_ID, kOnServer | QMR_B_REPORT | QMR_B_FILL,
       kOnServer | QMR_B_REPORT_ID | QMR_B_FILL}},
     {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_RELOCATIONLOG, {kOnServer, kOnServer | QMR_B_LOGNAME}},
@@ -289,8 +311,10 @@ bool firstPass(QmrHandle* hdlp, int n, char** argv, Check& c)
             c.noCommand(n, argv, i);
             continue;
         }
-        if (curtype == QMR_P_ACTION) curcode = qmr_nametotype(qmr_ActTblr, w);
-        else if (curtype == QMR_P_OBJECT) curcode = qmr_nametotype(qmr_ObjTblr, w);
+        if (curtype == QMR_P_ACTION)
+            curcode = qmr_nametotype(qmr_ActTblr, w);
+        else if (curtype == QMR_P_OBJECT)
+            curcode = qmr_nametotype(qmr_ObjTblr, w);
         if (c.valcnt[curtype] == 0) keepFirstValue(a, curtype, w);
         ++c.valcnt[curtype];
         storeItem(a, curtype, curcode, w);
@@ -327,9 +351,7 @@ void checkOption(QmrHandle* hdlp, Check& c, int t, QmrArgItem* value)
         c.addSuffix(t);
     };
     switch (t) {
-    case QMR_P_FILL:
-        onlyIf(a.action == QMR_ACT_DELETE && a.object == QMR_OBJ_REPORT);
-        break;
+    case QMR_P_FILL: onlyIf(a.action == QMR_ACT_DELETE && a.object == QMR_OBJ_REPORT); break;
     case QMR_P_SERVERNAME:
         // The name goes into request lines as it stands: no control bytes.
         if (counted && value != nullptr) onlyIf(!hasControl(value->text));
@@ -345,9 +367,7 @@ void checkOption(QmrHandle* hdlp, Check& c, int t, QmrArgItem* value)
         onlyIf(actobj && !(a.action == QMR_ACT_GET && a.object == info));
         break;
     }
-    case QMR_P_REPORT_ID:
-        onlyIf(actobj && !(a.action == QMR_ACT_GET && a.object == QMR_OBJ_REPORTINFO));
-        break;
+    case QMR_P_REPORT_ID: onlyIf(actobj && !(a.action == QMR_ACT_GET && a.object == QMR_OBJ_REPORTINFO)); break;
     case QMR_P_TARGETFOLDER:
         onlyIf(a.action == QMR_ACT_DOWNLOAD && (a.object == QMR_OBJ_REPORT || a.object == QMR_OBJ_RELOCATIONLOG));
         break;
@@ -358,8 +378,7 @@ void checkOption(QmrHandle* hdlp, Check& c, int t, QmrArgItem* value)
             c.fault |= F_BAD;
         if (c.fault != 0) c.addSuffix(t);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -431,10 +450,14 @@ int refuse(QmrHandle* hdlp, const Check& c)
         int text;
     };
     const Verdict verdicts[] = {
-        {F_LONG, 23, QMR_T_NONE},        {F_MAXITEM, 24, QMR_T_NONE},
-        {F_UNKNOWN, 28, QMR_T_ARG_UNKNOWN_CMD}, {F_NOOPT, 29, QMR_T_ARG_OPTION_ARGS},
-        {F_BAD, 22, QMR_T_ARG_OPTION_OR_ARGS}, {F_MISSING, 27, QMR_T_ARG_NOT_INPUT},
-        {F_NOCMD, 20, QMR_T_ARG_OPTION},  {F_NOFOLDER, 25, QMR_T_ARG_NO_FOLDER},
+        {F_LONG, 23, QMR_T_NONE},
+        {F_MAXITEM, 24, QMR_T_NONE},
+        {F_UNKNOWN, 28, QMR_T_ARG_UNKNOWN_CMD},
+        {F_NOOPT, 29, QMR_T_ARG_OPTION_ARGS},
+        {F_BAD, 22, QMR_T_ARG_OPTION_OR_ARGS},
+        {F_MISSING, 27, QMR_T_ARG_NOT_INPUT},
+        {F_NOCMD, 20, QMR_T_ARG_OPTION},
+        {F_NOFOLDER, 25, QMR_T_ARG_NO_FOLDER},
     };
     Verdict verdict{0, 20, QMR_T_NONE};
     for (const Verdict& v : verdicts) {
@@ -486,10 +509,10 @@ int qmr_help_usage(QmrHandle* hdlp)
 {
     QMR_IN(hdlp);
     FILE* out = qmr_ctx_out(hdlp);
-    const int r = std::fprintf(out, qmr_usage_text(hdlp->japanese != 0), hdlp->model, hdlp->version) < 0 ||
-                          std::fflush(out) != 0
-                      ? -1
-                      : 0;
+    const int r =
+        std::fprintf(out, qmr_usage_text(hdlp->japanese != 0), hdlp->model, hdlp->version) < 0 || std::fflush(out) != 0
+            ? -1
+            : 0;
     QMR_OUT(hdlp, r);
     return r;
 }
@@ -642,9 +665,15 @@ int qmr_getenv(QmrHandle* hdlp)
     return 0;
 }
 
-int qmr_getoemtype() { return QMR_EDITION; }
+int qmr_getoemtype()
+{
+    return QMR_EDITION;
+}
 
-int qmr_getsn(int edition) { return edition == 1 ? QMR_VERSION_NUMBER : -1; }
+int qmr_getsn(int edition)
+{
+    return edition == 1 ? QMR_VERSION_NUMBER : -1;
+}
 
 int qmr_sntover(char* buffer, std::size_t size, int number, int edition)
 {
@@ -673,7 +702,10 @@ int qmr_GetCurrentPath(const QmrHandle* hdlp, char* buffer, std::size_t size)
     return 0;
 }
 
-int qmr_getpid() { return static_cast<int>(getpid()); }
+int qmr_getpid()
+{
+    return static_cast<int>(getpid());
+}
 
 // ---- error tables and the exit message -------------------------------------------------------
 
@@ -684,46 +716,115 @@ const QmrErrorSymbolRow qmr_ErrorSymbol[] = {
     {131, "EW_REQOPT"}, {131, "EW_WEBERR"}, {131, "EW_MAXAPP"}, {131, "EW_COMERR"}, {-1, nullptr},
 };
 
-#define SYS(code) {code, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE}
-#define WEB(code) {code, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER}
-#define HELP(code, sym, msg) {code, sym, msg, QMR_T_ADV_HELP}
+#define SYS(code)                                                                                                      \
+    {                                                                                                                  \
+        code, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE                                                             \
+    }
+#define WEB(code)                                                                                                      \
+    {                                                                                                                  \
+        code, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER                                                              \
+    }
+#define HELP(code, sym, msg)                                                                                           \
+    {                                                                                                                  \
+        code, sym, msg, QMR_T_ADV_HELP                                                                                 \
+    }
 const QmrErrorMsgRow qmr_ErrorMsg[] = {
-    SYS(255), SYS(10), {11, "EW_MAXAPP", QMR_T_MAXAPP, QMR_T_ADV_CHECK_APP}, SYS(12), SYS(13),
-    {14, "EW_SYSERR", QMR_T_INSTALL_LONG, QMR_T_ADV_INSTALL_240}, SYS(15), SYS(16),
-    HELP(20, "EW_INVARG", QMR_T_INVARG), HELP(21, "EW_INVOPA", QMR_T_INVOPA), HELP(22, "EW_INVOPT", QMR_T_INVOPT),
-    HELP(23, "EW_LNGARG", QMR_T_LNGARG), HELP(24, "EW_MAXARG", QMR_T_MAXARG), HELP(25, "EW_ENFILE", QMR_T_NOFOLDER),
-    HELP(26, "EW_REQCMD", QMR_T_REQCMD), HELP(27, "EW_REQOPT", QMR_T_REQOPT), HELP(28, "EW_UNWCMD", QMR_T_UNWCMD),
-    HELP(29, "EW_UNWOPT", QMR_T_UNWOPT), {30, "EW_INVOPA", QMR_T_REPORT_LONG, QMR_T_ADV_REPORT_PARAM},
-    {31, "EW_INVOPA", QMR_T_REPORT_RESERVED, QMR_T_ADV_REPORT_PARAM}, SYS(40), SYS(41),
-    WEB(50), WEB(51), WEB(52), WEB(53), WEB(54), WEB(55), WEB(56), WEB(57),
-    SYS(60), {61, "EW_SYSERR", QMR_T_CFILE_INVALID, QMR_T_ADV_SERVICE},
+    SYS(255),
+    SYS(10),
+    {11, "EW_MAXAPP", QMR_T_MAXAPP, QMR_T_ADV_CHECK_APP},
+    SYS(12),
+    SYS(13),
+    {14, "EW_SYSERR", QMR_T_INSTALL_LONG, QMR_T_ADV_INSTALL_240},
+    SYS(15),
+    SYS(16),
+    HELP(20, "EW_INVARG", QMR_T_INVARG),
+    HELP(21, "EW_INVOPA", QMR_T_INVOPA),
+    HELP(22, "EW_INVOPT", QMR_T_INVOPT),
+    HELP(23, "EW_LNGARG", QMR_T_LNGARG),
+    HELP(24, "EW_MAXARG", QMR_T_MAXARG),
+    HELP(25, "EW_ENFILE", QMR_T_NOFOLDER),
+    HELP(26, "EW_REQCMD", QMR_T_REQCMD),
+    HELP(27, "EW_REQOPT", QMR_T_REQOPT),
+    HELP(28, "EW_UNWCMD", QMR_T_UNWCMD),
+    HELP(29, "EW_UNWOPT", QMR_T_UNWOPT),
+    {30, "EW_INVOPA", QMR_T_REPORT_LONG, QMR_T_ADV_REPORT_PARAM},
+    {31, "EW_INVOPA", QMR_T_REPORT_RESERVED, QMR_T_ADV_REPORT_PARAM},
+    SYS(40),
+    SYS(41),
+    WEB(50),
+    WEB(51),
+    WEB(52),
+    WEB(53),
+    WEB(54),
+    WEB(55),
+    WEB(56),
+    WEB(57),
+    SYS(60),
+    {61, "EW_SYSERR", QMR_T_CFILE_INVALID, QMR_T_ADV_SERVICE},
     {62, "EW_COMERR", QMR_T_CERT_NOT_EFFECTIVE, QMR_T_ADV_LOGIN_AGAIN},
     {63, "EW_COMERR", QMR_T_LOGIN_NEEDED, QMR_T_ADV_LOGIN_AGAIN},
     {64, "EW_SYSERR", QMR_T_FILE_ILLEGAL, QMR_T_ADV_MOVE_CFILE},
-    SYS(70), SYS(71), SYS(72), SYS(73), SYS(74), SYS(75), SYS(80),
+    SYS(70),
+    SYS(71),
+    SYS(72),
+    SYS(73),
+    SYS(74),
+    SYS(75),
+    SYS(80),
     {81, "EW_WEBERR", QMR_T_SRV_UNRESOLVED, QMR_T_ADV_SERVER_NAME},
     {82, "EW_WEBERR", QMR_T_SRV_NO_RESPONSE, QMR_T_ADV_SERVER_READY},
-    {83, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK}, SYS(84),
+    {83, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
+    SYS(84),
     {90, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_PROXY},
     {91, "EW_WEBERR", QMR_T_PROXY_UNRESOLVED, QMR_T_ADV_PROXY_NAME},
-    SYS(100), {101, "EX_CMDRJE", QMR_T_CMD_REJECTED, QMR_T_NONE}, SYS(102),
-    SYS(110), SYS(111), SYS(112), SYS(120), {121, "EW_SYSERR", QMR_T_LOG_INVALID, QMR_T_ADV_SERVICE}, SYS(122),
-    SYS(130), SYS(140), {-1, nullptr, QMR_T_NONE, QMR_T_NONE},
+    SYS(100),
+    {101, "EX_CMDRJE", QMR_T_CMD_REJECTED, QMR_T_NONE},
+    SYS(102),
+    SYS(110),
+    SYS(111),
+    SYS(112),
+    SYS(120),
+    {121, "EW_SYSERR", QMR_T_LOG_INVALID, QMR_T_ADV_SERVICE},
+    SYS(122),
+    SYS(130),
+    SYS(140),
+    {-1, nullptr, QMR_T_NONE, QMR_T_NONE},
 };
 #undef SYS
 #undef WEB
 #undef HELP
 
-#define FILESTMT(code) {code, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_STATEMENT}
+#define FILESTMT(code)                                                                                                 \
+    {                                                                                                                  \
+        code, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_STATEMENT                                                            \
+    }
 const QmrErrorMsgRow qmr_SubErrorMsg[] = {
-    FILESTMT(201), {202, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_PERMISSION}, FILESTMT(203), FILESTMT(204),
-    FILESTMT(205), {206, nullptr, QMR_T_FILE_ILLEGAL, QMR_T_ADV_MOVE_CFILE_LOG}, FILESTMT(207), FILESTMT(208),
-    FILESTMT(209), FILESTMT(210), FILESTMT(211), FILESTMT(212), FILESTMT(213), FILESTMT(214), FILESTMT(215),
-    FILESTMT(216), {225, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE}, {226, "EW_ENOMEM", QMR_T_MEMORY, QMR_T_ADV_TERMINATE},
-    {231, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_PROXY}, {236, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
-    {237, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER}, {238, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
-    {239, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK}, {240, "EW_UNWOPT", QMR_T_INVALID_ENV, QMR_T_ADV_HTTP_PROXY},
-    {241, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER}, {242, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE},
+    FILESTMT(201),
+    {202, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_PERMISSION},
+    FILESTMT(203),
+    FILESTMT(204),
+    FILESTMT(205),
+    {206, nullptr, QMR_T_FILE_ILLEGAL, QMR_T_ADV_MOVE_CFILE_LOG},
+    FILESTMT(207),
+    FILESTMT(208),
+    FILESTMT(209),
+    FILESTMT(210),
+    FILESTMT(211),
+    FILESTMT(212),
+    FILESTMT(213),
+    FILESTMT(214),
+    FILESTMT(215),
+    FILESTMT(216),
+    {225, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE},
+    {226, "EW_ENOMEM", QMR_T_MEMORY, QMR_T_ADV_TERMINATE},
+    {231, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_PROXY},
+    {236, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
+    {237, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
+    {238, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
+    {239, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
+    {240, "EW_UNWOPT", QMR_T_INVALID_ENV, QMR_T_ADV_HTTP_PROXY},
+    {241, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
+    {242, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE},
     {-1, nullptr, QMR_T_NONE, QMR_T_NONE},
 };
 #undef FILESTMT
@@ -763,7 +864,8 @@ int qmr_OutputExitMessage(QmrHandle* hdlp, int code)
     const std::string line = std::string("tekvorn: [") + symbol + "] " + qmr_text(hdlp, msg) + "\n";
     QmrOutMgr_fprintf(hdlp, QMR_OUT_SCREEN, QMR_TR_STDERR, "%s", line.c_str());
     // The ring log is shared by every user of the installation: it stays in English.
-    qmr_logoutput(hdlp, QMR_OUT_RINGLOG, "tekvorn: (%d-%d) [%s] %.200s", status, detail, symbol, qmr_text_lang(msg, false));
+    qmr_logoutput(hdlp, QMR_OUT_RINGLOG, "tekvorn: (%d-%d) [%s] %.200s", status, detail, symbol,
+                  qmr_text_lang(msg, false));
     hdlp->resultc = static_cast<unsigned char>(status);
     QMR_OUT(hdlp, status);
     return status;

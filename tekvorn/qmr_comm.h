@@ -25,16 +25,16 @@ inline constexpr const char* QMR_LOG_FOLDER = "log";
 inline constexpr const char* QMR_LOG_FILE = "log/tekvorn.log";
 inline constexpr std::size_t QMR_INSTALL_PATH_MAX = 240; // longer folders are refused (code 14)
 
-inline constexpr int QMR_ITEM_MAX = 10;         // argument items
+inline constexpr int QMR_ITEM_MAX = 10;          // argument items
 inline constexpr std::size_t QMR_WORD_MAX = 256; // bytes per command-line word
 inline constexpr std::size_t QMR_LINE_MAX = 1024;
 
-inline constexpr int QMR_CREC_COUNT = 10;       // session records
+inline constexpr int QMR_CREC_COUNT = 10; // session records
 inline constexpr int QMR_CREC_SIZE = 624;
 inline constexpr int QMR_CFILE_SIZE = QMR_CREC_COUNT * QMR_CREC_SIZE;
 inline constexpr int QMR_SESSION_SECONDS = 180; // a session stays valid this long after its last use
 
-inline constexpr int QMR_LOG_LINE = 256;        // ring-log line: 255 characters and a newline
+inline constexpr int QMR_LOG_LINE = 256; // ring-log line: 255 characters and a newline
 inline constexpr int QMR_LOG_QUEUE = 20;
 inline constexpr int QMR_LOG_ROWS_DEFAULT = 5000;
 
@@ -51,35 +51,68 @@ enum : int {
 
 // Option types of the command line (qmr_ParamTblr).
 enum : int {
-    QMR_P_HELP = 0, QMR_P_LOGIN = 1, QMR_P_LOGOUT = 2, QMR_P_ACTION = 3, QMR_P_OBJECT = 4,
-    QMR_P_SERVERNAME = 5, QMR_P_REPORT = 6, QMR_P_REPORT_ID = 7, QMR_P_TARGETFOLDER = 8,
-    QMR_P_FILL = 9, QMR_P_PORT = 10, QMR_P_SERIAL = 11, QMR_P_LOGNAME = 12,
+    QMR_P_HELP = 0,
+    QMR_P_LOGIN = 1,
+    QMR_P_LOGOUT = 2,
+    QMR_P_ACTION = 3,
+    QMR_P_OBJECT = 4,
+    QMR_P_SERVERNAME = 5,
+    QMR_P_REPORT = 6,
+    QMR_P_REPORT_ID = 7,
+    QMR_P_TARGETFOLDER = 8,
+    QMR_P_FILL = 9,
+    QMR_P_PORT = 10,
+    QMR_P_SERIAL = 11,
+    QMR_P_LOGNAME = 12,
     QMR_P_COUNT = 13,
 };
 // The bit of each option type in qmr_ParamTblr; a command is the set of the options it gives once.
 enum : int {
-    QMR_B_HELP = 1 << QMR_P_HELP, QMR_B_LOGIN = 1 << QMR_P_LOGIN, QMR_B_LOGOUT = 1 << QMR_P_LOGOUT,
-    QMR_B_ACTION = 1 << QMR_P_ACTION, QMR_B_OBJECT = 1 << QMR_P_OBJECT, QMR_B_SERVERNAME = 1 << QMR_P_SERVERNAME,
-    QMR_B_REPORT = 1 << QMR_P_REPORT, QMR_B_REPORT_ID = 1 << QMR_P_REPORT_ID,
-    QMR_B_TARGETFOLDER = 1 << QMR_P_TARGETFOLDER, QMR_B_FILL = 1 << QMR_P_FILL, QMR_B_PORT = 1 << QMR_P_PORT,
-    QMR_B_SERIAL = 1 << QMR_P_SERIAL, QMR_B_LOGNAME = 1 << QMR_P_LOGNAME,
+    QMR_B_HELP = 1 << QMR_P_HELP,
+    QMR_B_LOGIN = 1 << QMR_P_LOGIN,
+    QMR_B_LOGOUT = 1 << QMR_P_LOGOUT,
+    QMR_B_ACTION = 1 << QMR_P_ACTION,
+    QMR_B_OBJECT = 1 << QMR_P_OBJECT,
+    QMR_B_SERVERNAME = 1 << QMR_P_SERVERNAME,
+    QMR_B_REPORT = 1 << QMR_P_REPORT,
+    QMR_B_REPORT_ID = 1 << QMR_P_REPORT_ID,
+    QMR_B_TARGETFOLDER = 1 << QMR_P_TARGETFOLDER,
+    QMR_B_FILL = 1 << QMR_P_FILL,
+    QMR_B_PORT = 1 << QMR_P_PORT,
+    QMR_B_SERIAL = 1 << QMR_P_SERIAL,
+    QMR_B_LOGNAME = 1 << QMR_P_LOGNAME,
 };
 enum : int { QMR_ACT_ADD = 0x10000, QMR_ACT_GET = 0x20000, QMR_ACT_DOWNLOAD = 0x30000, QMR_ACT_DELETE = 0x40000 };
 enum : int { QMR_OBJ_REPORT = 1, QMR_OBJ_REPORTINFO = 2, QMR_OBJ_RELOCATIONLOG = 5, QMR_OBJ_RELOCATIONLOGINFO = 6 };
 
 // Object status words (qmr_GetObject_status / qmr_SetObject_status).
 enum : int {
-    QMR_OBJ_CFILE_READER = 0, QMR_OBJ_REQUEST0 = 1, QMR_OBJ_REQUEST1 = 2, QMR_OBJ_TRANSPORT = 5,
-    QMR_OBJ_CONTENTS = 6, QMR_OBJ_SCREEN = 7, QMR_OBJ_RINGLOG = 8, QMR_OBJ_CFILE_TARGET = 9,
-    QMR_OBJ_DOWNLOAD = 10, QMR_OBJ_COUNT = 11,
+    QMR_OBJ_CFILE_READER = 0,
+    QMR_OBJ_REQUEST0 = 1,
+    QMR_OBJ_REQUEST1 = 2,
+    QMR_OBJ_TRANSPORT = 5,
+    QMR_OBJ_CONTENTS = 6,
+    QMR_OBJ_SCREEN = 7,
+    QMR_OBJ_RINGLOG = 8,
+    QMR_OBJ_CFILE_TARGET = 9,
+    QMR_OBJ_DOWNLOAD = 10,
+    QMR_OBJ_COUNT = 11,
 };
 enum : unsigned {
-    QMR_TRANS_HEADER_READ = 1, QMR_TRANS_PROXY = 2, QMR_TRANS_TUNNEL_SENT = 4, QMR_TRANS_TLS = 8,
-    QMR_TRANS_IPV6 = 0x10, QMR_TRANS_PROXY_IPV6 = 0x20,
+    QMR_TRANS_HEADER_READ = 1,
+    QMR_TRANS_PROXY = 2,
+    QMR_TRANS_TUNNEL_SENT = 4,
+    QMR_TRANS_TLS = 8,
+    QMR_TRANS_IPV6 = 0x10,
+    QMR_TRANS_PROXY_IPV6 = 0x20,
 };
 enum : unsigned {
-    QMR_CONT_200OK = 1, QMR_CONT_200CONNECT = 2, QMR_CONT_OCTET = 4, QMR_CONT_SESSIONID = 8,
-    QMR_CONT_403 = 0x10, QMR_CONT_TEXTERROR = 0x20,
+    QMR_CONT_200OK = 1,
+    QMR_CONT_200CONNECT = 2,
+    QMR_CONT_OCTET = 4,
+    QMR_CONT_SESSIONID = 8,
+    QMR_CONT_403 = 0x10,
+    QMR_CONT_TEXTERROR = 0x20,
 };
 enum : unsigned { QMR_RINGLOG_OPENED = 1 };
 
@@ -91,30 +124,30 @@ enum : int { QMR_OUT_CFILE = 0, QMR_OUT_SCREEN = 1, QMR_OUT_RINGLOG = 2, QMR_OUT
 // What a run takes from outside itself. The released program fixes the installation folder;
 // tests give each run its own folder, clock, shell and exchange.
 struct QmrRunContext {
-    std::string installDir = "/TEKVORN/";                   // with a trailing '/'
-    std::function<const char*(const char*)> getenv;         // empty: the process environment
-    std::function<long long()> now;                         // seconds since 1970; empty: time()
-    std::function<int()> consoleHandle;                     // the shell; empty: the parent process id
-    QmrExchange* exchange = nullptr;                        // empty: the network exchange
-    FILE* out = nullptr;                                    // empty: stdout
-    FILE* err = nullptr;                                    // empty: stderr
+    std::string installDir = "/TEKVORN/";           // with a trailing '/'
+    std::function<const char*(const char*)> getenv; // empty: the process environment
+    std::function<long long()> now;                 // seconds since 1970; empty: time()
+    std::function<int()> consoleHandle;             // the shell; empty: the parent process id
+    QmrExchange* exchange = nullptr;                // empty: the network exchange
+    FILE* out = nullptr;                            // empty: stdout
+    FILE* err = nullptr;                            // empty: stderr
 };
 
 // ---- the handle record --------------------------------------------------------------------
 
 struct QmrDrvDesc {
-    int fd;          // -1 or 0 when closed
-    int flags;       // open flags (O_RDWR | O_CREAT ...)
+    int fd;    // -1 or 0 when closed
+    int flags; // open flags (O_RDWR | O_CREAT ...)
     int mode;
-    int len;         // length of the pending data
+    int len; // length of the pending data
     char path[1024];
 };
 
 enum : unsigned { QMR_CMD_LOGIN = 1, QMR_CMD_LOGOUT = 2 };
 
 struct QmrArgItem {
-    int32_t type;    // option type of the word
-    int32_t code;    // action/object code, or the last one seen before a value
+    int32_t type; // option type of the word
+    int32_t code; // action/object code, or the last one seen before a value
     char text[260];
 };
 
@@ -125,14 +158,14 @@ struct QmrArgBlock {
     char servername[QMR_WORD_MAX + 1];
     char targetfolder[QMR_WORD_MAX + 1];
     int fill;
-    int action;        // the command's action and object codes, 0 when none
+    int action; // the command's action and object codes, 0 when none
     int object;
     QmrArgItem items[QMR_ITEM_MAX];
 };
 
 struct QmrLogQueue {
     int count;
-    int lastrow;       // the row written last, while a flush holds the log
+    int lastrow; // the row written last, while a flush holds the log
     char lines[QMR_LOG_QUEUE][QMR_LOG_LINE];
 };
 
@@ -156,7 +189,7 @@ struct QmrInBlock {
 struct QmrOutTarget {
     unsigned status;
     QmrHandle* hdlp;
-    const void* data;  // pending data
+    const void* data; // pending data
     QmrDrvDesc desc;
 };
 
@@ -193,14 +226,14 @@ struct QmrHandle {
     QmrArgBlock args;
     QmrLogQueue logq;
     QmrInBlock in;
-    QmrNetBlocks net;  // request, transport and contents blocks
+    QmrNetBlocks net; // request, transport and contents blocks
     QmrOutTarget out[QMR_OUT_COUNT];
     unsigned objstatus[QMR_OBJ_COUNT];
     // the run
     const QmrRunContext* ctx;
     int argc;
     char** argv;
-    int japanese;      // user-visible texts in Japanese
+    int japanese; // user-visible texts in Japanese
 };
 
 // ---- qmr_main -----------------------------------------------------------------------------
@@ -220,8 +253,15 @@ FILE* qmr_ctx_err(const QmrHandle* hdlp);
 
 // ---- qmr_comm: command line, environment, fixed settings, error tables -----------------
 
-struct QmrParamRow { int type; const char* name; int bit; };
-struct QmrCodeRow { int code; const char* name; };
+struct QmrParamRow {
+    int type;
+    const char* name;
+    int bit;
+};
+struct QmrCodeRow {
+    int code;
+    const char* name;
+};
 extern const QmrParamRow qmr_ParamTblr[];
 extern const QmrCodeRow qmr_ActTblr[];
 extern const QmrCodeRow qmr_ObjTblr[];
@@ -248,8 +288,16 @@ int qmr_getmodel(char* buffer, std::size_t size, int edition);
 int qmr_GetCurrentPath(const QmrHandle* hdlp, char* buffer, std::size_t size);
 int qmr_getpid();
 
-struct QmrErrorSymbolRow { int status; const char* symbol; };
-struct QmrErrorMsgRow { int code; const char* symbol; int msg; int advice; }; // text ids, -1 none
+struct QmrErrorSymbolRow {
+    int status;
+    const char* symbol;
+};
+struct QmrErrorMsgRow {
+    int code;
+    const char* symbol;
+    int msg;
+    int advice;
+}; // text ids, -1 none
 extern const QmrErrorSymbolRow qmr_ErrorSymbol[];
 extern const QmrErrorMsgRow qmr_ErrorMsg[];
 extern const QmrErrorMsgRow qmr_SubErrorMsg[];
@@ -276,10 +324,12 @@ std::string qmr_masked_cmdline(int argc, char** argv);
 // Removes every occurrence of the run's password and session ids from a text bound for a log.
 void qmr_redact(const QmrHandle* hdlp, char* text);
 
-#define QMR_TRACE(h, type, err, ...) clix_trace((h), (type), __func__, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
+#define QMR_TRACE(h, type, err, ...)                                                                                   \
+    clix_trace((h), (type), __func__, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
 #define QMR_IN(h) QMR_TRACE((h), QMR_TR_INOUT, 0, "IN.")
 #define QMR_OUT(h, ret) QMR_TRACE((h), QMR_TR_INOUT, 0, "OUT.ret=%d", static_cast<int>(ret))
-#define QMR_MAIN_ERROR(h, code) QMR_TRACE((h), QMR_TR_ERROR, (code), "Main Layer error.[code=%d]", static_cast<int>(code))
+#define QMR_MAIN_ERROR(h, code)                                                                                        \
+    QMR_TRACE((h), QMR_TR_ERROR, (code), "Main Layer error.[code=%d]", static_cast<int>(code))
 
 // ---- qmr_Driv_Logconect: the ring log -------------------------------------------------------
 
@@ -297,12 +347,11 @@ std::string qmr_log_cut(const char* text, std::size_t len);
 
 // Record fields (little-endian, offsets in the record).
 namespace qmr_rec {
-inline constexpr int STATE = 0, CONSOLE = 8, EXPIRY = 16, SERVER = 32, SERVER_LEN = 256, PORT = 288,
-                     SERIAL = 292, USER = 304, USER_LEN = 256, SESSIONID = 560, SESSIONID_LEN = 32,
-                     MARKER = 608, MARKER_LEN = 7;
+inline constexpr int STATE = 0, CONSOLE = 8, EXPIRY = 16, SERVER = 32, SERVER_LEN = 256, PORT = 288, SERIAL = 292,
+                     USER = 304, USER_LEN = 256, SESSIONID = 560, SESSIONID_LEN = 32, MARKER = 608, MARKER_LEN = 7;
 int32_t state(const unsigned char* rec);
 int32_t console(const unsigned char* rec);
-long long expiry(const unsigned char* rec);   // 64-bit: bytes 16-23
+long long expiry(const unsigned char* rec); // 64-bit: bytes 16-23
 uint16_t port(const unsigned char* rec);
 int32_t serial(const unsigned char* rec);
 std::string user(const unsigned char* rec);
@@ -344,7 +393,7 @@ int QmrOutMgr_Detach(QmrHandle* hdlp, int targeti);
 int QmrOutMgr_Exit(QmrHandle* hdlp, int targeti);
 int QmrOutMgr_fprintf(QmrHandle* hdlp, int targeti, int type, const char* format, const char* text);
 
-int QmrDrvScr_Write(QmrHandle* hdlp, int type, const char* text);       // 12 stdout, 13 stderr
+int QmrDrvScr_Write(QmrHandle* hdlp, int type, const char* text); // 12 stdout, 13 stderr
 int QmrDrvVenderScr_Write(FILE* stream, const char* text);
 
 int QmrDrvFile_Open(QmrHandle* hdlp, QmrDrvDesc* desc);

@@ -75,9 +75,9 @@ int qmr_init(QmrHandle* hdlp)
         int code;
     };
     const Step steps[] = {
-        {QmrInMgr_Init, 0, 60},     {QmrMethodMgr_Init, 0, 70}, {QmrMethodMgr_Init, 1, 72},
-        {QmrTransMgr_Init, 0, 80},  {QmrContentsMgr_Init, 0, 100}, {QmrOutMgr_Init, 0, 130},
-        {QmrOutMgr_Init, 1, 110},   {QmrOutMgr_Init, 3, 140},
+        {QmrInMgr_Init, 0, 60},    {QmrMethodMgr_Init, 0, 70},    {QmrMethodMgr_Init, 1, 72},
+        {QmrTransMgr_Init, 0, 80}, {QmrContentsMgr_Init, 0, 100}, {QmrOutMgr_Init, 0, 130},
+        {QmrOutMgr_Init, 1, 110},  {QmrOutMgr_Init, 3, 140},
     };
     for (const Step& s : steps) {
         if (s.fn(hdlp, s.target) != 0) {
@@ -120,7 +120,8 @@ namespace {
 
 // The run's own trace lines name the run, whichever of its steps writes them.
 constexpr const char* kRun = "qmr_qmrtmain";
-#define QMR_RUN_TRACE(h, type, err, ...) clix_trace((h), (type), kRun, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
+#define QMR_RUN_TRACE(h, type, err, ...)                                                                               \
+    clix_trace((h), (type), kRun, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
 
 void mainError(QmrHandle* hdlp, int code, std::source_location at = std::source_location::current())
 {
@@ -485,10 +486,10 @@ private:
     QmrReqBlock& req_;
     const bool login_;
     const bool logout_;
-    bool haveSession_;          // a login needs no stored session
-    bool reserved_ = false;     // the chosen record is written in use for this login
-    int chosen_ = 0;            // record number 1..10, 0 none
-    bool own_ = false;          // the chosen record is this shell's session for this server
+    bool haveSession_;      // a login needs no stored session
+    bool reserved_ = false; // the chosen record is written in use for this login
+    int chosen_ = 0;        // record number 1..10, 0 none
+    bool own_ = false;      // the chosen record is this shell's session for this server
     int firstExpired_ = 0;
     bool implicitLogout_ = false;
     unsigned char oldrec_[QMR_CREC_SIZE] = {};

@@ -8,9 +8,18 @@
 #include <cstddef>
 #include <string>
 
-inline unsigned& qmr_trans_status(QmrHandle* hdlp) { return hdlp->objstatus[QMR_OBJ_TRANSPORT]; }
-inline unsigned& qmr_contents_status(QmrHandle* hdlp) { return hdlp->objstatus[QMR_OBJ_CONTENTS]; }
-inline unsigned qmr_trans_status(const QmrHandle* hdlp) { return hdlp->objstatus[QMR_OBJ_TRANSPORT]; }
+inline unsigned& qmr_trans_status(QmrHandle* hdlp)
+{
+    return hdlp->objstatus[QMR_OBJ_TRANSPORT];
+}
+inline unsigned& qmr_contents_status(QmrHandle* hdlp)
+{
+    return hdlp->objstatus[QMR_OBJ_CONTENTS];
+}
+inline unsigned qmr_trans_status(const QmrHandle* hdlp)
+{
+    return hdlp->objstatus[QMR_OBJ_TRANSPORT];
+}
 
 // Copies at most size - 1 bytes of src and ends them with a zero.
 void qmr_copytext(char* dst, std::size_t size, const char* src);
@@ -56,8 +65,8 @@ int qmr_check_hostpresence(QmrHandle* hdlp, unsigned char* buffer, int len);
 // Sixteen address bytes as eight groups of four lower-case hex digits.
 std::string qmr_ipv6_text(const unsigned char* a);
 // Host and port texts of the Host header and the tunnel request.
-void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsize, char* port,
-                          std::size_t portsize, bool forTunnel);
+void qmr_request_hostport(const QmrHandle* hdlp, char* host, std::size_t hostsize, char* port, std::size_t portsize,
+                          bool forTunnel);
 
 // ---- qmr_Magr_Method --------------------------------------------------------------------
 

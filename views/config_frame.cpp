@@ -18,15 +18,18 @@ namespace {
 
 constexpr int kSystemErrorText = 6699;
 constexpr int kLanguageStep = 1024;
-constexpr int kPathLabel = 6034;       // paths 0 to 3
-constexpr int kUpperPathLabel = 6127;  // paths 4 to 7
+constexpr int kPathLabel = 6034;      // paths 0 to 3
+constexpr int kUpperPathLabel = 6127; // paths 4 to 7
 constexpr int kRackLabel = 6040;
 constexpr int kKvcNote = 6642;
-constexpr int kCountHeadings = 6099;  // block heading, then usable, over, total
+constexpr int kCountHeadings = 6099; // block heading, then usable, over, total
 constexpr int kEightPathUpper = 4084;
 constexpr int kAbsentRackSize = 42;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+std::string blanks(int n)
+{
+    return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
+}
 
 // The first `count` code points of UTF-8 text.
 std::string firstChars(const std::string& text, std::size_t count)
@@ -42,8 +45,7 @@ std::string firstChars(const std::string& text, std::size_t count)
 // A KVD box code: trailing white space removed; more than 8 characters become 5 and "---".
 std::string shortCode(std::string code)
 {
-    while (!code.empty() && (code.back() == ' ' || code.back() == '\t' || code.back() == '\r' ||
-                             code.back() == '\n'))
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t' || code.back() == '\r' || code.back() == '\n'))
         code.pop_back();
     if (platform::utf8Length(code) > 8) return firstChars(code, 5) + "---";
     return code;
@@ -58,13 +60,20 @@ int fieldNumber(const std::string& text)
     return ec == std::errc() && ptr == end ? value : 0;
 }
 
-const std::string& kvcName() { return BoxDispName[BOX_KVC]; }
-const std::string& kvdName() { return BoxDispName[BOX_KVD]; }
+const std::string& kvcName()
+{
+    return BoxDispName[BOX_KVC];
+}
+const std::string& kvdName()
+{
+    return BoxDispName[BOX_KVD];
+}
 
 } // namespace
 
 ConfigFrame::ConfigFrame(const ViewClass& cls)
-    : cls_(cls), texts_(static_cast<std::size_t>(cls.columns * cls.heights - (cls.numbering == Numbering::TavelS ? 1 : 0)))
+    : cls_(cls),
+      texts_(static_cast<std::size_t>(cls.columns * cls.heights - (cls.numbering == Numbering::TavelS ? 1 : 0)))
 {
     if (cls_.side == Side::Physical) rackSizes_.assign(static_cast<std::size_t>(cls_.columns), std::string());
 }
@@ -93,8 +102,7 @@ std::optional<CellPlace> ConfigFrame::placeOf(int id) const
     const int i = id - firstCellId();
     if (cls_.side == Side::Physical) return CellPlace{i / cls_.heights, i % cls_.heights};
     switch (cls_.numbering) {
-    case Numbering::EightPath:
-        return i < 84 ? CellPlace{i % 4, i / 4} : CellPlace{4 + (i - 84) % 4, (i - 84) / 4};
+    case Numbering::EightPath: return i < 84 ? CellPlace{i % 4, i / 4} : CellPlace{4 + (i - 84) % 4, (i - 84) / 4};
     case Numbering::TavelS:
         if (i == 0) return CellPlace{1, 0};
         return i % 2 ? CellPlace{0, (i + 1) / 2} : CellPlace{1, i / 2};
@@ -163,8 +171,7 @@ std::string ConfigFrame::physicalText(const model::ConstData& found, int rack) c
         const std::string serial = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
         if (kept.empty() && rec.UnitID.empty()) return pad + blanks(8) + "/" + serial;
         const bool keptFirst = rec.KvcHalf == model::kHalfB;
-        return pad + blanks(4) + (keptFirst ? kept : rec.UnitID) + "&" + (keptFirst ? rec.UnitID : kept) + "/" +
-               serial;
+        return pad + blanks(4) + (keptFirst ? kept : rec.UnitID) + "&" + (keptFirst ? rec.UnitID : kept) + "/" + serial;
     }
     const std::string serial = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
     if (t.ctlGap >= 0 && (!t.ctlRack0Only || rack == 0) && isController(rec.Kind))
@@ -253,16 +260,15 @@ void ConfigFrame::OnInitialUpdate()
         labels_.clear();
         for (int c = 0; c < cls_.columns; ++c) {
             const int id = cls_.side == Side::Physical ? kRackLabel + c
-                           : c < 4                       ? kPathLabel + c
-                                                         : kUpperPathLabel + (c - 4);
+                           : c < 4                     ? kPathLabel + c
+                                                       : kUpperPathLabel + (c - 4);
             labels_.emplace_back(resources::text(static_cast<std::uint32_t>(id + lang)));
         }
         for (int k = 0; k < 4; ++k)
             countHeadings_[static_cast<std::size_t>(k)] =
                 resources::text(static_cast<std::uint32_t>(kCountHeadings + k + lang));
         if (cls_.counts == SlotCounts::QzMh)
-            note_ = platform::formatMessage(resources::text(static_cast<std::uint32_t>(kKvcNote + lang)),
-                                            {kvcName()});
+            note_ = platform::formatMessage(resources::text(static_cast<std::uint32_t>(kKvcNote + lang)), {kvcName()});
         if (cls_.numbering == Numbering::EightPath) upperPathsHidden_ = m_cls_ConstCtrl->Get_Option_DKB() == 0;
         if (cls_.side == Side::Logical) {
             SetLogiWindowText();
@@ -290,7 +296,10 @@ void ConfigFrame::SetLogiWindowText()
     });
 }
 
-void ConfigFrame::ClearLogiWindowText() { std::fill(texts_.begin(), texts_.end(), std::string()); }
+void ConfigFrame::ClearLogiWindowText()
+{
+    std::fill(texts_.begin(), texts_.end(), std::string());
+}
 
 void ConfigFrame::Get_Path_Slot_Disp()
 {
@@ -302,7 +311,7 @@ void ConfigFrame::Get_Path_Slot_Disp()
         for (int p = 0; p < paths; ++p) {
             const int u = m.PathUsable[p], o = m.PathOver[p], x = m.ArrayOverPerPath[p];
             int shown[3] = {u, o, u + o};
-            const bool split = cls_.counts == SlotCounts::TavelS   ? x != 0
+            const bool split = cls_.counts == SlotCounts::TavelS ? x != 0
                                : cls_.counts == SlotCounts::QzMh ? x != 0 && o == 0
                                                                  : false;
             if (split) {
@@ -323,7 +332,10 @@ void ConfigFrame::SetPhysiWindowText()
     });
 }
 
-void ConfigFrame::ClearPhysiWindowText() { std::fill(texts_.begin(), texts_.end(), std::string()); }
+void ConfigFrame::ClearPhysiWindowText()
+{
+    std::fill(texts_.begin(), texts_.end(), std::string());
+}
 
 std::optional<int> ConfigFrame::Get_RackUnitSize(int rack)
 {
@@ -428,8 +440,8 @@ platform::Rgb ConfigFrame::background() const
 platform::Size ConfigFrame::extent(platform::BaseUnits units) const
 {
     // With paths 4 to 7 hidden the 8-path views keep to the width of four paths.
-    if (upperPathsHidden_) return platform::dluToPixels(platform::Size{cls_.cellX0 * 2 + 4 * cls_.cellPitch,
-                                                                       cls_.templateDlu.h}, units);
+    if (upperPathsHidden_)
+        return platform::dluToPixels(platform::Size{cls_.cellX0 * 2 + 4 * cls_.cellPitch, cls_.templateDlu.h}, units);
     return platform::dluToPixels(cls_.templateDlu, units);
 }
 
@@ -525,7 +537,8 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
             for (int k = 0; k < 3; ++k) {
                 const int x = cls_.cellX0 + cls_.cellPitch * p + cls_.cellPitch * k / 3;
                 const platform::Rect head = platform::dluToPixels(platform::Rect{x, 9, cls_.cellPitch / 3, 10}, units);
-                const platform::Rect value = platform::dluToPixels(platform::Rect{x, 19, cls_.cellPitch / 3, 10}, units);
+                const platform::Rect value =
+                    platform::dluToPixels(platform::Rect{x, 19, cls_.cellPitch / 3, 10}, units);
                 canvas.drawTextCentred(countHeadings_[1 + k], head);
                 canvas.drawTextCentred(slotCounts_[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], value);
             }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/canvas.h"
 #include "model/const_data.h"
+#include "platform/core/canvas.h"
 #include "platform/core/dialog_template.h"
 #include "views/config_view.h"
 #include "views/view_class.h"

@@ -23,7 +23,10 @@ enum class Side { Logical, Physical };
 // Cell ids: logical cells from 4000, physical cells from 5000.
 inline constexpr int kFirstLogicalCell = 4000;
 inline constexpr int kFirstPhysicalCell = 5000;
-inline constexpr bool isPhysicalCell(int id) { return id >= kFirstPhysicalCell; }
+inline constexpr bool isPhysicalCell(int id)
+{
+    return id >= kFirstPhysicalCell;
+}
 
 class ConfigView {
 public:
@@ -36,11 +39,11 @@ public:
     virtual Side side() const = 0;
 
     // ---- Written by the editor, in this order, before OnInitialUpdate ----
-    int m_Language = 0;                               // 0 Japanese, 1 English
+    int m_Language = 0; // 0 Japanese, 1 English
     int m_ModelCode = 0;
     model::CConstCtrl_Base* m_cls_ConstCtrl = nullptr; // not owned
     CUnitNameSettings m_UnitNameSettings;
-    platform::MessageHost* m_MessageHost = nullptr;    // not owned; null: the running host
+    platform::MessageHost* m_MessageHost = nullptr; // not owned; null: the running host
 
     // Marks as cell ids, 0 = none. Shown: what the view paints; pending: what the
     // last refill took over from the model (array, path 0 to 3), read by the editor.

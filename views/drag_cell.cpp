@@ -20,8 +20,14 @@ constexpr unsigned kInitialiseLogical = 6502;
 constexpr unsigned kSystemError = 6699;
 constexpr unsigned kEnglish = 1024;
 
-bool in(int v, int first, int last) { return v >= first && v <= last; }
-bool isCellId(int id) { return in(id, 4000, 5999); }
+bool in(int v, int first, int last)
+{
+    return v >= first && v <= last;
+}
+bool isCellId(int id)
+{
+    return in(id, 4000, 5999);
+}
 
 platform::MessageHost& hostOf(const ConfigFrame& view)
 {
@@ -77,8 +83,9 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
         return 1;
     } catch (const std::exception&) {
         TraceLog("CDropTarget::OnDragOver, SYSTEM_ERR");
-        hostOf(cell_.view()).DoMessageBox(resources::text(kSystemError + kEnglish),
-                                          platform::box::Ok | platform::box::IconStop, kSystemError + kEnglish);
+        hostOf(cell_.view())
+            .DoMessageBox(resources::text(kSystemError + kEnglish), platform::box::Ok | platform::box::IconStop,
+                          kSystemError + kEnglish);
         return 0;
     }
 }
@@ -104,7 +111,10 @@ bool CDropTarget::OnDrop(const DragOffer& offer)
 
 CEditForDaD::CEditForDaD(ConfigFrame& view, int id) : view_(view), id_(id), m_DropTarget(*this) {}
 
-CEditForDaD::~CEditForDaD() { dragContext().forget(this); }
+CEditForDaD::~CEditForDaD()
+{
+    dragContext().forget(this);
+}
 
 void CEditForDaD::systemError(const char* method)
 {
@@ -121,8 +131,10 @@ bool CEditForDaD::GetParentsPoint()
     ctx.dragModelCode = code;
     m_pConstitutionDlg = view_.m_pConstitutionDlg;
     if (physical()) {
-        if (code == 5) ctx.rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
-        else if (code == 4 || code == 6 || in(code, 11, 15) || !in(code, 0, 23)) ctx.rackPhysiNumber = 10;
+        if (code == 5)
+            ctx.rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
+        else if (code == 4 || code == 6 || in(code, 11, 15) || !in(code, 0, 23))
+            ctx.rackPhysiNumber = 10;
     }
     TraceLog("CEditForDaD::GetParentsPoint, FUNC_OUT, rackPhysiNumber:%d", {ctx.rackPhysiNumber});
     return m_pConstitutionDlg != nullptr;
@@ -249,8 +261,10 @@ void CEditForDaD::OnRButtonDown(const DriveDialogRunner& runDialog)
                 dlg.m_UnitNameSettings = view_.m_UnitNameSettings;
                 dlg.Initalize(place.x, place.height, physical() ? 1 : 0, rec.Kind, rec.KvcHalf, rec.SerialNo);
                 const int result = runDialog(dlg);
-                if (result == platform::button::Ok) WindowTextAll();
-                else if (result == -1) systemError("OnRButtonDown");
+                if (result == platform::button::Ok)
+                    WindowTextAll();
+                else if (result == -1)
+                    systemError("OnRButtonDown");
             }
         }
     } catch (const std::exception&) {

@@ -25,17 +25,16 @@ constexpr unsigned kLeftSideTaken = 6636;
 constexpr unsigned kSystemError = 6699;
 constexpr int kController = 4000;
 
-bool in(int v, int first, int last) { return v >= first && v <= last; }
+bool in(int v, int first, int last)
+{
+    return v >= first && v <= last;
+}
 
 const RuleFamily kFamilies[] = {
-    {"DragAndDropXS", {0, -1, -1, -1}, true, false},
-    {"DragAndDropS", {1, -1, -1, -1}, true, true},
-    {"DragAndDropQZ_S", {4, 5, -1, -1}, true, false},
-    {"DragAndDropQZ_M", {6, 7, -1, -1}, false, false},
-    {"DragAndDropQZ_H", {8, -1, -1, -1}, false, false},
-    {"DragAndDropSORNA_H", {9, -1, -1, -1}, false, false},
-    {"DragAndDropSORNA_M", {10, -1, -1, -1}, false, false},
-    {"DragAndDropSORNA_S", {11, 12, 13, 14}, true, false},
+    {"DragAndDropXS", {0, -1, -1, -1}, true, false},        {"DragAndDropS", {1, -1, -1, -1}, true, true},
+    {"DragAndDropQZ_S", {4, 5, -1, -1}, true, false},       {"DragAndDropQZ_M", {6, 7, -1, -1}, false, false},
+    {"DragAndDropQZ_H", {8, -1, -1, -1}, false, false},     {"DragAndDropSORNA_H", {9, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_M", {10, -1, -1, -1}, false, false}, {"DragAndDropSORNA_S", {11, 12, 13, 14}, true, false},
     {"DragAndDropMH", {-1, -1, -1, -1}, false, true}, // controller row by code
 };
 
@@ -47,15 +46,21 @@ model::ConstData emptyAt(bool physical, Place p)
     return r;
 }
 
-bool isKvc(const model::ConstData& r) { return r.Kind == BoxDispName[BOX_KVC]; }
-bool isFirstHalf(const model::ConstData& r) { return r.IsFirstHalf(); }
+bool isKvc(const model::ConstData& r)
+{
+    return r.Kind == BoxDispName[BOX_KVC];
+}
+bool isFirstHalf(const model::ConstData& r)
+{
+    return r.IsFirstHalf();
+}
 
 std::string dragLine(const char* step, const model::ConstData& r)
 {
-    return platform::format("CEditForDaD::SetDataDaD, %s, Logipath:%d, Logiheight:%d, Physirack:%d, Physiheight:%d, "
-                            "Unit:%s, Serial:%s, DriveID:%s, KVC-ID,%s",
-                            {step, r.L_PathNo, r.L_Height, r.P_RackNo, r.P_Height, r.Kind, r.SerialNo, r.UnitID,
-                             r.KvcHalf});
+    return platform::format(
+        "CEditForDaD::SetDataDaD, %s, Logipath:%d, Logiheight:%d, Physirack:%d, Physiheight:%d, "
+        "Unit:%s, Serial:%s, DriveID:%s, KVC-ID,%s",
+        {step, r.L_PathNo, r.L_Height, r.P_RackNo, r.P_Height, r.Kind, r.SerialNo, r.UnitID, r.KvcHalf});
 }
 
 } // namespace
@@ -98,8 +103,7 @@ const RuleFamily& ruleFamilyFor(int code)
 
 DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host)
     : model_(model), code_(modelCode), language_(language), host_(host), family_(ruleFamilyFor(modelCode))
-{
-}
+{}
 
 bool DragRules::isController(const std::string& kind) const
 {
@@ -122,8 +126,7 @@ model::ConstData DragRules::readAt(bool physical, Place p) const
         r.P_Height = p.height;
         if (!model_.Get_Physical_Data(r)) return emptyAt(true, p);
         // A second half stands for its box: read the first half instead.
-        if (family_.kvcPairs && r.KvcHalf == model::kHalfB && !model_.Get_Physical_Data_KVC(r))
-            return emptyAt(true, p);
+        if (family_.kvcPairs && r.KvcHalf == model::kHalfB && !model_.Get_Physical_Data_KVC(r)) return emptyAt(true, p);
         return r;
     }
     r.L_PathNo = p.x;
@@ -142,8 +145,7 @@ void DragRules::SelectGetData(model::ConstData& rec, int id) const
     rec.SerialNo.clear();
     rec.KvcHalf.clear();
     const bool oneRack = in(code_, 0, 1) || in(code_, 7, 10) || in(code_, 16, 23);
-    const bool ctlPlace = physical ? p.x == 0
-                                   : (oneRack && p == Place{0, 0}) || (in(code_, 2, 3) && p == Place{1, 0});
+    const bool ctlPlace = physical ? p.x == 0 : (oneRack && p == Place{0, 0}) || (in(code_, 2, 3) && p == Place{1, 0});
     if (ctlPlace) {
         const int row = in(code_, 0, 23) ? model::controllerRowOf(code_) : 3;
         rec.Kind = CtlDispName[row];
@@ -158,15 +160,19 @@ bool DragRules::onGrid(Place p) const
 
 bool DragRules::nextSlot(Place p, Place& out) const
 {
-    if (in(code_, 2, 3)) out = p.x == 0 ? Place{1, p.height} : Place{0, p.height + 1};
-    else out = p.x < 3 ? Place{p.x + 1, p.height} : Place{0, p.height + 1};
+    if (in(code_, 2, 3))
+        out = p.x == 0 ? Place{1, p.height} : Place{0, p.height + 1};
+    else
+        out = p.x < 3 ? Place{p.x + 1, p.height} : Place{0, p.height + 1};
     return onGrid(out);
 }
 
 bool DragRules::previousSlot(Place p, Place& out) const
 {
-    if (in(code_, 2, 3)) out = p.x == 1 ? Place{0, p.height} : Place{1, p.height - 1};
-    else out = p.x > 0 ? Place{p.x - 1, p.height} : Place{3, p.height - 1};
+    if (in(code_, 2, 3))
+        out = p.x == 1 ? Place{0, p.height} : Place{1, p.height - 1};
+    else
+        out = p.x > 0 ? Place{p.x - 1, p.height} : Place{3, p.height - 1};
     return onGrid(out);
 }
 
@@ -217,9 +223,12 @@ void DragRules::SetDataDaD(model::ConstData first, model::ConstData second, int 
         const std::string partnerA = qz && isKvc(a) ? partnerOf(second) : std::string();
         const std::string partnerB = qz && isKvc(b) ? partnerOf(first) : std::string();
         for (const auto& [r, partner] : {std::pair{a, partnerA}, std::pair{b, partnerB}}) {
-            if (!isKvc(r)) model_.Set_Physical_Data(r);
-            else if (qz) model_.Set_Physical_Data_KVC_QZ(r, partner);
-            else model_.Set_Physical_Data_KVC(r);
+            if (!isKvc(r))
+                model_.Set_Physical_Data(r);
+            else if (qz)
+                model_.Set_Physical_Data_KVC_QZ(r, partner);
+            else
+                model_.Set_Physical_Data_KVC(r);
         }
     }
     TraceLog(dragLine("FUNC_DRAG", a));
@@ -302,9 +311,12 @@ int DragRules::ruleBody(int sourceId, int targetId)
         if (isKvc(s)) flags |= kvc_flag::Source | (isFirstHalf(s) ? kvc_flag::SourceFirst : 0);
         if (isKvc(t)) flags |= kvc_flag::Target | (isFirstHalf(t) ? kvc_flag::TargetFirst : 0);
         int result = 1;
-        if (isKvc(s) && isKvc(t)) result = DragDrop_KVC(s, t, flags);
-        else if (isKvc(s)) result = Drag_KVC(s, t, flags);
-        else refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+        if (isKvc(s) && isKvc(t))
+            result = DragDrop_KVC(s, t, flags);
+        else if (isKvc(s))
+            result = Drag_KVC(s, t, flags);
+        else
+            refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
         doRefresh();
         return result;
     }

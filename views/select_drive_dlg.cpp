@@ -81,8 +81,7 @@ std::string trimmedRight(std::string s)
 CSelectDriveDlg::CSelectDriveDlg(model::CConstCtrl_Base& model, int modelCode, int language,
                                  platform::MessageHost& host)
     : model_(model), modelCode_(modelCode), m_Language(language), host_(host)
-{
-}
+{}
 
 int CSelectDriveDlg::show(unsigned text)
 {
@@ -195,10 +194,14 @@ bool CSelectDriveDlg::OnBnClickedOk()
                 (m_ConstKind ? rec.P_RackNo : rec.L_PathNo) = m_Width;
                 (m_ConstKind ? rec.P_Height : rec.L_Height) = m_Height;
                 int answer = 0;
-                if (m_ConstKind == 0 && kind == BoxDispName[BOX_KVC]) answer = model_.Set_Logical_Data_KVC(rec);
-                else if (m_ConstKind == 0) model_.Set_Logical_Data(rec);
-                else if (kind == BoxDispName[BOX_KVC]) model_.Set_Physical_Data_KVC(rec);
-                else model_.Set_Physical_Data(rec);
+                if (m_ConstKind == 0 && kind == BoxDispName[BOX_KVC])
+                    answer = model_.Set_Logical_Data_KVC(rec);
+                else if (m_ConstKind == 0)
+                    model_.Set_Logical_Data(rec);
+                else if (kind == BoxDispName[BOX_KVC])
+                    model_.Set_Physical_Data_KVC(rec);
+                else
+                    model_.Set_Physical_Data(rec);
                 if (answer != 0) {
                     show(answer == 1 ? kRightSideTaken : kCannotSetHere);
                 } else {

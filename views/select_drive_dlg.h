@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "platform/core/dialog_template.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace model {
 class CConstCtrl_Base;
@@ -32,8 +32,7 @@ public:
 
     CSelectDriveDlg(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host);
 
-    void Initalize(int width, int height, int constKind, std::string unitData, std::string kvcId,
-                   std::string unitNum);
+    void Initalize(int width, int height, int constKind, std::string unitData, std::string kvcId, std::string unitNum);
     void OnInitDialog();
     // The choice changed to a row (-1: none).
     void OnSelChange(int row);

@@ -18,8 +18,7 @@ CSelectDriveDlg& initialised(CSelectDriveDlg& dlg)
 
 SelectDriveWindow::SelectDriveWindow(wxWindow* parent, CSelectDriveDlg& dlg)
     : TemplateDialog(parent, initialised(dlg).dialogTemplate()), dlg_(dlg)
-{
-}
+{}
 
 void SelectDriveWindow::onInitDialog()
 {

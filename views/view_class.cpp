@@ -32,55 +32,67 @@ constexpr TextRule kPhysiMh10{.ctlGap = 5, .ctlUnitId = false, .gap = 4, .kvdSho
 constexpr platform::Size kNarrow{261, 302};
 constexpr platform::Size kEightPath{522, 302};
 constexpr platform::Size kTenRack{807, 302};
-constexpr platform::Size reduced(int racks) { return {27 + 78 * racks, 290}; }
+constexpr platform::Size reduced(int racks)
+{
+    return {27 + 78 * racks, 290};
+}
 
-#define LOGI(name, tpl, size, cols, numbering, x0, pitch, pad, rows, text, over, blue, arrayArg, taken, \
-             takesBlue, cleared, counts, wide)                                                      \
-    ViewClass{name, L, tpl, size, cols, 21, numbering, x0, pitch, pitch, 270, 288, 0, pad, rows, text, over, \
-              blue, arrayArg, true, taken, takesBlue, cleared, counts, RackField::None, true, wide}
-#define PHYSI(name, tpl, size, racks, x0, pitch, fieldY, pad, rows, text, over, blue, arrayArg, taken,     \
-              takesBlue, cleared, field, wide)                                                          \
-    ViewClass{name, P, tpl, size, racks, 21, Numbering::Grid, x0, pitch, pitch, 270, 288, fieldY, pad, rows, \
-              text, over, blue, arrayArg, true, taken, takesBlue, cleared, SlotCounts::None, field, true, wide}
-#define MH_REDUCED(n)                                                                                      \
-    ViewClass{"CConstPhysiMH" #n "Dlg", P, 114 + n, reduced(n), n, 20, Numbering::Grid, 12, 78, 78, 258, 276, 12, \
-              0, {2, -1, -1, -1}, kPhysiMhReduced, 0, false, false, false, 0, false, 0, SlotCounts::None,    \
-              RackField::Clamp9, false, n > 3}
+#define LOGI(name, tpl, size, cols, numbering, x0, pitch, pad, rows, text, over, blue, arrayArg, taken, takesBlue,     \
+             cleared, counts, wide)                                                                                    \
+    ViewClass                                                                                                          \
+    {                                                                                                                  \
+        name, L, tpl, size, cols, 21, numbering, x0, pitch, pitch, 270, 288, 0, pad, rows, text, over, blue, arrayArg, \
+            true, taken, takesBlue, cleared, counts, RackField::None, true, wide                                       \
+    }
+#define PHYSI(name, tpl, size, racks, x0, pitch, fieldY, pad, rows, text, over, blue, arrayArg, taken, takesBlue,      \
+              cleared, field, wide)                                                                                    \
+    ViewClass                                                                                                          \
+    {                                                                                                                  \
+        name, P, tpl, size, racks, 21, Numbering::Grid, x0, pitch, pitch, 270, 288, fieldY, pad, rows, text, over,     \
+            blue, arrayArg, true, taken, takesBlue, cleared, SlotCounts::None, field, true, wide                       \
+    }
+#define MH_REDUCED(n)                                                                                                  \
+    ViewClass                                                                                                          \
+    {                                                                                                                  \
+        "CConstPhysiMH" #n "Dlg", P, 114 + n, reduced(n), n, 20, Numbering::Grid, 12, 78, 78, 258, 276, 12, 0,         \
+            {2, -1, -1, -1}, kPhysiMhReduced, 0, false, false, false, 0, false, 0, SlotCounts::None,                   \
+            RackField::Clamp9, false, n > 3                                                                            \
+    }
 
 const ViewClass kClasses[] = {
-    LOGI("CConstLogiPARVOHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 0, kNoRows, kLogiOneBlank,
-         0, false, false, 0, false, 3, SlotCounts::None, true),
-    LOGI("CConstLogiSORNAHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 5, kNoRows, kLogiOneBlank,
-         0, false, false, 0, false, 3, SlotCounts::None, true),
-    LOGI("CConstLogiPARVOMDlg", 144, kNarrow, 2, Numbering::Grid, 12, 118, 0, kNoRows, kLogiOneBlank,
-         3, false, true, 3, false, 3, SlotCounts::None, false),
-    LOGI("CConstLogiSORNAMDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 5, kNoRows, kLogiOneBlank,
-         0, false, false, 0, false, 5, SlotCounts::None, false),
-    LOGI("CConstLogiQZDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiQz,
-         5, false, true, 5, false, 5, SlotCounts::QzMh, false),
-    LOGI("CConstLogiMHDlg", 112, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiMh,
-         5, true, true, 5, true, 5, SlotCounts::QzMh, false),
-    LOGI("CConstLogiSDlg", 111, kNarrow, 2, Numbering::TavelS, 12, 118, 0, (std::array<int, 4>{1, -1, -1, -1}),
-         kLogiS, 1, true, true, 3, true, 3, SlotCounts::TavelS, false),
+    LOGI("CConstLogiPARVOHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 0, kNoRows, kLogiOneBlank, 0, false,
+         false, 0, false, 3, SlotCounts::None, true),
+    LOGI("CConstLogiSORNAHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 5, kNoRows, kLogiOneBlank, 0, false,
+         false, 0, false, 3, SlotCounts::None, true),
+    LOGI("CConstLogiPARVOMDlg", 144, kNarrow, 2, Numbering::Grid, 12, 118, 0, kNoRows, kLogiOneBlank, 3, false, true, 3,
+         false, 3, SlotCounts::None, false),
+    LOGI("CConstLogiSORNAMDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 5, kNoRows, kLogiOneBlank, 0, false, false, 0,
+         false, 5, SlotCounts::None, false),
+    LOGI("CConstLogiQZDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiQz, 5, false, true, 5, false, 5,
+         SlotCounts::QzMh, false),
+    LOGI("CConstLogiMHDlg", 112, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiMh, 5, true, true, 5, true, 5,
+         SlotCounts::QzMh, false),
+    LOGI("CConstLogiSDlg", 111, kNarrow, 2, Numbering::TavelS, 12, 118, 0, (std::array<int, 4>{1, -1, -1, -1}), kLogiS,
+         1, true, true, 3, true, 3, SlotCounts::TavelS, false),
     LOGI("CConstLogiPARVOSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{4, 5, -1, -1}),
          kLogiParvoS, 1, false, true, 2, false, 2, SlotCounts::None, false),
-    LOGI("CConstLogiSORNASDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 5,
-         (std::array<int, 4>{11, 12, 13, 14}), kLogiSornaS, 0, false, false, 2, false, 2, SlotCounts::None, false),
-    LOGI("CConstLogiXSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{0, -1, -1, -1}),
-         kLogiXs, 1, false, true, 2, false, 2, SlotCounts::TavelXs, false),
+    LOGI("CConstLogiSORNASDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 5, (std::array<int, 4>{11, 12, 13, 14}),
+         kLogiSornaS, 0, false, false, 2, false, 2, SlotCounts::None, false),
+    LOGI("CConstLogiXSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{0, -1, -1, -1}), kLogiXs,
+         1, false, true, 2, false, 2, SlotCounts::TavelXs, false),
 
-    PHYSI("CConstPhysiPARVOHDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{8, -1, -1, -1}),
-          kPhysiParvo, 0, false, false, 0, false, 5, RackField::Table, true),
-    PHYSI("CConstPhysiSORNAHDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{9, -1, -1, -1}),
-          kPhysiSorna, 0, false, false, 0, false, 5, RackField::Table, true),
-    PHYSI("CConstPhysiPARVOMDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{6, 7, -1, -1}),
-          kPhysiParvo, 3, false, true, 3, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiSORNAMDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{10, -1, -1, -1}),
-          kPhysiSorna, 0, false, true, 3, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiQZDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{3, -1, -1, -1}), kPhysiQz,
-          5, false, true, 5, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiMH10Dlg", 124, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{2, -1, -1, -1}),
-          kPhysiMh10, 5, true, true, 5, true, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiPARVOHDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{8, -1, -1, -1}), kPhysiParvo, 0,
+          false, false, 0, false, 5, RackField::Table, true),
+    PHYSI("CConstPhysiSORNAHDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{9, -1, -1, -1}), kPhysiSorna, 0,
+          false, false, 0, false, 5, RackField::Table, true),
+    PHYSI("CConstPhysiPARVOMDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{6, 7, -1, -1}), kPhysiParvo, 3,
+          false, true, 3, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiSORNAMDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{10, -1, -1, -1}), kPhysiSorna,
+          0, false, true, 3, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiQZDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{3, -1, -1, -1}), kPhysiQz, 5, false,
+          true, 5, false, 5, RackField::Clamp9, true),
+    PHYSI("CConstPhysiMH10Dlg", 124, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{2, -1, -1, -1}), kPhysiMh10, 5,
+          true, true, 5, true, 5, RackField::Clamp9, true),
     MH_REDUCED(3),
     MH_REDUCED(4),
     MH_REDUCED(5),
@@ -88,25 +100,31 @@ const ViewClass kClasses[] = {
     MH_REDUCED(7),
     MH_REDUCED(8),
     MH_REDUCED(9),
-    PHYSI("CConstPhysiSDlg", 113, kNarrow, 3, 12, 78, 12, 0, (std::array<int, 4>{1, -1, -1, -1}), kPhysiS,
-          1, true, true, 3, true, 3, RackField::UpToTen, false),
-    PHYSI("CConstPhysiPARVOSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{4, 5, -1, -1}),
-          kPhysiParvoS, 1, false, true, 2, false, 2, RackField::TwoRack, false),
-    PHYSI("CConstPhysiSORNASDlg", 110, kNarrow, 2, 12, 120, 6, 5, (std::array<int, 4>{11, 12, 13, 14}),
-          kPhysiSornaS, 0, false, true, 2, false, 2, RackField::TwoRack, false),
-    PHYSI("CConstPhysiXSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{0, -1, -1, -1}), kPhysiXs,
-          1, false, true, 2, false, 2, RackField::TwoRack, false),
+    PHYSI("CConstPhysiSDlg", 113, kNarrow, 3, 12, 78, 12, 0, (std::array<int, 4>{1, -1, -1, -1}), kPhysiS, 1, true,
+          true, 3, true, 3, RackField::UpToTen, false),
+    PHYSI("CConstPhysiPARVOSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{4, 5, -1, -1}), kPhysiParvoS, 1,
+          false, true, 2, false, 2, RackField::TwoRack, false),
+    PHYSI("CConstPhysiSORNASDlg", 110, kNarrow, 2, 12, 120, 6, 5, (std::array<int, 4>{11, 12, 13, 14}), kPhysiSornaS, 0,
+          false, true, 2, false, 2, RackField::TwoRack, false),
+    PHYSI("CConstPhysiXSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{0, -1, -1, -1}), kPhysiXs, 1, false,
+          true, 2, false, 2, RackField::TwoRack, false),
 };
 
 #undef LOGI
 #undef PHYSI
 #undef MH_REDUCED
 
-bool in(int code, int first, int last) { return code >= first && code <= last; }
+bool in(int code, int first, int last)
+{
+    return code >= first && code <= last;
+}
 
 } // namespace
 
-std::span<const ViewClass> viewClasses() { return kClasses; }
+std::span<const ViewClass> viewClasses()
+{
+    return kClasses;
+}
 
 const ViewClass* findViewClass(std::string_view name)
 {
@@ -120,7 +138,7 @@ const ViewClass* logicalViewFor(int pathCount, int modelCode)
     const char* name = nullptr;
     switch (pathCount) {
     case 1:
-        name = in(modelCode, 7, 10) ? "CConstLogiPARVOSDlg"
+        name = in(modelCode, 7, 10)    ? "CConstLogiPARVOSDlg"
                : in(modelCode, 16, 23) ? "CConstLogiSORNASDlg"
                                        : "CConstLogiXSDlg";
         break;
@@ -129,8 +147,7 @@ const ViewClass* logicalViewFor(int pathCount, int modelCode)
         if (modelCode == 13) name = "CConstLogiPARVOHDlg";
         if (modelCode == 14) name = "CConstLogiSORNAHDlg";
         break;
-    default:
-        name = modelCode == 5 ? "CConstLogiMHDlg" : modelCode == 15 ? "CConstLogiSORNAMDlg" : "CConstLogiQZDlg";
+    default: name = modelCode == 5 ? "CConstLogiMHDlg" : modelCode == 15 ? "CConstLogiSORNAMDlg" : "CConstLogiQZDlg";
     }
     return name ? findViewClass(name) : nullptr;
 }

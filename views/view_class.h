@@ -23,11 +23,11 @@ enum class SlotCounts { None, TavelXs, TavelS, QzMh };
 
 // Which size field Get_RackUnitSize reads for a rack index.
 enum class RackField {
-    None,     // logical views
-    Table,    // racks 0 to 9, anything else is a failure
-    Clamp9,   // racks 0 to 8 their own, any other index the tenth field
-    TwoRack,  // rack 0 the first field, any other index the second
-    UpToTen,  // racks 0 to 9 their own field where the view has one, else 0
+    None,    // logical views
+    Table,   // racks 0 to 9, anything else is a failure
+    Clamp9,  // racks 0 to 8 their own, any other index the tenth field
+    TwoRack, // rack 0 the first field, any other index the second
+    UpToTen, // racks 0 to 9 their own field where the view has one, else 0
 };
 
 // How a cell's text is built from its record.
@@ -48,24 +48,24 @@ struct ViewClass {
     Side side;
     int templateId;
     platform::Size templateDlu;
-    int columns;           // paths or racks shown
-    int heights;           // 21, or 20 in the reduced TAVEL MH layouts
+    int columns; // paths or racks shown
+    int heights; // 21, or 20 in the reduced TAVEL MH layouts
     Numbering numbering;
     int cellX0, cellPitch, cellWidth, cellY0; // layout in dialog units; y of height 0
     int labelY, fieldY;
-    int padWidth;          // default width for PadUnitName
+    int padWidth;               // default width for PadUnitName
     std::array<int, 4> ctlRows; // rows of the controller table; -1 = unused
     TextRule text;
-    int overShown;         // "over" marks painted: 0 none, 1 array, 3 array and paths 0-1, 5 array and paths 0-3
-    bool blueShown;        // paints the KVC mark
-    bool takesArrayArg;    // SetSelectColor stores its third value
-    bool hasSetters;       // the reduced layouts have no selection setters
-    int marksTaken;        // model marks copied into the pending marks (array, path 0, ...)
+    int overShown;      // "over" marks painted: 0 none, 1 array, 3 array and paths 0-1, 5 array and paths 0-3
+    bool blueShown;     // paints the KVC mark
+    bool takesArrayArg; // SetSelectColor stores its third value
+    bool hasSetters;    // the reduced layouts have no selection setters
+    int marksTaken;     // model marks copied into the pending marks (array, path 0, ...)
     bool takesBlue;
-    int marksCleared;      // model marks set to 0 by a refill
+    int marksCleared; // model marks set to 0 by a refill
     SlotCounts counts;
     RackField rackField;
-    bool traced;           // trace lines and the catch-all (all but the reduced layouts)
+    bool traced; // trace lines and the catch-all (all but the reduced layouts)
     bool wide;
 };
 

@@ -44,7 +44,8 @@ void drawRackLabel(Canvas& c, Point p, int rack, int language)
     // that is not available, each followed by its word.
     c.setPen(kBlack, 1, platform::PenStyle::solid);
     const int y = p.y + 5;
-    const std::array<std::pair<int, unsigned>, 3> legend = {{{66, kLegendIn}, {104, kLegendOut}, {146, kLegendNotAvailable}}};
+    const std::array<std::pair<int, unsigned>, 3> legend = {
+        {{66, kLegendIn}, {104, kLegendOut}, {146, kLegendNotAvailable}}};
     for (std::size_t i = 0; i < legend.size(); ++i) {
         const int x = p.x + legend[i].first;
         c.setBrush(i == 2 ? kBlack : kWhite);

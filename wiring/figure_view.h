@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "plugin/abi/plugin_abi.h"
 #include "wiring/wiring_view.h"
 
 namespace wiring {
@@ -51,7 +51,11 @@ public:
     void SetPaintFlag(unsigned bits) override { m_PaintFlags |= bits; }
     int DispUnitID() const override { return m_DispUnitID; }
     int DispSerial() const override { return m_DispSerial; }
-    void SetDispSwitches(int unitId, int serial) override { m_DispUnitID = unitId; m_DispSerial = serial; }
+    void SetDispSwitches(int unitId, int serial) override
+    {
+        m_DispUnitID = unitId;
+        m_DispSerial = serial;
+    }
     void SetDialog(CableSelection* dialog) override { m_pWiringDlg = dialog; }
 
     virtual platform::Rgb ColorSelect(int id) const = 0;

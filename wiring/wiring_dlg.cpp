@@ -116,8 +116,8 @@ std::vector<ControlTemplate> sharedControls(int routeY, int pathY, int standardY
 
 platform::DialogTemplate wiringTemplate(int id, std::vector<ControlTemplate> controls)
 {
-    return {id, {547, 432}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "",
-            std::move(controls)};
+    return {id, {547, 432},         platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false},
+            "", std::move(controls)};
 }
 
 void moveDown(platform::DialogSurface& s, int id, int pixels)
@@ -131,8 +131,7 @@ void moveDown(platform::DialogSurface& s, int id, int pixels)
 
 CWiringDlgBase::CWiringDlgBase(platform::DialogSurface& surface, Services services, int paths, const char* className)
     : m_Surface(surface), m_Services(std::move(services)), m_Paths(paths), m_ClassName(className)
-{
-}
+{}
 
 CWiringDlgBase::~CWiringDlgBase() = default;
 
@@ -165,7 +164,8 @@ void CWiringDlgBase::SetButtonTexts(bool clusters)
     s.setText(IDC_BTN_ROUTE0, Text(clusters ? 6092 : 6069));
     s.setText(IDC_BTN_ROUTE1, Text(clusters ? 6093 : 6070));
     for (int p = 0; p < m_Paths; ++p)
-        s.setText(kPathButtons[static_cast<std::size_t>(p)], Text(static_cast<unsigned>(p < 4 ? 6071 + p : 6127 + p - 4)));
+        s.setText(kPathButtons[static_cast<std::size_t>(p)],
+                  Text(static_cast<unsigned>(p < 4 ? 6071 + p : 6127 + p - 4)));
     s.setText(IDC_BTN_ALLPATH, Text(6077));
     s.setText(IDC_BTN_RACK, Text(6078));
     s.setText(IDC_UNITID, Text(6083));
@@ -187,8 +187,8 @@ void CWiringDlgBase::OnInitDialog()
         // Dark texts on the button face, as the figure's face.
         const platform::Rgb face{240, 240, 240};
         s.setBackground(face);
-        for (int id : {1000, 1005, 1006, 1008, 1010, 1012, 1014, 1015, 1018, 1019, 1020, 1021, 1022, 1023, 1044,
-                       1045, 1046, 1047})
+        for (int id : {1000, 1005, 1006, 1008, 1010, 1012, 1014, 1015, 1018, 1019, 1020, 1021, 1022, 1023, 1044, 1045,
+                       1046, 1047})
             if (s.hasControl(id)) s.setColours(id, {0, 0, 0}, face);
         const platform::FontSpec font = Font();
         for (int id : {IDC_LBL_PARTIAL, IDC_LBL_WHOLE, IDC_LBL_ALLPATH, IDC_LBL_RACK})
@@ -234,9 +234,19 @@ void CWiringDlgBase::OnInitDialog()
 void CWiringDlgBase::OnCommand(int id)
 {
     static constexpr std::array<std::pair<int, int>, 13> modes = {{
-        {IDC_STANDARD, 0}, {IDC_BTN_ROUTE0, 1}, {IDC_BTN_ROUTE1, 2}, {IDC_BTN_PATH0, 3}, {IDC_BTN_PATH1, 4},
-        {IDC_BTN_PATH2, 5}, {IDC_BTN_PATH3, 6}, {IDC_BTN_ALLPATH, 7}, {IDC_BTN_RACK, 8},
-        {IDC_BTN_PATH4, 10}, {IDC_BTN_PATH5, 11}, {IDC_BTN_PATH6, 12}, {IDC_BTN_PATH7, 13},
+        {IDC_STANDARD, 0},
+        {IDC_BTN_ROUTE0, 1},
+        {IDC_BTN_ROUTE1, 2},
+        {IDC_BTN_PATH0, 3},
+        {IDC_BTN_PATH1, 4},
+        {IDC_BTN_PATH2, 5},
+        {IDC_BTN_PATH3, 6},
+        {IDC_BTN_ALLPATH, 7},
+        {IDC_BTN_RACK, 8},
+        {IDC_BTN_PATH4, 10},
+        {IDC_BTN_PATH5, 11},
+        {IDC_BTN_PATH6, 12},
+        {IDC_BTN_PATH7, 13},
     }};
     if (id == IDC_END) {
         m_Surface.endDialog(platform::button::Cancel);
@@ -353,8 +363,10 @@ void CWiringDlgBase::SetSelectCable(int rack, int height)
     Trace("SetSelectCable", "FUNC_IN");
     try {
         if (m_cls_ConstCtrl == nullptr) throw std::logic_error("no model");
-        m_Surface.setText(IDC_SEL_ALLPATH, std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Path(rack, height, 0)));
-        m_Surface.setText(IDC_SEL_RACK, std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Rack(rack, height, 0)));
+        m_Surface.setText(IDC_SEL_ALLPATH,
+                          std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Path(rack, height, 0)));
+        m_Surface.setText(IDC_SEL_RACK,
+                          std::to_string(m_cls_ConstCtrl->GetENC_SelectDrive_Cable_Rack(rack, height, 0)));
     } catch (...) {
         SystemError("SetSelectCable");
         return;
@@ -366,8 +378,7 @@ void CWiringDlgBase::SetSelectCable(int rack, int height)
 
 CWiringDlg::CWiringDlg(platform::DialogSurface& surface, Services services)
     : CWiringDlgBase(surface, std::move(services), 4, "CWiringDlg")
-{
-}
+{}
 
 const platform::DialogTemplate& CWiringDlg::Template()
 {
@@ -380,7 +391,8 @@ bool CWiringDlg::ChooseView(std::string& className)
     std::string caption = CtlDispName[model::controllerRowOf(m_ModelCode) % CTL_ROW_COUNT];
     for (unsigned id : wiring::captionSuffixes(m_ModelCode)) caption += Text(id);
     m_Surface.setCaption(caption);
-    const bool clusters = m_ModelCode == 4 || (m_ModelCode >= 6 && m_ModelCode <= 12) || (m_ModelCode >= 15 && m_ModelCode <= 23);
+    const bool clusters =
+        m_ModelCode == 4 || (m_ModelCode >= 6 && m_ModelCode <= 12) || (m_ModelCode >= 15 && m_ModelCode <= 23);
     SetButtonTexts(clusters);
     className = wiring::viewClassFor(m_cls_ConstCtrl != nullptr ? m_cls_ConstCtrl->GetRackCount() : 0, m_ModelCode);
     return true;
@@ -399,8 +411,7 @@ void CWiringDlg::ArrangeControls()
 
 CWiring8PathDlg::CWiring8PathDlg(platform::DialogSurface& surface, Services services)
     : CWiringDlgBase(surface, std::move(services), 8, "CWiring8PathDlg")
-{
-}
+{}
 
 const platform::DialogTemplate& CWiring8PathDlg::Template()
 {
@@ -410,8 +421,13 @@ const platform::DialogTemplate& CWiring8PathDlg::Template()
         for (int i = 0; i < 4; ++i) {
             constexpr std::array<int, 4> xs = {53, 112, 170, 228};
             const int x = xs[static_cast<std::size_t>(i)];
-            controls.push_back({kPathButtons[static_cast<std::size_t>(4 + i)], ControlKind::button, {x, 411, 38, 12}, ctl::tabStop, ""});
-            controls.push_back({kPathCounts[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});
+            controls.push_back({kPathButtons[static_cast<std::size_t>(4 + i)],
+                                ControlKind::button,
+                                {x, 411, 38, 12},
+                                ctl::tabStop,
+                                ""});
+            controls.push_back(
+                {kPathCounts[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});
         }
         return wiringTemplate(IDD, std::move(controls));
     }();

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/dialog_surface.h"
 #include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
+#include "plugin/abi/plugin_abi.h"
 #include "wiring/wiring_view.h"
 
 namespace wiring {
@@ -30,15 +30,41 @@ int shownPathCount(int modelCode);
 class CWiringDlgBase : public wiring::CableSelection {
 public:
     enum : int {
-        IDC_ROUTE0 = 1000, IDC_STANDARD = 1001, IDC_BTN_ROUTE0 = 1002, IDC_BTN_ROUTE1 = 1003,
-        IDC_BTN_PATH0 = 1004, IDC_ROUTE1 = 1005, IDC_PATH0 = 1006, IDC_BTN_PATH1 = 1007,
-        IDC_PATH1 = 1008, IDC_BTN_PATH2 = 1009, IDC_PATH2 = 1010, IDC_BTN_PATH3 = 1011,
-        IDC_PATH3 = 1012, IDC_BTN_ALLPATH = 1013, IDC_SEL_ALLPATH = 1014, IDC_ALLPATH = 1015,
-        IDC_BTN_RACK = 1016, IDC_VIEW = 1017, IDC_LBL_PARTIAL = 1018, IDC_LBL_WHOLE = 1019,
-        IDC_LBL_ALLPATH = 1020, IDC_LBL_RACK = 1021, IDC_SEL_RACK = 1022, IDC_RACK = 1023,
-        IDC_END = 1024, IDC_UNITID = 1025, IDC_SERIAL = 1026,
-        IDC_BTN_PATH4 = 1034, IDC_BTN_PATH5 = 1036, IDC_BTN_PATH6 = 1038, IDC_BTN_PATH7 = 1040,
-        IDC_PATH4 = 1044, IDC_PATH5 = 1045, IDC_PATH6 = 1046, IDC_PATH7 = 1047,
+        IDC_ROUTE0 = 1000,
+        IDC_STANDARD = 1001,
+        IDC_BTN_ROUTE0 = 1002,
+        IDC_BTN_ROUTE1 = 1003,
+        IDC_BTN_PATH0 = 1004,
+        IDC_ROUTE1 = 1005,
+        IDC_PATH0 = 1006,
+        IDC_BTN_PATH1 = 1007,
+        IDC_PATH1 = 1008,
+        IDC_BTN_PATH2 = 1009,
+        IDC_PATH2 = 1010,
+        IDC_BTN_PATH3 = 1011,
+        IDC_PATH3 = 1012,
+        IDC_BTN_ALLPATH = 1013,
+        IDC_SEL_ALLPATH = 1014,
+        IDC_ALLPATH = 1015,
+        IDC_BTN_RACK = 1016,
+        IDC_VIEW = 1017,
+        IDC_LBL_PARTIAL = 1018,
+        IDC_LBL_WHOLE = 1019,
+        IDC_LBL_ALLPATH = 1020,
+        IDC_LBL_RACK = 1021,
+        IDC_SEL_RACK = 1022,
+        IDC_RACK = 1023,
+        IDC_END = 1024,
+        IDC_UNITID = 1025,
+        IDC_SERIAL = 1026,
+        IDC_BTN_PATH4 = 1034,
+        IDC_BTN_PATH5 = 1036,
+        IDC_BTN_PATH6 = 1038,
+        IDC_BTN_PATH7 = 1040,
+        IDC_PATH4 = 1044,
+        IDC_PATH5 = 1045,
+        IDC_PATH6 = 1046,
+        IDC_PATH7 = 1047,
     };
 
     struct Services {

@@ -75,8 +75,8 @@ void WiringDialogWindow::onInitDialog()
     // Build the figure once so that its extent is known.
     platform::RecordingCanvas measure;
     view->OnDraw(measure);
-    const platform::Size form = platform::dluToPixels(formOf(m_Controller->ViewClass(), m_Controller->RackCount()),
-                                                      baseUnits());
+    const platform::Size form =
+        platform::dluToPixels(formOf(m_Controller->ViewClass(), m_Controller->RackCount()), baseUnits());
     const platform::Size figure = view->Extent();
     if (form.w == 0)
         m_Figure->setDocumentSize({});
@@ -86,7 +86,10 @@ void WiringDialogWindow::onInitDialog()
     m_Figure->Scroll(0, 0);
 }
 
-void WiringDialogWindow::onCommand(int id) { m_Controller->OnCommand(id); }
+void WiringDialogWindow::onCommand(int id)
+{
+    m_Controller->OnCommand(id);
+}
 
 int RunCableFigure(wxWindow* parent, model::CConstCtrl_Base* model, int modelCode, int language,
                    const CUnitNameSettings& settings, int dkb)

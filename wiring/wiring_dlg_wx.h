@@ -3,11 +3,11 @@
 // a template dialog, the view in a canvas panel over control 1017.
 #include <memory>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/message_host.h"
 #include "platform/wx/canvas_panel.h"
 #include "platform/wx/template_dialog.h"
+#include "plugin/abi/plugin_abi.h"
 #include "wiring/wiring_dlg.h"
 
 namespace wiring {

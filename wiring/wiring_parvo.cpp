@@ -19,7 +19,8 @@ const Starts kMCtl1 = {Point{265, 14}, Point{280, 14}, none, none, none, none, n
 const std::vector<Point> kSSquares = {{40, 5}, {250, 5}};
 const Starts kSCtl0 = {Point{40, 10}, none, none, none, none, none, none, none};
 const Starts kSCtl1 = {Point{250, 10}, none, none, none, none, none, none, none};
-const std::vector<Point> kM3Squares = {{230, 23}, {245, 23}, {265, 23}, {280, 23}, {230, 9}, {245, 9}, {265, 9}, {280, 9}};
+const std::vector<Point> kM3Squares = {{230, 23}, {245, 23}, {265, 23}, {280, 23},
+                                       {230, 9},  {245, 9},  {265, 9},  {280, 9}};
 const Starts kM3Ctl0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28}, none, none, none, none};
 const Starts kM3Ctl1 = {Point{230, 14}, Point{245, 14}, Point{265, 14}, Point{280, 14}, none, none, none, none};
 const Starts kHCtl0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28},
@@ -69,8 +70,7 @@ std::vector<std::string> parvoVariantNames()
 
 CWiringPARVODlg::CWiringPARVODlg(const ViewSetup& setup, const ParvoVariant& variant)
     : CWiringQZDlg(setup), m_Variant(variant), m_DKB(setup.dkb)
-{
-}
+{}
 
 bool CWiringPARVODlg::SolidByPath(int mode, int path) const
 {
@@ -78,7 +78,10 @@ bool CWiringPARVODlg::SolidByPath(int mode, int path) const
     return CWiringQZDlg::SolidByPath(mode, path);
 }
 
-const std::string& CWiringPARVODlg::GetModelName() const { return CtlDispName[m_Variant.controllerRow]; }
+const std::string& CWiringPARVODlg::GetModelName() const
+{
+    return CtlDispName[m_Variant.controllerRow];
+}
 
 bool CWiringPARVODlg::IsTwoRow(const model::ConstData& rec) const
 {

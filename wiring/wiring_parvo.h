@@ -18,14 +18,14 @@ struct ParvoVariant {
     const char* className;
     int rackMax;
     int controllerRow;
-    int rackOffset;  // extra height of the controller cell, rise of rack 0
-    int textType;    // 0 name only, 1 name and UnitID
-    int rack0Rows;   // rows laid out in rack 0
+    int rackOffset;                                           // extra height of the controller cell, rise of rack 0
+    int textType;                                             // 0 name only, 1 name and UnitID
+    int rack0Rows;                                            // rows laid out in rack 0
     std::vector<platform::Point> squares;                     // port squares, relative to the row
     std::array<std::optional<platform::Point>, 8> ctl0, ctl1; // cable starts by path
     bool sorna;
     const char* traceName;
-    int paths;          // 4, or 8 with the display modes of paths 4 to 7
+    int paths;                               // 4, or 8 with the display modes of paths 4 to 7
     std::vector<platform::Point> dkbSquares; // added with the DKB option
     // Blanks of the texts: controller before its serial; other boxes before
     // the UnitID with serials, before the UnitID alone, before the serial alone.

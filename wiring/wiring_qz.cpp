@@ -41,9 +41,15 @@ void CWiringQZDlg::OnInitialUpdate()
     TraceLog(std::string(ClassName()) + "::OnInitialUpdate, FUNC_OUT");
 }
 
-const std::string& CWiringQZDlg::GetModelName() const { return CtlDispName[3]; }
+const std::string& CWiringQZDlg::GetModelName() const
+{
+    return CtlDispName[3];
+}
 
-bool CWiringQZDlg::IsTwoRow(const model::ConstData& rec) const { return rec.Kind == BoxDispName[BOX_KVF]; }
+bool CWiringQZDlg::IsTwoRow(const model::ConstData& rec) const
+{
+    return rec.Kind == BoxDispName[BOX_KVF];
+}
 
 // ---------------------------------------------------------------- lookups
 
@@ -132,7 +138,8 @@ std::optional<Point> CWiringQZDlg::BoxRowPos(const Box& box, int row) const
 {
     std::optional<Point> p = RowPos(box.rack, row);
     const bool oneRow = box.kind == kJudgeBox || box.kind == kJudgeNone;
-    if (p && box.rack == 0 && oneRow && !IsController(box.rec) && box.height < ControllerHeight()) p->y += GetRackOffset();
+    if (p && box.rack == 0 && oneRow && !IsController(box.rec) && box.height < ControllerHeight())
+        p->y += GetRackOffset();
     return p;
 }
 
@@ -355,8 +362,8 @@ void CWiringQZDlg::SetStaticWindowText()
                 ++count;
             }
             if (h + count > kHeights) break;
-            const auto cell = std::find_if(m_Cells.begin(), m_Cells.end(),
-                                           [&](const WiringCell& c) { return c.id == box->id(); });
+            const auto cell =
+                std::find_if(m_Cells.begin(), m_Cells.end(), [&](const WiringCell& c) { return c.id == box->id(); });
             if (cell == m_Cells.end()) {
                 TraceLog(std::string(ClassName()) + "::SetStaticWindowText, no cell id=%d", {box->id()});
                 continue;

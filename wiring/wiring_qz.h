@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "plugin/abi/plugin_abi.h"
 #include "wiring/figure_view.h"
 
 namespace wiring {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace wiring {
 

@@ -18,10 +18,22 @@ constexpr int kCells = 2 * kHeights;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-int rackOf(int id) { return (id - kFirstCellId) / kHeights; }
-int heightOf(int id) { return (id - kFirstCellId) % kHeights; }
-bool inFigure(int id) { return id >= kFirstCellId && id < kFirstCellId + kCells; }
-Point cellPos(int id) { return {rackOf(id) == 0 ? 5 : 310, 500 - 23 * heightOf(id)}; }
+int rackOf(int id)
+{
+    return (id - kFirstCellId) / kHeights;
+}
+int heightOf(int id)
+{
+    return (id - kFirstCellId) % kHeights;
+}
+bool inFigure(int id)
+{
+    return id >= kFirstCellId && id < kFirstCellId + kCells;
+}
+Point cellPos(int id)
+{
+    return {rackOf(id) == 0 ? 5 : 310, 500 - 23 * heightOf(id)};
+}
 
 } // namespace
 
@@ -33,7 +45,10 @@ void CWiringXSDlg::OnInitialUpdate()
     m_PaintFlags = 0;
 }
 
-bool CWiringXSDlg::IsController(const model::ConstData& rec) const { return rec.Kind == CtlDispName[0]; }
+bool CWiringXSDlg::IsController(const model::ConstData& rec) const
+{
+    return rec.Kind == CtlDispName[0];
+}
 
 bool CWiringXSDlg::Record(int id, model::ConstData& rec) const
 {
@@ -62,7 +77,10 @@ int CWiringXSDlg::GetCtrlLine(int id, int direction) const
     return kFirstCellId + kHeights * next.P_RackNo + next.P_Height;
 }
 
-int CWiringXSDlg::SelctCtrlColor(int /*id*/, int direction) const { return GetCtrlLine(m_SelectId, direction); }
+int CWiringXSDlg::SelctCtrlColor(int /*id*/, int direction) const
+{
+    return GetCtrlLine(m_SelectId, direction);
+}
 
 Rgb CWiringXSDlg::ColorSelect(int id) const
 {
@@ -82,7 +100,8 @@ void CWiringXSDlg::CreateStaticRack()
         Record(id, rec);
         const bool controller = rackOf(id) == 0 && IsController(rec);
         const Point p = cellPos(id);
-        m_Cells.push_back({id, {p.x, p.y, 300, 20},
+        m_Cells.push_back({id,
+                           {p.x, p.y, 300, 20},
                            CUnitNameSettings::PadUnitName(rec.Kind, 0) + blanks(controller ? 2 : 5) + rec.UnitID});
     }
 }
@@ -137,12 +156,14 @@ void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
         switch (mode) {
         case 1: solid = side == 0; break;
         case 2: solid = side == 1; break;
-        case 3: case kModeAllPath: solid = true; break;
+        case 3:
+        case kModeAllPath: solid = true; break;
         case kModeRackToRack: solid = true; break;
         case kModeSelected: solid = m_SelectId != 0 && (m_SelectId == from || m_SelectId == to); break;
         default: break;
         }
-        const Point start = controller ? at(f, side == 0 ? 40 : 250, 10) : at(f, side == 0 ? 45 : 270, side == 0 ? 7 : 13);
+        const Point start =
+            controller ? at(f, side == 0 ? 40 : 250, 10) : at(f, side == 0 ? 45 : 270, side == 0 ? 7 : 13);
         const Point end = at(t, side == 0 ? 20 : 245, side == 0 ? 7 : 13);
         const PenSpec pen = cablePen(2 * side + (solid ? 1 : 0));
         c.setPen(pen.colour, pen.width, pen.style);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "plugin/abi/plugin_abi.h"
 #include "wiring/figure_view.h"
 
 namespace wiring {
@@ -35,7 +35,6 @@ private:
     void CreateStaticRack();
     void InOutFigure(platform::Canvas& canvas) const;
     void Cable(platform::Canvas& canvas, int mode, int from, int to) const;
-
 };
 
 } // namespace wiring

@@ -34,7 +34,8 @@ namespace {
 constexpr size_t kChunk = 0xA2800; // every record but an image's last holds this much
 constexpr int kRounds = 5;
 
-bool readAll(int fd, uint8_t* p, size_t n) {
+bool readAll(int fd, uint8_t* p, size_t n)
+{
     size_t done = 0;
     while (done < n) {
         ssize_t r = read(fd, p + done, n - done);
@@ -44,7 +45,8 @@ bool readAll(int fd, uint8_t* p, size_t n) {
     return true;
 }
 
-bool writeAllAt(int fd, const uint8_t* p, size_t n, off_t at) {
+bool writeAllAt(int fd, const uint8_t* p, size_t n, off_t at)
+{
     size_t done = 0;
     while (done < n) {
         ssize_t r = pwrite(fd, p + done, n - done, at + off_t(done));
@@ -54,11 +56,15 @@ bool writeAllAt(int fd, const uint8_t* p, size_t n, off_t at) {
     return true;
 }
 
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t u32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The least a conversion of these dumps must do: every record straight to its
 // place, SeqNum n at (n - 1) chunks, whatever order the records come in.
-int baseline(const std::string& dump, const std::string& outDir) {
+int baseline(const std::string& dump, const std::string& outDir)
+{
     int in = open(dump.c_str(), O_RDONLY);
     if (in < 0) return 1;
     std::vector<uint8_t> header(192), packed(0x100000), plain(0x100000);
@@ -105,7 +111,8 @@ int baseline(const std::string& dump, const std::string& outDir) {
 }
 
 // The dump files only: the configuration step has a benchmark of its own.
-int converter(const std::string& dump, const std::string& outDir) {
+int converter(const std::string& dump, const std::string& outDir)
+{
     fs::create_directories(outDir);
     int code = 0;
     return ConvertSystemDump(dump.c_str(), outDir.c_str(), 0x2, nullptr, nullptr, &code) == 0 ? 0 : 1;
@@ -118,7 +125,8 @@ struct Measure {
 };
 
 // Runs this program again in the given role and measures it.
-Measure runChild(const char* self, const char* role, const std::string& dump, const std::string& outDir) {
+Measure runChild(const char* self, const char* role, const std::string& dump, const std::string& outDir)
+{
     std::error_code ec;
     fs::remove_all(outDir, ec);
     auto start = std::chrono::steady_clock::now();
@@ -134,7 +142,8 @@ Measure runChild(const char* self, const char* role, const std::string& dump, co
     return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-bool makeDump(const std::string& path, size_t mib, bool shuffled) {
+bool makeDump(const std::string& path, size_t mib, bool shuffled)
+{
     if (fs::exists(path)) return true;
     dumpgen::StripedDump dump;
     dump.files = 8;
@@ -147,7 +156,8 @@ bool makeDump(const std::string& path, size_t mib, bool shuffled) {
     return true;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameFile(const std::string& a, const std::string& b)
+{
     int fa = open(a.c_str(), O_RDONLY), fb = open(b.c_str(), O_RDONLY);
     bool same = fa >= 0 && fb >= 0;
     std::vector<uint8_t> ba(1 << 20), bb(1 << 20);
@@ -162,7 +172,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // The files under root, relative, with their sizes.
-std::map<std::string, uintmax_t> files(const std::string& root) {
+std::map<std::string, uintmax_t> files(const std::string& root)
+{
     std::map<std::string, uintmax_t> out;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = e.file_size();
@@ -171,7 +182,8 @@ std::map<std::string, uintmax_t> files(const std::string& root) {
 
 // Empty when the converter wrote exactly the dump files the baseline wrote,
 // else why not. (Its configuration folder is no work of the baseline's.)
-std::string compareOutputs(const std::string& base, const std::string& conv) {
+std::string compareOutputs(const std::string& base, const std::string& conv)
+{
     const std::string dumps = "/dkc200/dump";
     const auto want = files(base + dumps), got = files(conv + dumps);
     for (const auto& [name, size] : want) {
@@ -184,13 +196,15 @@ std::string compareOutputs(const std::string& base, const std::string& conv) {
     return {};
 }
 
-double median(std::vector<double> v) {
+double median(std::vector<double> v)
+{
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::string mib(uintmax_t bytes) {
+std::string mib(uintmax_t bytes)
+{
     char text[32];
     std::snprintf(text, sizeof text, bytes >= (100u << 20) ? "%.0f MiB" : "%.1f MiB", double(bytes) / (1 << 20));
     return text;
@@ -198,7 +212,8 @@ std::string mib(uintmax_t bytes) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc == 5 && std::strcmp(argv[1], "--role") == 0)
         return std::strcmp(argv[2], "baseline") == 0 ? baseline(argv[3], argv[4]) : converter(argv[3], argv[4]);
     if (argc != 3) {
@@ -225,8 +240,8 @@ int main(int argc, char** argv) {
                 // Alternate so that neither always runs on a warmer cache.
                 for (int k = 0; k < 2; ++k) {
                     const int which = (round + k) % 2;
-                    m[which] = runChild(argv[0], which == 0 ? "baseline" : "converter", dump,
-                                        which == 0 ? baseOut : convOut);
+                    m[which] =
+                        runChild(argv[0], which == 0 ? "baseline" : "converter", dump, which == 0 ? baseOut : convOut);
                     if (!m[which].ok) {
                         std::fprintf(stderr, "%s failed on %s\n", which == 0 ? "baseline" : "converter", dump.c_str());
                         return 1;
@@ -250,14 +265,14 @@ int main(int argc, char** argv) {
                     sum[w].peakKb = std::max(sum[w].peakKb, m[w].peakKb);
                 }
             }
-            const std::string name = std::string(shuffled ? "shuffled" : "in order") + ", " +
-                                     mib(fs::file_size(dump)) + " dump to " + outputNote;
+            const std::string name = std::string(shuffled ? "shuffled" : "in order") + ", " + mib(fs::file_size(dump)) +
+                                     " dump to " + outputNote;
             char detail[160];
             std::snprintf(detail, sizeof detail, "converter %.2f s, baseline %.2f s (mean of %d); output identical",
                           sum[1].seconds / kRounds, sum[0].seconds / kRounds, kRounds);
             results.row(name, "time", median(timeRatios), "<= 1.1", detail);
-            std::snprintf(detail, sizeof detail, "converter %.1f MB, baseline %.1f MB (highest)", sum[1].peakKb / 1024.0,
-                          sum[0].peakKb / 1024.0);
+            std::snprintf(detail, sizeof detail, "converter %.1f MB, baseline %.1f MB (highest)",
+                          sum[1].peakKb / 1024.0, sum[0].peakKb / 1024.0);
             results.row(name, "peak memory", median(peakRatios), "converter <= 32 MB", detail);
         }
     }

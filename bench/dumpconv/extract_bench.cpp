@@ -10,12 +10,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -24,7 +24,8 @@ using dumpgen::SmImage;
 
 namespace {
 
-bool writeFile(const std::string& path, const uint8_t* p, size_t n) {
+bool writeFile(const std::string& path, const uint8_t* p, size_t n)
+{
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     size_t done = 0;
@@ -36,7 +37,8 @@ bool writeFile(const std::string& path, const uint8_t* p, size_t n) {
     return close(fd) == 0 && done == n;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& into) {
+bool readFile(const std::string& path, std::vector<uint8_t>& into)
+{
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec) return false;
@@ -54,7 +56,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& into) {
 }
 
 // A table and its mirror right after it; returns the offset after both.
-size_t mirrored(SmImage& sm, size_t at, const char* tag, uint32_t length) {
+size_t mirrored(SmImage& sm, size_t at, const char* tag, uint32_t length)
+{
     sm.table(at, tag, length, 1);
     sm.table(at + 24 + length, tag, length, 2);
     return (at + 2 * (24 + size_t(length)) + 0xFFF) & ~size_t(0xFFF);
@@ -62,7 +65,8 @@ size_t mirrored(SmImage& sm, size_t at, const char* tag, uint32_t length) {
 
 // The images of a type-31 dump in dump/: every tagged table with a mirror
 // where it has one, the four sections and the copy-pair blocks.
-bool writeImages(const std::string& dump) {
+bool writeImages(const std::string& dump)
+{
     {
         SmImage sm(0x7000000);
         std::vector<std::pair<int, int>> bits;
@@ -74,11 +78,11 @@ bool writeImages(const std::string& dump) {
             const char* tag;
             uint32_t length;
         } tables[] = {
-            {"rcft_fxdkct ", 0x2810},    {"RCF FXHDV G0", 0x500010},   {"RCF HSEM G0 ", 0x20220},
-            {"iSCSI_INIINF", 0x1401800}, {"iSCSI_I_TGT", 0x29CB10},    {"iSCSI_TGTINF", 0x1101000},
-            {"rcft_lmcpt  ", 0xC0},      {"rcrt_fxpdvt ", 0x600010},   {"rcft_phrest ", 0xC580},
-            {"rcft_eqrest ", 0x1E2F0},   {"RCF EQHDV G0", 0x10030},    {"vdvtoldvt   ", 0x80040},
-            {"rcft_abrest ", 0x97200},   {"RCF ABHDV G0", 0x10020},    {"rcf_actmtt", 0x10830},
+            {"rcft_fxdkct ", 0x2810},    {"RCF FXHDV G0", 0x500010}, {"RCF HSEM G0 ", 0x20220},
+            {"iSCSI_INIINF", 0x1401800}, {"iSCSI_I_TGT", 0x29CB10},  {"iSCSI_TGTINF", 0x1101000},
+            {"rcft_lmcpt  ", 0xC0},      {"rcrt_fxpdvt ", 0x600010}, {"rcft_phrest ", 0xC580},
+            {"rcft_eqrest ", 0x1E2F0},   {"RCF EQHDV G0", 0x10030},  {"vdvtoldvt   ", 0x80040},
+            {"rcft_abrest ", 0x97200},   {"RCF ABHDV G0", 0x10020},  {"rcf_actmtt", 0x10830},
         };
         for (const auto& t : tables) at = mirrored(sm, at, t.tag, t.length);
         sm.table(at, "ptypbkvldr  ", 0x610, 1).table(at + 24 + 0x610, "ptypbkvld2r ", 0x610, 2);
@@ -116,7 +120,8 @@ bool writeImages(const std::string& dump) {
     return true;
 }
 
-int runStep(const std::string& out) {
+int runStep(const std::string& out)
+{
     dmpcnv::DmpcnvOptions options;
     options.switches = dmpcnv::kSwSharedMemory;
     options.makeConfig = true;
@@ -126,7 +131,8 @@ int runStep(const std::string& out) {
 }
 
 // The least the step must do: read each image once, write the same files.
-int runBaseline(const std::string& dump, const std::string& reference, const std::string& out) {
+int runBaseline(const std::string& dump, const std::string& reference, const std::string& out)
+{
     std::vector<uint8_t> buffer;
     for (const auto& e : fs::directory_iterator(dump))
         if (!readFile(e.path().string(), buffer)) return 1;
@@ -146,7 +152,8 @@ struct Measure {
 };
 
 template <class F>
-Measure inChild(F f) {
+Measure inChild(F f)
+{
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) _exit(f());
@@ -162,7 +169,8 @@ Measure inChild(F f) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s WORKDIR RESULTS\n", argv[0]);
         return 2;

@@ -26,11 +26,12 @@ namespace {
 
 struct Sample {
     double seconds = 0;
-    double cpu = 0;  // user + system of the client process
+    double cpu = 0; // user + system of the client process
     int status = -1;
 };
 
-Sample runClient(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+Sample runClient(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
     std::vector<std::string> a = args, e = env;
     std::vector<char*> argv, envp;
     for (auto& s : a) argv.push_back(s.data());
@@ -55,15 +56,17 @@ Sample runClient(const std::vector<std::string>& args, const std::vector<std::st
     return s;
 }
 
-double median(std::vector<double> v) {
+double median(std::vector<double> v)
+{
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s RUNNER RESULTS [rounds]\n", argv[0]);
         return 2;
@@ -135,8 +138,8 @@ int main(int argc, char** argv) {
         const std::string want = loopback::patternSha256Hex(3, size);
         for (std::size_t i = 0; i < protos.size(); ++i) {
             const Proto& p = protos[i];
-            const std::string url = std::string(p.tls ? "https" : "http") + "://127.0.0.1:" +
-                                    std::to_string(p.server->port()) + "/sanproject/tekvorn";
+            const std::string url = std::string(p.tls ? "https" : "http") +
+                                    "://127.0.0.1:" + std::to_string(p.server->port()) + "/sanproject/tekvorn";
             const std::string sid = loopback::ServerOptions{}.sessionId;
             auto tekvorn = [&](int round) {
                 Sample a = runClient({runner, "download", "report", "-report", report, "-targetfolder", target,
@@ -188,8 +191,8 @@ int main(int argc, char** argv) {
             std::snprintf(detail, sizeof detail, "tekvorn %.0f MB/s, curl %.0f MB/s (mean); median of %d rounds",
                           mb / tk.seconds, mb / cu.seconds, int(n));
             results.row(name, "throughput", median(throughput), ">= 1.0", detail);
-            std::snprintf(detail, sizeof detail, "tekvorn %.3f s, curl %.3f s (mean); median of %d rounds",
-                          tk.cpu / n, cu.cpu / n, int(n));
+            std::snprintf(detail, sizeof detail, "tekvorn %.3f s, curl %.3f s (mean); median of %d rounds", tk.cpu / n,
+                          cu.cpu / n, int(n));
             results.row(name, "CPU", median(cpu), "<= 1.0", detail);
         }
     }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const uint32_t kTypes[] = {1, 2, 3, 21, 31, 32, 11};
     if (size < 1) return 0;
     const uint32_t type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];

@@ -5,15 +5,16 @@
 #include "platform/core/file_io.h"
 
 #include <cstdint>
-#include <dlfcn.h>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-const char* scratchFolder() {
+const char* scratchFolder()
+{
     static const platform::TempFolder folder("dmpcnv-fuzz-");
     if (!folder.made()) std::abort();
     // zlib stays loaded between runs, so that each conversion's own load of
@@ -25,7 +26,8 @@ const char* scratchFolder() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     int fd = memfd_create("dump", 0);
     if (fd < 0) return 0;
     platform::writeAll(fd, data, size);

@@ -29,15 +29,13 @@ std::string toString(Rgb c)
 
 std::string toString(Rect r)
 {
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x"
-        + std::to_string(r.h);
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
 }
 
 std::size_t utf8Length(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 namespace {
@@ -76,9 +74,9 @@ void RecordingCanvas::setNoBrush()
 
 void RecordingCanvas::setFont(const FontSpec& font)
 {
-    ops_.push_back("font " + font.face + " " + std::to_string(font.tenthsOfPoint)
-                   + (font.pixelHeight ? " " + std::to_string(font.pixelHeight) + "px" : "")
-                   + (font.bold ? " bold" : ""));
+    ops_.push_back("font " + font.face + " " + std::to_string(font.tenthsOfPoint) +
+                   (font.pixelHeight ? " " + std::to_string(font.pixelHeight) + "px" : "") +
+                   (font.bold ? " bold" : ""));
 }
 
 void RecordingCanvas::setTextColour(Rgb colour)
@@ -104,8 +102,7 @@ void RecordingCanvas::drawEllipse(Rect r)
 void RecordingCanvas::drawPolygon(const std::vector<Point>& points)
 {
     std::string s = "polygon";
-    for (Point p : points)
-        s += " " + point(p);
+    for (Point p : points) s += " " + point(p);
     ops_.push_back(s);
 }
 

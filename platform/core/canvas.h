@@ -28,8 +28,8 @@ struct Size {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w; }   // one past the last column
-    int bottom() const { return y + h; }  // one past the last row
+    int right() const { return x + w; }  // one past the last column
+    int bottom() const { return y + h; } // one past the last row
     Rect inflated(int d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
     friend bool operator==(Rect, Rect) = default;
 };
@@ -37,9 +37,9 @@ struct Rect {
 enum class PenStyle { solid, dot, none };
 
 struct FontSpec {
-    std::string face;      // the face as the dialogs name it; mapped by fontFaceFor()
+    std::string face; // the face as the dialogs name it; mapped by fontFaceFor()
     int tenthsOfPoint = 90;
-    int pixelHeight = 0;   // when not 0, the height in pixels instead of points
+    int pixelHeight = 0; // when not 0, the height in pixels instead of points
     bool bold = false;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
@@ -79,8 +79,7 @@ public:
 // charWidth pixels per code point and lineHeight pixels high.
 class RecordingCanvas : public Canvas {
 public:
-    explicit RecordingCanvas(int charWidth = 7, int lineHeight = 15)
-        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    explicit RecordingCanvas(int charWidth = 7, int lineHeight = 15) : charWidth_(charWidth), lineHeight_(lineHeight) {}
 
     void setPen(Rgb colour, int width, PenStyle style) override;
     void setBrush(Rgb colour) override;

@@ -24,8 +24,7 @@ const RecordingSurface::Control* RecordingSurface::find(int id) const
 
 void RecordingSurface::setText(int id, const std::string& text)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.text = text;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.text = text;
 }
 
 std::string RecordingSurface::text(int id) const
@@ -36,8 +35,7 @@ std::string RecordingSurface::text(int id) const
 
 void RecordingSurface::setFont(int id, const FontSpec& font)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.font = font;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.font = font;
 }
 
 Size RecordingSurface::textExtent(int, const std::string& text) const
@@ -55,14 +53,12 @@ void RecordingSurface::setColours(int id, Rgb text, Rgb background)
 
 void RecordingSurface::setIcon(int id, StockIcon icon)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.icon = icon;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.icon = icon;
 }
 
 void RecordingSurface::show(int id, bool visible)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.visible = visible;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.visible = visible;
 }
 
 bool RecordingSurface::isShown(int id) const
@@ -73,8 +69,7 @@ bool RecordingSurface::isShown(int id) const
 
 void RecordingSurface::enable(int id, bool enabled)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.enabled = enabled;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.enabled = enabled;
 }
 
 bool RecordingSurface::isEnabled(int id) const
@@ -91,14 +86,12 @@ Rect RecordingSurface::rect(int id) const
 
 void RecordingSurface::setRect(int id, Rect r)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.rect = r;
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.rect = r;
 }
 
 void RecordingSurface::addItem(int id, const std::string& text, long data)
 {
-    if (auto it = controls_.find(id); it != controls_.end())
-        it->second.items.emplace_back(text, data);
+    if (auto it = controls_.find(id); it != controls_.end()) it->second.items.emplace_back(text, data);
 }
 
 int RecordingSurface::itemCount(int id) const
@@ -110,24 +103,21 @@ int RecordingSurface::itemCount(int id) const
 std::string RecordingSurface::itemText(int id, int index) const
 {
     const Control* c = find(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size()))
-        return {};
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
     return c->items[static_cast<std::size_t>(index)].first;
 }
 
 long RecordingSurface::itemData(int id, int index) const
 {
     const Control* c = find(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size()))
-        return -1;
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return -1;
     return c->items[static_cast<std::size_t>(index)].second;
 }
 
 void RecordingSurface::select(int id, int index)
 {
     if (auto it = controls_.find(id); it != controls_.end())
-        if (index >= -1 && index < static_cast<int>(it->second.items.size()))
-            it->second.selection = index;
+        if (index >= -1 && index < static_cast<int>(it->second.items.size())) it->second.selection = index;
 }
 
 int RecordingSurface::selection(int id) const

@@ -88,7 +88,11 @@ public:
     void setClientSize(Size s) override { client_ = s; }
     void setCaption(const std::string& caption) override { caption_ = caption; }
     void setBackground(Rgb colour) override { background_ = colour; }
-    void endDialog(int result) override { ended_ = true; result_ = result; }
+    void endDialog(int result) override
+    {
+        ended_ = true;
+        result_ = result;
+    }
     void addItem(int id, const std::string& text, long data) override;
     int itemCount(int id) const override;
     std::string itemText(int id, int index) const override;

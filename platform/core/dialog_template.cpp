@@ -5,8 +5,7 @@ namespace platform {
 const ControlTemplate* DialogTemplate::find(int wanted) const
 {
     for (const auto& c : controls)
-        if (c.id == wanted)
-            return &c;
+        if (c.id == wanted) return &c;
     return nullptr;
 }
 

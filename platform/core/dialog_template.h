@@ -15,7 +15,7 @@ enum class ControlKind {
     button,        // push button, painted by us
     defaultButton, // the button that Enter presses
     listBox,
-    comboBox,      // drop-down list
+    comboBox, // drop-down list
     edit,
     radio,
     checkBox,
@@ -34,7 +34,7 @@ constexpr unsigned tabStop = 0x40;
 constexpr unsigned group = 0x80;   // first control of a group (radio groups)
 constexpr unsigned notify = 0x100; // list box tells its owner about double clicks
 constexpr unsigned sunken = 0x200;
-constexpr unsigned wrap = 0x400;   // static text wraps at its width
+constexpr unsigned wrap = 0x400; // static text wraps at its width
 } // namespace ctl
 
 // Dialog styles of our own.
@@ -78,7 +78,6 @@ Size dluToPixels(Size dlu, BaseUnits units);
 // Base units from a text measurer: the average width of the 52 Latin letters
 // (rounded) and the line height.
 BaseUnits baseUnitsFor(int widthOf52Letters, int lineHeight);
-inline constexpr const char* baseUnitLetters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+inline constexpr const char* baseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 } // namespace platform

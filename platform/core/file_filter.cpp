@@ -27,14 +27,11 @@ std::string withUpperCase(const std::string& patterns)
 {
     std::string out;
     for (const auto& p : split(patterns, ';')) {
-        if (p.empty())
-            continue;
+        if (p.empty()) continue;
         std::string upper = p;
-        for (auto& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         out += (out.empty() ? "" : ";") + p;
-        if (upper != p)
-            out += ";" + upper;
+        if (upper != p) out += ";" + upper;
     }
     return out;
 }
@@ -44,12 +41,10 @@ std::string withUpperCase(const std::string& patterns)
 std::string fileDialogWildcard(const std::string& filter)
 {
     auto parts = split(filter, '|');
-    while (!parts.empty() && parts.back().empty())
-        parts.pop_back();
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
     std::string out;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (!out.empty())
-            out += "|";
+        if (!out.empty()) out += "|";
         out += parts[i] + "|" + withUpperCase(parts[i + 1]);
     }
     return out;

@@ -12,7 +12,10 @@ namespace platform {
 // Writes every byte, retrying interrupted and short writes. False with errno
 // set when a write fails (EIO when the system writes nothing and says nothing).
 bool writeAll(int fd, const void* data, std::size_t size);
-inline bool writeAll(int fd, std::string_view data) { return writeAll(fd, data.data(), data.size()); }
+inline bool writeAll(int fd, std::string_view data)
+{
+    return writeAll(fd, data.data(), data.size());
+}
 
 // Reads up to size bytes, retrying interrupted and short reads: fewer only at
 // the end of the file. The count read, or -1 with errno set.

@@ -17,7 +17,8 @@ constexpr FaceRow faceTable[] = {
     {"MS Gothic", "IPAGothic"},
     {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"}, // ＭＳ ゴシック
     {"MS PGothic", "IPAPGothic"},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAPGothic"}, // ＭＳ Ｐゴシック
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF",
+     "IPAPGothic"}, // ＭＳ Ｐゴシック
     {"MS UI Gothic", "IPAPGothic"},
     {"Meiryo", "IPAPGothic"},
     {"Meiryo UI", "IPAPGothic"},
@@ -37,8 +38,7 @@ constexpr FaceRow faceTable[] = {
 std::string fontFaceFor(std::string_view face)
 {
     for (const auto& row : faceTable)
-        if (equalsNoCase(row.from, face))
-            return std::string(row.to);
+        if (equalsNoCase(row.from, face)) return std::string(row.to);
     return std::string(face);
 }
 

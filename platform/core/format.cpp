@@ -74,8 +74,7 @@ std::string formatOne(const Spec& spec, const FormatArg* arg)
         }
         return out;
     }
-    default:
-        break;
+    default: break;
     }
     return std::string(BAD_ARGUMENT);
 }
@@ -215,7 +214,11 @@ std::string formatMessage(std::string_view fmt, FormatArgs args)
         } else if (arg->kind() == FormatArg::Kind::Text) {
             out += arg->text();
         } else {
-            out += formatOne(Spec{"", -1, -1, arg->kind() == FormatArg::Kind::Real ? 'g' : arg->kind() == FormatArg::Kind::Unsigned ? 'u' : 'd'}, arg);
+            out += formatOne(Spec{"", -1, -1,
+                                  arg->kind() == FormatArg::Kind::Real       ? 'g'
+                                  : arg->kind() == FormatArg::Kind::Unsigned ? 'u'
+                                                                             : 'd'},
+                             arg);
         }
     }
     return out;

@@ -17,10 +17,10 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text };
 
     template <std::signed_integral T>
-    FormatArg(T v) : kind_(Kind::Signed), signed_(v) {}
+    FormatArg(T v) : kind_(Kind::Signed), signed_(v)
+    {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool>)
-    FormatArg(T v) : kind_(Kind::Unsigned), unsigned_(v) {}
+    requires(!std::same_as<T, bool>) FormatArg(T v) : kind_(Kind::Unsigned), unsigned_(v) {}
     FormatArg(char c) : kind_(Kind::Signed), signed_(static_cast<unsigned char>(c)) {}
     FormatArg(double v) : kind_(Kind::Real), real_(v) {}
     FormatArg(std::string_view s) : kind_(Kind::Text), text_(s) {}

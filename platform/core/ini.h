@@ -22,8 +22,8 @@ public:
 
     // Private-profile read into a buffer of `capacity` bytes: at most
     // capacity - 1 bytes of the value, else the default (cut the same way).
-    std::string value(std::string_view section, std::string_view key,
-                      std::string_view fallback = {}, std::size_t capacity = 14) const;
+    std::string value(std::string_view section, std::string_view key, std::string_view fallback = {},
+                      std::size_t capacity = 14) const;
 
 private:
     struct Entry {

@@ -13,11 +13,9 @@ namespace {
 
 std::string lockPath(const std::string& name, const std::string& folder)
 {
-    if (!folder.empty())
-        return folder + (folder.back() == '/' ? "" : "/") + name + ".lock";
+    if (!folder.empty()) return folder + (folder.back() == '/' ? "" : "/") + name + ".lock";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/" + name + ".lock";
+    if (runtime && *runtime) return std::string(runtime) + "/" + name + ".lock";
     // A shared folder: the user id keeps users apart.
     const char* tmp = std::getenv("TMPDIR");
     std::string base = (tmp && *tmp) ? tmp : "/tmp";
@@ -26,10 +24,7 @@ std::string lockPath(const std::string& name, const std::string& folder)
 
 } // namespace
 
-InstanceLock::InstanceLock(std::string name, std::string folder)
-    : path_(lockPath(name, folder))
-{
-}
+InstanceLock::InstanceLock(std::string name, std::string folder) : path_(lockPath(name, folder)) {}
 
 InstanceLock::~InstanceLock()
 {
@@ -38,13 +33,11 @@ InstanceLock::~InstanceLock()
 
 InstanceLock::Result InstanceLock::acquire()
 {
-    if (fd_ >= 0)
-        return Result::acquired;
+    if (fd_ >= 0) return Result::acquired;
     // No links followed and the file must be ours: another user's file in a
     // shared folder must not decide whether we may run.
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Result::failed;
+    if (fd < 0) return Result::failed;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
         ::close(fd);
@@ -61,8 +54,7 @@ InstanceLock::Result InstanceLock::acquire()
 
 void InstanceLock::release()
 {
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     // The file stays: removing it would let a third copy lock a new file
     // while a second one still waits on the old one.
     flock(fd_, LOCK_UN);

@@ -20,8 +20,7 @@ Library Library::loadFrom(const std::string& folder, const std::string& fileName
 {
     Library lib;
     lib.status_ = Status::Failed;
-    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
-        fileName == "..") {
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..") {
         lib.error_ = "not a plain library file name: " + fileName;
         return lib;
     }
@@ -51,12 +50,9 @@ Library Library::loadFrom(const std::string& folder, const std::string& fileName
 }
 
 Library::Library(Library&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
-      status_(other.status_),
-      error_(std::move(other.error_)),
+    : handle_(std::exchange(other.handle_, nullptr)), status_(other.status_), error_(std::move(other.error_)),
       path_(std::move(other.path_))
-{
-}
+{}
 
 Library& Library::operator=(Library&& other) noexcept
 {

@@ -14,8 +14,7 @@ std::vector<std::string> utf8Characters(const std::string& text)
             n = 3;
         else if (c >= 0xC0)
             n = 2;
-        if (i + n > text.size())
-            n = text.size() - i;
+        if (i + n > text.size()) n = text.size() - i;
         out.push_back(text.substr(i, n));
         i += n;
     }
@@ -28,8 +27,7 @@ namespace {
 bool breaksAround(const std::string& ch)
 {
     const auto b0 = static_cast<unsigned char>(ch[0]);
-    if (b0 != 0xE2)
-        return b0 > 0xE2; // U+3000 and above (and the 4-byte planes)
+    if (b0 != 0xE2) return b0 > 0xE2;                                   // U+3000 and above (and the 4-byte planes)
     return ch.size() >= 2 && static_cast<unsigned char>(ch[1]) >= 0xBA; // U+2E80..U+2FFF
 }
 
@@ -40,28 +38,24 @@ std::vector<std::string> tokens(const std::string& paragraph)
     std::string word;
     for (const auto& ch : utf8Characters(paragraph)) {
         if (ch == " " || breaksAround(ch)) {
-            if (!word.empty())
-                out.push_back(std::move(word));
+            if (!word.empty()) out.push_back(std::move(word));
             word.clear();
             out.push_back(ch);
         } else {
             word += ch;
         }
     }
-    if (!word.empty())
-        out.push_back(word);
+    if (!word.empty()) out.push_back(word);
     return out;
 }
 
 std::string trimRight(std::string s)
 {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
-void wrapParagraph(const std::string& paragraph, int width, const TextMeasure& measure,
-                   std::vector<std::string>& lines)
+void wrapParagraph(const std::string& paragraph, int width, const TextMeasure& measure, std::vector<std::string>& lines)
 {
     std::string line;
     auto fits = [&](const std::string& s) { return measure(trimRight(s)) <= width; };
@@ -105,11 +99,9 @@ std::vector<std::string> wrapText(const std::string& text, int width, const Text
     for (;;) {
         std::size_t nl = text.find('\n', start);
         std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!paragraph.empty() && paragraph.back() == '\r')
-            paragraph.pop_back();
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
         wrapParagraph(paragraph, width, measure, lines);
-        if (nl == std::string::npos)
-            break;
+        if (nl == std::string::npos) break;
         start = nl + 1;
     }
     return lines;

@@ -28,10 +28,7 @@ Sink setSink(Sink sink)
     return std::exchange(current(), std::move(sink));
 }
 
-Capture::Capture()
-    : previous_(setSink([this](std::string_view line) { lines_.emplace_back(line); }))
-{
-}
+Capture::Capture() : previous_(setSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
 
 Capture::~Capture()
 {

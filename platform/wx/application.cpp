@@ -21,8 +21,7 @@ int Application::run(int argc, char** argv, const std::function<int()>& routine)
         return 1;
     }
     int result = 1;
-    if (wxTheApp->CallOnInit())
-        result = routine();
+    if (wxTheApp->CallOnInit()) result = routine();
     theMainWindow = nullptr;
     wxTheApp->OnExit();
     wxEntryCleanup();
@@ -37,15 +36,13 @@ wxWindow* Application::mainWindow()
 void Application::setMainWindow(wxWindow* w)
 {
     theMainWindow = w;
-    if (wxTheApp)
-        wxTheApp->SetTopWindow(w);
+    if (wxTheApp) wxTheApp->SetTopWindow(w);
 }
 
 wxWindow* Application::activeOwner()
 {
     if (wxWindow* focus = wxWindow::FindFocus())
-        if (wxWindow* top = wxGetTopLevelParent(focus); top && top->IsShown())
-            return top;
+        if (wxWindow* top = wxGetTopLevelParent(focus); top && top->IsShown()) return top;
     return theMainWindow;
 }
 
@@ -80,8 +77,7 @@ int showStandardBox(wxWindow* parent, const std::string& text, const std::string
     else if (buttons.size() == 1 && !buttons[0].label.empty())
         box.SetOKLabel(label(0, _("OK")));
     const int r = box.ShowModal();
-    if (buttons.empty())
-        return 1;
+    if (buttons.empty()) return 1;
     switch (r) {
     case wxID_OK:
     case wxID_YES: return buttons[0].result;

@@ -5,8 +5,7 @@
 namespace platform::wx {
 
 DigitField::DigitField(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int maxDigits)
-    : wxTextCtrl(parent, id, wxString(), pos, size, wxTE_CENTRE | wxBORDER_SIMPLE,
-                 wxTextValidator(wxFILTER_DIGITS))
+    : wxTextCtrl(parent, id, wxString(), pos, size, wxTE_CENTRE | wxBORDER_SIMPLE, wxTextValidator(wxFILTER_DIGITS))
 {
     SetMaxLength(static_cast<unsigned long>(maxDigits));
     Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {

@@ -18,15 +18,13 @@ std::optional<std::string> run(wxWindow* parent, long style, const std::string& 
     std::error_code ec;
     const wxString start = std::filesystem::is_directory(folder, ec) ? wxString::FromUTF8(folder) : wxGetHomeDir();
     const wxString name = wxString::FromUTF8(defaultName);
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, start, name,
-                        wxString::FromUTF8(fileDialogWildcard(filter)), style);
-    if (dialog.ShowModal() != wxID_OK)
-        return std::nullopt;
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, start, name, wxString::FromUTF8(fileDialogWildcard(filter)),
+                        style);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::string path = dialog.GetPath().utf8_string();
     // A name typed without an extension gets the default one, as the
     // platform's own save dialog does.
-    if ((style & wxFD_SAVE) && !defaultExtension.empty()
-        && std::filesystem::path(path).extension().empty())
+    if ((style & wxFD_SAVE) && !defaultExtension.empty() && std::filesystem::path(path).extension().empty())
         path += defaultExtension;
     return path;
 }

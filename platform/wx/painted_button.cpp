@@ -7,8 +7,8 @@
 
 namespace platform::wx {
 
-PaintedButton::PaintedButton(wxWindow* parent, int id, const wxString& label, const wxPoint& pos,
-                             const wxSize& size, ButtonLook look)
+PaintedButton::PaintedButton(wxWindow* parent, int id, const wxString& label, const wxPoint& pos, const wxSize& size,
+                             ButtonLook look)
     : wxControl(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS), look_(std::move(look))
 {
     wxControl::SetLabel(label);
@@ -50,34 +50,28 @@ void PaintedButton::onPaint(wxPaintEvent&)
     WxCanvas canvas(dc);
     dc.SetFont(GetFont());
     const wxSize s = GetClientSize();
-    if (look_.paint)
-        look_.paint(canvas, {0, 0, s.x, s.y}, GetLabel().utf8_string(), pressed_, HasFocus());
+    if (look_.paint) look_.paint(canvas, {0, 0, s.x, s.y}, GetLabel().utf8_string(), pressed_, HasFocus());
 }
 
 void PaintedButton::onMouseDown(wxMouseEvent&)
 {
-    if (!IsEnabled())
-        return;
+    if (!IsEnabled()) return;
     SetFocus();
     mouseDown_ = pressed_ = true;
     // A double click can come as a second press before any release.
-    if (!HasCapture())
-        CaptureMouse();
+    if (!HasCapture()) CaptureMouse();
     Refresh();
 }
 
 void PaintedButton::onMouseUp(wxMouseEvent& e)
 {
-    if (!mouseDown_)
-        return;
+    if (!mouseDown_) return;
     mouseDown_ = false;
-    if (HasCapture())
-        ReleaseMouse();
+    if (HasCapture()) ReleaseMouse();
     const bool inside = wxRect(GetClientSize()).Contains(e.GetPosition());
     pressed_ = false;
     Refresh();
-    if (inside)
-        click();
+    if (inside) click();
 }
 
 void PaintedButton::onMouseLeave(wxMouseEvent&)
@@ -93,24 +87,19 @@ void PaintedButton::onKeyDown(wxKeyEvent& e)
     const bool shift = e.ShiftDown();
     switch (e.GetKeyCode()) {
     case WXK_TAB:
-        if (moveFocus(MoveKey::tab, shift))
-            return;
+        if (moveFocus(MoveKey::tab, shift)) return;
         break;
     case WXK_LEFT:
-        if (moveFocus(MoveKey::left, shift))
-            return;
+        if (moveFocus(MoveKey::left, shift)) return;
         break;
     case WXK_UP:
-        if (moveFocus(MoveKey::up, shift))
-            return;
+        if (moveFocus(MoveKey::up, shift)) return;
         break;
     case WXK_RIGHT:
-        if (moveFocus(MoveKey::right, shift))
-            return;
+        if (moveFocus(MoveKey::right, shift)) return;
         break;
     case WXK_DOWN:
-        if (moveFocus(MoveKey::down, shift))
-            return;
+        if (moveFocus(MoveKey::down, shift)) return;
         break;
     case WXK_SPACE:
         if (!pressed_) {
@@ -136,24 +125,20 @@ void PaintedButton::onKeyUp(wxKeyEvent& e)
 
 void PaintedButton::onFocus(wxFocusEvent& e)
 {
-    if (e.GetEventType() == wxEVT_KILL_FOCUS && !mouseDown_)
-        pressed_ = false;
+    if (e.GetEventType() == wxEVT_KILL_FOCUS && !mouseDown_) pressed_ = false;
     Refresh();
     e.Skip();
 }
 
 bool PaintedButton::moveFocus(MoveKey key, bool shift)
 {
-    if (!look_.move)
-        return false;
+    if (!look_.move) return false;
     std::vector<wxWindow*> windows;
     const auto stops = focusStops(GetParent(), windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (windows[i] != this)
-            continue;
+        if (windows[i] != this) continue;
         const int target = look_.move(stops, i, key, shift);
-        if (target == 0)
-            return false;
+        if (target == 0) return false;
         for (wxWindow* w : windows)
             if (w->GetId() == target) {
                 w->SetFocus();
@@ -168,11 +153,9 @@ std::vector<FocusStop> focusStops(wxWindow* parent, std::vector<wxWindow*>& wind
 {
     std::vector<FocusStop> stops;
     windows.clear();
-    if (!parent)
-        return stops;
+    if (!parent) return stops;
     for (wxWindow* w : parent->GetChildren()) {
-        if (!w->IsShown() || !w->IsEnabled() || !w->AcceptsFocusFromKeyboard())
-            continue;
+        if (!w->IsShown() || !w->IsEnabled() || !w->AcceptsFocusFromKeyboard()) continue;
         FocusStop s{w->GetId(), false, true, false};
         if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
             s.radio = true;

@@ -27,8 +27,8 @@ wxRect toWx(Rect r)
 long dialogStyle(unsigned style)
 {
     if (style & dlg::caption)
-        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0)
-            | ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0);
+        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0) |
+               ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0);
     return wxBORDER_SIMPLE;
 }
 
@@ -51,8 +51,7 @@ void drawIconGlyph(Canvas& c, Rect r, StockIcon icon)
         {StockIcon::information, {40, 90, 200}, "i"},
     };
     for (const auto& g : glyphs) {
-        if (g.icon != icon)
-            continue;
+        if (g.icon != icon) continue;
         c.setPen(g.colour);
         c.setBrush(g.colour);
         c.drawEllipse(r);
@@ -79,19 +78,16 @@ constexpr int stockIconSize = 32;
 
 wxBitmap stockIconBitmap(StockIcon icon)
 {
-    if (icon == StockIcon::none)
-        return {};
+    if (icon == StockIcon::none) return {};
     return wxArtProvider::GetBitmap(artFor(icon), wxART_MESSAGE_BOX, wxSize(stockIconSize, stockIconSize));
 }
 
 } // namespace
 
-TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, ButtonLook look)
-    : template_(t), font_(t.font)
+TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, ButtonLook look) : template_(t), font_(t.font)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, wxID_ANY, wxString::FromUTF8(t.caption), wxDefaultPosition, wxDefaultSize,
-           dialogStyle(t.style));
+    Create(parent, wxID_ANY, wxString::FromUTF8(t.caption), wxDefaultPosition, wxDefaultSize, dialogStyle(t.style));
     const wxFont font = makeFont(font_);
     SetFont(font);
     {
@@ -112,8 +108,8 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
         switch (c.kind) {
         case ControlKind::text:
         case ControlKind::icon:
-            painted_[c.id] = Painted{c.kind, r, c.style, c.text, font_, {255, 255, 255}, {0, 0, 0},
-                                     false, (c.style & ctl::hidden) == 0};
+            painted_[c.id] = Painted{
+                c.kind, r, c.style, c.text, font_, {255, 255, 255}, {0, 0, 0}, false, (c.style & ctl::hidden) == 0};
             order_.push_back(c.id);
             continue;
         case ControlKind::button:
@@ -122,8 +118,7 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
                 w = new PaintedButton(this, c.id, label, pos, size, look);
             else {
                 auto* b = new wxButton(this, c.id, label, pos, size);
-                if (c.kind == ControlKind::defaultButton)
-                    b->SetDefault();
+                if (c.kind == ControlKind::defaultButton) b->SetDefault();
                 w = b;
             }
             break;
@@ -139,10 +134,8 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
         case ControlKind::groupBox: w = new wxStaticBox(this, c.id, label, pos, size); break;
         }
         w->SetFont(font);
-        if (c.style & ctl::hidden)
-            w->Hide();
-        if (c.style & ctl::disabled)
-            w->Disable();
+        if (c.style & ctl::hidden) w->Hide();
+        if (c.style & ctl::disabled) w->Disable();
         windows_[c.id] = w;
         windowFonts_[c.id] = font_;
         order_.push_back(c.id);
@@ -154,8 +147,7 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
     Bind(wxEVT_LISTBOX_DCLICK, &TemplateDialog::onListBoxDClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &TemplateDialog::onClose, this);
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
-        if (!swallowRight_)
-            e.Skip();
+        if (!swallowRight_) e.Skip();
     });
 }
 
@@ -165,8 +157,7 @@ int TemplateDialog::runModal()
 {
     endedEarly_ = false;
     onInitDialog();
-    if (endedEarly_)
-        return earlyResult_;
+    if (endedEarly_) return earlyResult_;
     CentreOnScreen();
     inModal_ = true;
     const int r = ShowModal();
@@ -221,12 +212,9 @@ void TemplateDialog::setText(int id, const std::string& text)
 
 std::string TemplateDialog::text(int id) const
 {
-    if (const Painted* p = painted(id))
-        return p->text;
-    if (auto* t = dynamic_cast<wxTextCtrl*>(window(id)))
-        return t->GetValue().utf8_string();
-    if (wxWindow* w = window(id))
-        return w->GetLabel().utf8_string();
+    if (const Painted* p = painted(id)) return p->text;
+    if (auto* t = dynamic_cast<wxTextCtrl*>(window(id))) return t->GetValue().utf8_string();
+    if (wxWindow* w = window(id)) return w->GetLabel().utf8_string();
     return {};
 }
 
@@ -297,8 +285,7 @@ void TemplateDialog::show(int id, bool visible)
 
 bool TemplateDialog::isShown(int id) const
 {
-    if (const Painted* p = painted(id))
-        return p->visible;
+    if (const Painted* p = painted(id)) return p->visible;
     wxWindow* w = window(id);
     return w && w->IsShown();
 }
@@ -313,22 +300,19 @@ void TemplateDialog::enable(int id, bool enabled)
 
 bool TemplateDialog::isEnabled(int id) const
 {
-    if (painted(id))
-        return true;
+    if (painted(id)) return true;
     wxWindow* w = window(id);
     return w && w->IsEnabled();
 }
 
 void TemplateDialog::setFocus(int id)
 {
-    if (wxWindow* w = window(id))
-        w->SetFocus();
+    if (wxWindow* w = window(id)) w->SetFocus();
 }
 
 Rect TemplateDialog::rect(int id) const
 {
-    if (const Painted* p = painted(id))
-        return p->rect;
+    if (const Painted* p = painted(id)) return p->rect;
     if (wxWindow* w = window(id)) {
         const wxRect r = w->GetRect();
         return {r.x, r.y, r.width, r.height};
@@ -397,24 +381,21 @@ int TemplateDialog::itemCount(int id) const
 std::string TemplateDialog::itemText(int id, int index) const
 {
     auto* c = items(window(id));
-    if (!c || index < 0 || index >= static_cast<int>(c->GetCount()))
-        return {};
+    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return {};
     return c->GetString(static_cast<unsigned>(index)).utf8_string();
 }
 
 long TemplateDialog::itemData(int id, int index) const
 {
     auto* c = items(window(id));
-    if (!c || index < 0 || index >= static_cast<int>(c->GetCount()))
-        return -1;
+    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return -1;
     return static_cast<long>(reinterpret_cast<intptr_t>(c->GetClientData(static_cast<unsigned>(index))));
 }
 
 void TemplateDialog::select(int id, int index)
 {
     if (auto* c = items(window(id)))
-        if (index >= -1 && index < static_cast<int>(c->GetCount()))
-            c->SetSelection(index);
+        if (index >= -1 && index < static_cast<int>(c->GetCount())) c->SetSelection(index);
 }
 
 int TemplateDialog::selection(int id) const
@@ -425,13 +406,10 @@ int TemplateDialog::selection(int id) const
 
 void TemplateDialog::onCommand(int id)
 {
-    if (id == 1 || id == 2)
-        endDialog(id);
+    if (id == 1 || id == 2) endDialog(id);
 }
 
-void TemplateDialog::onListDoubleClick(int)
-{
-}
+void TemplateDialog::onListDoubleClick(int) {}
 
 bool TemplateDialog::onEnter()
 {
@@ -445,11 +423,9 @@ bool TemplateDialog::onEnter()
         return true;
     }
     for (const auto& c : template_.controls) {
-        if (c.kind != ControlKind::defaultButton)
-            continue;
+        if (c.kind != ControlKind::defaultButton) continue;
         wxWindow* w = window(c.id);
-        if (w && w->IsShown() && w->IsEnabled())
-            onCommand(c.id);
+        if (w && w->IsShown() && w->IsEnabled()) onCommand(c.id);
         return true;
     }
     return false;
@@ -461,10 +437,8 @@ void TemplateDialog::onCharHook(wxKeyEvent& e)
     case WXK_ESCAPE: return; // never ends a dialog
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        if (auto* t = dynamic_cast<wxTextCtrl*>(FindFocus()); t && t->IsMultiLine())
-            break;
-        if (onEnter())
-            return;
+        if (auto* t = dynamic_cast<wxTextCtrl*>(FindFocus()); t && t->IsMultiLine()) break;
+        if (onEnter()) return;
         break;
     default: break;
     }
@@ -479,14 +453,12 @@ void TemplateDialog::onButton(wxCommandEvent& e)
 void TemplateDialog::onListBoxDClick(wxCommandEvent& e)
 {
     const ControlTemplate* c = template_.find(e.GetId());
-    if (c && (c->style & ctl::notify))
-        onListDoubleClick(e.GetId());
+    if (c && (c->style & ctl::notify)) onListDoubleClick(e.GetId());
 }
 
 void TemplateDialog::onClose(wxCloseEvent& e)
 {
-    if (e.CanVeto())
-        e.Veto();
+    if (e.CanVeto()) e.Veto();
     onCloseBox();
 }
 
@@ -498,24 +470,23 @@ void TemplateDialog::paintItems(wxPaintEvent&)
     canvas.fillRect({0, 0, client.x, client.y}, background_);
     for (int id : order_) {
         const Painted* p = painted(id);
-        if (!p || !p->visible)
-            continue;
-        if (p->ownBackground)
-            canvas.fillRect(p->rect, p->background);
+        if (!p || !p->visible) continue;
+        if (p->ownBackground) canvas.fillRect(p->rect, p->background);
         canvas.setClip(p->rect);
         if (p->kind == ControlKind::icon) {
             const wxBitmap bmp = stockIconBitmap(p->icon);
             if (bmp.IsOk())
                 dc.DrawBitmap(bmp, p->rect.x, p->rect.y, true);
             else if (p->icon != StockIcon::none)
-                drawIconGlyph(canvas, {p->rect.x, p->rect.y, std::min(p->rect.w, p->rect.h),
-                                       std::min(p->rect.w, p->rect.h)}, p->icon);
+                drawIconGlyph(canvas,
+                              {p->rect.x, p->rect.y, std::min(p->rect.w, p->rect.h), std::min(p->rect.w, p->rect.h)},
+                              p->icon);
         } else if (!p->text.empty()) {
             canvas.setFont(p->font);
             canvas.setTextColour(p->textColour);
             const auto measure = [&canvas](const std::string& s) { return canvas.textExtent(s).w; };
-            const auto lines = (p->style & ctl::wrap) ? wrapText(p->text, p->rect.w, measure)
-                                                      : std::vector<std::string>{p->text};
+            const auto lines =
+                (p->style & ctl::wrap) ? wrapText(p->text, p->rect.w, measure) : std::vector<std::string>{p->text};
             int y = p->rect.y;
             for (const auto& line : lines) {
                 const Size s = canvas.textExtent(line.empty() ? " " : line);

@@ -55,8 +55,7 @@ void WxCanvas::drawPolygon(const std::vector<Point>& points)
 {
     std::vector<wxPoint> pts;
     pts.reserve(points.size());
-    for (Point p : points)
-        pts.emplace_back(p.x, p.y);
+    for (Point p : points) pts.emplace_back(p.x, p.y);
     dc_.DrawPolygon(static_cast<int>(pts.size()), pts.data());
 }
 
@@ -95,8 +94,7 @@ Size WxCanvas::textExtent(const std::string& text)
 {
     wxCoord w = 0, h = 0;
     dc_.GetTextExtent(wxString::FromUTF8(text), &w, &h);
-    if (h == 0)
-        h = dc_.GetCharHeight();
+    if (h == 0) h = dc_.GetCharHeight();
     return {w, h};
 }
 

@@ -18,21 +18,17 @@ private:
     int id_;
 };
 
-WxTimerHost::WxTimerHost(Handler handler) : handler_(std::move(handler))
-{
-}
+WxTimerHost::WxTimerHost(Handler handler) : handler_(std::move(handler)) {}
 
 WxTimerHost::~WxTimerHost()
 {
-    for (auto& [id, t] : timers_)
-        t->Stop();
+    for (auto& [id, t] : timers_) t->Stop();
 }
 
 void WxTimerHost::startTimer(int id, int ms)
 {
     auto& t = timers_[id];
-    if (!t)
-        t = std::make_unique<Timer>(*this, id);
+    if (!t) t = std::make_unique<Timer>(*this, id);
     // 0 ms means "as soon as the loop is free"; 1 ms is the nearest wx offers.
     t->Start(std::max(ms, 1), wxTIMER_CONTINUOUS);
 }
@@ -40,8 +36,7 @@ void WxTimerHost::startTimer(int id, int ms)
 void WxTimerHost::killTimer(int id)
 {
     auto it = timers_.find(id);
-    if (it != timers_.end())
-        it->second->Stop();
+    if (it != timers_.end()) it->second->Stop();
 }
 
 } // namespace platform::wx

@@ -128,8 +128,7 @@ static_assert(std::is_standard_layout_v<CtlNameRow> && std::is_trivially_copyabl
 static_assert(std::is_standard_layout_v<BoxNameRow> && std::is_trivially_copyable_v<BoxNameRow>);
 static_assert(std::is_standard_layout_v<OptionRow> && std::is_trivially_copyable_v<OptionRow>);
 static_assert(std::is_standard_layout_v<MarketRow> && std::is_trivially_copyable_v<MarketRow>);
-static_assert(offsetof(CtlNameRow, Index) == 0 && offsetof(BoxNameRow, Index) == 0 &&
-              offsetof(MarketRow, Index) == 0);
+static_assert(offsetof(CtlNameRow, Index) == 0 && offsetof(BoxNameRow, Index) == 0 && offsetof(MarketRow, Index) == 0);
 static_assert(offsetof(BoxNameRow, Code) == offsetof(CtlNameRow, Code),
               "drive-box and controller rows share their leading fields");
 static_assert(std::is_standard_layout_v<CAppSettings>);

@@ -1,7 +1,7 @@
 #include "plugin/common/const_ctrl.h"
 
-#include "plugin/common/library.h"
 #include "platform/core/format.h"
+#include "plugin/common/library.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,9 +40,7 @@ int readLeadingInt(std::string_view text)
 }
 
 CConstCtrl::CConstCtrl(LogicalViewFactory logicalView, PhysicalViewFactory physicalView)
-    : m_LogiViewFactory(logicalView),
-      m_PhysiViewFactory(physicalView),
-      m_pUnitList(std::make_unique<UnitList>()),
+    : m_LogiViewFactory(logicalView), m_PhysiViewFactory(physicalView), m_pUnitList(std::make_unique<UnitList>()),
       m_pBaseList(std::make_unique<UnitList>())
 {
     std::fill(std::begin(m_nRackHeight), std::end(m_nRackHeight), DEFAULT_RACK_HEIGHT);
@@ -158,7 +156,8 @@ std::string CConstCtrl::GetTypeDisplayName(std::uint16_t type) const
     const unsigned row = type & 0xFF;
     switch (unitKind(type)) {
     case KIND_DRIVE_BOX:
-        if (row < 10 && m_pSettings->m_DriveBoxTable != nullptr) return hostName(m_pSettings->m_DriveBoxTable[row].DispName);
+        if (row < 10 && m_pSettings->m_DriveBoxTable != nullptr)
+            return hostName(m_pSettings->m_DriveBoxTable[row].DispName);
         return {};
     case KIND_DKC:
         if (m_nCtlRow >= 0 && m_nCtlRow < 21 && m_pSettings->m_CtlTable != nullptr)
@@ -167,8 +166,7 @@ std::string CConstCtrl::GetTypeDisplayName(std::uint16_t type) const
     case KIND_KVN:
         if (row == 0 && m_pSettings->m_KvnTable != nullptr) return hostName(m_pSettings->m_KvnTable[0].DispName);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

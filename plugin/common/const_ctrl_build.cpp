@@ -1,9 +1,9 @@
 // Building unit lists: stacking into racks, logical places and numbers.
 #include "plugin/common/const_ctrl.h"
 
+#include "platform/core/format.h"
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/library.h"
-#include "platform/core/format.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -114,7 +114,8 @@ void CConstCtrl::AssignUnitNumbers(UnitList& list, std::uint16_t type, RackState
         unit->m_Port = PairFromIndex(cursor.path);
         unit->m_Link = parts == 2 ? (half == 0 ? 1 : -1) : 0;
         unit->m_TypeName = GetTypeDisplayName(type);
-        unit->m_UnitNo = platform::format("#%0*d", {GetUnitIdDigits(), static_cast<int>(AdjustPosition(counter, *unit))});
+        unit->m_UnitNo =
+            platform::format("#%0*d", {GetUnitIdDigits(), static_cast<int>(AdjustPosition(counter, *unit))});
         list.push_back(std::move(unit));
         NextSlotPosition(domain, cursor, list);
         if (half == parts - 1 || IsWeightedType(type)) ++counter;
@@ -150,7 +151,8 @@ std::unique_ptr<UnitList> CConstCtrl::BuildDefault(const UnitCountMap& map)
         cursor = {GetLoopCount() * d, 0};
         for (const DriveBoxInfo& row : m_DriveBoxInfo) {
             const std::uint32_t n = countOf(map, UnitMapKey(0, d, row.type()));
-            if (n > 0 && AddUnits(*list, static_cast<int>(n), row.type(), 0, rack, cursor, counter) != 0) return nullptr;
+            if (n > 0 && AddUnits(*list, static_cast<int>(n), row.type(), 0, rack, cursor, counter) != 0)
+                return nullptr;
         }
     }
     return list;
@@ -163,7 +165,8 @@ std::unique_ptr<UnitList> CConstCtrl::BuildFromDump(const CDumpAnalyze& dump)
     PathCursor cursor;
     std::uint16_t counter = 0;
     if (AddUnits(*list, 1, TYPE_DKC, 0, rack, cursor, counter) != 0) return nullptr;
-    list->front()->m_BoxCode = platform::format("%lu%0.5lu", {dump.GetModelDigit(), static_cast<unsigned long>(dump.m_nSerial)});
+    list->front()->m_BoxCode =
+        platform::format("%lu%0.5lu", {dump.GetModelDigit(), static_cast<unsigned long>(dump.m_nSerial)});
     const int capacity = baseDomainCapacity();
     for (int d = 0; d < GetDomainCount(); ++d) {
         counter = GetDomainStart(d);

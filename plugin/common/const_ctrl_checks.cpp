@@ -2,9 +2,9 @@
 // ones leave an error-location code in the model.
 #include "plugin/common/const_ctrl.h"
 
+#include "platform/core/format.h"
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/library.h"
-#include "platform/core/format.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -72,7 +72,8 @@ int CConstCtrl::CheckUnitCounts(int pair, const UnitCountMap& map, bool quiet)
         }
         total += sum;
     }
-    const std::uint16_t limit = static_cast<std::uint16_t>(GetMaxBoxesPerDomain() * GetDomainCount() * GetCbxPairCount());
+    const std::uint16_t limit =
+        static_cast<std::uint16_t>(GetMaxBoxesPerDomain() * GetDomainCount() * GetCbxPairCount());
     if (total > limit) {
         if (quiet)
             setErrorCode(6, pair + 1, 9, total & 0xFFF);

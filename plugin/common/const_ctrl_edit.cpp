@@ -176,9 +176,7 @@ void CConstCtrl::RemoveUnit(CConstData& unit)
         }
         if (m_pHost != nullptr) m_pHost->UpdateOptionButtons();
         break;
-    case KIND_DRIVE_BOX:
-        RemoveDriveBox(unit);
-        break;
+    case KIND_DRIVE_BOX: RemoveDriveBox(unit); break;
     case KIND_KVN:
         for (int i = 0; i < GetKvnCount(); ++i) {
             UnitList& list = *m_pUnitList;
@@ -193,8 +191,7 @@ void CConstCtrl::RemoveUnit(CConstData& unit)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetShownPathCount() == 0 && m_pLogiView != nullptr) m_pLogiView->UpdateView();
 }
@@ -237,7 +234,8 @@ void CConstCtrl::CollectGroup(CConstData& unit, UnitGroup& group)
             if (!q || !q->isDriveBox() || pairOf(*q) != pairOf(unit) || GetUnitDomain(*q) != GetUnitDomain(unit) ||
                 q->m_Depth != unit.m_Depth)
                 continue;
-            if (q->m_Path < 0 || q->m_Path >= static_cast<int>(group.size())) throw std::out_of_range("path outside the group");
+            if (q->m_Path < 0 || q->m_Path >= static_cast<int>(group.size()))
+                throw std::out_of_range("path outside the group");
             group[q->m_Path] = q.get();
         }
         return;
@@ -364,7 +362,8 @@ void CConstCtrl::ResetToBase()
     m_pUnitList = CloneUnitList(*m_pBaseList);
     m_ChbKinds = m_BaseChbKinds;
     if (m_pPhysiView != nullptr)
-        for (int i = 0; i < GetShownRackCount() && i < RACK_LIMIT; ++i) m_pPhysiView->setRackHeight(i, m_nRackHeight[i]);
+        for (int i = 0; i < GetShownRackCount() && i < RACK_LIMIT; ++i)
+            m_pPhysiView->setRackHeight(i, m_nRackHeight[i]);
     endEditMode();
     SetEditMode(m_nBaseEditMode);
     m_b2Ctl = m_bBase2Ctl;

@@ -29,7 +29,10 @@ inline constexpr int KIND_DKC = 1;
 inline constexpr int KIND_DRIVE_BOX = 2;
 inline constexpr int KIND_KVN = 4;
 
-inline constexpr int unitKind(std::uint16_t type) { return type >> 8; }
+inline constexpr int unitKind(std::uint16_t type)
+{
+    return type >> 8;
+}
 // A two-half box is two units (half 0 and half 1) sharing one slot.
 inline constexpr bool isTwoHalfType(std::uint16_t type)
 {
@@ -78,8 +81,7 @@ struct UnitMapKey {
 
     constexpr UnitMapKey(unsigned pair, unsigned domain, std::uint16_t type)
         : value((pair & 0xFF) << 24 | (domain & 0xFF) << 16 | type)
-    {
-    }
+    {}
     constexpr std::uint16_t type() const { return value & 0xFFFF; }
     constexpr unsigned domain() const { return (value >> 16) & 0xFF; }
     constexpr unsigned pair() const { return value >> 24; }

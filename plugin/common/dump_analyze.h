@@ -17,7 +17,7 @@ public:
 
     std::uint8_t m_DkcPresent[DUMP_DKC_COUNT] = {};
     std::uint16_t m_UnitTypes[DUMP_UNIT_COUNT] = {}; // by unit number; 0 none, 0xFFFF unknown
-    int m_nPairMode = 0;                              // 0 refused, 1 single, 2 pair
+    int m_nPairMode = 0;                             // 0 refused, 1 single, 2 pair
     std::uint32_t m_nSerial = 0;
     std::uint8_t m_ChbTypes[DUMP_DKC_COUNT][2][4] = {}; // [dkc][ctl][slot]: 0 empty .. 5 unknown
     int m_nSvpMode = 0;                                 // 1 single, 2 duplex

@@ -21,7 +21,7 @@ inline constexpr int RESULT_FAILED = -1;
 class IConstDialog {
 public:
     virtual ~IConstDialog() = default;
-    virtual int run() = 0;                      // the end code is the library's result
+    virtual int run() = 0;                    // the end code is the library's result
     virtual std::string filePath() const = 0; // the other family's file after a switch
 };
 

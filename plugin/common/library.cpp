@@ -1,7 +1,7 @@
 #include "plugin/common/library.h"
 
-#include "plugin/common/texts.h"
 #include "platform/core/message_host.h"
+#include "plugin/common/texts.h"
 
 namespace plugin {
 
@@ -12,9 +12,10 @@ int PluginScalePercent = 100;
 
 std::uint32_t MakeErrorCode(int kind, int column, int reason, int line)
 {
-    const std::uint32_t high = 0x2000u | (static_cast<std::uint32_t>(kind) & 0xF) << 8 |
-                               (static_cast<std::uint32_t>(column) & 0xFF);
-    const std::uint32_t low = (static_cast<std::uint32_t>(reason) << 12 | (static_cast<std::uint32_t>(line) & 0xFFF)) & 0xFFFF;
+    const std::uint32_t high =
+        0x2000u | (static_cast<std::uint32_t>(kind) & 0xF) << 8 | (static_cast<std::uint32_t>(column) & 0xFF);
+    const std::uint32_t low =
+        (static_cast<std::uint32_t>(reason) << 12 | (static_cast<std::uint32_t>(line) & 0xFFF)) & 0xFFFF;
     return high << 16 | low;
 }
 

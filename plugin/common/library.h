@@ -2,8 +2,8 @@
 // helpers and the error-location code shown in nelk's code line.
 #pragma once
 
-#include "plugin/abi/plugin_abi.h"
 #include "platform/core/format.h"
+#include "plugin/abi/plugin_abi.h"
 
 #include <cstdint>
 #include <exception>
@@ -18,7 +18,7 @@ inline constexpr int IDS_SYSTEM_ERROR = 0x3FFF;
 inline constexpr int LANGUAGE_BIT_SHIFT = 14; // English text = Japanese id + 0x4000
 
 extern std::string ConstFilePath;   // start path for the next dialog; a switch's file afterwards
-extern PluginHost* HostApplication;   // where every message box goes
+extern PluginHost* HostApplication; // where every message box goes
 extern int PluginLanguage;          // 0 Japanese, 1 English
 extern int PluginScalePercent;      // screen dpi * 100 / 96
 

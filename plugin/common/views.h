@@ -14,9 +14,9 @@ class ILogicalView {
 public:
     virtual ~ILogicalView() = default;
     virtual void ShowCellText(int path, int depth) = 0; // redraws the cell from the model
-    virtual void SetSelectColor(int cellId) = 0;         // 0 clears the selection
-    virtual void UpdateView() = 0;                        // redraws every cell
-    virtual int GetPathCount() const = 0;                 // paths the diagram has cells for
+    virtual void SetSelectColor(int cellId) = 0;        // 0 clears the selection
+    virtual void UpdateView() = 0;                      // redraws every cell
+    virtual int GetPathCount() const = 0;               // paths the diagram has cells for
 };
 
 // The physical diagram: cells by (rack, slot), and one rack-height box per rack.
@@ -25,10 +25,10 @@ public:
     virtual ~IPhysicalView() = default;
     virtual int GetRackCount() const = 0;
     virtual std::string rackHeightText(int rack) const = 0; // what the box holds
-    virtual void setRackHeight(int rack, int height) = 0;      // the box shows the height
-    virtual void ShowCellText(int rack, int slot) = 0;         // redraws the cell from the model
-    virtual void emptyCellText(int rack, int slot) = 0;        // the cell shows nothing
-    virtual void ShowUnitText(const CConstData& unit) = 0;     // the unit's cell shows its line
+    virtual void setRackHeight(int rack, int height) = 0;   // the box shows the height
+    virtual void ShowCellText(int rack, int slot) = 0;      // redraws the cell from the model
+    virtual void emptyCellText(int rack, int slot) = 0;     // the cell shows nothing
+    virtual void ShowUnitText(const CConstData& unit) = 0;  // the unit's cell shows its line
     virtual void SetSelectColor(int cellId) = 0;
     virtual void UpdateView() = 0;
 };

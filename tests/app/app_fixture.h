@@ -24,8 +24,7 @@ inline void writeIni(const std::string& file, const std::map<std::string, std::s
         const auto eq = line.find('=');
         if (eq != std::string::npos) {
             auto it = changes.find(line.substr(0, eq));
-            if (it != changes.end())
-                line = it->first + "=" + it->second;
+            if (it != changes.end()) line = it->first + "=" + it->second;
         }
         out << line << "\r\n";
     }

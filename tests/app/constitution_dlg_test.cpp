@@ -31,7 +31,10 @@ using testing_support::TempFolder;
 
 namespace {
 
-std::string text(int id) { return std::string(resources::text(static_cast<std::uint32_t>(id))); }
+std::string text(int id)
+{
+    return std::string(resources::text(static_cast<std::uint32_t>(id)));
+}
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -159,9 +162,8 @@ TEST_F(EditorTest, WarningFollowsTheHiddenKinds)
         int warning;
     };
     const Case cases[] = {
-        {{BOX_KVD}, 2, 6642}, {{BOX_KVD}, 5, 6642}, {{BOX_KVD}, 6, 6642},
-        {{BOX_KVF}, 7, 6649}, {{BOX_KVF, BOX_KVG}, 7, 0}, {{BOX_KVF, BOX_KVG}, 21, 0},
-        {{BOX_KVF, BOX_KVG}, 4, 6642},
+        {{BOX_KVD}, 2, 6642},       {{BOX_KVD}, 5, 6642},        {{BOX_KVD}, 6, 6642},          {{BOX_KVF}, 7, 6649},
+        {{BOX_KVF, BOX_KVG}, 7, 0}, {{BOX_KVF, BOX_KVG}, 21, 0}, {{BOX_KVF, BOX_KVG}, 4, 6642},
     };
     for (const Case& c : cases) {
         model_testkit::loadNames({c.hidden, 1});
@@ -263,17 +265,41 @@ TEST_F(EditorTest, ErrorMassageMapsEveryCode)
         std::string shown; // empty: the table's text as it stands
     };
     const Case cases[] = {
-        {1, 6601, kvb + more}, {2, 6602, kvq + more}, {3, 6603, kvc + more}, {4, 6604, ""},
-        {7, 6607, ""},         {10, 6610, ""},        {17, 6617, ""},        {18, 6618, ""},
-        {19, 6619, ""},        {29, 6629, ""},        {31, 6631, ""},
+        {1, 6601, kvb + more},
+        {2, 6602, kvq + more},
+        {3, 6603, kvc + more},
+        {4, 6604, ""},
+        {7, 6607, ""},
+        {10, 6610, ""},
+        {17, 6617, ""},
+        {18, 6618, ""},
+        {19, 6619, ""},
+        {29, 6629, ""},
+        {31, 6631, ""},
         {32, 6632, "Non-exchangeable because of the exchange not between the " + kvc + "'s."},
-        {35, 6635, ""},        {40, 6640, ""},        {47, 6647, ""},        {48, 6648, ""},
-        {51, 6104, kvd + more}, {52, 6105, ""},       {53, 6106, ""},        {54, 6700, ""},
-        {55, 6109, kve + more}, {56, 6109, kvf + more}, {57, 6657, ""},      {66, 6666, ""},
-        {67, 6667, ""},        {68, 6668, kvg + more},
+        {35, 6635, ""},
+        {40, 6640, ""},
+        {47, 6647, ""},
+        {48, 6648, ""},
+        {51, 6104, kvd + more},
+        {52, 6105, ""},
+        {53, 6106, ""},
+        {54, 6700, ""},
+        {55, 6109, kve + more},
+        {56, 6109, kvf + more},
+        {57, 6657, ""},
+        {66, 6666, ""},
+        {67, 6667, ""},
+        {68, 6668, kvg + more},
         {69, 6669, "Cannot be mixed with " + kvf + " and " + kvg + "."},
-        {0, 6699, ""},         {41, 6699, ""},        {45, 6699, ""},        {46, 6699, ""},
-        {49, 6699, ""},        {50, 6699, ""},        {70, 6699, ""},        {99, 6699, ""},
+        {0, 6699, ""},
+        {41, 6699, ""},
+        {45, 6699, ""},
+        {46, 6699, ""},
+        {49, 6699, ""},
+        {50, 6699, ""},
+        {70, 6699, ""},
+        {99, 6699, ""},
         {-1, 6699, ""},
     };
     CConstitutionDlg e(&host_);
@@ -310,8 +336,8 @@ public:
     }
     void SetSelectColor_PathOver(int p0, int p1, int p2, int p3) override
     {
-        log_.push_back(std::string(side() == views::Side::Logical ? "L" : "P") + " path " + std::to_string(p0) +
-                       " " + std::to_string(p1) + " " + std::to_string(p2) + " " + std::to_string(p3));
+        log_.push_back(std::string(side() == views::Side::Logical ? "L" : "P") + " path " + std::to_string(p0) + " " +
+                       std::to_string(p1) + " " + std::to_string(p2) + " " + std::to_string(p3));
     }
     void SetSelectColor_Blue(int b) override
     {
@@ -335,8 +361,7 @@ TEST_F(EditorTest, SelectionGoesToTheViewsWithTheMarksTheyHold)
         {0, 0, {"L sel 4001 0 11", "P sel 4001 0 21"}},
         {2, 0, {"L sel 4001 0 11", "L blue 13", "P sel 4001 0 21", "P blue 23"}},
         {4, 0, {"L sel 4001 0 11", "L path 1 2 3 4", "P sel 4001 0 21", "P path 5 6 7 8"}},
-        {5, 10, {"L sel 4001 0 11", "L path 1 2 3 4", "L blue 13", "P sel 4001 0 21", "P path 5 6 7 8",
-                 "P blue 23"}},
+        {5, 10, {"L sel 4001 0 11", "L path 1 2 3 4", "L blue 13", "P sel 4001 0 21", "P path 5 6 7 8", "P blue 23"}},
         {5, 5, {"L sel 4001 0 11", "L path 1 2 3 4", "L blue 13"}},
         // The H and SORNA M views get the editor's own array marks.
         {13, 0, {"L sel 4001 0 31", "P sel 4001 0 32"}},
@@ -344,7 +369,8 @@ TEST_F(EditorTest, SelectionGoesToTheViewsWithTheMarksTheyHold)
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;
-        auto e = start(c.code, [&log](const views::ViewClass& cls) { return std::make_unique<RecordingView>(cls, log); });
+        auto e =
+            start(c.code, [&log](const views::ViewClass& cls) { return std::make_unique<RecordingView>(cls, log); });
         ASSERT_TRUE(e->OnInitDialog());
         model::CConstCtrl_Base& m = *e->constCtrl();
         if (c.racksAfter != 0) {
@@ -541,8 +567,7 @@ std::vector<std::string> records(const model::CConstCtrl_Base& m)
     std::vector<std::string> out;
     for (const model::ConstData& r : m.records())
         out.push_back(r.Kind + "|" + r.UnitID + "|" + r.KvcHalf + "|" + std::to_string(r.L_PathNo) + "," +
-                      std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," +
-                      std::to_string(r.P_Height));
+                      std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," + std::to_string(r.P_Height));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -754,8 +779,13 @@ TEST_F(EditorTest, TraceStart)
         {"single controller opens with Single", xsNewerTrace(), false, {{"42", "42"}}, 0, {}, 0},
         {"single controller refused with DUAL off", xsNewerTrace(), true, {}, 2, {6620 + 1024}, 0},
         {"Cancel in the rack dialog is silent", mhNewerTrace(), false, {{}}, 1, {}, 5},
-        {"racks too small: 29 and the dialog again", mhNewerTrace(), false,
-         {{"3", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, {"42", "42"}}, 0, {6629 + 1024}, 5},
+        {"racks too small: 29 and the dialog again",
+         mhNewerTrace(),
+         false,
+         {{"3", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, {"42", "42"}},
+         0,
+         {6629 + 1024},
+         5},
     };
     for (const Case& c : cases) {
         model_testkit::loadNames();
@@ -988,7 +1018,7 @@ TEST_F(EditorTest, SideColoursAndEditModeHandOver)
     const Case cases[] = {
         {1, 1000, views::colours::Edit}, {1, 1031, views::colours::Edit}, {1, 1002, views::colours::Face},
         {2, 1033, views::colours::Edit}, {2, 1013, views::colours::Face}, {0, 1006, views::colours::Face},
-        {0, 1014, views::colours::Face}, {1, 1001, std::nullopt},        {2, 1020, std::nullopt},
+        {0, 1014, views::colours::Face}, {1, 1001, std::nullopt},         {2, 1020, std::nullopt},
     };
     auto e = start(5);
     ASSERT_TRUE(e->OnInitDialog());

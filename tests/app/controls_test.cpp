@@ -93,21 +93,17 @@ TEST(CustomButton, KeysMoveFocusAlongTabOrderAndIntoRadioGroups)
         bool shift;
         int expected;
     } cases[] = {
-        {0, K::tab, false, 11},
-        {0, K::tab, true, 30},   // Shift+Tab on the first goes to the last
-        {5, K::tab, false, 10},  // Tab on the last goes to the first
-        {0, K::left, false, 30},
-        {0, K::up, false, 30},
-        {0, K::down, false, 11},
-        {1, K::right, false, 21}, // lands on the group's checked member
-        {5, K::left, false, 21},
-        {0, K::other, false, 0},
+        {0, K::tab, false, 11},  {0, K::tab, true, 30}, // Shift+Tab on the first goes to the last
+        {5, K::tab, false, 10},                         // Tab on the last goes to the first
+        {0, K::left, false, 30}, {0, K::up, false, 30},
+        {0, K::down, false, 11}, {1, K::right, false, 21}, // lands on the group's checked member
+        {5, K::left, false, 21}, {0, K::other, false, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CCustomButton::NextFocus(stops, c.self, c.key, c.shift), c.expected)
-            << "from " << stops[c.self].id;
+        EXPECT_EQ(CCustomButton::NextFocus(stops, c.self, c.key, c.shift), c.expected) << "from " << stops[c.self].id;
 
-    const std::vector<TabStop> unchecked = {{10, false, true, false}, {20, true, true, false}, {21, true, false, false}};
+    const std::vector<TabStop> unchecked = {
+        {10, false, true, false}, {20, true, true, false}, {21, true, false, false}};
     EXPECT_EQ(CCustomButton::NextFocus(unchecked, 0, K::right, false), 20);
 }
 
@@ -158,8 +154,9 @@ TEST(LanguageTool, FontByLanguageAndTextsWithJapaneseFallback)
     platform::DialogTemplate t;
     t.dlu = {100, 100};
     t.controls = {{5, platform::ControlKind::text, {0, 0, 10, 10}, 0, ""}};
-    const std::map<unsigned, std::string> table = {
-        {1025, "\xE8\xA3\x85\xE7\xBD\xAE\xE9\x81\xB8\xE6\x8A\x9E"}, {1025 | 0x4000, "Array Unit Type"}, {77, "jp only"}};
+    const std::map<unsigned, std::string> table = {{1025, "\xE8\xA3\x85\xE7\xBD\xAE\xE9\x81\xB8\xE6\x8A\x9E"},
+                                                   {1025 | 0x4000, "Array Unit Type"},
+                                                   {77, "jp only"}};
 
     FakeTexts english(1, table);
     RecordingSurface s(t, {});
@@ -197,10 +194,7 @@ public:
             }
     }
     platform::Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * size_ + x)]; }
-    int count(platform::Rgb c) const
-    {
-        return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), c));
-    }
+    int count(platform::Rgb c) const { return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), c)); }
     void setPen(platform::Rgb, int, platform::PenStyle) override {}
     void setBrush(platform::Rgb) override {}
     void setNoBrush() override {}

@@ -112,7 +112,8 @@ TEST_F(CountDialogTest, RefusedCountsLeaveTheConfigurationExactly)
         EXPECT_FALSE(d.OnBnClickedOk()) << editMode;
         ASSERT_EQ(host_.shown.size(), 1u);
         EXPECT_EQ(host_.shown[0].helpId, 6602u + 1024);
-        EXPECT_EQ(host_.shown[0].text, model_testkit::boxName(BOX_KVQ) + " has more rack-mountable numbers than allowed.");
+        EXPECT_EQ(host_.shown[0].text,
+                  model_testkit::boxName(BOX_KVQ) + " has more rack-mountable numbers than allowed.");
         EXPECT_EQ(dump(*m), before) << editMode;
         EXPECT_EQ(d.counts().KVQ, 0);
     }
@@ -170,8 +171,12 @@ TEST_F(CountDialogTest, RackSizesTheModelRefuses)
         int message; // 0: accepted
     };
     const Case cases[] = {
-        {2, {"1", "42", "42"}, 6627},  {2, {"2", "43", "42"}, 6626}, {2, {"2", "", "0"}, 0},
-        {5, {"42", "42", "43"}, 6626}, {4, {"4"}, 6627},              {4, {"5", "0"}, 0},
+        {2, {"1", "42", "42"}, 6627},
+        {2, {"2", "43", "42"}, 6626},
+        {2, {"2", "", "0"}, 0},
+        {5, {"42", "42", "43"}, 6626},
+        {4, {"4"}, 6627},
+        {4, {"5", "0"}, 0},
         {0, {"43", "1"}, 6626},
     };
     for (const Case& c : cases) {

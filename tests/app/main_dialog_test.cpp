@@ -74,8 +74,9 @@ protected:
         settings.SetLanguage(language);
         SetMessageContext(&host, language);
         surface = std::make_unique<RecordingSurface>(CNELKDlg::Template(), platform::BaseUnits{6, 13});
-        dlg = std::make_unique<CNELKDlg>(*surface, texts, &settings,
-                                         CNELKDlg::Services{plugins, launcher, host, statusTimers, dialogTimers, "nelk"});
+        dlg =
+            std::make_unique<CNELKDlg>(*surface, texts, &settings,
+                                       CNELKDlg::Services{plugins, launcher, host, statusTimers, dialogTimers, "nelk"});
         dlg->OnInitDialog();
     }
     void TearDown() override { SetMessageContext(nullptr, 1); }
@@ -143,7 +144,8 @@ TEST_F(MainDialog, JapaneseSuffixesAndTexts)
     open(0, {{"CJ15", "SORNA XS"}});
     const auto e = entries();
     ASSERT_EQ(e.size(), 30u);
-    EXPECT_EQ(e[6], "SORNA XS(2.5\xE2\x80\x9D\xE3\x83\x89\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE6\x90\xAD\xE8\xBC\x89)");
+    EXPECT_EQ(e[6],
+              "SORNA XS(2.5\xE2\x80\x9D\xE3\x83\x89\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE6\x90\xAD\xE8\xBC\x89)");
     EXPECT_EQ(e[0], "JOVA D1\xE3\x82\xB7\xE3\x83\xAA\xE3\x83\xBC\xE3\x82\xBA");
     EXPECT_EQ(surface->text(CNELKDlg::IDC_TITLE), "\xE8\xA3\x85\xE7\xBD\xAE\xE9\x81\xB8\xE6\x8A\x9E");
     EXPECT_EQ(surface->find(CNELKDlg::IDC_TITLE)->font.face, "MS Gothic");
@@ -224,16 +226,31 @@ TEST_F(MainDialog, PluginResultsAndSwitches)
         {"closed", 0x100, {ran(2, "")}, 2, {"NELK_VOKS.dll 15 256 "}, {}, {}},
         {"not started", 0x100101, {ran(3)}, 3, {"NELK_KELDA.dll 17 1048833 "}, {}, {}},
         {"dump refused", 0x100100, {ran(4)}, 4, {"NELK_KELDA.dll 16 1048832 "}, {}, {}},
-        {"not found", 0x100102, {status(S::notFound)}, -1, {"NELK_KELDA.dll 18 1048834 "}, {},
+        {"not found",
+         0x100102,
+         {status(S::notFound)},
+         -1,
+         {"NELK_KELDA.dll 18 1048834 "},
+         {},
          {"NELK_KELDA.so file loading has failed."}},
         {"load failed", 0x100, {status(S::failed)}, 3, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
         {"dialog failed", 0x100, {ran(-1)}, -1, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
         // MH4 is hidden below, yet the switch searches the whole table.
-        {"switch to hidden", 0x100, {ran(0x1100104, "/data/mh4.csv"), ran(2)}, 2,
-         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 20 1048836 /data/mh4.csv"}, {}, {}},
+        {"switch to hidden",
+         0x100,
+         {ran(0x1100104, "/data/mh4.csv"), ran(2)},
+         2,
+         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 20 1048836 /data/mh4.csv"},
+         {},
+         {}},
         // A library without GetConstFilePath keeps the previous path.
-        {"switch keeps path", 0x100, {ran(0x1100100, "/a.csv"), ran(0x1100100), ran(2)}, 2,
-         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 16 1048832 /a.csv", "NELK_KELDA.dll 16 1048832 /a.csv"}, {}, {}},
+        {"switch keeps path",
+         0x100,
+         {ran(0x1100100, "/a.csv"), ran(0x1100100), ran(2)},
+         2,
+         {"NELK_VOKS.dll 15 256 ", "NELK_KELDA.dll 16 1048832 /a.csv", "NELK_KELDA.dll 16 1048832 /a.csv"},
+         {},
+         {}},
         {"switch to own", 0x100, {ran(0x1000005, "/x.csv")}, 1, {"NELK_VOKS.dll 15 256 "}, {5}, {}},
         {"switch to no row", 0x100, {ran(0x1000999)}, 3, {"NELK_VOKS.dll 15 256 "}, {}, {systemError}},
     };

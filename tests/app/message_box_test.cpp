@@ -31,11 +31,10 @@ TEST(MessageBox, TypeDefaultsAndIcons)
         unsigned defaulted;
         StockIcon icon;
     } cases[] = {
-        {0x00, 0x30, StockIcon::warning},  {0x01, 0x31, StockIcon::warning},
-        {0x03, 0x23, StockIcon::question}, {0x04, 0x24, StockIcon::question},
-        {0x02, 0x02, StockIcon::information}, {0x05, 0x05, StockIcon::information},
-        {0x10, 0x10, StockIcon::error},    {0x21, 0x21, StockIcon::question},
-        {0x40, 0x40, StockIcon::information}, {0x31, 0x31, StockIcon::warning},
+        {0x00, 0x30, StockIcon::warning},  {0x01, 0x31, StockIcon::warning},     {0x03, 0x23, StockIcon::question},
+        {0x04, 0x24, StockIcon::question}, {0x02, 0x02, StockIcon::information}, {0x05, 0x05, StockIcon::information},
+        {0x10, 0x10, StockIcon::error},    {0x21, 0x21, StockIcon::question},    {0x40, 0x40, StockIcon::information},
+        {0x31, 0x31, StockIcon::warning},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(msgbox::withDefaultIcon(c.type), c.defaulted) << std::hex << c.type;
@@ -47,8 +46,7 @@ TEST(MessageBox, StandardButtonSets)
 {
     auto results = [](unsigned type) {
         std::vector<int> r;
-        for (const auto& b : msgbox::standardButtonsFor(type, 1))
-            r.push_back(b.result);
+        for (const auto& b : msgbox::standardButtonsFor(type, 1)) r.push_back(b.result);
         return r;
     };
     EXPECT_EQ(results(0x10), (std::vector<int>{1}));
@@ -149,8 +147,7 @@ TEST(MessageDialog, OneLineTextShrinksTheBoxAndSitsLower)
 TEST(MessageDialog, WrappedTextWithCancelAndCodeLine)
 {
     std::string text;
-    for (int i = 0; i < 6; ++i)
-        text += "abcdefghi ";
+    for (int i = 0; i < 6; ++i) text += "abcdefghi ";
     CMessageDlg dlg(text, "nelk", 0x21, 0x23014001, 1);
     const RecordingSurface s = laidOut(dlg);
     EXPECT_EQ(dlg.LineCount(), 2);
@@ -186,8 +183,8 @@ TEST(MessageDialog, TextOfMoreLinesGrowsTheBoxUpToTheWorkArea)
     // is 169 high, code band at 86 and buttons at 98 before their own moves.
     struct Case {
         const char* name;
-        int words;  // "abcdefghi ": four of them make a line of the 321-pixel text
-        int most;   // the tallest client area the work area allows; 0 none
+        int words; // "abcdefghi ": four of them make a line of the 321-pixel text
+        int most;  // the tallest client area the work area allows; 0 none
         int lines;
         int textY, textH, clientH, codeY, buttonY;
     } cases[] = {
@@ -200,8 +197,7 @@ TEST(MessageDialog, TextOfMoreLinesGrowsTheBoxUpToTheWorkArea)
     };
     for (const auto& c : cases) {
         std::string text;
-        for (int i = 0; i < c.words; ++i)
-            text += "abcdefghi ";
+        for (int i = 0; i < c.words; ++i) text += "abcdefghi ";
         for (unsigned type : {0x10u, 0x21u}) {
             CMessageDlg dlg(text, "nelk", type, 0x23014001, 1);
             dlg.LimitClientHeight(c.most);

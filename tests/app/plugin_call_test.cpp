@@ -61,7 +61,10 @@ TEST_F(PluginCall, EveryResultComesBack)
         int result;
         std::string returned;
     } cases[] = {
-        {"result=2", 2, ""}, {"result=3", 3, ""}, {"result=4", 4, ""}, {"result=-1", -1, ""},
+        {"result=2", 2, ""},
+        {"result=3", 3, ""},
+        {"result=4", 4, ""},
+        {"result=-1", -1, ""},
         {"switch=0x100104,/data/mh4.csv", 0x1100104, "/data/mh4.csv"},
     };
     for (const auto& c : cases) {
@@ -138,8 +141,7 @@ TEST_F(PluginCall, MainDialogDrivesRealLibraries)
         // The enterprise stub switches to MH4, whose row is hidden; MH4 closes with 2.
         EXPECT_EQ(dlg.OpenSelectedModel(), c.expected) << c.from;
         std::vector<std::string> messages;
-        for (const auto& m : host.boxes.shown)
-            messages.push_back(m.text);
+        for (const auto& m : host.boxes.shown) messages.push_back(m.text);
         EXPECT_EQ(messages, c.messages) << c.from;
     }
     SetMessageContext(nullptr, 1);

@@ -1,7 +1,7 @@
-#include <sys/wait.h>
-#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/language_switch.h"
 #include "app/model_table.h"
@@ -30,8 +30,7 @@ TEST(LanguageSwitch, AnyCaseLastOneWinsOthersIgnored)
     };
     for (const auto& c : cases) {
         std::string shown;
-        for (const auto& a : c.args)
-            shown += "[" + a + "]";
+        for (const auto& a : c.args) shown += "[" + a + "]";
         EXPECT_EQ(LanguageFromArguments(c.args), c.expected) << shown;
     }
 }
@@ -142,8 +141,7 @@ TEST_F(Start, LanguageDialogResults)
         {1, 0, 1, 0, {}, 0},
         {1, 1, 1, 1, {}, 0},
         {2, 1, 0, -1, {}, 0}, // Cancel ends silently, and not as a failure
-        {-1, 1, 1, 1,
-         {"own nelk 16 0 System error has occurred. Exit the tool and execute it once again."}, 0},
+        {-1, 1, 1, 1, {"own nelk 16 0 System error has occurred. Exit the tool and execute it once again."}, 0},
     };
     for (const auto& c : cases) {
         shell = FakeShell{};
@@ -169,12 +167,14 @@ TEST_F(Start, IniProblemsEndWithTheirMessageInEnglish)
          "own nelk 16 0 ini file has not stored in program folder, or ini file loading has failed."},
         {"two", [](const std::string& f) { writeIni(f + "second.INI"); },
          "own nelk 16 0 More than one ini files are stored in program folder."},
-        {"bad value", [](const std::string& f) { writeIni(f + "nelk.ini", {{"SHOWE", "On"}}); },
+        {"bad value",
+         [](const std::string& f) {
+             writeIni(f + "nelk.ini", {{"SHOWE", "On"}});
+         },
          "own nelk 16 0 One or more setting values in ini file are incorrect."},
         // An entry that cannot be looked at (a link to itself): the folder
         // cannot be listed.
-        {"listing fails",
-         [](const std::string& f) { std::filesystem::create_symlink("loop.ini", f + "loop.ini"); },
+        {"listing fails", [](const std::string& f) { std::filesystem::create_symlink("loop.ini", f + "loop.ini"); },
          "own nelk 16 0 System error has occurred. Exit the tool and execute it once again."},
     };
     for (const auto& c : cases) {
@@ -211,8 +211,8 @@ TEST_F(Start, SecondCopyShowsAlreadyRunning)
             FakeShell second;
             CNELKApp app(second, program.path(), "nelk", locks.path());
             app.InitInstance({"-J"});
-            const bool ok = second.boxes == std::vector<std::string>{"own nelk 16 0 Nelk is already running."}
-                && second.mainDialogs == 0 && app.ExitInstance() == 1;
+            const bool ok = second.boxes == std::vector<std::string>{"own nelk 16 0 Nelk is already running."} &&
+                            second.mainDialogs == 0 && app.ExitInstance() == 1;
             _exit(ok ? 0 : 1);
         }
         int status = -1;

@@ -49,7 +49,8 @@ TEST(WriteAll, SurvivesShortAndInterruptedWrites)
     std::string data(4 << 20, '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 4096);
 
-    struct sigaction action {}, old {};
+    struct sigaction action {
+    }, old{};
     action.sa_handler = onAlarm; // no SA_RESTART: blocked writes end early
     ::sigaction(SIGALRM, &action, &old);
     const itimerval every{{0, 500}, {0, 500}};

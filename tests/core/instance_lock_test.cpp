@@ -87,6 +87,5 @@ TEST(InstanceLock, DefaultsToTheRuntimeFolder)
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_NE(InstanceLock("Nelk Layout Desk").path().find("-" + std::to_string(getuid()) + ".lock"),
               std::string::npos);
-    if (old)
-        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }

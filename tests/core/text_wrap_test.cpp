@@ -15,8 +15,7 @@ int sevenEach(const std::string& t)
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string s;
-    for (const auto& l : lines)
-        s += "[" + l + "]";
+    for (const auto& l : lines) s += "[" + l + "]";
     return s;
 }
 
@@ -31,9 +30,9 @@ TEST(TextWrap, BreaksAtBlanksCjkAndInsideOverlongWords)
     } cases[] = {
         {"", 70, "[]"},
         {"short", 70, "[short]"},
-        {"one two three", 70, "[one two][three]"},       // 10 characters a line
-        {"one two   three", 56, "[one two][three]"},     // blanks at the wrap point go
-        {"abcdefghijklmno", 70, "[abcdefghij][klmno]"},  // a word wider than the line
+        {"one two three", 70, "[one two][three]"},      // 10 characters a line
+        {"one two   three", 56, "[one two][three]"},    // blanks at the wrap point go
+        {"abcdefghijklmno", 70, "[abcdefghij][klmno]"}, // a word wider than the line
         {"line1\nline2", 700, "[line1][line2]"},
         {"a\r\n\r\nb", 700, "[a][][b]"},
         // Japanese breaks between any two characters: 3 a line.
@@ -41,6 +40,5 @@ TEST(TextWrap, BreaksAtBlanksCjkAndInsideOverlongWords)
          "[\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86][\xE3\x81\x88]"},
         {"Nelk\xE3\x81\xAF\xE6\x97\xA2", 35, "[Nelk\xE3\x81\xAF][\xE6\x97\xA2]"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(joined(wrapText(c.text, c.width, sevenEach)), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(joined(wrapText(c.text, c.width, sevenEach)), c.expected) << c.text;
 }

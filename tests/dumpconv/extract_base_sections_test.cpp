@@ -11,14 +11,16 @@ constexpr size_t kD1 = kS1 + 24, kD2 = kS2 + 24, kD3 = kS3 + 24;
 
 // The organisation bits the choices read: rsgprt00 (56, 13), vtorldev00
 // (78, 9), devgrp00 (49, 22); every other choice stays on the primary copy.
-Bytes orgImage() {
+Bytes orgImage()
+{
     SmImage sm00(0x10000);
     sm00.orgBitmap(0, {{56, 13}, {78, 9}, {49, 22}});
     return sm00.take();
 }
 
 // Sections 1 to 3 at full size (copies 3, 4, 5); section 1 of data length L.
-Images fullSections(uint32_t length) {
+Images fullSections(uint32_t length)
+{
     SmImage sm05(kS3 + 24 + 0x520000);
     sm05.section(kS1, "RCF_CNFDMP1", 0xD04200, 3).u32(kS1 + 12, length);
     sm05.section(kS2, "RCF_CNFDMP2", 0xE40000, 4).section(kS3, "RCF_CNFDMP3", 0x520000, 5);
@@ -35,18 +37,22 @@ struct Piece {
 };
 
 template <size_t N>
-void expectPieces(std::map<std::string, Bytes>& files, const Piece (&pieces)[N]) {
+void expectPieces(std::map<std::string, Bytes>& files, const Piece (&pieces)[N])
+{
     for (const Piece& p : pieces) {
         SCOPED_TRACE(p.file);
         ASSERT_TRUE(files.count(p.file));
         const Bytes& file = files[p.file];
         EXPECT_EQ(file.size(), p.size);
-        if (p.copy) EXPECT_TRUE(wordsFrom(file, p.at, p.length, p.copy, p.source));
-        else EXPECT_TRUE(bytesAre(file, p.at, p.length, 0));
+        if (p.copy)
+            EXPECT_TRUE(wordsFrom(file, p.at, p.length, p.copy, p.source));
+        else
+            EXPECT_TRUE(bytesAre(file, p.at, p.length, 0));
     }
 }
 
-TEST(BaseSectionFiles, SectionOneFollowsTheOffsetsOfEachModel) {
+TEST(BaseSectionFiles, SectionOneFollowsTheOffsetsOfEachModel)
+{
     struct Model {
         uint32_t type;
         size_t ldhktEnd, e, length0, length1, a, p, q, rsgprt;
@@ -102,7 +108,8 @@ TEST(BaseSectionFiles, SectionOneFollowsTheOffsetsOfEachModel) {
     }
 }
 
-TEST(BaseSectionFiles, FixedOffsetsOfTheSections) {
+TEST(BaseSectionFiles, FixedOffsetsOfTheSections)
+{
     auto sink = extractInMemory(2, fullSections(0));
     auto& files = sink->files;
     const Piece pieces[] = {
@@ -153,16 +160,17 @@ TEST(BaseSectionFiles, FixedOffsetsOfTheSections) {
     EXPECT_TRUE(bytesAre(files["chextnt00.dat"], 0x20020, 16, 0));
 }
 
-TEST(BaseSectionFiles, SectionOneVariantByExactDataLength) {
+TEST(BaseSectionFiles, SectionOneVariantByExactDataLength)
+{
     struct Row {
         uint32_t type, length;
         bool mngvds, aluAndRsg;
     };
     const Row rows[] = {
         {2, 0x960090, false, false}, {2, 0x9C60B0, true, false}, {2, 0x960091, true, true},
-        {2, 0x97F150, true, true},  // type 1's variant-0 length
+        {2, 0x97F150, true, true}, // type 1's variant-0 length
         {1, 0x97F150, false, false}, {1, 0x9E5170, true, false}, {3, 0x94B810, false, false},
-        {3, 0x9B1830, true, false}, {3, 0, true, true},
+        {3, 0x9B1830, true, false},  {3, 0, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("type " + std::to_string(r.type) + " length " + std::to_string(r.length));
@@ -185,7 +193,8 @@ TEST(BaseSectionFiles, SectionOneVariantByExactDataLength) {
     }
 }
 
-TEST(BaseSectionFiles, MissingSectionTwoLeavesSectionsOneAndThree) {
+TEST(BaseSectionFiles, MissingSectionTwoLeavesSectionsOneAndThree)
+{
     SmImage sm05(0x4000);
     sm05.section(0, "RCF_CNFDMP1", 0x1000, 3).section(0x2000, "RCF_CNFDMP3", 0x2000, 5);
     auto sink = extractInMemory(1, {{"dkcsm00.dmp", orgImage()}, {"dkcsm05.dmp", sm05.take()}});
@@ -198,7 +207,8 @@ TEST(BaseSectionFiles, MissingSectionTwoLeavesSectionsOneAndThree) {
         EXPECT_EQ(files.count(name), 0u) << name;
 }
 
-TEST(BaseSectionFiles, SectionFourChoosesItsCopiesAndKeepsSizesPastTheEnd) {
+TEST(BaseSectionFiles, SectionFourChoosesItsCopiesAndKeepsSizesPastTheEnd)
+{
     SmImage sm09(0x100000);
     sm09.section(0, "RCF_CNFDMP4", 0x100000, 6);
     auto sink = extractInMemory(3, {{"dkcsm00.dmp", orgImage()}, {"dkcsm09.dmp", sm09.take()}});

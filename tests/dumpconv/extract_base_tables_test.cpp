@@ -5,12 +5,14 @@
 namespace dctest {
 namespace {
 
-TEST(BaseTables, SegmentMapsKeep0xFFWhereNoSegmentLies) {
+TEST(BaseTables, SegmentMapsKeep0xFFWhereNoSegmentLies)
+{
     struct Case {
         const char* what;
         bool mirror;
         size_t cut; // the image size, 0 for whole
-    } cases[] = {{"with a mirror", true, 0}, {"without a mirror", false, 0}, {"cut short", false, 0x1000 + 24 + 0x2000}};
+    } cases[] = {
+        {"with a mirror", true, 0}, {"without a mirror", false, 0}, {"cut short", false, 0x1000 + 24 + 0x2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SmImage sm(0x10000);
@@ -35,7 +37,8 @@ TEST(BaseTables, SegmentMapsKeep0xFFWhereNoSegmentLies) {
     }
 }
 
-TEST(BaseTables, BlockFilesTakeEachBlockFromItsCopy) {
+TEST(BaseTables, BlockFilesTakeEachBlockFromItsCopy)
+{
     SmImage sm(0x210000);
     sm.orgBitmap(0, {{2, 31}, {11, 4}, {2, 3}});
     sm.table(0x1000, "RCF FXHDV G0", 0x100010, 1);
@@ -53,8 +56,8 @@ TEST(BaseTables, BlockFilesTakeEachBlockFromItsCopy) {
 
     const Bytes& reseqphv = sink->files["reseqphv00.dat"];
     EXPECT_TRUE(bytesAre(reseqphv, 0, 16, 0));
-    EXPECT_TRUE(wordsFrom(reseqphv, 16, 4, 2, 16));                     // (11, 4) set
-    EXPECT_TRUE(wordsFrom(reseqphv, 20, 12, 1, 20));                    // block 0's copy, (2, 0) clear
+    EXPECT_TRUE(wordsFrom(reseqphv, 16, 4, 2, 16));                             // (11, 4) set
+    EXPECT_TRUE(wordsFrom(reseqphv, 20, 12, 1, 20));                            // block 0's copy, (2, 0) clear
     EXPECT_TRUE(wordsFrom(reseqphv, 32 + 3 * 0x800, 0x800, 2, 32 + 3 * 0x800)); // (2, 3) set
 }
 
@@ -64,12 +67,14 @@ constexpr size_t kV = 0x100, kC1 = 0x100, kC2 = 0x80000;
 struct VolumeMapImages {
     SmImage a{kV + 0x300060 + 16 * 8}; // entries 0 to 7 have their h inside
     SmImage b{0x200000};
-    VolumeMapImages() {
+    VolumeMapImages()
+    {
         a.table(kV, "VFSPPDIR", 0x100, 1);
         b.table(kC1, "CVDEVINF", 0x100, 1).table(kC2, "CVDEVINF", 0x100, 1);
     }
     // Entry i maps to buffer entry g (in both tables) through h, with the flag word and the value.
-    void entry(size_t i, uint32_t g, uint32_t h, uint32_t flags, uint16_t value) {
+    void entry(size_t i, uint32_t g, uint32_t h, uint32_t flags, uint16_t value)
+    {
         b.u32(kC1 + 32 + 48 * i, g).u32(kC2 + 32 + 48 * i, g);
         a.u32(kV + 0x300060 + 16 * i, h);
         if (kV + 32 * size_t(h) + 64 <= a.image().size())
@@ -77,7 +82,8 @@ struct VolumeMapImages {
     }
 };
 
-TEST(BaseTables, VolumeMapStoresMappedVolumesAndKeepsTheRest) {
+TEST(BaseTables, VolumeMapStoresMappedVolumesAndKeepsTheRest)
+{
     VolumeMapImages v;
     v.entry(1, 5, 7, 0, 0x8123);          // stored without bit 15
     v.entry(2, 6, 8, 0x40000000, 0x0456); // flagged: not stored
@@ -108,7 +114,8 @@ TEST(BaseTables, VolumeMapStoresMappedVolumesAndKeepsTheRest) {
     }
 }
 
-TEST(BaseTables, NoVolumeMapWithoutItsTags) {
+TEST(BaseTables, NoVolumeMapWithoutItsTags)
+{
     VolumeMapImages v;
     Bytes b = v.b.image();
     b.resize(kC2); // one "CVDEVINF" only

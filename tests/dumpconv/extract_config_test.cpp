@@ -10,9 +10,13 @@ namespace {
 
 using dmpcnv::ByteView;
 
-ByteView view(const Bytes& b) { return ByteView(b.data(), b.size()); }
+ByteView view(const Bytes& b)
+{
+    return ByteView(b.data(), b.size());
+}
 
-TEST(FindTableTag, FindsOnlyWholeTagsOnTheWordGrid) {
+TEST(FindTableTag, FindsOnlyWholeTagsOnTheWordGrid)
+{
     struct Case {
         const char* what;
         std::string image;
@@ -43,7 +47,8 @@ TEST(FindTableTag, FindsOnlyWholeTagsOnTheWordGrid) {
 }
 
 // Small tables of every row, the sections and the copy-pair and volume-map tags.
-Images everyTag(uint32_t dkcprpLength = 0x40) {
+Images everyTag(uint32_t dkcprpLength = 0x40)
+{
     SmImage sm00(0x10000);
     sm00.orgBitmap(0, {});
     size_t at = 0x1000;
@@ -66,110 +71,233 @@ Images everyTag(uint32_t dkcprpLength = 0x40) {
 }
 
 // The base family's files; type picks the H, M or S sizes.
-FileSizes baseFiles(uint32_t type) {
+FileSizes baseFiles(uint32_t type)
+{
     auto pick = [type](size_t h, size_t m, size_t s) { return type == 1 ? h : type == 2 ? m : s; };
     return expandGroups({
         // RCF_CNFDMP1, of a data length that is neither variant 0 nor 1
-        {"aryunt.dat", 1, 0x120}, {"cfrev.dat", 1, 0x20}, {"chextnt%02x.dat", 4, 0x20030},
-        {"dhchap%02x.dat", 32, 0x161F0}, {"dkacnt.dat", 1, 0x18E60}, {"exlut00.dat", 1, 0x10010},
-        {"extconf.dat", 1, 0x5010}, {"extconf2.dat", 1, 0x4010}, {"havolattr.dat", 1, 0x810},
-        {"zarpdkc.dat", 1, 0x120}, {"zarpvidport.dat", 1, 0x810}, {"maxcnf.dat", 1, 0x20}, {"mngldv.dat", 1, 0x6020},
-        {"mngpdv.dat", 1, 0x22020}, {"mngrdv.dat", 1, 0x240}, {"pdevcnt.dat", 1, 0x18020}, {"syscst.dat", 1, 0x10A0},
-        {"sysopt0.dat", 1, 0x4A50}, {"sysopt%x.dat", 4, 0x21810, 1}, {"tuning.dat", 1, 0x13C0},
-        {"ldhkt.dat", 1, pick(0x21090, 0x11090, 0x6890)}, {"acfgt.dat", 1, 0x30010},
-        {"pdhkt.dat", 1, pick(0x6090, 0x3090, 0x1090)}, {"cmptlst.dat", 1, 0x9020}, {"hddcnf.dat", 1, 0x3DA10},
-        {"extdev%02x.dat", 16, 0x3C000}, {"extwwn%02x.dat", 8, 0x18000},
+        {"aryunt.dat", 1, 0x120},
+        {"cfrev.dat", 1, 0x20},
+        {"chextnt%02x.dat", 4, 0x20030},
+        {"dhchap%02x.dat", 32, 0x161F0},
+        {"dkacnt.dat", 1, 0x18E60},
+        {"exlut00.dat", 1, 0x10010},
+        {"extconf.dat", 1, 0x5010},
+        {"extconf2.dat", 1, 0x4010},
+        {"havolattr.dat", 1, 0x810},
+        {"zarpdkc.dat", 1, 0x120},
+        {"zarpvidport.dat", 1, 0x810},
+        {"maxcnf.dat", 1, 0x20},
+        {"mngldv.dat", 1, 0x6020},
+        {"mngpdv.dat", 1, 0x22020},
+        {"mngrdv.dat", 1, 0x240},
+        {"pdevcnt.dat", 1, 0x18020},
+        {"syscst.dat", 1, 0x10A0},
+        {"sysopt0.dat", 1, 0x4A50},
+        {"sysopt%x.dat", 4, 0x21810, 1},
+        {"tuning.dat", 1, 0x13C0},
+        {"ldhkt.dat", 1, pick(0x21090, 0x11090, 0x6890)},
+        {"acfgt.dat", 1, 0x30010},
+        {"pdhkt.dat", 1, pick(0x6090, 0x3090, 0x1090)},
+        {"cmptlst.dat", 1, 0x9020},
+        {"hddcnf.dat", 1, 0x3DA10},
+        {"extdev%02x.dat", 16, 0x3C000},
+        {"extwwn%02x.dat", 8, 0x18000},
         {"cpback.dat", 1, pick(0x6050, 0x3050, 0x1050)},
-        {"cpypnt.dat", 1, pick(0x121C0, 0x9100, 0x3080)}, {"mngvds%x.dat", 2, 0x33000}, {"aluasts.dat", 1, 0x4820},
-        {"alubind%02x.dat", 2, 0x40010}, {"aluid2index.dat", 1, 0x10010}, {"aluindex2id.dat", 1, 0x410},
-        {"rsgldv00.dat", 1, 0x20000}, {"rsgvdv00.dat", 1, 0x20000}, {"rsgprt00.dat", 1, 0x400},
+        {"cpypnt.dat", 1, pick(0x121C0, 0x9100, 0x3080)},
+        {"mngvds%x.dat", 2, 0x33000},
+        {"aluasts.dat", 1, 0x4820},
+        {"alubind%02x.dat", 2, 0x40010},
+        {"aluid2index.dat", 1, 0x10010},
+        {"aluindex2id.dat", 1, 0x410},
+        {"rsgldv00.dat", 1, 0x20000},
+        {"rsgvdv00.dat", 1, 0x20000},
+        {"rsgprt00.dat", 1, 0x400},
         {"rsghstgrp%02x.dat", 2, 0x20000},
         // RCF_CNFDMP2
-        {"ldevnickname_bmp.dat", 1, 0x810}, {"ldevnickname%x0.dat", 4, 0x28010}, {"ldevprp%x.dat", 4, 0x30210},
-        {"lunsec%02x.dat", 64, 0x1AA20}, {"policy.dat", 1, 0x20}, {"poolgrpname.dat", 1, 0x1430},
-        {"rsginf.dat", 1, 0xE0A0}, {"sfptype.dat", 1, 0x210}, {"unimpuser.dat", 1, 0x30},
-        {"vidldev%02x.dat", 4, 0x20010}, {"vidst.dat", 1, 0x2930}, {"vidvdkcmng.dat", 1, 0xA10},
-        {"vidvldev00.dat", 1, 32}, {"vidvldev%02x.dat", 4, 0x40010, 1}, {"vidvrmap.dat", 1, 0x1250},
-        {"vtorldev%02x.dat", 8, 0x40010}, {"weblpr00.dat", 1, 0xA80}, {"weblpr%02x.dat", 2, 0x4B10, 1},
+        {"ldevnickname_bmp.dat", 1, 0x810},
+        {"ldevnickname%x0.dat", 4, 0x28010},
+        {"ldevprp%x.dat", 4, 0x30210},
+        {"lunsec%02x.dat", 64, 0x1AA20},
+        {"policy.dat", 1, 0x20},
+        {"poolgrpname.dat", 1, 0x1430},
+        {"rsginf.dat", 1, 0xE0A0},
+        {"sfptype.dat", 1, 0x210},
+        {"unimpuser.dat", 1, 0x30},
+        {"vidldev%02x.dat", 4, 0x20010},
+        {"vidst.dat", 1, 0x2930},
+        {"vidvdkcmng.dat", 1, 0xA10},
+        {"vidvldev00.dat", 1, 32},
+        {"vidvldev%02x.dat", 4, 0x40010, 1},
+        {"vidvrmap.dat", 1, 0x1250},
+        {"vtorldev%02x.dat", 8, 0x40010},
+        {"weblpr00.dat", 1, 0xA80},
+        {"weblpr%02x.dat", 2, 0x4B10, 1},
         {"alua00.dat", 1, 0x40010},
         // RCF_CNFDMP3
-        {"opnpath%02x.dat", 16, 0x38820}, {"fport.dat", 1, 0x16020},
+        {"opnpath%02x.dat", 16, 0x38820},
+        {"fport.dat", 1, 0x16020},
         // RCF_CNFDMP4
-        {"devgrp00.dat", 1, 0x14120}, {"cpygrp.dat", 1, 0x1C120}, {"snapshotset%02x.dat", 256, 0x40000},
-        {"pdevkey.dat", 1, 0x4810}, {"aluahgentry.dat", 1, 0x200}, {"aluahgpthg.dat", 1, 0x4000},
-        {"aluahglun%02x.dat", 4, 0x40000}, {"chipmode.dat", 1, 0x180},
+        {"devgrp00.dat", 1, 0x14120},
+        {"cpygrp.dat", 1, 0x1C120},
+        {"snapshotset%02x.dat", 256, 0x40000},
+        {"pdevkey.dat", 1, 0x4810},
+        {"aluahgentry.dat", 1, 0x200},
+        {"aluahgpthg.dat", 1, 0x4000},
+        {"aluahglun%02x.dat", 4, 0x40000},
+        {"chipmode.dat", 1, 0x180},
         // tagged tables
-        {"_MadeFromSystemDump", 1, 0},   {"dkcprp.dat", 1, 0x2480},       {"hdevprp%x.dat", 8, 0x20114},
-        {"hsemut.dat", 1, 0x80A0},       {"iscsichap%02x.dat", 128, 0x28030}, {"iscsiiniport.dat", 1, 0x13120},
-        {"iscsiinitarget%02x.dat", 16, 0x28030}, {"iscsinetinf.dat", 1, 0x3F810}, {"iscsitarget%02x.dat", 128, 0x22020},
-        {"lmcpt.dat", 1, 0xC0},          {"pdevprp%x.dat", 4, 0x21010},   {"pdevtypebk.dat", 1, 0x190},
-        {"rescnd.dat", 1, 0x3550},       {"reseqp.dat", 1, 0x82D0},       {"reseqphv00.dat", 1, 0x4030},
-        {"vdv2hdv0.dat", 1, 0x20010},    {"abres.dat", 1, 0x2BE10},       {"abreshv00.dat", 1, 0x4020},
-        {"actmn.dat", 1, 0x10830},       {"own%02x.dat", 8, 0x40000},     {"envmon.dat", 1, 1032},
-        {"_EnvmonCreated", 1, 0},        {"aouvolcnct%02x.dat", 4, 0x80000},
+        {"_MadeFromSystemDump", 1, 0},
+        {"dkcprp.dat", 1, 0x2480},
+        {"hdevprp%x.dat", 8, 0x20114},
+        {"hsemut.dat", 1, 0x80A0},
+        {"iscsichap%02x.dat", 128, 0x28030},
+        {"iscsiiniport.dat", 1, 0x13120},
+        {"iscsiinitarget%02x.dat", 16, 0x28030},
+        {"iscsinetinf.dat", 1, 0x3F810},
+        {"iscsitarget%02x.dat", 128, 0x22020},
+        {"lmcpt.dat", 1, 0xC0},
+        {"pdevprp%x.dat", 4, 0x21010},
+        {"pdevtypebk.dat", 1, 0x190},
+        {"rescnd.dat", 1, 0x3550},
+        {"reseqp.dat", 1, 0x82D0},
+        {"reseqphv00.dat", 1, 0x4030},
+        {"vdv2hdv0.dat", 1, 0x20010},
+        {"abres.dat", 1, 0x2BE10},
+        {"abreshv00.dat", 1, 0x4020},
+        {"actmn.dat", 1, 0x10830},
+        {"own%02x.dat", 8, 0x40000},
+        {"envmon.dat", 1, 1032},
+        {"_EnvmonCreated", 1, 0},
+        {"aouvolcnct%02x.dat", 4, 0x80000},
     });
 }
 
 // The newer family's files; fourU picks the 4U sizes, else the 2U ones.
-FileSizes newerFamilyFiles(bool fourU, size_t dkcprp) {
+FileSizes newerFamilyFiles(bool fourU, size_t dkcprp)
+{
     auto pick = [fourU](size_t a, size_t b) { return fourU ? a : b; };
     const size_t pdevcnt = pick(0x30000, 0x18000), ldhkt = pick(0x34000, 0x24000);
     const size_t cpypntH = pick(0x24000, 0x12000), cpypntT = pick(0x300, 0x180);
     return expandGroups({
         // tagged tables
-        {"_MadeFromSystemDump", 1, 0}, {"dkcprp.dat", 1, dkcprp}, {"hdevprp%x.dat", 32, 0x28118},
-        {"hsemut.dat", 1, 0x20220}, {"iscsichap%02x.dat", 128, 0x28030}, {"iscsiiniport.dat", 1, 0x13120},
-        {"iscsiinitarget%02x.dat", 16, 0x28030}, {"iscsinetinf%02x.dat", 4, 0x12E10},
-        {"iscsitarget%02x.dat", 128, 0x22020}, {"lmcpt.dat", 1, 0xC0}, {"pdevprp%x.dat", pick(32, 16), 0x30010},
-        {"pdevtypebk.dat", 1, pick(0x610, 0x310)}, {"rescnd.dat", 1, pick(0xC580, 0x6580)},
-        {"reseqp.dat", 1, pick(0x1E2F0, 0x182F0)}, {"reseqphv00.dat", 1, 0x10030}, {"vdv2hdv%x.dat", 4, 0x20010},
-        {"abres00.dat", 1, 0x10160}, {"abres01.dat", 1, pick(0x340C0, 0x240C0)},
-        {"abres02.dat", 1, pick(0x1A0A0, 0x120A0)}, {"abres03.dat", 1, pick(0x390C0, 0x1C8C0)},
-        {"abreshv00.dat", 1, 0x10020}, {"actmn.dat", 1, 0x10830}, {"own%02x.dat", 8, 0x40000},
-        {"envmon.dat", 1, 2332}, {"_EnvmonCreated", 1, 0},
+        {"_MadeFromSystemDump", 1, 0},
+        {"dkcprp.dat", 1, dkcprp},
+        {"hdevprp%x.dat", 32, 0x28118},
+        {"hsemut.dat", 1, 0x20220},
+        {"iscsichap%02x.dat", 128, 0x28030},
+        {"iscsiiniport.dat", 1, 0x13120},
+        {"iscsiinitarget%02x.dat", 16, 0x28030},
+        {"iscsinetinf%02x.dat", 4, 0x12E10},
+        {"iscsitarget%02x.dat", 128, 0x22020},
+        {"lmcpt.dat", 1, 0xC0},
+        {"pdevprp%x.dat", pick(32, 16), 0x30010},
+        {"pdevtypebk.dat", 1, pick(0x610, 0x310)},
+        {"rescnd.dat", 1, pick(0xC580, 0x6580)},
+        {"reseqp.dat", 1, pick(0x1E2F0, 0x182F0)},
+        {"reseqphv00.dat", 1, 0x10030},
+        {"vdv2hdv%x.dat", 4, 0x20010},
+        {"abres00.dat", 1, 0x10160},
+        {"abres01.dat", 1, pick(0x340C0, 0x240C0)},
+        {"abres02.dat", 1, pick(0x1A0A0, 0x120A0)},
+        {"abres03.dat", 1, pick(0x390C0, 0x1C8C0)},
+        {"abreshv00.dat", 1, 0x10020},
+        {"actmn.dat", 1, 0x10830},
+        {"own%02x.dat", 8, 0x40000},
+        {"envmon.dat", 1, 2332},
+        {"_EnvmonCreated", 1, 0},
         // RCF_CNFDMP1
-        {"aryunt.dat", 1, 0x120}, {"cfrev.dat", 1, 0x20}, {"chextnt%02x.dat", 4, 0x20030},
-        {"dhchap%02x.dat", 32, 0x161F0}, {"dkacnt00.dat", 1, 150896}, {"dkacnt01.dat", 1, 150880},
-        {"exlut00.dat", 1, 0x40010}, {"extconf.dat", 1, 0x5010}, {"extconf2.dat", 1, 0x4010},
-        {"havolattr.dat", 1, 0x2010}, {"zarpdkc.dat", 1, 0x120}, {"zarpvidport.dat", 1, 0x810},
-        {"maxcnf.dat", 1, 0x20}, {"mngldv.dat", 1, 0x6020}, {"mngpdv%02x.dat", 2, pick(0x34010, 0x24010)},
-        {"mngrdv.dat", 1, pick(0x6A0, 0x4A0)}, {"pdevcnt00.dat", 1, pdevcnt + 32}, {"pdevcnt01.dat", 1, pdevcnt + 16},
-        {"syscst.dat", 1, pick(0x34A0, 0x1CA0)}, {"sysopt0.dat", 1, 19008}, {"sysopt%x.dat", 4, 0x21810, 1},
-        {"tuning.dat", 1, 0x13C0}, {"ldhkt00.dat", 1, ldhkt + 0x90}, {"ldhkt01.dat", 1, ldhkt + 16},
-        {"acfgt.dat", 1, 0x40010}, {"pdhkt.dat", 1, pick(0x18090, 0xC090)}, {"cmptlst.dat", 1, 0x40020},
-        {"hddcnf.dat", 1, 0x204E0}, {"hddcnf%02x.dat", 7, 0x204E0, 1}, {"extdev%02x.dat", 128, 0x22000},
-        {"extwwn%02x.dat", 8, 0x20000}, {"cpback.dat", 1, pick(0x18050, 0xC050)},
-        {"cpypnt00.dat", 1, cpypntH + cpypntT + 64}, {"cpypnt01.dat", 1, cpypntH + cpypntT + 16},
-        {"mngvds%x.dat", 8, pick(0x27000, 0x1B000)}, {"aluasts.dat", 1, 0x12020}, {"alubind%02x.dat", 8, 0x40010},
-        {"aluid2index.dat", 1, 0x40010}, {"aluindex2id.dat", 1, 1040}, {"rsgldv%02x.dat", 4, 0x20000},
-        {"rsgvdv%02x.dat", 4, 0x20000}, {"rsgprt00.dat", 1, 1024}, {"rsghstgrp%02x.dat", 2, 0x20000},
+        {"aryunt.dat", 1, 0x120},
+        {"cfrev.dat", 1, 0x20},
+        {"chextnt%02x.dat", 4, 0x20030},
+        {"dhchap%02x.dat", 32, 0x161F0},
+        {"dkacnt00.dat", 1, 150896},
+        {"dkacnt01.dat", 1, 150880},
+        {"exlut00.dat", 1, 0x40010},
+        {"extconf.dat", 1, 0x5010},
+        {"extconf2.dat", 1, 0x4010},
+        {"havolattr.dat", 1, 0x2010},
+        {"zarpdkc.dat", 1, 0x120},
+        {"zarpvidport.dat", 1, 0x810},
+        {"maxcnf.dat", 1, 0x20},
+        {"mngldv.dat", 1, 0x6020},
+        {"mngpdv%02x.dat", 2, pick(0x34010, 0x24010)},
+        {"mngrdv.dat", 1, pick(0x6A0, 0x4A0)},
+        {"pdevcnt00.dat", 1, pdevcnt + 32},
+        {"pdevcnt01.dat", 1, pdevcnt + 16},
+        {"syscst.dat", 1, pick(0x34A0, 0x1CA0)},
+        {"sysopt0.dat", 1, 19008},
+        {"sysopt%x.dat", 4, 0x21810, 1},
+        {"tuning.dat", 1, 0x13C0},
+        {"ldhkt00.dat", 1, ldhkt + 0x90},
+        {"ldhkt01.dat", 1, ldhkt + 16},
+        {"acfgt.dat", 1, 0x40010},
+        {"pdhkt.dat", 1, pick(0x18090, 0xC090)},
+        {"cmptlst.dat", 1, 0x40020},
+        {"hddcnf.dat", 1, 0x204E0},
+        {"hddcnf%02x.dat", 7, 0x204E0, 1},
+        {"extdev%02x.dat", 128, 0x22000},
+        {"extwwn%02x.dat", 8, 0x20000},
+        {"cpback.dat", 1, pick(0x18050, 0xC050)},
+        {"cpypnt00.dat", 1, cpypntH + cpypntT + 64},
+        {"cpypnt01.dat", 1, cpypntH + cpypntT + 16},
+        {"mngvds%x.dat", 8, pick(0x27000, 0x1B000)},
+        {"aluasts.dat", 1, 0x12020},
+        {"alubind%02x.dat", 8, 0x40010},
+        {"aluid2index.dat", 1, 0x40010},
+        {"aluindex2id.dat", 1, 1040},
+        {"rsgldv%02x.dat", 4, 0x20000},
+        {"rsgvdv%02x.dat", 4, 0x20000},
+        {"rsgprt00.dat", 1, 1024},
+        {"rsghstgrp%02x.dat", 2, 0x20000},
         // RCF_CNFDMP2
-        {"ldevnickname_bmp.dat", 1, 0x2010}, {"ldevnickname%x0.dat", 16, 0x28010}, {"ldevprp%x.dat", 16, 0x30210},
-        {"lunsec%02x.dat", 64, 109088}, {"policy.dat", 1, 0x20}, {"poolgrpname.dat", 1, 0x1430},
-        {"rsginf.dat", 1, 0xE0A0}, {"sfptype.dat", 1, 0x210}, {"unimpuser.dat", 1, 0x50},
-        {"vidldev%02x.dat", 16, 0x20010}, {"vidst.dat", 1, 0x4130}, {"vidvdkcmng.dat", 1, 0xA10},
-        {"vidvldev00.dat", 1, 32}, {"vidvldev%02x.dat", 4, 0x40010, 1}, {"vidvrmap.dat", 1, 4688},
-        {"vtorldev%02x.dat", 8, 0x40010}, {"weblpr00.dat", 1, 2688}, {"weblpr%02x.dat", 2, 0x10E10, 1},
+        {"ldevnickname_bmp.dat", 1, 0x2010},
+        {"ldevnickname%x0.dat", 16, 0x28010},
+        {"ldevprp%x.dat", 16, 0x30210},
+        {"lunsec%02x.dat", 64, 109088},
+        {"policy.dat", 1, 0x20},
+        {"poolgrpname.dat", 1, 0x1430},
+        {"rsginf.dat", 1, 0xE0A0},
+        {"sfptype.dat", 1, 0x210},
+        {"unimpuser.dat", 1, 0x50},
+        {"vidldev%02x.dat", 16, 0x20010},
+        {"vidst.dat", 1, 0x4130},
+        {"vidvdkcmng.dat", 1, 0xA10},
+        {"vidvldev00.dat", 1, 32},
+        {"vidvldev%02x.dat", 4, 0x40010, 1},
+        {"vidvrmap.dat", 1, 4688},
+        {"vtorldev%02x.dat", 8, 0x40010},
+        {"weblpr00.dat", 1, 2688},
+        {"weblpr%02x.dat", 2, 0x10E10, 1},
         {"alua00.dat", 1, 0x40010},
         // RCF_CNFDMP3
-        {"opnpath%02x.dat", 32, 0x38420}, {"fport.dat", 1, 0x16020},
+        {"opnpath%02x.dat", 32, 0x38420},
+        {"fport.dat", 1, 0x16020},
         // RCF_CNFDMP4
-        {"devgrp00.dat", 1, 82208}, {"cpygrp.dat", 1, 0x1C120}, {"snapshotset%02x.dat", 256, 0x40000},
-        {"pdevkey.dat", 1, pick(0x12010, 0x9010)}, {"aluahgentry.dat", 1, 512}, {"aluahgpthg.dat", 1, 0x4000},
-        {"aluahglun%02x.dat", 8, 0x40000}, {"chipmode.dat", 1, 0x180},
+        {"devgrp00.dat", 1, 82208},
+        {"cpygrp.dat", 1, 0x1C120},
+        {"snapshotset%02x.dat", 256, 0x40000},
+        {"pdevkey.dat", 1, pick(0x12010, 0x9010)},
+        {"aluahgentry.dat", 1, 512},
+        {"aluahgpthg.dat", 1, 0x4000},
+        {"aluahglun%02x.dat", 8, 0x40000},
+        {"chipmode.dat", 1, 0x180},
         // copy pairs
-        {"ractst.dat", 1, 5156}, {".CopyInfo", 1, 4},
+        {"ractst.dat", 1, 5156},
+        {".CopyInfo", 1, 4},
     });
 }
 
-FileSizes expectedFiles(uint32_t type, size_t dkcprp) {
+FileSizes expectedFiles(uint32_t type, size_t dkcprp)
+{
     if (type <= 3) return baseFiles(type);
     if (type == 21) return expandGroups({{"_MadeFromSystemDump", 1, 0}, {"dkcprp.dat", 1, dkcprp}});
     if (type >= 11 && type <= 15) return expandGroups({{"_MadeFromSystemDump", 1, 0}});
     return newerFamilyFiles(type == 31, dkcprp);
 }
 
-TEST(ExtractFileSets, EachModelTypeWritesItsFilesInTheirSizes) {
+TEST(ExtractFileSets, EachModelTypeWritesItsFilesInTheirSizes)
+{
     for (uint32_t type : {1u, 2u, 3u, 11u, 15u, 21u, 31u, 32u, 33u, 34u}) {
         SCOPED_TRACE(type);
         const auto sink = extractInMemory(type, everyTag(), false);
@@ -178,33 +306,40 @@ TEST(ExtractFileSets, EachModelTypeWritesItsFilesInTheirSizes) {
     }
 }
 
-TEST(ExtractFileSets, TypesOutsideTheConverterHaveNoExtractor) {
+TEST(ExtractFileSets, TypesOutsideTheConverterHaveNoExtractor)
+{
     dmpcnv::DmpcnvOptions options;
-    for (uint32_t type : {0u, 4u, 10u, 16u, 20u, 22u, 30u, 35u}) EXPECT_EQ(dmpcnv::CreateExtractConfig(options, type), nullptr);
+    for (uint32_t type : {0u, 4u, 10u, 16u, 20u, 22u, 30u, 35u})
+        EXPECT_EQ(dmpcnv::CreateExtractConfig(options, type), nullptr);
 }
 
 // A digest of every file's bytes, so that whole runs compare without holding two.
-std::map<std::string, size_t> digests(const dmpcnv::MemoryConfigSink& sink) {
+std::map<std::string, size_t> digests(const dmpcnv::MemoryConfigSink& sink)
+{
     std::map<std::string, size_t> d;
     for (const auto& [name, bytes] : sink.files)
-        d[name] = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        d[name] =
+            std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return d;
 }
 
-TEST(ExtractFileSets, TheNewerFamilysSmallerTypesWriteTheSameFiles) {
+TEST(ExtractFileSets, TheNewerFamilysSmallerTypesWriteTheSameFiles)
+{
     const Images images = everyTag();
     const auto first = digests(*extractInMemory(32, images));
     for (uint32_t type : {33u, 34u}) EXPECT_EQ(digests(*extractInMemory(type, images)), first) << type;
 }
 
-TEST(ExtractFramework, WithoutImagesOnlyTheMarkerAndNoCopyInformation) {
+TEST(ExtractFramework, WithoutImagesOnlyTheMarkerAndNoCopyInformation)
+{
     for (uint32_t type : {1u, 21u, 31u}) {
         const auto sink = extractInMemory(type, {});
         EXPECT_EQ(sink->order, std::vector<std::string>{"_MadeFromSystemDump"}) << type;
     }
 }
 
-TEST(ExtractFramework, AShortTagNeedsAZeroByteAfterIt) {
+TEST(ExtractFramework, AShortTagNeedsAZeroByteAfterIt)
+{
     for (char after : {'\0', 'x'}) {
         SmImage sm(0x100000);
         sm.table(0x100, "sm_ownp", 0x100, 1);
@@ -214,7 +349,8 @@ TEST(ExtractFramework, AShortTagNeedsAZeroByteAfterIt) {
     }
 }
 
-TEST(ExtractFramework, TheFirstImageInNameOrderHoldsTheTable) {
+TEST(ExtractFramework, TheFirstImageInNameOrderHoldsTheTable)
+{
     SmImage first(0x1000), second(0x1000), stale(0x1000);
     first.table(0x100, "rcft_fxdkct ", 0x40, 5);
     second.table(0x200, "rcft_fxdkct ", 0x40, 6);
@@ -231,7 +367,8 @@ TEST(ExtractFramework, TheFirstImageInNameOrderHoldsTheTable) {
     }
 }
 
-TEST(ExtractFramework, TheMirrorByItsOrgBitThePrimaryOtherwise) {
+TEST(ExtractFramework, TheMirrorByItsOrgBitThePrimaryOtherwise)
+{
     struct Case {
         const char* what;
         bool mirror, bitmap, bit;
@@ -248,8 +385,10 @@ TEST(ExtractFramework, TheMirrorByItsOrgBitThePrimaryOtherwise) {
             SmImage sm(0x2000);
             std::vector<std::pair<int, int>> bits;
             if (c.bit) bits = {{4, 27}, {4, 22}};
-            if (c.bitmap) sm.orgBitmap(0, bits);
-            else sm.orgBitmap(0, bits).text(0, "rcft_allorgx");
+            if (c.bitmap)
+                sm.orgBitmap(0, bits);
+            else
+                sm.orgBitmap(0, bits).text(0, "rcft_allorgx");
             sm.table(0x800, "rcft_lmcpt  ", 0xC0, 1);
             if (c.mirror) sm.table(0x800 + 24 + 0xC0, "rcft_lmcpt  ", 0xC0, 2);
             sm.table(0x1000, "rcft_fxdkct ", 0x80, 1);
@@ -263,7 +402,8 @@ TEST(ExtractFramework, TheMirrorByItsOrgBitThePrimaryOtherwise) {
     }
 }
 
-TEST(ExtractFramework, PdevTypeBkMirrorsOnlyUnderItsOwnTag) {
+TEST(ExtractFramework, PdevTypeBkMirrorsOnlyUnderItsOwnTag)
+{
     for (const char* mirrorTag : {"ptypbkvld2r ", "ptypbkvldr  "}) {
         for (uint32_t type : {1u, 31u}) {
             SCOPED_TRACE(std::string(mirrorTag) + std::to_string(type));
@@ -278,7 +418,8 @@ TEST(ExtractFramework, PdevTypeBkMirrorsOnlyUnderItsOwnTag) {
     }
 }
 
-TEST(ExtractFramework, EnvmonAndItsMarker) {
+TEST(ExtractFramework, EnvmonAndItsMarker)
+{
     SmImage sm(0x4000);
     sm.table(0x100, "ENVMON  ", 0x1000, 1);
     for (uint32_t type : {2u, 31u}) {
@@ -292,7 +433,8 @@ TEST(ExtractFramework, EnvmonAndItsMarker) {
     }
 }
 
-TEST(ExtractFramework, Row18IsNeverDispatched) {
+TEST(ExtractFramework, Row18IsNeverDispatched)
+{
     dmpcnv::DmpcnvOptions options;
     options.switches = dmpcnv::kSwSharedMemory;
     SmImage sm(0x1000);
@@ -306,7 +448,8 @@ TEST(ExtractFramework, Row18IsNeverDispatched) {
     EXPECT_FALSE(x->rowDone(18));
 }
 
-TEST(ExtractFramework, TheBaseLoads128WordsTheFamilies256) {
+TEST(ExtractFramework, TheBaseLoads128WordsTheFamilies256)
+{
     SmImage sm(0x1000);
     sm.orgBitmap(0x40, {{127, 1}, {128, 0}, {255, 31}});
     dmpcnv::DmpcnvOptions options;
@@ -334,7 +477,8 @@ namespace {
 // into the configuration folder on disk.
 class ExtractRunTest : public ConverterTest {};
 
-TEST_F(ExtractRunTest, AConversionWritesTheFamilysFilesIntoTheConfigurationFolder) {
+TEST_F(ExtractRunTest, AConversionWritesTheFamilysFilesIntoTheConfigurationFolder)
+{
     const struct {
         uint32_t family, subModel, type;
     } cases[] = {{1, 5, 1}, {3, 0, 21}, {4, 5, 31}};
@@ -363,7 +507,8 @@ namespace {
 class RefusingSink : public dmpcnv::ConfigSink {
 public:
     RefusingSink(std::string name, int refusals) : name_(std::move(name)), refusals_(refusals) {}
-    bool write(const std::string& folder, const std::string& name, const uint8_t* data, size_t length) override {
+    bool write(const std::string& folder, const std::string& name, const uint8_t* data, size_t length) override
+    {
         if (name == name_ && refusals_ > 0) {
             --refusals_;
             attempts.push_back(name);
@@ -379,7 +524,8 @@ private:
     int refusals_;
 };
 
-TEST(ExtractFramework, AnEnvmonThatFailsLeavesItsRowToALaterImage) {
+TEST(ExtractFramework, AnEnvmonThatFailsLeavesItsRowToALaterImage)
+{
     // dkcsm02 holds two tables: the failed first one ends that image's scan for
     // the prefix, so the table of dkcsm03, when there is one, is the one
     // written. The marker follows every attempt at envmon.dat.
@@ -422,7 +568,8 @@ TEST(ExtractFramework, AnEnvmonThatFailsLeavesItsRowToALaterImage) {
     }
 }
 
-TEST(ExtractFramework, AFileThatFailsStillMarksItsRowDone) {
+TEST(ExtractFramework, AFileThatFailsStillMarksItsRowDone)
+{
     SmImage first(0x1000), second(0x1000);
     first.table(0x100, "rcft_lmcpt  ", 0xC0, 1);
     second.table(0x100, "rcft_lmcpt  ", 0xC0, 2);

@@ -24,7 +24,8 @@ using Images = std::map<std::string, Bytes>;
 using FileSizes = std::map<std::string, size_t>;
 
 // The configuration step of a model type over images in memory.
-inline std::unique_ptr<dmpcnv::MemoryConfigSink> extractInMemory(uint32_t type, Images images, bool keep = true) {
+inline std::unique_ptr<dmpcnv::MemoryConfigSink> extractInMemory(uint32_t type, Images images, bool keep = true)
+{
     dmpcnv::DmpcnvOptions options;
     options.switches = dmpcnv::kSwSharedMemory;
     options.makeConfig = true;
@@ -38,18 +39,21 @@ inline std::unique_ptr<dmpcnv::MemoryConfigSink> extractInMemory(uint32_t type, 
     return sink;
 }
 
-inline uint32_t le32(const Bytes& b, size_t at) {
+inline uint32_t le32(const Bytes& b, size_t at)
+{
     if (at + 4 > b.size()) return 0xDEADBEEF;
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-inline uint16_t le16(const Bytes& b, size_t at) {
+inline uint16_t le16(const Bytes& b, size_t at)
+{
     if (at + 2 > b.size()) return 0xDEAD;
     return uint16_t(b[at] | b[at + 1] << 8);
 }
 
 // The file's words over [at, at + length) are those of copy at data offsets from `source`.
-inline ::testing::AssertionResult wordsFrom(const Bytes& file, size_t at, size_t length, uint32_t copy, size_t source) {
+inline ::testing::AssertionResult wordsFrom(const Bytes& file, size_t at, size_t length, uint32_t copy, size_t source)
+{
     for (size_t o = 0; o + 4 <= length; o += 4) {
         if (le32(file, at + o) != fillWord(copy, source + o)) {
             char text[160];
@@ -61,7 +65,8 @@ inline ::testing::AssertionResult wordsFrom(const Bytes& file, size_t at, size_t
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult bytesAre(const Bytes& file, size_t at, size_t length, uint8_t value) {
+inline ::testing::AssertionResult bytesAre(const Bytes& file, size_t at, size_t length, uint8_t value)
+{
     for (size_t o = at; o < at + length; ++o) {
         if (o >= file.size() || file[o] != value) {
             char text[120];
@@ -81,7 +86,8 @@ struct FileGroup {
     size_t first = 0;
 };
 
-inline FileSizes expandGroups(std::initializer_list<FileGroup> groups) {
+inline FileSizes expandGroups(std::initializer_list<FileGroup> groups)
+{
     FileSizes files;
     for (const FileGroup& g : groups) {
         for (size_t i = 0; i < g.count; ++i) {

@@ -9,14 +9,15 @@ namespace {
 
 constexpr size_t kSection1 = 0x100; // RCF_CNFDMP1 in dkcsm05, data at + 24
 constexpr size_t kPairTag = 0x600000, kVolumeTag = 0x680000, kGroupTag = 0x700000;
-constexpr size_t kActmm = 0x200;    // in dkcsm03
+constexpr size_t kActmm = 0x200; // in dkcsm03
 
 struct Placed {
     size_t primary, mirror; // data starts in the image
 };
 
 // A table and its mirror right after it; the data of copies 1 and 2.
-Placed tableWithMirror(SmImage& sm, size_t at, const char* tag, uint32_t length) {
+Placed tableWithMirror(SmImage& sm, size_t at, const char* tag, uint32_t length)
+{
     sm.table(at, tag, length, 1);
     const size_t mirror = at + 24 + length;
     sm.table(mirror, tag, length, 2);
@@ -31,7 +32,8 @@ struct NewerFamilyDump {
 };
 
 // Type 31 (fourU) or 32 images holding the tables and sections the checks read.
-NewerFamilyDump newerFamilyDump(bool fourU) {
+NewerFamilyDump newerFamilyDump(bool fourU)
+{
     NewerFamilyDump d;
     SmImage sm00(0x620000);
     sm00.orgBitmap(0, {{4, 27}, {4, 22}, {2, 22}, {2, 8}, {17, 16}, {0, 1}, {15, 31}, {1, 0}});
@@ -60,7 +62,8 @@ NewerFamilyDump newerFamilyDump(bool fourU) {
     return d;
 }
 
-TEST(NewerFamilyFiles, TaggedTablesHoldTheirCopiesAndHoles) {
+TEST(NewerFamilyFiles, TaggedTablesHoldTheirCopiesAndHoles)
+{
     for (bool fourU : {true, false}) {
         SCOPED_TRACE(fourU ? "type 31" : "type 32");
         NewerFamilyDump d = newerFamilyDump(fourU);
@@ -77,10 +80,12 @@ TEST(NewerFamilyFiles, TaggedTablesHoldTheirCopiesAndHoles) {
         EXPECT_TRUE(wordsFrom(reseqp, 0x10, 0xD0, 1, 0x10));   // (2, 13) clear
         EXPECT_TRUE(wordsFrom(reseqp, 0x160, 0x70, 2, 0x160)); // (2, 22) set
         const std::vector<std::pair<size_t, size_t>> reseqpHoles =
-            fourU ? std::vector<std::pair<size_t, size_t>>{{0xC210, 0xC220}, {0xC224, 0xC230},
-                                                           {0x1C230, 0x1C240}, {0x1E250, 0x1E2F0}}
-                  : std::vector<std::pair<size_t, size_t>>{{0x6210, 0x6220}, {0x6224, 0x6230},
-                                                           {0x16230, 0x16240}, {0x18250, 0x182F0}};
+            fourU ? std::vector<std::pair<size_t, size_t>>{{0xC210, 0xC220},
+                                                           {0xC224, 0xC230},
+                                                           {0x1C230, 0x1C240},
+                                                           {0x1E250, 0x1E2F0}}
+                  : std::vector<std::pair<size_t, size_t>>{
+                        {0x6210, 0x6220}, {0x6224, 0x6230}, {0x16230, 0x16240}, {0x18250, 0x182F0}};
         for (auto [from, to] : reseqpHoles) EXPECT_TRUE(bytesAre(reseqp, from, to - from, 0xFF));
         const size_t e = fourU ? 0xC210 : 0x6210;
         EXPECT_TRUE(wordsFrom(reseqp, e + 0x20, 0x1000, 2, e + 0x20));       // (2, 8) set
@@ -93,7 +98,7 @@ TEST(NewerFamilyFiles, TaggedTablesHoldTheirCopiesAndHoles) {
         EXPECT_TRUE(wordsFrom(rescnd, 0xA0, 0x40, 2, 0xA0)); // (0, 1) set
 
         const Bytes& abreshv = files["abreshv00.dat"];
-        EXPECT_TRUE(wordsFrom(abreshv, 0, 0x810, 2, 0));       // block 0 by (1, 0), set
+        EXPECT_TRUE(wordsFrom(abreshv, 0, 0x810, 2, 0));         // block 0 by (1, 0), set
         EXPECT_TRUE(wordsFrom(abreshv, 0x810, 0x800, 1, 0x810)); // block 1 by (1, 1), clear
         EXPECT_TRUE(bytesAre(abreshv, 0xF800, 16, 0));
         EXPECT_TRUE(wordsFrom(abreshv, 0xF810, 0x7F0, 2, 0xF810)); // block 31 by (15, 31), set
@@ -106,7 +111,8 @@ TEST(NewerFamilyFiles, TaggedTablesHoldTheirCopiesAndHoles) {
     }
 }
 
-TEST(NewerFamilyFiles, SectionOneGivesChannelExtentsAndSystemOptions) {
+TEST(NewerFamilyFiles, SectionOneGivesChannelExtentsAndSystemOptions)
+{
     for (bool fourU : {true, false}) {
         SCOPED_TRACE(fourU ? "type 31" : "type 32");
         const auto sink = extractInMemory(fourU ? 31 : 32, newerFamilyDump(fourU).images);
@@ -126,7 +132,8 @@ TEST(NewerFamilyFiles, SectionOneGivesChannelExtentsAndSystemOptions) {
 
 // Sections at full size: RCF_CNFDMP1 to 3 in dkcsm05 (copies 3, 4, 5),
 // RCF_CNFDMP4 in dkcsm01 (copy 6, its first 2 MB), and the abres table.
-Images fullSections(bool fourU) {
+Images fullSections(bool fourU)
+{
     const size_t s2 = 0x2A30000, s3 = s2 + 0x1430000;
     SmImage sm05(s3 + 24 + 0xF480D0);
     sm05.section(0, "RCF_CNFDMP1", 0x2A20000, 3).section(s2, "RCF_CNFDMP2", 0x1423890, 4);
@@ -140,7 +147,8 @@ Images fullSections(bool fourU) {
     return {{"dkcsm00.dmp", sm00.take()}, {"dkcsm01.dmp", sm01.take()}, {"dkcsm05.dmp", sm05.take()}};
 }
 
-TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets) {
+TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets)
+{
     struct Row {
         const char* file;
         size_t at, length;
@@ -177,7 +185,7 @@ TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets) {
         {"weblpr02.dat", 0x10E00, 4, 4, 0x11811D0 + 0x22610},
         {"vtorldev03.dat", 0, 0x40000, 4, 0x11E3870 + 16 + 3 * 0x40000}, // (78, 12) set: copy B
         {"vtorldev04.dat", 0, 0x40000, 4, 0xF811C0 + 16 + 4 * 0x40000},  // (78, 13) clear: copy A
-        {"alua00.dat", 0, 0x40000, 4, 0x13E3880 + 16},                    // (78, 0) set: copy B
+        {"alua00.dat", 0, 0x40000, 4, 0x13E3880 + 16},                   // (78, 0) set: copy B
         {"vidvrmap.dat", 0x1240, 4, 4, 0xF3FF70 + 8},
         {"vidvldev00.dat", 0, 4, 4, 0xE3EF30},
         {"vidvldev04.dat", 0, 0x40000, 4, 0xE3EF30 + 16 + 3 * 0x40000},
@@ -190,11 +198,11 @@ TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets) {
         {"opnpath01.dat", 0x30020 + 2 * 256, 256, 5, 0x600230 + 6 * 256},
         {"opnpath01.dat", 0x30420 + 2 * 0x2000, 0x2000, 5, 0x608230 + 6 * 0x2000},
         {"fport.dat", 0, 0x16020, 5, 0x8892F0},
-        {"devgrp00.dat", 0, 82192, 6, 0x114140 + 16},                     // (49, 22) set: copy B
-        {"cpygrp.dat", 0, 0x1C120, 6, 0x128260},                          // (49, 23) clear: copy A
-        {"abres00.dat", 0x10030, 0x20, 2, 0x970C0 + 0x10},                // (1, 31) set
-        {"abres00.dat", 0x10050, 0x20, 1, 0x970C0 + 0x30},                // (1, 27) clear
-        {"abres03.dat", 0x1B010, 0x3000, 2, 0x79080},                     // (1, 25) set
+        {"devgrp00.dat", 0, 82192, 6, 0x114140 + 16},      // (49, 22) set: copy B
+        {"cpygrp.dat", 0, 0x1C120, 6, 0x128260},           // (49, 23) clear: copy A
+        {"abres00.dat", 0x10030, 0x20, 2, 0x970C0 + 0x10}, // (1, 31) set
+        {"abres00.dat", 0x10050, 0x20, 1, 0x970C0 + 0x30}, // (1, 27) clear
+        {"abres03.dat", 0x1B010, 0x3000, 2, 0x79080},      // (1, 25) set
         {"abres01.dat", 0xD010 + 0x3400, 0x3400, 1, 0x37040 + 0x3400},
     };
     const Row type32[] = {
@@ -211,33 +219,37 @@ TEST(NewerFamilyFiles, RegionsComeFromTheirSectionOffsets) {
                                   : std::vector<Row>(std::begin(type32), std::end(type32))) {
             SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(r.at) + (fourU ? " type 31" : " type 32"));
             const Bytes& file = sink->files[r.file];
-            if (r.copy) EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
-            else EXPECT_TRUE(bytesAre(file, r.at, r.length, 0));
+            if (r.copy)
+                EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
+            else
+                EXPECT_TRUE(bytesAre(file, r.at, r.length, 0));
         }
     }
 }
 
-TEST(NewerFamilyFiles, CopyPairListAndCopyInformation) {
+TEST(NewerFamilyFiles, CopyPairListAndCopyInformation)
+{
     for (bool fourU : {true, false}) {
         SCOPED_TRACE(fourU ? "type 31" : "type 32");
         const auto sink = extractInMemory(fourU ? 31 : 32, newerFamilyDump(fourU).images);
         const Bytes& list = sink->files["ractst.dat"];
         ASSERT_EQ(list.size(), 5156u);
-        EXPECT_EQ(le16(list, 4 + 0), 0x1234);      // volume
-        EXPECT_EQ(le16(list, 4 + 2), 0x51);        // kind
+        EXPECT_EQ(le16(list, 4 + 0), 0x1234); // volume
+        EXPECT_EQ(le16(list, 4 + 2), 0x51);   // kind
         EXPECT_EQ(list[4 + 4], 0);
         EXPECT_EQ(list[4 + 5], 0xA5);
         EXPECT_EQ(list[4 + 6], 0x5A);
-        EXPECT_EQ(le16(list, 4 + 8), 0xFFFF);      // kinds 0x50 and 0x51
-        EXPECT_EQ(le16(list, 4 + 10), 0x0001);     // e
-        EXPECT_EQ(le16(list, 4 + 12), 7000 / 3);   // m
+        EXPECT_EQ(le16(list, 4 + 8), 0xFFFF);    // kinds 0x50 and 0x51
+        EXPECT_EQ(le16(list, 4 + 10), 0x0001);   // e
+        EXPECT_EQ(le16(list, 4 + 12), 7000 / 3); // m
         EXPECT_EQ(le32(list, 4 + 16), 0xCAFEF00Du);
         EXPECT_TRUE(bytesAre(list, 24, 5156 - 24, 0));
         EXPECT_EQ(sink->files[".CopyInfo"], (Bytes{0x78, 0x56, 0x34, 0x12}));
     }
 }
 
-TEST(NewerFamilyFiles, CopyInformationNeedsActmmAfterItsTable) {
+TEST(NewerFamilyFiles, CopyInformationNeedsActmmAfterItsTable)
+{
     NewerFamilyDump d = newerFamilyDump(true);
     Bytes& sm03 = d.images["dkcsm03.dmp"];
     sm03[kActmm] = 'x';
@@ -252,36 +264,42 @@ struct CopyPairFixture {
     Bytes actmm = Bytes(dmpcnv::kActmmBlock, 0);
     Bytes pairs = Bytes(limits.pairBlock, 0), volumes = Bytes(limits.volumeBlock, 0),
           groups = Bytes(limits.groupBlock, 0);
-    CopyPairFixture() {
+    CopyPairFixture()
+    {
         for (size_t j = 0; j <= 510; ++j) put16(actmm, 20 + 4 * j, 0xFFFF);
     }
-    static void put16(Bytes& b, size_t at, uint16_t v) {
+    static void put16(Bytes& b, size_t at, uint16_t v)
+    {
         b[at] = uint8_t(v);
         b[at + 1] = uint8_t(v >> 8);
     }
-    static void put32(Bytes& b, size_t at, uint32_t v) {
+    static void put32(Bytes& b, size_t at, uint32_t v)
+    {
         for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
     }
     // Entry j names actmm index a of the given kind and volume word.
-    void entry(size_t j, uint16_t a, uint16_t kind, uint32_t volume) {
+    void entry(size_t j, uint16_t a, uint16_t kind, uint32_t volume)
+    {
         put16(actmm, 20 + 4 * j, a);
         const size_t e = 64 * size_t(a);
         if (e + 2072 <= actmm.size()) put16(actmm, e + 2070, kind);
         if (e + 2084 <= actmm.size()) put32(actmm, e + 2080, volume);
     }
-    Bytes build() const {
+    Bytes build() const
+    {
         auto v = [](const Bytes& b) { return dmpcnv::ByteView(b.data(), b.size()); };
         return dmpcnv::BuildCopyPairList(v(actmm), v(pairs), v(volumes), v(groups), limits);
     }
 };
 
-TEST(CopyPairList, KindsLimitsAndRatio) {
+TEST(CopyPairList, KindsLimitsAndRatio)
+{
     struct Case {
         const char* what;
         uint16_t kind;
         uint32_t volume;
-        uint16_t group;     // e of the group block
-        uint32_t num, den;  // pair block at index (eh, el)
+        uint16_t group;    // e of the group block
+        uint32_t num, den; // pair block at index (eh, el)
         bool recorded;
         uint16_t at8, m;
     } cases[] = {
@@ -319,19 +337,21 @@ TEST(CopyPairList, KindsLimitsAndRatio) {
     }
 }
 
-TEST(CopyPairList, AtMost256RecordsAndNoIndexPastTheBlock) {
+TEST(CopyPairList, AtMost256RecordsAndNoIndexPastTheBlock)
+{
     CopyPairFixture f;
     f.entry(0, 1024, 0x52, 1); // its reads would leave the 67,632-byte block
     f.entry(1, 1023, 0x52, 1); // the last index whose reads stay inside
     for (size_t j = 2; j <= 510; ++j) f.entry(j, uint16_t(j), 0x54, 1);
     const Bytes list = f.build();
     ASSERT_EQ(list.size(), 5156u);
-    EXPECT_EQ(le16(list, 4 + 2), 0x52);                   // index 1023 first
-    EXPECT_EQ(le16(list, 4 + 20 * 255 + 2), 0x54);        // record 256
+    EXPECT_EQ(le16(list, 4 + 2), 0x52);            // index 1023 first
+    EXPECT_EQ(le16(list, 4 + 20 * 255 + 2), 0x54); // record 256
 }
 
 // What NELK's dump intake and the HN analysis read from the written files.
-TEST(NewerFamilyFiles, ReadersTakeTheirFieldsFromTheWrittenFiles) {
+TEST(NewerFamilyFiles, ReadersTakeTheirFieldsFromTheWrittenFiles)
+{
     NewerFamilyDump d = newerFamilyDump(true);
     Bytes& sm00 = d.images["dkcsm00.dmp"];
     auto put = [](Bytes& b, size_t at, std::initializer_list<uint8_t> v) {
@@ -367,7 +387,8 @@ TEST(NewerFamilyFiles, ReadersTakeTheirFieldsFromTheWrittenFiles) {
     EXPECT_EQ(std::string(lmcpt.begin() + 32, lmcpt.begin() + 36), "ABCD");
 }
 
-TEST(CutImages, EveryClassGivesCutOrFilledFiles) {
+TEST(CutImages, EveryClassGivesCutOrFilledFiles)
+{
     const NewerFamilyDump full = newerFamilyDump(true);
     struct Cut {
         const char* what;
@@ -414,7 +435,8 @@ TEST(CutImages, EveryClassGivesCutOrFilledFiles) {
     }
 }
 
-TEST(NewerFamilyFiles, DkcprpIsCutAtTheEndOfItsImage) {
+TEST(NewerFamilyFiles, DkcprpIsCutAtTheEndOfItsImage)
+{
     for (uint32_t type : {21u, 31u}) {
         SmImage sm(0x1000);
         sm.table(0x800, "rcft_fxdkct ", 0xFFFFFF00u, 1, 0x7E8);
@@ -431,7 +453,8 @@ namespace {
 
 // Tagged tables of both families with their mirrors, read back by rows of
 // (file, offset, length, copy, data offset).
-TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
+TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies)
+{
     struct Table {
         const char* tag;
         uint32_t length;
@@ -450,8 +473,12 @@ TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
         std::vector<Row> rows;
     } families[] = {
         {31,
-         {{"iSCSI_I_TGT", 0x29CB10, true}, {"iSCSI_INIINF", 0x1401800, true}, {"iSCSI_NETINF", 0x4B810, false},
-          {"vdvtoldvt   ", 0x80040, true}, {"rcrt_fxpdvt ", 0x600010, true}, {"sm_ownp", 0x200000, false}},
+         {{"iSCSI_I_TGT", 0x29CB10, true},
+          {"iSCSI_INIINF", 0x1401800, true},
+          {"iSCSI_NETINF", 0x4B810, false},
+          {"vdvtoldvt   ", 0x80040, true},
+          {"rcrt_fxpdvt ", 0x600010, true},
+          {"sm_ownp", 0x200000, false}},
          {{90, 3}, {84, 0}, {87, 31}, {24, 2}, {9, 21}, {124, 15}},
          {{"iscsiiniport.dat", 0, 0x13110, 1, 0},
           {"iscsiiniport.dat", 0x13110, 16, 0, 0},
@@ -475,7 +502,9 @@ TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
           {"pdevprp1f.dat", 0, 0x30000, 2, 16 + 31 * 0x30000},
           {"own05.dat", 0, 0x40000, 1, 5 * 0x40000}}},
         {1,
-         {{"iSCSI_I_TGT", 0x293310, true}, {"RCF HSEM G0 ", 0x80A0, true}, {"rcft_abrest ", 0x2BE10, true},
+         {{"iSCSI_I_TGT", 0x293310, true},
+          {"RCF HSEM G0 ", 0x80A0, true},
+          {"rcft_abrest ", 0x2BE10, true},
           {"iSCSI_NETINF", 0x3F810, false}},
          {{90, 3}, {5, 25}, {20, 4}, {1, 31}},
          {{"iscsiinitarget03.dat", 0, 32, 2, 0x13110 + 3 * 32},
@@ -491,9 +520,15 @@ TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
           {"abres.dat", 0x8410, 0x10, 0xFF, 0},
           {"iscsinetinf.dat", 0, 0x3F810, 1, 0}}},
         {2,
-         {{"rcft_fxdkct ", 0x3000, true}, {"iSCSI_INIINF", 0x1401800, true}, {"iSCSI_TGTINF", 0x1101000, true},
-          {"rcrt_fxpdvt ", 0x84010, true}, {"vdvtoldvt   ", 0x20010, true}, {"rcf_actmtt", 0x10830, true},
-          {"sm_ownp", 0x200000, false}, {"RCF ABHDV G0", 0x4020, true}, {"rcft_eqrest ", 0x82D0, true}},
+         {{"rcft_fxdkct ", 0x3000, true},
+          {"iSCSI_INIINF", 0x1401800, true},
+          {"iSCSI_TGTINF", 0x1101000, true},
+          {"rcrt_fxpdvt ", 0x84010, true},
+          {"vdvtoldvt   ", 0x20010, true},
+          {"rcf_actmtt", 0x10830, true},
+          {"sm_ownp", 0x200000, false},
+          {"RCF ABHDV G0", 0x4020, true},
+          {"rcft_eqrest ", 0x82D0, true}},
          {{4, 22}, {84, 0}, {87, 31}, {80, 1}, {3, 23}, {5, 26}, {127, 1}, {1, 0}, {15, 8}, {2, 22}, {17, 31}},
          {{"dkcprp.dat", 0, 0x2480, 2, 0},
           {"iscsichap00.dat", 0, 0x28020, 2, 16},
@@ -511,15 +546,15 @@ TEST(TaggedTables, BlocksComeFromTheirOffsetsAndCopies) {
           {"vdv2hdv0.dat", 0x20000, 16, 0, 0},
           {"actmn.dat", 0, 0x10830, 2, 0},
           {"own07.dat", 0, 0x40000, 1, 7 * 0x40000},
-          {"abreshv00.dat", 0, 0x210, 2, 0},          // block 0 by (1, 0)
-          {"abreshv00.dat", 0x210, 0x200, 1, 0x210},  // block 1 by (1, 1)
+          {"abreshv00.dat", 0, 0x210, 2, 0},           // block 0 by (1, 0)
+          {"abreshv00.dat", 0x210, 0x200, 1, 0x210},   // block 1 by (1, 1)
           {"abreshv00.dat", 0x1010, 0x200, 2, 0x1010}, // block 8 by (15, 8)
           {"abreshv00.dat", 0x1210, 0x200, 1, 0x1210},
           {"abreshv00.dat", 0x3E00, 16, 0, 0},
           {"abreshv00.dat", 0x3E10, 0x200, 1, 0x3E10},
           {"abreshv00.dat", 0x4010, 16, 2, 0x4010},
           {"reseqp.dat", 0, 16, 1, 0},
-          {"reseqp.dat", 0x160, 0x50, 2, 0x160},   // (2, 22)
+          {"reseqp.dat", 0x160, 0x50, 2, 0x160}, // (2, 22)
           {"reseqp.dat", 0x1B0, 0x40, 1, 0x1B0},
           {"reseqp.dat", 0x6A10, 0x400, 1, 0x6A10},
           {"reseqp.dat", 0x6E10, 0x400, 2, 0x6E10}, // (17, 31)

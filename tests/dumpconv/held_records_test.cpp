@@ -28,7 +28,8 @@ struct HeldCase {
 
 // Random holds, head writes and drops, writes of the current record and
 // restarts, against a reference list and the output they must give.
-TEST(HeldRecords, GiveBackWhatAReferenceListGivesBack) {
+TEST(HeldRecords, GiveBackWhatAReferenceListGivesBack)
+{
     const HeldCase cases[] = {
         {"index in memory", {}, true, false},
         {"a run per record, merged every second", {1, 2, 1, 4096}, true, false},

@@ -17,13 +17,15 @@ using dumpgen::Record;
 // The converter loaded from a folder, as a program of that folder would.
 class Converter {
 public:
-    explicit Converter(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    explicit Converter(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
         if (!handle_) return;
         check = reinterpret_cast<decltype(check)>(dlsym(handle_, "CheckSystemDump"));
         convert = reinterpret_cast<decltype(convert)>(dlsym(handle_, "ConvertSystemDump"));
         version = reinterpret_cast<decltype(version)>(dlsym(handle_, "GetDmpcnvVersion"));
     }
-    ~Converter() {
+    ~Converter()
+    {
         if (handle_) dlclose(handle_);
     }
     bool loaded() const { return handle_ && check && convert && version; }
@@ -38,7 +40,8 @@ private:
 
 const std::string kLibrary = std::string(NELK_BIN_DIR) + "libdmpcnv.so";
 
-TEST(ConverterLibrary, ExportsExactlyTheThreeFunctions) {
+TEST(ConverterLibrary, ExportsExactlyTheThreeFunctions)
+{
     FILE* p = popen(("nm -D --defined-only " + kLibrary).c_str(), "r");
     ASSERT_TRUE(p);
     std::vector<std::string> names;
@@ -53,7 +56,8 @@ TEST(ConverterLibrary, ExportsExactlyTheThreeFunctions) {
     EXPECT_EQ(names, (std::vector<std::string>{"CheckSystemDump", "ConvertSystemDump", "GetDmpcnvVersion"}));
 }
 
-TEST(ConverterLibrary, VersionIsFourteenBytes) {
+TEST(ConverterLibrary, VersionIsFourteenBytes)
+{
     Converter c(kLibrary);
     ASSERT_TRUE(c.loaded()) << dlerror();
     char buffer[20];
@@ -65,7 +69,8 @@ TEST(ConverterLibrary, VersionIsFourteenBytes) {
 
 // One file's records, out of order but starting at 1 and ending with its end
 // marker, as an array sends them.
-std::vector<Record> shuffledMiddle(std::vector<Record> records, uint32_t seed) {
+std::vector<Record> shuffledMiddle(std::vector<Record> records, uint32_t seed)
+{
     if (records.size() > 3) {
         std::vector<Record> middle(records.begin() + 1, records.end() - 1);
         dumpgen::shuffle(middle, seed);
@@ -74,7 +79,8 @@ std::vector<Record> shuffledMiddle(std::vector<Record> records, uint32_t seed) {
     return records;
 }
 
-TEST(ConverterLibrary, ConvertsShuffledDuplicatedAndRestartedFiles) {
+TEST(ConverterLibrary, ConvertsShuffledDuplicatedAndRestartedFiles)
+{
     TempDir dir;
     const Bytes imageA = dumpgen::pattern(900000, 1);
     const Bytes imageB = dumpgen::pattern(700000, 2);
@@ -121,7 +127,8 @@ TEST(ConverterLibrary, ConvertsShuffledDuplicatedAndRestartedFiles) {
     EXPECT_EQ(code, -99);
 }
 
-TEST(ConverterLibrary, AProgramFolderWithoutTheArchiverRefusesArchives) {
+TEST(ConverterLibrary, AProgramFolderWithoutTheArchiverRefusesArchives)
+{
     TempDir bin;
     fs::copy_file(kLibrary, bin / "libdmpcnv.so");
     TempDir work;

@@ -20,7 +20,8 @@ struct HeaderCase {
     const char* logLine;
 };
 
-TEST_F(ConverterTest, CheckSystemDumpTellsTheModelTypeOrRefuses) {
+TEST_F(ConverterTest, CheckSystemDumpTellsTheModelTypeOrRefuses)
+{
     auto header = [](uint32_t family, uint32_t sub) { return dumpgen::fileHeader(family, sub); };
     Bytes cgx = header(4, 5);
     cgx[6] = 'X';
@@ -36,13 +37,19 @@ TEST_F(ConverterTest, CheckSystemDumpTellsTheModelTypeOrRefuses) {
         {"family 2 sub 4", header(2, 4), -1, 14, "!!! Error !!! Not System dump file.(Illegal model)"},
         {"family 1 sub 0", header(1, 0), -1, 14, "!!! Error !!! Not System dump file.(Illegal model)"},
         {"family 4 sub 2", header(4, 2), -1, 14, "!!! Error !!! Not System dump file.(Illegal model)"},
-        {"PARVO 5", header(1, 5), 0, 1, nullptr},   {"PARVO 3", header(1, 3), 0, 2, nullptr},
-        {"PARVO 1", header(1, 1), 0, 3, nullptr},   {"SORNA 5", header(2, 5), 0, 11, nullptr},
-        {"SORNA 3", header(2, 3), 0, 12, nullptr},  {"SORNA 2", header(2, 2), 0, 13, nullptr},
-        {"SORNA 1", header(2, 1), 0, 14, nullptr},  {"SORNA 0", header(2, 0), 0, 15, nullptr},
+        {"PARVO 5", header(1, 5), 0, 1, nullptr},
+        {"PARVO 3", header(1, 3), 0, 2, nullptr},
+        {"PARVO 1", header(1, 1), 0, 3, nullptr},
+        {"SORNA 5", header(2, 5), 0, 11, nullptr},
+        {"SORNA 3", header(2, 3), 0, 12, nullptr},
+        {"SORNA 2", header(2, 2), 0, 13, nullptr},
+        {"SORNA 1", header(2, 1), 0, 14, nullptr},
+        {"SORNA 0", header(2, 0), 0, 15, nullptr},
         {"enterprise any", header(3, 77), 0, 21, nullptr},
-        {"newer 5 (HN)", header(4, 5), 0, 31, nullptr}, {"newer 3", header(4, 3), 0, 32, nullptr},
-        {"newer 1", header(4, 1), 0, 33, nullptr},  {"newer 0", header(4, 0), 0, 34, nullptr},
+        {"newer 5 (HN)", header(4, 5), 0, 31, nullptr},
+        {"newer 3", header(4, 3), 0, 32, nullptr},
+        {"newer 1", header(4, 1), 0, 33, nullptr},
+        {"newer 0", header(4, 0), 0, 34, nullptr},
     };
     // A logged conversion first: the check then logs to the same file.
     writeDump(Dump(4, 5).add(smRecord(1, 1)));
@@ -69,7 +76,8 @@ TEST_F(ConverterTest, CheckSystemDumpTellsTheModelTypeOrRefuses) {
     }
 }
 
-TEST_F(ConverterTest, CheckSystemDumpOfAMissingFileOrNullArgumentsFails) {
+TEST_F(ConverterTest, CheckSystemDumpOfAMissingFileOrNullArgumentsFails)
+{
     int type = -7, err = -7;
     EXPECT_EQ(dmpcnv::RunCheckSystemDump((dir / "none.dmp").c_str(), &type, &err), -1);
     EXPECT_EQ(err, dmpcnv::kOpenFile);
@@ -81,7 +89,8 @@ TEST_F(ConverterTest, CheckSystemDumpOfAMissingFileOrNullArgumentsFails) {
     EXPECT_EQ(type, -7);
 }
 
-TEST_F(ConverterTest, TheLogFollowsEveryStepOfARecord) {
+TEST_F(ConverterTest, TheLogFollowsEveryStepOfARecord)
+{
     Record r = smRecord(2, 0xAB, 4, 0x80000005, true);
     r.transSta = 0x11;
     r.addInfo1 = 0x22;
@@ -111,14 +120,16 @@ struct PayloadCase {
     const char* logPrefix;
 };
 
-Record withPayload(Compression c, Bytes payload) {
+Record withPayload(Compression c, Bytes payload)
+{
     Record r = smRecord(1, 0, 0, 5, true);
     r.compression = c;
     r.payload = std::move(payload);
     return r;
 }
 
-TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
+TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded)
+{
     const Bytes content = dumpgen::pattern(70000, 3);
     Record both = withPayload(Compression::Zlib, content);
     both.flags = 0xC; // zlib wins over LZ4
@@ -145,9 +156,15 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
         {"corrupt zlib", corruptZlib, {}, "!!! inflate Error !!! ret=-3"},
         {"zlib cut short", cutZlib, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0"},
         {"corrupt lz4", corruptLz4, {}, "!!! lz4 API(decompress) Error !!! ret="},
-        {"more than the output room", tooLarge, {}, "!!! inflate NOT Z_STREAM_END Error !!! ret=0 inflate_size=0x000a2800"},
+        {"more than the output room",
+         tooLarge,
+         {},
+         "!!! inflate NOT Z_STREAM_END Error !!! ret=0 inflate_size=0x000a2800"},
         {"raw payload filling the buffer", withPayload(Compression::Raw, fullBuffer), fullBuffer, "DataWrite: "},
-        {"compressed payload filling its buffer", fullCompressed, {}, "zlib API(inflate) Start. stream.avail_in=1048576"},
+        {"compressed payload filling its buffer",
+         fullCompressed,
+         {},
+         "zlib API(inflate) Start. stream.avail_in=1048576"},
     };
     for (const PayloadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,14 +176,16 @@ TEST_F(ConverterTest, PayloadsOfEveryCompressionAreDecoded) {
     }
 }
 
-TEST_F(ConverterTest, CompressionFlagsOfOtherApidsAreIgnored) {
+TEST_F(ConverterTest, CompressionFlagsOfOtherApidsAreIgnored)
+{
     Record r = withPayload(Compression::Raw, Bytes(40, 9));
     r.apid = 5;
     r.flags = 0x4;
     writeDump(Dump(4, 5).add(r).add(smRecord(1, 1, 4, 5, true)));
     ASSERT_EQ(convert(0x1FF), 0);
     EXPECT_TRUE(hasLine(log(), "!!! Warning !!! Type Unknown.(Check APID and SubCode.)"));
-    EXPECT_TRUE(hasLineStarting(log(), "DataRead : Offset=0x00000000_00000040, Size=0x000000E8, Compress=false, Data=00000000"));
+    EXPECT_TRUE(hasLineStarting(
+        log(), "DataRead : Offset=0x00000000_00000040, Size=0x000000E8, Compress=false, Data=00000000"));
     EXPECT_EQ(dumpFiles(), std::vector<std::string>{"dkcsm05.dmp"});
 }
 
@@ -177,7 +196,8 @@ struct BadRecordCase {
     const char* logLine;
 };
 
-TEST_F(ConverterTest, RecordsThatDoNotFitOrEndEarlyAreRefused) {
+TEST_F(ConverterTest, RecordsThatDoNotFitOrEndEarlyAreRefused)
+{
     auto sized = [](uint32_t size) {
         Record r = smRecord(1, 1, 4);
         r.recordSize = size;
@@ -190,13 +210,20 @@ TEST_F(ConverterTest, RecordsThatDoNotFitOrEndEarlyAreRefused) {
     const Bytes good = dumpgen::encodeRecord(smRecord(1, 1, 100));
     const BadRecordCase cases[] = {
         {"header only", Dump(4, 5).bytes(), 21, "!!! Error !!! No dump data."},
-        {"size 128", Dump(4, 5).add(sized(128)).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"size 0", Dump(4, 5).add(sized(0)).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"size 129 (negative payload)", Dump(4, 5).add(sized(129)).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"size 159", Dump(4, 5).add(sized(159)).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"size 0xFFFFFFFF", Dump(4, 5).add(sized(0xFFFFFFFF)).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"raw payload over the buffer", Dump(4, 5).add(rawTooLarge).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
-        {"compressed payload over its buffer", Dump(4, 5).add(compressedTooLarge).bytes(), 15, "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"size 128", Dump(4, 5).add(sized(128)).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"size 0", Dump(4, 5).add(sized(0)).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"size 129 (negative payload)", Dump(4, 5).add(sized(129)).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"size 159", Dump(4, 5).add(sized(159)).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"size 0xFFFFFFFF", Dump(4, 5).add(sized(0xFFFFFFFF)).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"raw payload over the buffer", Dump(4, 5).add(rawTooLarge).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
+        {"compressed payload over its buffer", Dump(4, 5).add(compressedTooLarge).bytes(), 15,
+         "!!! Error !!! Illegal data header.(Offset=0x00000000_00000040)"},
         {"header cut short", Dump(4, 5).add(smRecord(1, 1)).addBytes(Bytes(100, 0)).bytes(), 17,
          "!!! Error !!! Failed in the reading of the data header.(Offset=0x00000000_00000108)"},
         {"payload cut short", Dump(4, 5).addBytes(good).truncate(64 + good.size() - 1).bytes(), 17, nullptr},
@@ -219,7 +246,8 @@ TEST_F(ConverterTest, RecordsThatDoNotFitOrEndEarlyAreRefused) {
     }
 }
 
-TEST_F(ConverterTest, ZlibRecordsNeedZlibOthersDoNot) {
+TEST_F(ConverterTest, ZlibRecordsNeedZlibOthersDoNot)
+{
     const Bytes content = dumpgen::pattern(5000, 8);
     Record zlibRecord = withPayload(Compression::Zlib, content);
     Record lz4Record = withPayload(Compression::Lz4, content);
@@ -229,7 +257,8 @@ TEST_F(ConverterTest, ZlibRecordsNeedZlibOthersDoNot) {
         const char* what;
         Record record;
         int result;
-    } cases[] = {{"zlib record", zlibRecord, -1}, {"lz4 record", lz4Record, 0}, {"switched-off zlib record", switchedOff, 0}};
+    } cases[] = {
+        {"zlib record", zlibRecord, -1}, {"lz4 record", lz4Record, 0}, {"switched-off zlib record", switchedOff, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dmpcnv::resetProcessStateForTest();
@@ -248,7 +277,8 @@ TEST_F(ConverterTest, ZlibRecordsNeedZlibOthersDoNot) {
     }
 }
 
-TEST_F(ConverterTest, AMissingZlibEntryPointSetsItsCodeButTheRunGoesOn) {
+TEST_F(ConverterTest, AMissingZlibEntryPointSetsItsCodeButTheRunGoesOn)
+{
     const std::pair<const char*, int> cases[] = {
         {"zlibVersion", 3}, {"inflateInit2_", 4}, {"inflate", 5}, {"inflateEnd", 6}};
     for (const auto& [symbol, expected] : cases) {

@@ -20,7 +20,8 @@ using dumpgen::Dump;
 using dumpgen::Record;
 
 // Entry names of an archive file, or of an archive held in memory.
-std::vector<std::string> archiveEntries(const Bytes& data) {
+std::vector<std::string> archiveEntries(const Bytes& data)
+{
     std::vector<std::string> names;
     archive* a = archive_read_new();
     archive_read_support_filter_all(a);
@@ -34,7 +35,8 @@ std::vector<std::string> archiveEntries(const Bytes& data) {
     return names;
 }
 
-Bytes archiveMember(const Bytes& data, const std::string& name) {
+Bytes archiveMember(const Bytes& data, const std::string& name)
+{
     Bytes content;
     archive* a = archive_read_new();
     archive_read_support_filter_all(a);
@@ -54,7 +56,8 @@ Bytes archiveMember(const Bytes& data, const std::string& name) {
 struct ScriptedTar {
     static inline std::vector<std::string> commands;
     static inline std::vector<int> results;
-    static int Tar(void*, const char* line, char* output, unsigned int size) {
+    static int Tar(void*, const char* line, char* output, unsigned int size)
+    {
         size_t call = commands.size();
         commands.push_back(line);
         int r = call < results.size() ? results[call] : 0;
@@ -65,24 +68,28 @@ struct ScriptedTar {
 
 class RunTest : public ConverterTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ConverterTest::SetUp();
         ScriptedTar::commands.clear();
         ScriptedTar::results.clear();
     }
-    void scriptTar(std::vector<int> results, const char* version = nullptr) {
+    void scriptTar(std::vector<int> results, const char* version = nullptr)
+    {
         ScriptedTar::results = std::move(results);
         loader.replaced["Tar"] = reinterpret_cast<void*>(&ScriptedTar::Tar);
         if (version) loader.replaced["tar32FileVersion"] = const_cast<char*>(version);
     }
-    void writeSmallDump() {
+    void writeSmallDump()
+    {
         Record wevRecord = smRecord(1, 0, 20);
         wevRecord.apid = dumpgen::kApidWev;
         writeDump(Dump(4, 5).add(smRecord(1, 1, 10, 1, true)).add(smRecord(1, 5, 10, 5, true)).add(wevRecord));
     }
 };
 
-TEST_F(RunTest, ArchivesHoldTheDumpsAndTheConfigurationFolder) {
+TEST_F(RunTest, ArchivesHoldTheDumpsAndTheConfigurationFolder)
+{
     writeSmallDump();
     char before[4096];
     ASSERT_TRUE(getcwd(before, sizeof before));
@@ -95,9 +102,8 @@ TEST_F(RunTest, ArchivesHoldTheDumpsAndTheConfigurationFolder) {
     EXPECT_EQ(archiveEntries(inner), (std::vector<std::string>{"dkc200/dump/dkcsm01.dmp", "dkc200/dump/dkcsm05.dmp"}));
     EXPECT_EQ(archiveMember(inner, "dkc200/dump/dkcsm05.dmp"), Bytes(10, 5));
     const Bytes outer = outFile("result.tgz");
-    EXPECT_EQ(archiveEntries(outer),
-              (std::vector<std::string>{"dkc200/config/", "dkc200/config/_MadeFromSystemDump", "dkc200/dump/dump.tgz",
-                                        "dkc200/dump/wevdump1.tar"}));
+    EXPECT_EQ(archiveEntries(outer), (std::vector<std::string>{"dkc200/config/", "dkc200/config/_MadeFromSystemDump",
+                                                               "dkc200/dump/dump.tgz", "dkc200/dump/wevdump1.tar"}));
     EXPECT_EQ(archiveMember(outer, "dkc200/dump/dump.tgz"), inner);
     const auto lines = log();
     EXPECT_TRUE(hasLine(lines, "Making the tgz file."));
@@ -106,16 +112,19 @@ TEST_F(RunTest, ArchivesHoldTheDumpsAndTheConfigurationFolder) {
     EXPECT_TRUE(hasLine(lines, "tar32.dll API End. ret=0"));
 }
 
-TEST_F(RunTest, AnAbsoluteArchivePathIsTakenAsItIs) {
+TEST_F(RunTest, AnAbsoluteArchivePathIsTakenAsItIs)
+{
     writeSmallDump();
     const std::string target = dir / "elsewhere.tgz";
     ASSERT_EQ(convert(0x1000002, target.c_str()), 0);
     EXPECT_TRUE(fs::exists(target));
 }
 
-TEST_F(RunTest, TheArchiverVersionChoosesTheCommandForm) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0.9.9.1", "--display-dialog=0 cvfZ \""}, {"2.3.0.0", "--display-dialog=0 -c -z \""}, {"", "--display-dialog=0 -c -z \""}};
+TEST_F(RunTest, TheArchiverVersionChoosesTheCommandForm)
+{
+    const std::pair<const char*, const char*> cases[] = {{"0.9.9.1", "--display-dialog=0 cvfZ \""},
+                                                         {"2.3.0.0", "--display-dialog=0 -c -z \""},
+                                                         {"", "--display-dialog=0 -c -z \""}};
     for (const auto& [version, prefix] : cases) {
         SCOPED_TRACE(version);
         dmpcnv::resetProcessStateForTest();
@@ -124,13 +133,15 @@ TEST_F(RunTest, TheArchiverVersionChoosesTheCommandForm) {
         scriptTar({0, 0}, version);
         ASSERT_EQ(convert(0x1000002, "a.tgz"), 0);
         ASSERT_EQ(ScriptedTar::commands.size(), 2u);
-        EXPECT_EQ(ScriptedTar::commands[0], prefix + out() + "/dkc200/dump/dump.tgz\" -o \"" + out() + "\" dkc200/dump/*.dmp");
+        EXPECT_EQ(ScriptedTar::commands[0],
+                  prefix + out() + "/dkc200/dump/dump.tgz\" -o \"" + out() + "\" dkc200/dump/*.dmp");
         EXPECT_EQ(ScriptedTar::commands[1], prefix + out() + "/a.tgz\" -o \"" + out() +
                                                 "\" dkc200/dump/dump.tgz dkc200/dump/wevdump*.tar dkc200/config");
     }
 }
 
-TEST_F(RunTest, AFailedArchiveStepIsNeverReportedAsNormalEnd) {
+TEST_F(RunTest, AFailedArchiveStepIsNeverReportedAsNormalEnd)
+{
     struct Case {
         const char* what;
         std::vector<int> results;
@@ -138,7 +149,10 @@ TEST_F(RunTest, AFailedArchiveStepIsNeverReportedAsNormalEnd) {
         const char* line;
     } cases[] = {
         {"dump.tgz fails", {5}, 1, "!!! Error !!! Failed in the making of the dump.tgz file."},
-        {"the caller's archive fails", {0, 7}, 2, "!!! Error !!! Failed in the making of fenu.tgz file or the specified file."},
+        {"the caller's archive fails",
+         {0, 7},
+         2,
+         "!!! Error !!! Failed in the making of fenu.tgz file or the specified file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +178,8 @@ TEST_F(RunTest, AFailedArchiveStepIsNeverReportedAsNormalEnd) {
     EXPECT_EQ(code, dmpcnv::kZlibInflateEndMissing);
 }
 
-TEST_F(RunTest, AnArchiveWithoutTheArchiverFailsBeforeAnyFile) {
+TEST_F(RunTest, AnArchiveWithoutTheArchiverFailsBeforeAnyFile)
+{
     const std::pair<const char*, bool> cases[] = {{"library absent", true}, {"Tar missing", false}};
     for (const auto& [what, absent] : cases) {
         SCOPED_TRACE(what);
@@ -186,7 +201,8 @@ TEST_F(RunTest, AnArchiveWithoutTheArchiverFailsBeforeAnyFile) {
     }
 }
 
-TEST_F(RunTest, PathsTheQuotingCannotCarryOrNullPathsAreRefused) {
+TEST_F(RunTest, PathsTheQuotingCannotCarryOrNullPathsAreRefused)
+{
     writeSmallDump();
     EXPECT_EQ(convert(0x1000002, "a\" -x \"b.tgz"), -1);
     EXPECT_EQ(code, dmpcnv::kIllegalOption);
@@ -211,7 +227,8 @@ TEST_F(RunTest, PathsTheQuotingCannotCarryOrNullPathsAreRefused) {
     }
 }
 
-TEST_F(RunTest, TheConfigurationStepRunsOnlyForFullSharedMemoryDumps) {
+TEST_F(RunTest, TheConfigurationStepRunsOnlyForFullSharedMemoryDumps)
+{
     const std::tuple<int, bool, const char*> cases[] = {
         {0x10002, true, "Making the configuration files."},
         {0x10000, false, "Skip the making of the configuration files."},
@@ -235,7 +252,8 @@ TEST_F(RunTest, TheConfigurationStepRunsOnlyForFullSharedMemoryDumps) {
     }
 }
 
-timespec fixedClock() {
+timespec fixedClock()
+{
     tm t{};
     t.tm_year = 2024 - 1900;
     t.tm_mon = 0;
@@ -247,7 +265,8 @@ timespec fixedClock() {
     return timespec{mktime(&t), 678000000};
 }
 
-TEST_F(RunTest, TheLogIsEmptiedOncePerProcessThenAppended) {
+TEST_F(RunTest, TheLogIsEmptiedOncePerProcessThenAppended)
+{
     dmpcnv::setLogClockForTest(&fixedClock);
     writeSmallDump();
     std::ofstream(logPath()) << "old content\n";
@@ -261,7 +280,8 @@ TEST_F(RunTest, TheLogIsEmptiedOncePerProcessThenAppended) {
     std::ofstream(other) << "kept\n";
     code = -99;
     ASSERT_EQ(dmpcnv::RunConvertSystemDump(dumpPath().c_str(), out().c_str(), 0x2000002, nullptr, other.c_str(), &code,
-                                           loader), 0);
+                                           loader),
+              0);
     EXPECT_EQ(readText(other).rfind("kept\n2024/01/02 03:04:05.678  - Making the dump files.\n", 0), 0u);
 
     // Without the log flag nothing is written anywhere.
@@ -271,7 +291,8 @@ TEST_F(RunTest, TheLogIsEmptiedOncePerProcessThenAppended) {
     EXPECT_EQ(readText(logPath()), first);
 }
 
-TEST(ErrorTexts, EveryCodeHasItsTextInBothLanguages) {
+TEST(ErrorTexts, EveryCodeHasItsTextInBothLanguages)
+{
     EXPECT_STREQ(dmpcnv::GetDmpcnvErrorText(0), "Normal End.\n");
     EXPECT_STREQ(dmpcnv::GetDmpcnvErrorText(7), "Failed to load tar32.dll.\n");
     EXPECT_STREQ(dmpcnv::GetDmpcnvErrorText(22), "Failed to seek the file.\n");
@@ -286,7 +307,8 @@ TEST(ErrorTexts, EveryCodeHasItsTextInBothLanguages) {
     }
 }
 
-TEST(Utilities, HexTextAndLittleEndianStores) {
+TEST(Utilities, HexTextAndLittleEndianStores)
+{
     EXPECT_FALSE(dmpcnv::IsHexText("0g", 2));
     EXPECT_TRUE(dmpcnv::IsHexText("Fa", 2));
     uint8_t b[4] = {};

@@ -35,18 +35,21 @@ private:
     std::string path_ = folder_.unslashed();
 };
 
-inline Bytes readFile(const std::string& path) {
+inline Bytes readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string readText(const std::string& path) {
+inline std::string readText(const std::string& path)
+{
     Bytes b = readFile(path);
     return std::string(b.begin(), b.end());
 }
 
 // Every file and folder under root, relative, sorted; folders end in "/".
-inline std::vector<std::string> tree(const std::string& root) {
+inline std::vector<std::string> tree(const std::string& root)
+{
     std::vector<std::string> names;
     if (!fs::exists(root)) return names;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -58,7 +61,8 @@ inline std::vector<std::string> tree(const std::string& root) {
 }
 
 // The messages of a log file, time stamps cut off ("2024/01/02 03:04:05.678  - ").
-inline std::vector<std::string> logMessages(const std::string& path) {
+inline std::vector<std::string> logMessages(const std::string& path)
+{
     std::vector<std::string> lines;
     std::ifstream in(path);
     std::string line;
@@ -66,11 +70,13 @@ inline std::vector<std::string> logMessages(const std::string& path) {
     return lines;
 }
 
-inline bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& text)
+{
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
-inline bool hasLineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+inline bool hasLineStarting(const std::vector<std::string>& lines, const std::string& prefix)
+{
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
@@ -80,11 +86,13 @@ public:
     std::set<std::string> missing;         // entry points not found
     std::map<std::string, void*> replaced; // entry points given by the test
 
-    void* open(const std::string& fileName) override {
+    void* open(const std::string& fileName) override
+    {
         if (absent.count(fileName)) return nullptr;
         return real_.open(fileName);
     }
-    void* symbol(void* module, const char* name) override {
+    void* symbol(void* module, const char* name) override
+    {
         if (missing.count(name)) return nullptr;
         auto it = replaced.find(name);
         if (it != replaced.end()) return it->second;
@@ -106,13 +114,15 @@ protected:
     std::string out() const { return dir / "out"; }
     std::string logPath() const { return dir / "conv.log"; }
 
-    void writeDump(const dumpgen::Dump& dump) {
+    void writeDump(const dumpgen::Dump& dump)
+    {
         dump.write(dumpPath());
         fs::create_directories(out());
     }
 
     // Converts dumpPath() into out() with the log on; returns the result.
-    int convert(int flags, const char* archive = nullptr) {
+    int convert(int flags, const char* archive = nullptr)
+    {
         code = -99;
         return dmpcnv::RunConvertSystemDump(dumpPath().c_str(), out().c_str(), flags | 0x2000000, archive,
                                             logPath().c_str(), &code, loader);
@@ -126,14 +136,16 @@ protected:
     int code = -99;
 };
 
-inline Bytes concat(const std::vector<Bytes>& parts) {
+inline Bytes concat(const std::vector<Bytes>& parts)
+{
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
 // A record of shared-memory dump index n with payload bytes filled with fill.
-inline dumpgen::Record smRecord(uint32_t seq, uint8_t fill, size_t length = 8, uint32_t n = 5, bool last = false) {
+inline dumpgen::Record smRecord(uint32_t seq, uint8_t fill, size_t length = 8, uint32_t n = 5, bool last = false)
+{
     dumpgen::Record r;
     r.addInfo0 = n;
     r.seqNum = seq;

@@ -25,20 +25,29 @@ struct SequenceCase {
 constexpr uint32_t kNone = 99;
 const std::string kSm = "dkc200/dump/dkcsm05.dmp";
 
-TEST_F(ConverterTest, WritersPutRecordsInSeqNumOrder) {
+TEST_F(ConverterTest, WritersPutRecordsInSeqNumOrder)
+{
     const SequenceCase cases[] = {
         {"in order", {1, 2, 3}, 2, {1, 2, 3}, {"DataWrite: " + kSm + ", SeqNum=0x00000003, WriteLen=0x00000001"}},
-        {"early record waits", {1, 3, 2}, kNone, {1, 2, 3},
+        {"early record waits",
+         {1, 3, 2},
+         kNone,
+         {1, 2, 3},
          {"Pending  : " + kSm + ", SeqNum=0x00000003", "PendingWrite: " + kSm + ", SeqNum=0x00000003"}},
         {"several wait", {1, 4, 3, 2}, kNone, {1, 2, 3, 4}, {}},
         {"duplicate skipped", {5, 6, 6}, kNone, {5, 6}, {"DataSkip : " + kSm + ", SeqNum=0x00000006"}},
-        {"restart rewinds", {5, 6, 7, 5}, kNone, {5},
-         {"Rewind   : " + kSm + ", SeqNum=0x00000005", "Rewind " + kSm}},
+        {"restart rewinds", {5, 6, 7, 5}, kNone, {5}, {"Rewind   : " + kSm + ", SeqNum=0x00000005", "Rewind " + kSm}},
         {"restart then goes on", {1, 2, 1, 2, 3}, kNone, {1, 2, 3}, {}},
-        {"end marker before a missing record", {1, 2, 4}, 2, {1, 2, 4},
+        {"end marker before a missing record",
+         {1, 2, 4},
+         2,
+         {1, 2, 4},
          {"PendingSkipWrite: " + kSm + ", SeqNum=0x00000004"}},
         {"first 10 then 9 restarts", {10, 9}, kNone, {9}, {"Rewind   : " + kSm + ", SeqNum=0x00000009"}},
-        {"a pending duplicate is dropped", {1, 3, 3, 2}, kNone, {1, 2, 3},
+        {"a pending duplicate is dropped",
+         {1, 3, 3, 2},
+         kNone,
+         {1, 2, 3},
          {"Destroy  : " + kSm + ", SeqNum=0x00000003"}},
         {"a record after the end replaces the file", {1, 2, 3, 7, 8}, 2, {7, 8}, {}},
     };
@@ -57,7 +66,8 @@ TEST_F(ConverterTest, WritersPutRecordsInSeqNumOrder) {
 
 // Records held until their turn go ahead into the file where their place can
 // be foreseen; a place foreseen wrongly, or a restart, must never show.
-TEST_F(ConverterTest, ShuffledRecordsComeOutInSeqNumOrder) {
+TEST_F(ConverterTest, ShuffledRecordsComeOutInSeqNumOrder)
+{
     struct Case {
         const char* what;
         std::vector<uint32_t> seqs;         // arrival order; an empty list: 1..40 shuffled
@@ -77,7 +87,10 @@ TEST_F(ConverterTest, ShuffledRecordsComeOutInSeqNumOrder) {
         {"a shorter chunk in the middle", {}, {{17, 10}}, lastOfEach},
         {"a longer chunk early on", {}, {{3, 100}}, lastOfEach},
         {"an empty chunk", {}, {{9, 0}}, lastOfEach},
-        {"a restart drops what was placed", {1, 4, 3, 1, 2, 3, 4}, {}, [](const std::vector<Record>& records) {
+        {"a restart drops what was placed",
+         {1, 4, 3, 1, 2, 3, 4},
+         {},
+         [](const std::vector<Record>& records) {
              return concat({records[3].payload, records[4].payload, records[5].payload, records[6].payload});
          }},
     };
@@ -111,7 +124,8 @@ TEST_F(ConverterTest, ShuffledRecordsComeOutInSeqNumOrder) {
     }
 }
 
-TEST_F(ConverterTest, EmptyPayloadsAndResultRecordsWriteNothing) {
+TEST_F(ConverterTest, EmptyPayloadsAndResultRecordsWriteNothing)
+{
     Record empty = smRecord(1, 0, 0);
     Record dkcResult = smRecord(1, 0, 4);
     dkcResult.subCode = 145;
@@ -128,7 +142,8 @@ TEST_F(ConverterTest, EmptyPayloadsAndResultRecordsWriteNothing) {
     EXPECT_TRUE(hasLine(log(), "Result   : Final Report.(ErrorCode=0x00001234)"));
 }
 
-TEST_F(ConverterTest, ResultRecordsOfTheNewerFamilyShow192Bytes) {
+TEST_F(ConverterTest, ResultRecordsOfTheNewerFamilyShow192Bytes)
+{
     Record dkcResult = smRecord(1, 0x11, 2);
     dkcResult.subCode = 175;
     writeDump(Dump(4, 5).add(dkcResult));
@@ -136,7 +151,8 @@ TEST_F(ConverterTest, ResultRecordsOfTheNewerFamilyShow192Bytes) {
     EXPECT_TRUE(hasLine(log(), "Result   : Data=1111" + std::string(380, '0')));
 }
 
-Record wev(uint32_t sub, uint32_t seq, uint32_t status, const std::string& data) {
+Record wev(uint32_t sub, uint32_t seq, uint32_t status, const std::string& data)
+{
     Record r;
     r.apid = dumpgen::kApidWev;
     r.subCode = sub;
@@ -147,16 +163,17 @@ Record wev(uint32_t sub, uint32_t seq, uint32_t status, const std::string& data)
     return r;
 }
 
-TEST_F(ConverterTest, ManagementModuleArchivesAreThePayloadsPastTheirHeader) {
+TEST_F(ConverterTest, ManagementModuleArchivesAreThePayloadsPastTheirHeader)
+{
     Record result = wev(127, 1, 0, "");
     result.payload = {1, 0, 0, 0, 0x22, 0, 0, 0};
     writeDump(Dump(4, 5)
                   .add(wev(17, 1, 1, "abc"))
                   .add(wev(19, 1, 1, "xyz"))
-                  .add(wev(17, 2, 1, ""))                 // record size 176: nothing
-                  .add(wev(17, 3, 0x8000000F, "def"))     // status 15: the file is complete
+                  .add(wev(17, 2, 1, ""))             // record size 176: nothing
+                  .add(wev(17, 3, 0x8000000F, "def")) // status 15: the file is complete
                   .add(wev(19, 2, 15, "!"))
-                  .add(wev(19, 1, 1, "new"))              // after the end: a new file
+                  .add(wev(19, 1, 1, "new")) // after the end: a new file
                   .add(result));
     ASSERT_EQ(convert(0x1), 0);
     EXPECT_EQ(dumpFiles(), (std::vector<std::string>{"wevdump1.tar", "wevdump2.tar"}));
@@ -168,7 +185,8 @@ TEST_F(ConverterTest, ManagementModuleArchivesAreThePayloadsPastTheirHeader) {
 }
 
 // One record of every kind, and the flag that selects each file.
-TEST_F(ConverterTest, FlagsSelectExactlyTheirFiles) {
+TEST_F(ConverterTest, FlagsSelectExactlyTheirFiles)
+{
     auto rec = [](uint32_t apid, uint32_t sub, uint32_t a, uint32_t b = 0) {
         Record r = smRecord(1, 0x33, 20, a);
         r.apid = apid;
@@ -177,10 +195,22 @@ TEST_F(ConverterTest, FlagsSelectExactlyTheirFiles) {
         return r;
     };
     Dump dump(1, 5);
-    dump.add(rec(0x30001, 17, 0)).add(rec(0x30001, 19, 0)).add(rec(1, 17, 0x80000005)).add(rec(2, 37, 1, 2))
-        .add(rec(1, 19, 3)).add(rec(2, 21, 4)).add(rec(1, 23, 6)).add(rec(1, 39, 7)).add(rec(1, 49, 8, 9))
-        .add(rec(1, 41, 0x1234)).add(rec(1, 127, 0)).add(rec(2, 151, 0)).add(rec(1, 99, 0)).add(rec(0x30001, 131, 0))
-        .add(rec(1, 17, 1)).add(rec(1, 17, 0x0e));
+    dump.add(rec(0x30001, 17, 0))
+        .add(rec(0x30001, 19, 0))
+        .add(rec(1, 17, 0x80000005))
+        .add(rec(2, 37, 1, 2))
+        .add(rec(1, 19, 3))
+        .add(rec(2, 21, 4))
+        .add(rec(1, 23, 6))
+        .add(rec(1, 39, 7))
+        .add(rec(1, 49, 8, 9))
+        .add(rec(1, 41, 0x1234))
+        .add(rec(1, 127, 0))
+        .add(rec(2, 151, 0))
+        .add(rec(1, 99, 0))
+        .add(rec(0x30001, 131, 0))
+        .add(rec(1, 17, 1))
+        .add(rec(1, 17, 0x0e));
     writeDump(dump);
     const std::pair<int, std::vector<std::string>> cases[] = {
         {0x1, {"wevdump1.tar", "wevdump2.tar"}},
@@ -205,7 +235,8 @@ TEST_F(ConverterTest, FlagsSelectExactlyTheirFiles) {
     }
 }
 
-TEST(CheckDumpParts, PartsGetTheirFinalNames) {
+TEST(CheckDumpParts, PartsGetTheirFinalNames)
+{
     const std::string p = "dkcwchk1-00_00.dmp_";
     const std::pair<std::vector<std::string>, std::vector<std::pair<std::string, std::string>>> cases[] = {
         {{p + "00", p + "01"}, {{p + "00", "dkcwchk1-00_00.dm1"}, {p + "01", "dkcwchk1-00_00.dmp"}}},
@@ -223,7 +254,8 @@ TEST(CheckDumpParts, PartsGetTheirFinalNames) {
     for (const auto& [names, renames] : cases) EXPECT_EQ(dmpcnv::CheckDumpRenames(names), renames) << names[0];
 }
 
-TEST_F(ConverterTest, CheckDumpsOfTheNewerFamilyArriveInNamedParts) {
+TEST_F(ConverterTest, CheckDumpsOfTheNewerFamilyArriveInNamedParts)
+{
     auto part = [](uint32_t a, uint32_t suffix, uint8_t fill) {
         Record r = smRecord(1, fill, 3, a);
         r.subCode = 49;
@@ -231,17 +263,19 @@ TEST_F(ConverterTest, CheckDumpsOfTheNewerFamilyArriveInNamedParts) {
         r.last = true;
         return r;
     };
-    writeDump(Dump(4, 5).add(part(0, 0x00, 'a')).add(part(0, 0x01, 'b')).add(part(1, 0x03, 'c')).add(part(2, 0x100, 'd')));
+    writeDump(
+        Dump(4, 5).add(part(0, 0x00, 'a')).add(part(0, 0x01, 'b')).add(part(1, 0x03, 'c')).add(part(2, 0x100, 'd')));
     fs::create_directories(out() + "/dkc200/dump");
     std::ofstream(out() + "/dkc200/dump/dkcwchk1-00_02.dmp") << "stale";
     ASSERT_EQ(convert(0x80), 0);
-    EXPECT_EQ(dumpFiles(), (std::vector<std::string>{"dkcwchk1-00_02.dm1", "dkcwchk1-00_02.dmp",
-                                                     "dkcwchk1-01_02.dmp", "dkcwchk1-02_02.dmp_100"}));
+    EXPECT_EQ(dumpFiles(), (std::vector<std::string>{"dkcwchk1-00_02.dm1", "dkcwchk1-00_02.dmp", "dkcwchk1-01_02.dmp",
+                                                     "dkcwchk1-02_02.dmp_100"}));
     EXPECT_EQ(outFile("dkc200/dump/dkcwchk1-00_02.dmp"), (Bytes{'b', 'b', 'b'}));
     EXPECT_EQ(outFile("dkc200/dump/dkcwchk1-00_02.dm1"), (Bytes{'a', 'a', 'a'}));
 }
 
-TEST_F(ConverterTest, FolderAndFileFailuresStopTheRunAndKeepWhatWasWritten) {
+TEST_F(ConverterTest, FolderAndFileFailuresStopTheRunAndKeepWhatWasWritten)
+{
     const std::string dump = out() + "/dkc200/dump";
     struct Case {
         const char* what;
@@ -252,11 +286,19 @@ TEST_F(ConverterTest, FolderAndFileFailuresStopTheRunAndKeepWhatWasWritten) {
         {"dkc200 is a file", [&] { std::ofstream(out() + "/dkc200") << "x"; }, 10,
          "!!! Error !!! Failed to make the directory.(Non-directory exists)"},
         {"no output folder", [&] { fs::remove_all(out()); }, 10,
-         "!!! Error !!! Failed to make the directory.(dir=" + out() + "/dkc200,Win32Err=2,errno=2,msg=No such file or directory)"},
+         "!!! Error !!! Failed to make the directory.(dir=" + out() +
+             "/dkc200,Win32Err=2,errno=2,msg=No such file or directory)"},
         {"a folder where the file goes", [&] { fs::create_directories(dump + "/dkcsm05.dmp"); }, 18,
-         "!!! Error !!! Failed to create the file.(file=" + dump + "/dkcsm05.dmp,Win32Err=21,errno=21,msg=Is a directory)"},
-        {"a full disk", [&] { fs::create_directories(dump); fs::create_symlink("/dev/full", dump + "/dkcsm05.dmp"); }, 19,
-         "!!! Error !!! Failed to write the file.(file=dkc200/dump/dkcsm05.dmp,Win32Err=28,errno=28,msg=No space left on device)"},
+         "!!! Error !!! Failed to create the file.(file=" + dump +
+             "/dkcsm05.dmp,Win32Err=21,errno=21,msg=Is a directory)"},
+        {"a full disk",
+         [&] {
+             fs::create_directories(dump);
+             fs::create_symlink("/dev/full", dump + "/dkcsm05.dmp");
+         },
+         19,
+         "!!! Error !!! Failed to write the file.(file=dkc200/dump/dkcsm05.dmp,Win32Err=28,errno=28,msg=No space left "
+         "on device)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,14 +317,16 @@ TEST_F(ConverterTest, FolderAndFileFailuresStopTheRunAndKeepWhatWasWritten) {
 
 // Pending records are written when their writer goes (at its file's end
 // marker, or at the end of the run); a write that fails then fails the run.
-TEST_F(ConverterTest, AWriteThatFailsWhenAWriterGoesFailsTheRun) {
+TEST_F(ConverterTest, AWriteThatFailsWhenAWriterGoesFailsTheRun)
+{
     const std::string dump = out() + "/dkc200/dump";
     const std::pair<const char*, bool> cases[] = {{"at the end of the run", false}, {"at the end marker", true}};
     for (const auto& [what, endMarker] : cases) {
         SCOPED_TRACE(what);
         dmpcnv::resetProcessStateForTest();
         // 1 has no data and writes nothing; 3 waits for 2, which never comes.
-        writeDump(Dump(4, 5).add(smRecord(1, 0, 0)).add(smRecord(3, 3, 10, 5, endMarker)).add(smRecord(1, 1, 10, 1, true)));
+        writeDump(
+            Dump(4, 5).add(smRecord(1, 0, 0)).add(smRecord(3, 3, 10, 5, endMarker)).add(smRecord(1, 1, 10, 1, true)));
         fs::create_directories(dump);
         fs::create_symlink("/dev/full", dump + "/dkcsm05.dmp");
         EXPECT_EQ(convert(0x2), -1);

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "model/const_ctrl_factory.h"
+#include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
 #include "platform/core/trace.h"
 #include "tests/fixtures/trace/trace.h"
-#include "model/const_ctrl_factory.h"
-#include "model/const_ctrl_tavelmh.h"
 #include "tests/model/toolkit/model_testkit.h"
 
 namespace {
@@ -95,8 +95,9 @@ protected:
 
 TEST_F(ConfigFileTest, LogicalOrderRoundTrip)
 {
-    model_testkit::build(m, "KVQ 0,1 1,0 #03; CTL c 0,0 sn=12345678; KVC.B 2,0 0,2 #02; KVB 0,0 0,1 #01 sn=ABCDEF;"
-                            "KVC.A 1,0 0,2 #02; KVE - 1,1 #04",
+    model_testkit::build(m,
+                         "KVQ 0,1 1,0 #03; CTL c 0,0 sn=12345678; KVC.B 2,0 0,2 #02; KVB 0,0 0,1 #01 sn=ABCDEF;"
+                         "KVC.A 1,0 0,2 #02; KVE - 1,1 #04",
                          kCtlRow);
     model_testkit::setRacks(m, {42, 40, 38});
     const std::string text = save(5, 1, 1, 1, 0);
@@ -107,14 +108,16 @@ TEST_F(ConfigFileTest, LogicalOrderRoundTrip)
     ASSERT_EQ(load(text), 0);
     EXPECT_EQ(basic(op), "5,1,1,1,0");
     EXPECT_EQ(racks(op), "42,40,38");
-    EXPECT_EQ(loaded(op), "CTL c 0,0 sn=12345678; KVB 0,0 0,1 #01 sn=ABCDEF; KVQ 0,1 1,0 #03; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #02");
+    EXPECT_EQ(
+        loaded(op),
+        "CTL c 0,0 sn=12345678; KVB 0,0 0,1 #01 sn=ABCDEF; KVQ 0,1 1,0 #03; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #02");
 }
 
 TEST_F(ConfigFileTest, PhysicalOrderWritesBothKvcHalvesTogether)
 {
     // The KVC display name here is "kvc": the halves are paired by their kind's row, not by the text "KVC".
-    model_testkit::build(m, "KVQ - 1,0 #03; KVC.B - 0,2 #02; CTL - 0,0; KVB 3,3 0,1 #01; KVC.A - 0,2 #02; KVE 0,0 - #09",
-                         kCtlRow);
+    model_testkit::build(
+        m, "KVQ - 1,0 #03; KVC.B - 0,2 #02; CTL - 0,0; KVB 3,3 0,1 #01; KVC.A - 0,2 #02; KVE 0,0 - #09", kCtlRow);
     model_testkit::setRacks(m, {42, 42});
     const std::string text = save(5, 2);
     EXPECT_EQ(text, crlf({"5,2,1,0,0", "42,42,,,,,,,,", "-1,-1,0,0,CTLA3,,,", "3,3,0,1,E00,#01,,",
@@ -142,22 +145,46 @@ TEST_F(ConfigFileTest, RoundTripsOverTheModelsOfOtherFamilies)
         std::vector<std::string> lines; // after the basic line
         const char* reloaded;
     } cases[] = {
-        {"TAVEL XS, logical", 1, 0, 0, "KVQ 0,2 1,0 #02; CTL 0,0 0,0 sn=XS000001; KVB 0,1 0,1 #01", {42, 42},
+        {"TAVEL XS, logical",
+         1,
+         0,
+         0,
+         "KVQ 0,2 1,0 #02; CTL 0,0 0,0 sn=XS000001; KVB 0,1 0,1 #01",
+         {42, 42},
          {"42,42,,,,,,,,", "0,0,0,0,CTLA1,,XS000001,", "0,1,0,1,E00,#01,,", "0,2,1,0,E01,#02,,"},
          "CTL 0,0 0,0 sn=XS000001; KVB 0,1 0,1 #01; KVQ 0,2 1,0 #02"},
-        {"TAVEL XS, physical", 0, 0, 2, "KVB - 1,0 #02; KVC.B 0,2 0,1 #01; CTL 0,0 0,0; KVC.A 0,1 0,1 #01", {42, 30},
+        {"TAVEL XS, physical",
+         0,
+         0,
+         2,
+         "KVB - 1,0 #02; KVC.B 0,2 0,1 #01; CTL 0,0 0,0; KVC.A 0,1 0,1 #01",
+         {42, 30},
          {"42,30,,,,,,,,", "0,0,0,0,CTLA1,,,", "0,2,0,1,E02,#01,,B", "0,1,0,1,E02,#01,,A", "-1,-1,1,0,E00,#02,,"},
          "CTL 0,0 0,0; KVC.B 0,2 0,1 #01; KVC.A 0,1 0,1 #01; KVB - 1,0 #02"},
-        {"TAVEL S, logical: the controller on path 1; nothing off the paths", 3, 1, 1,
-         "KVB 1,1 0,2 #02; CTL 1,0 0,0; KVB 0,1 0,1 #01; KVQ c -", {42, 42, 42},
+        {"TAVEL S, logical: the controller on path 1; nothing off the paths",
+         3,
+         1,
+         1,
+         "KVB 1,1 0,2 #02; CTL 1,0 0,0; KVB 0,1 0,1 #01; KVQ c -",
+         {42, 42, 42},
          {"42,42,42,,,,,,,", "0,1,0,1,E00,#01,,", "1,0,0,0,CTLA2,,,", "1,1,0,2,E00,#02,,"},
          "KVB 0,1 0,1 #01; CTL 1,0 0,0; KVB 1,1 0,2 #02"},
-        {"PARVO H, logical: the controller first, then paths 0 to 7", 13, 8, 1,
-         "KVB 7,0 0,2 #02; KVB 0,0 0,1 #01; CTL c 0,0", {42},
+        {"PARVO H, logical: the controller first, then paths 0 to 7",
+         13,
+         8,
+         1,
+         "KVB 7,0 0,2 #02; KVB 0,0 0,1 #01; CTL c 0,0",
+         {42},
          {"42,,,,,,,,,", "-2,-2,0,0,CTLB5,,,", "0,0,0,1,E00,#01,,", "7,0,0,2,E00,#02,,"},
          "CTL c 0,0; KVB 0,0 0,1 #01; KVB 7,0 0,2 #02"},
-        {"SORNA S, logical: the controller at path 0, height 0", 22, 14, 0, "KVB 0,1 0,1 #01; CTL 0,0 0,0", {42, 42},
-         {"42,42,,,,,,,,", "0,0,0,0,CTLC1,,,", "0,1,0,1,E00,#01,,"}, "CTL 0,0 0,0; KVB 0,1 0,1 #01"},
+        {"SORNA S, logical: the controller at path 0, height 0",
+         22,
+         14,
+         0,
+         "KVB 0,1 0,1 #01; CTL 0,0 0,0",
+         {42, 42},
+         {"42,42,,,,,,,,", "0,0,0,0,CTLC1,,,", "0,1,0,1,E00,#01,,"},
+         "CTL 0,0 0,0; KVB 0,1 0,1 #01"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<model::CConstCtrl_Base> model = CreateConstCtrl(c.code);
@@ -197,10 +224,20 @@ TEST_F(ConfigFileTest, SaveRefusesWhatItCouldNotReadBackAndKeepsThePreviousFile)
     } cases[] = {
         {"comma in a serial", [](Model& mm) { model_testkit::build(mm, "KVB 0,0 0,1 sn=AB,DEF", kCtlRow); }, 0},
         {"line feed in a serial",
-         [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1}); }, 0},
-        {"CR in a kind", [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"k\rv", "", "", "", 0, 0, 0, 1}); }, 2},
+         [](Model& mm) {
+             mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "ABC\nDEFG", "", 0, 0, 0, 1});
+         },
+         0},
+        {"CR in a kind",
+         [](Model& mm) {
+             mm.Set_P_Data_KVC_Array(model::ConstData{"k\rv", "", "", "", 0, 0, 0, 1});
+         },
+         2},
         {"NUL in a half",
-         [](Model& mm) { mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1}); }, 0},
+         [](Model& mm) {
+             mm.Set_P_Data_KVC_Array(model::ConstData{"kvb", "", "", std::string(1, '\0'), 0, 0, 0, 1});
+         },
+         0},
         {"edit mode 3", [](Model&) {}, 3},
     };
     for (const auto& c : cases) {

@@ -70,7 +70,7 @@ TEST(CheckTraceFile, StrayAndBrokenFiles)
     EXPECT_EQ(CheckTraceFile(folder.file("T1.dat"), tracePath), 0);
     writeFile(folder.file("notes.dat"), std::string(59, 'x')); // too short to be a piece
     EXPECT_EQ(CheckTraceFile(folder.file("T1.dat"), tracePath), 11);
-    writeFile(folder.file("notes.dat"), pieceHeader({}));  // a fourth piece of the trace: the count is off
+    writeFile(folder.file("notes.dat"), pieceHeader({})); // a fourth piece of the trace: the count is off
     EXPECT_EQ(CheckTraceFile(folder.file("T1.dat"), tracePath), 11);
 }
 
@@ -80,7 +80,7 @@ TEST(CheckTraceFile, FolderAndPieceFailures)
     std::string tracePath;
     EXPECT_EQ(CheckTraceFile(folder.file("missing/T0.dat"), tracePath), 5);
     EXPECT_EQ(CheckTraceFile(folder.file("T0.dat"), tracePath), 11); // nothing there
-    ASSERT_EQ(mkfifo(folder.file("pipe.dat").c_str(), 0600), 0);    // a pipe cannot be positioned in
+    ASSERT_EQ(mkfifo(folder.file("pipe.dat").c_str(), 0600), 0);     // a pipe cannot be positioned in
     writeFile(folder.file("T0.dat"), pieceHeader({}));
     EXPECT_EQ(CheckTraceFile(folder.file("T0.dat"), tracePath), 0) << "the listing takes regular files only";
 }

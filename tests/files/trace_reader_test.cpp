@@ -46,8 +46,8 @@ std::string render(const TraceContent& c)
     std::ostringstream s;
     s << "model " << c.model << " single " << c.singleControl << " hdd " << c.hdd360 << "\n";
     for (const auto& r : c.records)
-        s << r.kind << "|" << r.serialNo << "|" << r.half << "|" << r.lPath << "," << r.lHeight << "|" << r.pRack
-          << "," << r.pHeight << "|" << r.unitId << "\n";
+        s << r.kind << "|" << r.serialNo << "|" << r.half << "|" << r.lPath << "," << r.lHeight << "|" << r.pRack << ","
+          << r.pHeight << "|" << r.unitId << "\n";
     return s.str();
 }
 
@@ -128,10 +128,17 @@ TEST_F(TraceReaderTest, NewerFormTavelXsFromTwoPiecesWithArchives)
     ASSERT_EQ(load(write(t), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 0 single 1 hdd 0\n"
                          "TAVEL XS|SN123456||0,0|-1,-1|\n"
-                         "KVB|" + boxCode15(1) + "||0,1|-1,-1|\n"
-                         "KVC|" + boxCode15(2) + "|A|0,2|-1,-1|\n"
-                         "KVC|" + boxCode15(2) + "|B|0,3|-1,-1|\n"
-                         "KVQ|" + boxCode15(3) + "||0,4|-1,-1|\n");
+                         "KVB|" +
+                             boxCode15(1) +
+                             "||0,1|-1,-1|\n"
+                             "KVC|" +
+                             boxCode15(2) +
+                             "|A|0,2|-1,-1|\n"
+                             "KVC|" +
+                             boxCode15(2) +
+                             "|B|0,3|-1,-1|\n"
+                             "KVQ|" +
+                             boxCode15(3) + "||0,4|-1,-1|\n");
 }
 
 TEST_F(TraceReaderTest, OlderFormTavelSInvertsPathsAndTakesTheSecondControllersSerial)
@@ -166,11 +173,20 @@ TEST_F(TraceReaderTest, NewerFormTavelMhGivesPathsInRotation)
     ASSERT_EQ(load(write(mhNewerTrace()), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 5 single 0 hdd 1\n"
                          "TAVEL MH|MH000009||-2,-2|-1,-1|\n"
-                         "KVB|" + boxCode15(4) + "||0,0|-1,-1|\n"
-                         "KVQ|" + boxCode15(3) + "||1,0|-1,-1|\n"
-                         "KVD|" + boxCode15(2) + "||2,0|-1,-1|\n"
-                         "KVE|" + boxCode15(1) + "||3,0|-1,-1|\n"
-                         "KVB|" + boxCode15(0) + "||0,1|-1,-1|\n");
+                         "KVB|" +
+                             boxCode15(4) +
+                             "||0,0|-1,-1|\n"
+                             "KVQ|" +
+                             boxCode15(3) +
+                             "||1,0|-1,-1|\n"
+                             "KVD|" +
+                             boxCode15(2) +
+                             "||2,0|-1,-1|\n"
+                             "KVE|" +
+                             boxCode15(1) +
+                             "||3,0|-1,-1|\n"
+                             "KVB|" +
+                             boxCode15(0) + "||0,1|-1,-1|\n");
 }
 
 TEST_F(TraceReaderTest, OlderFormTavelXsTakesController0sByteWhenBothSerialsAgree)
@@ -190,9 +206,14 @@ TEST_F(TraceReaderTest, NewerFormTavelSRotatesFromPath1OverAll24Entries)
     ASSERT_EQ(load(write(sNewerTrace()), c), files::TRACE_OK);
     EXPECT_EQ(render(c), "model 3 single 0 hdd 0\n"
                          "TAVEL S|S0000004||1,0|-1,-1|\n"
-                         "KVB|" + boxCode15(1) + "||0,1|-1,-1|\n"
-                         "KVQ|" + boxCode15(2) + "||1,1|-1,-1|\n"
-                         "KVB|" + boxCode15(3) + "||0,2|-1,-1|\n");
+                         "KVB|" +
+                             boxCode15(1) +
+                             "||0,1|-1,-1|\n"
+                             "KVQ|" +
+                             boxCode15(2) +
+                             "||1,1|-1,-1|\n"
+                             "KVB|" +
+                             boxCode15(3) + "||0,2|-1,-1|\n");
 }
 
 // The base unit's drive size gives the model code (3.5-inch when no controller
@@ -302,7 +323,9 @@ TEST_F(TraceReaderTest, OnlyAContinuationFlagOf1WalksTheFolder)
 {
     const struct {
         int firstFlag, lastFlag, expected;
-    } cases[] = {{1, 0, files::TRACE_OK}, {2, 0, files::TRACE_UNPACK_FAILED}, {1, 2, files::TRACE_OK},
+    } cases[] = {{1, 0, files::TRACE_OK},
+                 {2, 0, files::TRACE_UNPACK_FAILED},
+                 {1, 2, files::TRACE_OK},
                  {1, 1, files::TRACE_REFUSED}};
     for (const auto& k : cases) {
         Trace t = xsNewerTrace(); // the DI2O dump in the second piece
@@ -415,25 +438,26 @@ TEST_F(TraceReaderTest, RefusedTraces)
          files::TRACE_OK},
         {"model off", [](Trace&, FakeNames& n) { n.offRows = {0}; }, files::TRACE_REFUSED},
         {"kind off", [](Trace&, FakeNames& n) { n.offKinds = {TraceNames::KVQ}; }, files::TRACE_REFUSED},
-        {"no serial",
-         [](Trace& t, FakeNames&) { t.dumps.chkf = chkfDump("", "", 0, 0); },
-         files::TRACE_REFUSED},
-        {"two serials",
-         [](Trace& t, FakeNames&) { t.dumps.chkf = chkfDump("SN000001", "SN000002", 0, 0); },
+        {"no serial", [](Trace& t, FakeNames&) { t.dumps.chkf = chkfDump("", "", 0, 0); }, files::TRACE_REFUSED},
+        {"two serials", [](Trace& t, FakeNames&) { t.dumps.chkf = chkfDump("SN000001", "SN000002", 0, 0); },
          files::TRACE_REFUSED},
         {"unit number not below the count",
-         [](Trace& t, FakeNames&) { t.dumps.di2o = di2oDump(Family::kXS, {{19, 12, 1}}); },
+         [](Trace& t, FakeNames&) {
+             t.dumps.di2o = di2oDump(Family::kXS, {{19, 12, 1}});
+         },
          files::TRACE_REFUSED},
         {"unit number 200",
-         [](Trace& t, FakeNames&) { t.dumps.di2o = di2oDump(Family::kXS, {{19, 200, 1}}); },
+         [](Trace& t, FakeNames&) {
+             t.dumps.di2o = di2oDump(Family::kXS, {{19, 200, 1}});
+         },
          files::TRACE_REFUSED},
         {"box-code index 200",
-         [](Trace& t, FakeNames&) { t.dumps.di2o = di2oDump(Family::kXS, {{19, 1, 200}}); },
+         [](Trace& t, FakeNames&) {
+             t.dumps.di2o = di2oDump(Family::kXS, {{19, 1, 200}});
+         },
          files::TRACE_REFUSED},
         {"bytes between blocks", [](Trace& t, FakeNames&) { t.layout.between = "MMzz junk"; }, files::TRACE_OK},
-        {"CHKF too short",
-         [](Trace& t, FakeNames&) { t.dumps.chkf.resize(0x21287); },
-         files::TRACE_SHORT},
+        {"CHKF too short", [](Trace& t, FakeNames&) { t.dumps.chkf.resize(0x21287); }, files::TRACE_SHORT},
         {"CHKF missing", [](Trace& t, FakeNames&) { t.dumps.chkf.clear(); }, files::TRACE_SHORT},
         {"UWWN too short", [](Trace& t, FakeNames&) { t.dumps.uwwn.resize(15390); }, files::TRACE_SHORT},
         {"DI2O too short", [](Trace& t, FakeNames&) { t.dumps.di2o.resize(200); }, files::TRACE_SHORT},
@@ -465,7 +489,9 @@ TEST_F(TraceReaderTest, RefusedOlderFormUnitTables)
         {"type 0", {{0, 0, 0, 0x4A}, {1, 1, 0, 0x00}}, 0, files::TRACE_REFUSED},
         {"unit number 200", {{0, 0, 0, 0x4A}, {1, 200, 0, 0xDA}}, 0, files::TRACE_REFUSED},
         {"dump ends before the last slot", {{0, 0, 0, 0x4A}}, 0x82E9C0 + 0x144E + 0x2880 * 96, files::TRACE_SHORT},
-        {"dump ends inside a used sub-record", {{96, 1, 0, 0xDA, true}}, 0x82E9C0 + 0x144E + 0x2880 * 96 + 84,
+        {"dump ends inside a used sub-record",
+         {{96, 1, 0, 0xDA, true}},
+         0x82E9C0 + 0x144E + 0x2880 * 96 + 84,
          files::TRACE_SHORT},
     };
     for (const auto& k : cases) {
@@ -495,8 +521,8 @@ TEST_F(TraceReaderTest, MalformedPieces)
         {"huge size", header + blockWithDescriptor("CHKF100000.dmp 0x0 0xffffffffffffffffffff", ""),
          files::TRACE_SHORT},
         {"corrupt archive", header + block("CHKF100000.lzh", "not an archive at all"), files::TRACE_UNPACK_FAILED},
-        {"archive without the member",
-         header + block("CHKF100000.lzh", lh0Archive({{"CHKF100001.dmp", "x"}})), files::TRACE_UNPACK_FAILED},
+        {"archive without the member", header + block("CHKF100000.lzh", lh0Archive({{"CHKF100001.dmp", "x"}})),
+         files::TRACE_UNPACK_FAILED},
     };
     for (const auto& k : cases) {
         writeFile(folder.file("T0.dat"), k.bytes);

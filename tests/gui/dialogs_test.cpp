@@ -79,8 +79,7 @@ int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, prob
         } else {
             look();
         }
-        if (dlg.IsModal())
-            dlg.EndModal(99);
+        if (dlg.IsModal()) dlg.EndModal(99);
     });
     timer.StartOnce(50);
     return dlg.runModal();
@@ -149,8 +148,7 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
         std::vector<int> sizes;
         for (const wxImage& icon : probe::icons(*w)) {
             sizes.push_back(icon.GetWidth());
-            if (icon.GetWidth() == 48)
-                probe::save(icon, "main_dialog_icon");
+            if (icon.GetWidth() == 48) probe::save(icon, "main_dialog_icon");
             EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), {40, 200, 90}), 0) << "lamps";
             EXPECT_GT(probe::count(icon, 0, 0, icon.GetWidth(), icon.GetHeight(), band), 0) << "band";
         }
@@ -313,8 +311,8 @@ TEST(MessageDialogOnScreen, IconsAreDrawnWholeAtTheirOwnSize)
             EXPECT_LT(placed.h, 32) << "the template's rectangle is smaller than the icon";
             // The rows below the template's rectangle show the icon's lower part.
             const int below = icon.h - placed.h;
-            const int drawn = icon.w * below
-                - probe::count(shot, icon.x, icon.y + placed.h, icon.w, below, messageBack, 8);
+            const int drawn =
+                icon.w * below - probe::count(shot, icon.x, icon.y + placed.h, icon.w, below, messageBack, 8);
             EXPECT_GT(drawn, icon.w / 2) << "the icon's bottom is drawn";
         });
     }
@@ -324,22 +322,25 @@ TEST(MessageDialogOnScreen, KeysAndCloseBox)
 {
     // Escape never ends the box; Enter presses OK when it is the only button.
     MessageDlgWindow ok(nullptr, CMessageDlg("t", "gui-keys", 0x10, 0, 1));
-    EXPECT_EQ(whileShown(ok, "gui-keys", messageBack, [&] {
-                  pressKey(ok, WXK_ESCAPE);
-                  EXPECT_TRUE(ok.IsModal());
-                  pressKey(ok, WXK_RETURN);
-              }),
+    EXPECT_EQ(whileShown(ok, "gui-keys", messageBack,
+                         [&] {
+                             pressKey(ok, WXK_ESCAPE);
+                             EXPECT_TRUE(ok.IsModal());
+                             pressKey(ok, WXK_RETURN);
+                         }),
               1);
     MessageDlgWindow okCancel(nullptr, CMessageDlg("t", "gui-keys2", 0x21, 0, 0));
-    EXPECT_EQ(whileShown(okCancel, "gui-keys2", messageBack, [&] {
-                  pressKey(okCancel, WXK_RETURN);
-                  EXPECT_TRUE(okCancel.IsModal());
-                  EXPECT_EQ(okCancel.text(2), "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");
-                  auto w = probe::find("gui-keys2");
-                  ASSERT_TRUE(w);
-                  probe::close(*w);
-                  settle(okCancel);
-              }),
+    EXPECT_EQ(whileShown(okCancel, "gui-keys2", messageBack,
+                         [&] {
+                             pressKey(okCancel, WXK_RETURN);
+                             EXPECT_TRUE(okCancel.IsModal());
+                             EXPECT_EQ(okCancel.text(2),
+                                       "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");
+                             auto w = probe::find("gui-keys2");
+                             ASSERT_TRUE(w);
+                             probe::close(*w);
+                             settle(okCancel);
+                         }),
               2);
 }
 
@@ -378,8 +379,7 @@ TEST(PaintedButtonOnScreen, PressesThatNeverClick)
         lost.SetEventObject(ok);
         EXPECT_TRUE(ok->GetEventHandler()->ProcessEvent(lost));
         EXPECT_FALSE(ok->isPressed());
-        if (ok->HasCapture())
-            ok->ReleaseMouse(); // the toolkit would have taken it already
+        if (ok->HasCapture()) ok->ReleaseMouse(); // the toolkit would have taken it already
         mouse(*ok, wxEVT_LEFT_UP);
         EXPECT_TRUE(box.IsModal());
         // A second press before the release (a double click) is one press.

@@ -60,8 +60,7 @@ protected:
             std::vector<char*> argv;
             const std::string exe = folder_ + "nelk";
             argv.push_back(const_cast<char*>(exe.c_str()));
-            for (auto& a : args)
-                argv.push_back(a.data());
+            for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(exe.c_str(), argv.data());
             _exit(127);
@@ -79,8 +78,7 @@ protected:
         probe::eventually([&] { // a sanitized start on a busy machine is slow
             all = probe::findAll("nelk");
             bool ready = all.size() >= n;
-            for (const auto& w : all)
-                ready = painted(w) && ready;
+            for (const auto& w : all) ready = painted(w) && ready;
             return ready;
         });
         return all;
@@ -93,8 +91,7 @@ protected:
         probe::eventually(
             [&] {
                 int status = 0;
-                if (waitpid(pid, &status, WNOHANG) != pid)
-                    return false;
+                if (waitpid(pid, &status, WNOHANG) != pid) return false;
                 result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 return true;
             },
@@ -112,8 +109,7 @@ protected:
 
     static bool isMessageBox(const wxImage& shot)
     {
-        return probe::count(shot, 0, 0, shot.GetWidth(), shot.GetHeight() / 3, {150, 160, 150})
-            > shot.GetWidth() * 5;
+        return probe::count(shot, 0, 0, shot.GetWidth(), shot.GetHeight() / 3, {150, 160, 150}) > shot.GetWidth() * 5;
     }
 
     probe::DisplayTurn turn_;
@@ -163,7 +159,8 @@ TEST_F(Program, IniProblemsShowTheirMessage)
     } cases[] = {
         {"program_no_ini", [](const std::string& f) { fs::remove(f + "nelk.ini"); }},
         {"program_two_ini", [](const std::string& f) { fs::copy_file(f + "nelk.ini", f + "other.ini"); }},
-        {"program_bad_value", [](const std::string& f) {
+        {"program_bad_value",
+         [](const std::string& f) {
              std::ifstream in(NELK_BIN_DIR "nelk.ini");
              std::ofstream out(f + "nelk.ini");
              for (std::string line; std::getline(in, line);)

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <X11/keysym.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/timer.h>
-#include <X11/keysym.h>
 
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
@@ -105,8 +105,8 @@ public:
             view->m_pConstitutionDlg = &editor_;
             const platform::Size size = view->extent(views::ConfigViewWindow::kUnits);
             const int w = std::min(size.w, 760);
-            windows_[side] = std::make_unique<views::ConfigViewWindow>(frame_, *view, wxPoint(x, 0),
-                                                                       wxSize(w, size.h + 20));
+            windows_[side] =
+                std::make_unique<views::ConfigViewWindow>(frame_, *view, wxPoint(x, 0), wxSize(w, size.h + 20));
             x += w + 4;
         }
         editor_.logical = views_[0].get();

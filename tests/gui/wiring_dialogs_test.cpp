@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <wx/app.h>

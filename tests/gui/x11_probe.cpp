@@ -27,14 +27,12 @@ int ignoreXError(Display*, XErrorEvent*)
 Display* display()
 {
     static Display* d = nullptr;
-    if (d)
-        return d;
+    if (d) return d;
     XSetErrorHandler(ignoreXError);
     // A busy server may refuse a connection for a moment; try for a few seconds.
     for (int i = 0; i < 50 && !d; ++i) {
         d = XOpenDisplay(nullptr);
-        if (!d)
-            usleep(100 * 1000);
+        if (!d) usleep(100 * 1000);
     }
     if (!d) {
         const char* name = std::getenv("DISPLAY");
@@ -61,12 +59,9 @@ void collect(Display* d, ::Window w, std::vector<Window>& out, int depth)
     }
     ::Window root, parent, *children = nullptr;
     unsigned n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n))
-        return;
-    for (unsigned i = 0; i < n; ++i)
-        collect(d, children[i], out, depth + 1);
-    if (children)
-        XFree(children);
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return;
+    for (unsigned i = 0; i < n; ++i) collect(d, children[i], out, depth + 1);
+    if (children) XFree(children);
 }
 
 // XTest, bound at run time: only its shared library is on the machine.
@@ -80,8 +75,7 @@ struct XTest {
     XTest()
     {
         void* lib = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!lib)
-            throw std::runtime_error("libXtst.so.6 is missing");
+        if (!lib) throw std::runtime_error("libXtst.so.6 is missing");
         motion = reinterpret_cast<Motion>(dlsym(lib, "XTestFakeMotionEvent"));
         button = reinterpret_cast<Button>(dlsym(lib, "XTestFakeButtonEvent"));
         keyEvent = reinterpret_cast<Key>(dlsym(lib, "XTestFakeKeyEvent"));
@@ -100,17 +94,14 @@ DisplayTurn::DisplayTurn()
 {
     const char* d = std::getenv("DISPLAY");
     std::string name = "/tmp/nelk-gui-turn";
-    for (const char* p = d ? d : ""; *p; ++p)
-        name += (*p == ':' || *p == '/' || *p == '.') ? '_' : *p;
+    for (const char* p = d ? d : ""; *p; ++p) name += (*p == ':' || *p == '/' || *p == '.') ? '_' : *p;
     fd_ = ::open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0)
-        flock(fd_, LOCK_EX);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
 }
 
 DisplayTurn::~DisplayTurn()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void raise(const Window& w)
@@ -132,8 +123,7 @@ std::vector<Window> windows()
 std::optional<Window> find(const std::string& title)
 {
     for (const auto& w : windows())
-        if (w.title == title)
-            return w;
+        if (w.title == title) return w;
     return std::nullopt;
 }
 
@@ -141,8 +131,7 @@ std::vector<Window> findAll(const std::string& title)
 {
     std::vector<Window> out;
     for (const auto& w : windows())
-        if (w.title == title)
-            out.push_back(w);
+        if (w.title == title) out.push_back(w);
     return out;
 }
 
@@ -151,8 +140,7 @@ wxImage capture(const Window& w)
     Display* d = display();
     XImage* x = XGetImage(d, w.id, 0, 0, static_cast<unsigned>(w.w), static_cast<unsigned>(w.h), AllPlanes, ZPixmap);
     wxImage image(w.w, w.h);
-    if (!x)
-        return image;
+    if (!x) return image;
     for (int j = 0; j < w.h; ++j)
         for (int i = 0; i < w.w; ++i) {
             const unsigned long p = XGetPixel(x, i, j);
@@ -173,15 +161,15 @@ std::vector<wxImage> icons(const Window& w)
     unsigned char* data = nullptr;
     std::vector<wxImage> out;
     if (XGetWindowProperty(d, w.id, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False, XA_CARDINAL, &type,
-                           &format, &items, &after, &data) != Success || !data)
+                           &format, &items, &after, &data) != Success ||
+        !data)
         return out;
     // Format-32 items come as longs: width, height, then ARGB pixels.
     const auto* v = reinterpret_cast<const unsigned long*>(data);
     for (unsigned long i = 0; i + 2 <= items;) {
         const unsigned long iw = v[i], ih = v[i + 1];
         i += 2;
-        if (iw == 0 || ih == 0 || iw * ih > items - i)
-            break;
+        if (iw == 0 || ih == 0 || iw * ih > items - i) break;
         wxImage image(static_cast<int>(iw), static_cast<int>(ih));
         for (unsigned long p = 0; p < iw * ih; ++p)
             image.SetRGB(static_cast<int>(p % iw), static_cast<int>(p / iw), (v[i + p] >> 16) & 0xFF,
@@ -197,8 +185,7 @@ std::string save(const wxImage& image, const std::string& name)
 {
     const std::string folder = NELK_TEST_BIN_DIR "screens/";
     std::filesystem::create_directories(folder);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     const std::string path = folder + name + ".png";
     image.SaveFile(path, wxBITMAP_TYPE_PNG);
     return path;
@@ -270,7 +257,8 @@ int count(const wxImage& image, int x, int y, int w, int h, Rgb c, int tolerance
     for (int j = y; j < y + h && j < image.GetHeight(); ++j)
         for (int i = x; i < x + w && i < image.GetWidth(); ++i) {
             const Rgb p = pixel(image, i, j);
-            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance)
+            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                std::abs(p.b - c.b) <= tolerance)
                 ++n;
         }
     return n;
@@ -280,10 +268,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

@@ -30,14 +30,12 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::pair
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
         dup2(fd, 2);
         std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -106,11 +104,9 @@ TEST_F(Installed, ProgramFolderAndTekvornFolderWithTheirModes)
     // (plug-ins included), tekvorn apart, and no ini file besides the one.
     std::vector<std::string> built, installed;
     for (const auto& e : fs::directory_iterator(NELK_BIN_DIR))
-        if (e.path().filename() != "tekvorn")
-            built.push_back(e.path().filename());
+        if (e.path().filename() != "tekvorn") built.push_back(e.path().filename());
     for (const auto& e : fs::directory_iterator(folder()))
-        if (e.is_regular_file())
-            installed.push_back(e.path().filename());
+        if (e.is_regular_file()) installed.push_back(e.path().filename());
     std::sort(built.begin(), built.end());
     std::sort(installed.begin(), installed.end());
     EXPECT_EQ(installed, built);

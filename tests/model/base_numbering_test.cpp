@@ -10,7 +10,7 @@ namespace {
 struct NumberingCase {
     const char* name;
     const char* start;
-    const char* after;   // describe() with unit numbers
+    const char* after; // describe() with unit numbers
 };
 
 class LogicalNumbering : public BaseModelTest, public ::testing::WithParamInterface<NumberingCase> {};
@@ -22,13 +22,15 @@ TEST_P(LogicalNumbering, NumbersInLogicalOrder)
     EXPECT_EQ(describe(true), GetParam().after) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LogicalNumbering, ::testing::Values(
-    NumberingCase{"PairSharesANumber", "CTL c 0,0 #77; KVQ 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2; KVB 3,0 0,3",
-                  "CTL c 0,0 #77; KVQ 0,0 0,1 #00; KVC.A 1,0 0,2 #01; KVC.B 2,0 0,2 #01; KVB 3,0 0,3 #02"},
-    NumberingCase{"SecondHalfBeforeItsFirst", "KVC.B 0,0 0,1; KVQ 1,0 0,2", "KVC.B 0,0 0,1 #00; KVQ 1,0 0,2 #01"},
-    NumberingCase{"HeightByHeight", "KVB 0,1 0,3; KVQ 1,0 0,2; KVE 0,0 0,1",
-                  "KVB 0,1 0,3 #02; KVQ 1,0 0,2 #01; KVE 0,0 0,1 #00"},
-    NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogicalNumbering,
+    ::testing::Values(
+        NumberingCase{"PairSharesANumber", "CTL c 0,0 #77; KVQ 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2; KVB 3,0 0,3",
+                      "CTL c 0,0 #77; KVQ 0,0 0,1 #00; KVC.A 1,0 0,2 #01; KVC.B 2,0 0,2 #01; KVB 3,0 0,3 #02"},
+        NumberingCase{"SecondHalfBeforeItsFirst", "KVC.B 0,0 0,1; KVQ 1,0 0,2", "KVC.B 0,0 0,1 #00; KVQ 1,0 0,2 #01"},
+        NumberingCase{"HeightByHeight", "KVB 0,1 0,3; KVQ 1,0 0,2; KVE 0,0 0,1",
+                      "KVB 0,1 0,3 #02; KVQ 1,0 0,2 #01; KVE 0,0 0,1 #00"},
+        NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseModelTest, LogicalNumberingRefreshesTheMarkUnitNumbers)
@@ -61,11 +63,13 @@ TEST_P(PhysicalNumbering, NumbersPlaceByPlace)
     EXPECT_EQ(describe(true), GetParam().after) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicalNumbering, ::testing::Values(
-    NumberingCase{"ControllerIsNumberedToo", "KVQ 0,0 0,1; CTL c 0,0", "KVQ 0,0 0,1 #01; CTL c 0,0 #00"},
-    NumberingCase{"PairSharesItsPlaceAndNumber", "KVC.B 1,0 0,1; KVQ 2,0 1,0; KVC.A 0,0 0,1; CTL c 0,0",
-                  "KVC.B 1,0 0,1 #01; KVQ 2,0 1,0 #02; KVC.A 0,0 0,1 #01; CTL c 0,0 #00"},
-    NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2 #09", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicalNumbering,
+    ::testing::Values(
+        NumberingCase{"ControllerIsNumberedToo", "KVQ 0,0 0,1; CTL c 0,0", "KVQ 0,0 0,1 #01; CTL c 0,0 #00"},
+        NumberingCase{"PairSharesItsPlaceAndNumber", "KVC.B 1,0 0,1; KVQ 2,0 1,0; KVC.A 0,0 0,1; CTL c 0,0",
+                      "KVC.B 1,0 0,1 #01; KVQ 2,0 1,0 #02; KVC.A 0,0 0,1 #01; CTL c 0,0 #00"},
+        NumberingCase{"LoneHalfTakesItsOwn", "KVC.a 0,0 0,1; KVQ 1,0 0,2 #09", "KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseModelTest, PhysicalNumberingFailsOnAMissingPartner)
@@ -107,13 +111,14 @@ TEST_P(KvdRule, AtMostTwoBoxesAfterTheFirstKvd)
     EXPECT_EQ(m.Check_KVD_after_cnt(), GetParam().result) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KvdRule, ::testing::Values(
-    KvdCase{"ThreeAfter", "KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVQ 0,3 -", 54},
-    KvdCase{"TwoAfter", "KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -", 0},
-    KvdCase{"GapsDoNotCount", "KVD 1,0 -; KVQ 1,3 -; KVQ 1,7 -", 0},
-    KvdCase{"LaterKvdsCount", "KVQ 2,0 -; KVD 2,1 -; KVD 2,2 -; KVD 2,3 -; KVD 2,4 -", 54},
-    KvdCase{"BoxesBeforeDoNotCount", "KVQ 3,0 -; KVQ 3,1 -; KVQ 3,2 -; KVD 3,3 -; KVB 3,4 -", 0},
-    KvdCase{"EachPathOnItsOwn", "KVD 0,0 -; KVQ 0,1 -; KVQ 1,1 -; KVQ 2,1 -; KVQ 0,2 -", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KvdRule,
+    ::testing::Values(KvdCase{"ThreeAfter", "KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVQ 0,3 -", 54},
+                      KvdCase{"TwoAfter", "KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -", 0},
+                      KvdCase{"GapsDoNotCount", "KVD 1,0 -; KVQ 1,3 -; KVQ 1,7 -", 0},
+                      KvdCase{"LaterKvdsCount", "KVQ 2,0 -; KVD 2,1 -; KVD 2,2 -; KVD 2,3 -; KVD 2,4 -", 54},
+                      KvdCase{"BoxesBeforeDoNotCount", "KVQ 3,0 -; KVQ 3,1 -; KVQ 3,2 -; KVD 3,3 -; KVB 3,4 -", 0},
+                      KvdCase{"EachPathOnItsOwn", "KVD 0,0 -; KVQ 0,1 -; KVQ 1,1 -; KVQ 2,1 -; KVQ 0,2 -", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(BaseModelTest, BaseUnitIsSearchedInRackZeroByPlace)
 struct PairCase {
     const char* name;
     const char* start;
-    const char* placed;   // the record given to the operation
+    const char* placed; // the record given to the operation
     int result;
     const char* after;
 };
@@ -71,18 +71,21 @@ TEST_P(KvcASet, PlacesAPair)
     EXPECT_EQ(describe(), c.after) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KvcASet, ::testing::Values(
-    PairCase{"LastSlotOfTheTop", "KVQ 0,0 0,1", "KVC 3,20 0,2", 2, "KVQ 0,0 0,1"},
-    PairCase{"NextSlotHoldsAnotherUnit", "KVQ 1,0 0,1", "KVC 0,0 0,2", 1, "KVQ 1,0 0,1"},
-    PairCase{"EmptyPlace", "KVQ 3,0 0,1", "KVC 0,0 0,2", 0, "KVQ 3,0 0,1; KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
-    PairCase{"WrapsToTheNextHeight", "", "KVC 3,0 0,2", 0, "KVC.A 3,0 0,2; KVC.B 0,1 0,2"},
-    PairCase{"ReplacesTheOldPair", "KVC.A 0,0 0,1; KVC.B 1,0 0,1", "KVC 0,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
-    PairCase{"ReplacesAUnitKeepingItsIndex", "KVQ 0,0 0,1; KVB 2,0 0,2", "KVC 0,0 0,3", 0,
-             "KVC.A 0,0 0,3; KVC.B 1,0 0,3; KVB 2,0 0,2"},
-    // A "B" left alone by a move must not stand twice on its place.
-    PairCase{"StaleSecondHalfOnAnEmptyPlace", "KVC.B 1,0 0,1", "KVC 0,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
-    PairCase{"StaleSecondHalfBesideAUnit", "KVQ 0,0 0,1; KVC.B 1,0 0,2", "KVC 0,0 0,3", 0,
-             "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KvcASet,
+    ::testing::Values(
+        PairCase{"LastSlotOfTheTop", "KVQ 0,0 0,1", "KVC 3,20 0,2", 2, "KVQ 0,0 0,1"},
+        PairCase{"NextSlotHoldsAnotherUnit", "KVQ 1,0 0,1", "KVC 0,0 0,2", 1, "KVQ 1,0 0,1"},
+        PairCase{"EmptyPlace", "KVQ 3,0 0,1", "KVC 0,0 0,2", 0, "KVQ 3,0 0,1; KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
+        PairCase{"WrapsToTheNextHeight", "", "KVC 3,0 0,2", 0, "KVC.A 3,0 0,2; KVC.B 0,1 0,2"},
+        PairCase{"ReplacesTheOldPair", "KVC.A 0,0 0,1; KVC.B 1,0 0,1", "KVC 0,0 0,2", 0,
+                 "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
+        PairCase{"ReplacesAUnitKeepingItsIndex", "KVQ 0,0 0,1; KVB 2,0 0,2", "KVC 0,0 0,3", 0,
+                 "KVC.A 0,0 0,3; KVC.B 1,0 0,3; KVB 2,0 0,2"},
+        // A "B" left alone by a move must not stand twice on its place.
+        PairCase{"StaleSecondHalfOnAnEmptyPlace", "KVC.B 1,0 0,1", "KVC 0,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
+        PairCase{"StaleSecondHalfBesideAUnit", "KVQ 0,0 0,1; KVC.B 1,0 0,2", "KVC 0,0 0,3", 0,
+                 "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class KvcBSet : public BaseModelTest, public ::testing::WithParamInterface<PairCase> {};
@@ -95,15 +98,18 @@ TEST_P(KvcBSet, PlacesAPairEndingThere)
     EXPECT_EQ(describe(), c.after) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KvcBSet, ::testing::Values(
-    PairCase{"NoSlotBelowTheFirst", "KVQ 1,0 0,1", "KVC.B 0,0 0,2", 1, "KVQ 1,0 0,1"},
-    PairCase{"EmptyPlaces", "", "KVC.B 0,1 0,2", 0, "KVC.A 3,0 0,2; KVC.B 0,1 0,2"},
-    PairCase{"UnitsOnBothPlaces", "KVB 0,0 0,1; KVQ 1,0 0,2", "KVC.B 1,0 0,3", 0, "KVC.A 0,0 0,3; KVC.B 1,0 0,3"},
-    PairCase{"ReplacesTheOldPair", "KVC.A 0,0 0,1; KVC.B 1,0 0,1", "KVC.B 1,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
-    // Never two records on one logical place: the previous slot is emptied too.
-    PairCase{"EmptyPlaceUnitBelow", "KVQ 0,0 0,1", "KVC.B 1,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
-    PairCase{"FirstHalfOnThePlaceUnitBelow", "KVQ 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2", "KVC.B 1,0 0,3", 0,
-             "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KvcBSet,
+    ::testing::Values(
+        PairCase{"NoSlotBelowTheFirst", "KVQ 1,0 0,1", "KVC.B 0,0 0,2", 1, "KVQ 1,0 0,1"},
+        PairCase{"EmptyPlaces", "", "KVC.B 0,1 0,2", 0, "KVC.A 3,0 0,2; KVC.B 0,1 0,2"},
+        PairCase{"UnitsOnBothPlaces", "KVB 0,0 0,1; KVQ 1,0 0,2", "KVC.B 1,0 0,3", 0, "KVC.A 0,0 0,3; KVC.B 1,0 0,3"},
+        PairCase{"ReplacesTheOldPair", "KVC.A 0,0 0,1; KVC.B 1,0 0,1", "KVC.B 1,0 0,2", 0,
+                 "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
+        // Never two records on one logical place: the previous slot is emptied too.
+        PairCase{"EmptyPlaceUnitBelow", "KVQ 0,0 0,1", "KVC.B 1,0 0,2", 0, "KVC.A 0,0 0,2; KVC.B 1,0 0,2"},
+        PairCase{"FirstHalfOnThePlaceUnitBelow", "KVQ 0,0 0,1; KVC.A 1,0 0,2; KVC.B 2,0 0,2", "KVC.B 1,0 0,3", 0,
+                 "KVC.A 0,0 0,3; KVC.B 1,0 0,3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseModelTest, SetLogicalDataTakesTheWholePair)
@@ -201,7 +207,7 @@ TEST_F(BaseModelTest, PhysicalPartners)
     ASSERT_TRUE(m.Get_Physical_Data_KVC(second));
     EXPECT_EQ(second.KvcHalf, "A");
 
-    m.Delete_KVC_Pair_for_Physical(0);   // a half "a" has none: nothing happens
+    m.Delete_KVC_Pair_for_Physical(0); // a half "a" has none: nothing happens
     EXPECT_THROW(m.Delete_KVC_Pair_for_Physical(3), model::ModelInternalError);
     m.Delete_KVC_Pair_for_Physical(2);
     EXPECT_EQ(describe(), "KVC.a 0,0 0,1; KVC.B 2,0 0,2; KVC.A 3,0 0,3");
@@ -260,12 +266,14 @@ TEST_P(KvcCreate, PlacesBothHalvesFromTheCursor)
     EXPECT_EQ(height, c.heightAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KvcCreate, ::testing::Values(
-    KvcCreateCase{"FirstHalfMetFirst", "KVC.A - 0,1; KVC.B - 0,1", 0, 0, "KVC.A 3,0 0,1; KVC.B 0,1 0,1", 1, 1},
-    KvcCreateCase{"SecondHalfMetFirst", "KVC.B - 0,1; KVC.A - 0,1", 0, 0, "KVC.B 0,1 0,1; KVC.A 3,0 0,1", 1, 1},
-    KvcCreateCase{"LoneHalfStays", "KVC.a 1,1 0,1", 0, 0, "KVC.a 1,1 0,1", 3, 0},
-    KvcCreateCase{"MissingSecondHalf", "KVC.A - 0,1", 0, 99, "KVC.A 3,0 0,1", 0, 1},
-    KvcCreateCase{"MissingFirstHalf", "KVC.B - 0,1", 0, 99, "KVC.B - 0,1", 3, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KvcCreate,
+    ::testing::Values(
+        KvcCreateCase{"FirstHalfMetFirst", "KVC.A - 0,1; KVC.B - 0,1", 0, 0, "KVC.A 3,0 0,1; KVC.B 0,1 0,1", 1, 1},
+        KvcCreateCase{"SecondHalfMetFirst", "KVC.B - 0,1; KVC.A - 0,1", 0, 0, "KVC.B 0,1 0,1; KVC.A 3,0 0,1", 1, 1},
+        KvcCreateCase{"LoneHalfStays", "KVC.a 1,1 0,1", 0, 0, "KVC.a 1,1 0,1", 3, 0},
+        KvcCreateCase{"MissingSecondHalf", "KVC.A - 0,1", 0, 99, "KVC.A 3,0 0,1", 0, 1},
+        KvcCreateCase{"MissingFirstHalf", "KVC.B - 0,1", 0, 99, "KVC.B - 0,1", 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseModelTest, BackupInLogicalOrderStartsWithTheController)
@@ -285,7 +293,7 @@ struct BackupCase {
     const char* name;
     const char* start;
     int result;
-    const char* order;   // kinds with halves in backup order
+    const char* order; // kinds with halves in backup order
 };
 
 class PhysicalBackup : public BaseModelTest, public ::testing::WithParamInterface<BackupCase> {};
@@ -301,14 +309,15 @@ TEST_P(PhysicalBackup, WalksEveryPlace)
     EXPECT_EQ(model_testkit::describe(copy, kCtlRow), c.order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicalBackup, ::testing::Values(
-    BackupCase{"PairsTogether", "KVB 1,0 0,2; KVC.B 3,0 0,3; CTL c 0,0; KVC.A 2,0 0,3; KVQ 0,0 1,0", 0,
-               "CTL c 0,0; KVB 1,0 0,2; KVC.B 3,0 0,3; KVC.A 2,0 0,3; KVQ 0,0 1,0"},
-    BackupCase{"FirstHalfWithoutPartner", "CTL c 0,0; KVC.A 0,0 0,1; KVQ 1,0 0,2", 99,
-               "CTL c 0,0; KVC.A 0,0 0,1; KVQ 1,0 0,2"},
-    // A half "a" stands alone on the physical side, and the walk goes on past it.
-    BackupCase{"LoneHalfIsAUnitOfItsOwn", "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2", 0,
-               "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicalBackup,
+    ::testing::Values(BackupCase{"PairsTogether", "KVB 1,0 0,2; KVC.B 3,0 0,3; CTL c 0,0; KVC.A 2,0 0,3; KVQ 0,0 1,0",
+                                 0, "CTL c 0,0; KVB 1,0 0,2; KVC.B 3,0 0,3; KVC.A 2,0 0,3; KVQ 0,0 1,0"},
+                      BackupCase{"FirstHalfWithoutPartner", "CTL c 0,0; KVC.A 0,0 0,1; KVQ 1,0 0,2", 99,
+                                 "CTL c 0,0; KVC.A 0,0 0,1; KVQ 1,0 0,2"},
+                      // A half "a" stands alone on the physical side, and the walk goes on past it.
+                      BackupCase{"LoneHalfIsAUnitOfItsOwn", "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2", 0,
+                                 "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseModelTest, SnapshotAndReset)
@@ -409,7 +418,7 @@ TEST_F(BaseModelTest, TheCreateButtonIsReachedThroughTheModel)
         std::vector<bool> calls;
         void enable(bool on) override { calls.push_back(on); }
     } button;
-    m.enableCreateButton(true);   // no button set: nothing happens
+    m.enableCreateButton(true); // no button set: nothing happens
     m.m_pCreateButton = &button;
     m.enableCreateButton(true);
     m.enableCreateButton(false);
@@ -426,17 +435,20 @@ TEST(SlotSteps, SaturateAtTheEndsOfInt)
     using model::Slot;
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
-    struct Case { Slot from; bool next; Slot expected; };
+    struct Case {
+        Slot from;
+        bool next;
+        Slot expected;
+    };
     const Case cases[] = {
-        {{3, 5}, true, {0, 6}},       {{1, 5}, true, {2, 5}},
-        {{0, 5}, false, {3, 4}},      {{2, 5}, false, {1, 5}},
-        {{kMax, 7}, true, {0, 8}},    {{1, kMax}, true, {2, kMax}},
-        {{3, kMax}, true, {0, kMax}}, {{0, kMin}, false, {3, kMin}},
-        {{kMin, 2}, false, {kMin, 2}},
+        {{3, 5}, true, {0, 6}},       {{1, 5}, true, {2, 5}},        {{0, 5}, false, {3, 4}},
+        {{2, 5}, false, {1, 5}},      {{kMax, 7}, true, {0, 8}},     {{1, kMax}, true, {2, kMax}},
+        {{3, kMax}, true, {0, kMax}}, {{0, kMin}, false, {3, kMin}}, {{kMin, 2}, false, {kMin, 2}},
     };
     for (const Case& c : cases) {
         const Slot s = c.next ? model::nextSlot(c.from, 4) : model::previousSlot(c.from, 4);
         EXPECT_EQ(s.Path, c.expected.Path) << c.from.Path << "," << c.from.Height << (c.next ? " next" : " previous");
-        EXPECT_EQ(s.Height, c.expected.Height) << c.from.Path << "," << c.from.Height << (c.next ? " next" : " previous");
+        EXPECT_EQ(s.Height, c.expected.Height)
+            << c.from.Path << "," << c.from.Height << (c.next ? " next" : " previous");
     }
 }

@@ -12,8 +12,8 @@ struct LayoutCase {
     const char* name;
     int code;
     int hdd360;
-    const char* counts;         // "KIND n ...", kinds not named count 0
-    const char* expected;   // describe(true) after generation
+    const char* counts;   // "KIND n ...", kinds not named count 0
+    const char* expected; // describe(true) after generation
 };
 
 class Generation : public ModelTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -26,21 +26,22 @@ TEST_P(Generation, LayoutOfTheCounts)
     EXPECT_EQ(describe(true), c.expected) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Generation, ::testing::Values(
-    LayoutCase{"XsUpThePath", 0, 0, "KVQ 2 KVB 1",
-               "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVB 0,3 0,3 #03"},
-    // From (0, 1) on, path 0 first; KVD, KVC, KVQ, KVB; the halves share a number.
-    LayoutCase{"TavelSAroundTheController", 2, 1, "KVQ 1 KVC 1 KVD 1",
-               "CTL 1,0 0,0 #00 sn=SN1; KVD 0,1 0,1 #01; KVC.A 1,1 0,2 #02; KVC.B 0,2 0,2 #02; KVQ 1,2 0,3 #03"},
-    // QZ numbering: each half its own number.
-    LayoutCase{"KorinKvcPair", 4, 0, "KVQ 1 KVC 1",
-               "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02"},
-    LayoutCase{"KorinKveFirst", 4, 0, "KVQ 1 KVB 1 KVE 1",
-               "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVB 2,0 0,3 #02"},
-    LayoutCase{"LumisKvfAfterKve", 6, 0, "KVQ 1 KVE 1 KVF 1",
-               "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 0,3 #02"},
-    LayoutCase{"LumisHalvesShareANumber", 6, 0, "KVC 1",
-               "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #00"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Generation,
+    ::testing::Values(
+        LayoutCase{"XsUpThePath", 0, 0, "KVQ 2 KVB 1",
+                   "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVB 0,3 0,3 #03"},
+        // From (0, 1) on, path 0 first; KVD, KVC, KVQ, KVB; the halves share a number.
+        LayoutCase{"TavelSAroundTheController", 2, 1, "KVQ 1 KVC 1 KVD 1",
+                   "CTL 1,0 0,0 #00 sn=SN1; KVD 0,1 0,1 #01; KVC.A 1,1 0,2 #02; KVC.B 0,2 0,2 #02; KVQ 1,2 0,3 #03"},
+        // QZ numbering: each half its own number.
+        LayoutCase{"KorinKvcPair", 4, 0, "KVQ 1 KVC 1",
+                   "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02"},
+        LayoutCase{"KorinKveFirst", 4, 0, "KVQ 1 KVB 1 KVE 1",
+                   "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVB 2,0 0,3 #02"},
+        LayoutCase{"LumisKvfAfterKve", 6, 0, "KVQ 1 KVE 1 KVF 1",
+                   "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 0,3 #02"},
+        LayoutCase{"LumisHalvesShareANumber", 6, 0, "KVC 1", "CTL c 0,0 sn=SN1; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, DefaultConfigurations)
@@ -88,9 +89,9 @@ TEST_F(ModelTest, DerivedPhysicalSideNeverNamesAMissingRack)
         int rack;
         const char* records;
     };
-    for (const Case& c : {Case{0, 4, "CTL 0,0 -; KVQ 0,1 -; KVQ 0,2 -"},
-                          Case{4, 9, "CTL c -; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -"},
-                          Case{6, 9, "CTL c -; KVF 0,0 -; KVQ 1,0 -"}}) {
+    for (const Case& c :
+         {Case{0, 4, "CTL 0,0 -; KVQ 0,1 -; KVQ 0,2 -"}, Case{4, 9, "CTL c -; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -"},
+          Case{6, 9, "CTL c -; KVF 0,0 -; KVQ 1,0 -"}}) {
         use(c.code);
         racks({c.rack});
         build(c.records);
@@ -132,7 +133,7 @@ struct NumberingCase {
     const char* name;
     int code;
     const char* records;
-    const char* expected;   // describe(true) after Create_UnitID_for_Physical
+    const char* expected; // describe(true) after Create_UnitID_for_Physical
 };
 
 class PhysicalNumbering : public ModelTest, public ::testing::WithParamInterface<NumberingCase> {};
@@ -146,19 +147,21 @@ TEST_P(PhysicalNumbering, Numbers)
     EXPECT_EQ(describe(true), c.expected) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicalNumbering, ::testing::Values(
-    // KORIN and LUMIS: the controller takes no number; a KVC box two, "A" the lower
-    // one even when the walk meets "B" first.
-    NumberingCase{"KorinPair", 4, "CTL c 0,0 #05; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 2,0 0,2",
-                  "CTL c 0,0; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02"},
-    NumberingCase{"LumisSecondHalfFirst", 6, "CTL c 0,0; KVC.B 1,0 0,1; KVC.A 0,0 0,1; KVF 2,0 0,2",
-                  "CTL c 0,0; KVC.B 1,0 0,1 #01; KVC.A 0,0 0,1 #00; KVF 2,0 0,2 #02"},
-    NumberingCase{"KorinLoneHalf", 4, "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2",
-                  "CTL c 0,0; KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"},
-    // TAVEL S and XS keep the base form: the controller is #00, halves share.
-    NumberingCase{"TavelSBase", 2, "CTL 1,0 0,0; KVC.A 0,1 0,1; KVC.B 1,1 0,1; KVQ 0,2 0,2",
-                  "CTL 1,0 0,0 #00; KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #01; KVQ 0,2 0,2 #02"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicalNumbering,
+                         ::testing::Values(
+                             // KORIN and LUMIS: the controller takes no number; a KVC box two, "A" the lower
+                             // one even when the walk meets "B" first.
+                             NumberingCase{"KorinPair", 4, "CTL c 0,0 #05; KVC.A 0,0 0,1; KVC.B 1,0 0,1; KVQ 2,0 0,2",
+                                           "CTL c 0,0; KVC.A 0,0 0,1 #00; KVC.B 1,0 0,1 #01; KVQ 2,0 0,2 #02"},
+                             NumberingCase{"LumisSecondHalfFirst", 6,
+                                           "CTL c 0,0; KVC.B 1,0 0,1; KVC.A 0,0 0,1; KVF 2,0 0,2",
+                                           "CTL c 0,0; KVC.B 1,0 0,1 #01; KVC.A 0,0 0,1 #00; KVF 2,0 0,2 #02"},
+                             NumberingCase{"KorinLoneHalf", 4, "CTL c 0,0; KVC.a 0,0 0,1; KVQ 1,0 0,2",
+                                           "CTL c 0,0; KVC.a 0,0 0,1 #00; KVQ 1,0 0,2 #01"},
+                             // TAVEL S and XS keep the base form: the controller is #00, halves share.
+                             NumberingCase{"TavelSBase", 2, "CTL 1,0 0,0; KVC.A 0,1 0,1; KVC.B 1,1 0,1; KVQ 0,2 0,2",
+                                           "CTL 1,0 0,0 #00; KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #01; KVQ 0,2 0,2 #02"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, KorinPhysicalNumberingWithoutPartnerIsTheInternalFailure)
 {

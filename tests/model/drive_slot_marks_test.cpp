@@ -28,7 +28,7 @@ TEST_F(ModelTest, TavelSArrayMarkOnTheLastBox)
     EXPECT_EQ(marks.ArraySlotTotal, 360);
     EXPECT_EQ(marks.ArraySlotOver, 12);
     EXPECT_EQ(marks.ArrayOverPerPath[0], 12);
-    EXPECT_EQ(marks.Over[1].Place, (model::Slot{0, 0}));   // no path passes 240
+    EXPECT_EQ(marks.Over[1].Place, (model::Slot{0, 0})); // no path passes 240
     EXPECT_EQ(marks.PathUsable[0], 192);
     EXPECT_EQ(marks.PathUsable[1], 180);
 
@@ -55,14 +55,14 @@ TEST_F(ModelTest, TavelSPathMarksTouchOnlyItsTwoPaths)
     EXPECT_EQ(s.m_Marks.Over[1].LogiCellId, 3999 + 22);
     EXPECT_EQ(s.m_Marks.PathUsable[0], 240);
     EXPECT_EQ(s.m_Marks.PathOver[0], 12);
-    EXPECT_EQ(s.m_Marks.PathUsable[1], 24);   // the controller box alone
+    EXPECT_EQ(s.m_Marks.PathUsable[1], 24); // the controller box alone
     EXPECT_EQ(s.m_Marks.PathUsable[2], 55);
     EXPECT_EQ(s.m_Marks.Over[3].Place, (model::Slot{2, 5}));
 
     // Path 0 full at exactly 240, then one more box: 6.
     build("CTL 1,0 0,0" + column("KVQ", 0, 10, 1) + "; KVB 0,11 -");
     EXPECT_EQ(s.Check_Drive_Num_Path_slot(), 6);
-    EXPECT_EQ(s.m_Marks.Over[1].Place, (model::Slot{0, 11}));   // put back
+    EXPECT_EQ(s.m_Marks.Over[1].Place, (model::Slot{0, 11})); // put back
 
     // Path 1 counts the controller box: 24 + 8 x 24 + 12 = 228, a KVQ ends at 252.
     build("CTL 1,0 0,0" + column("KVQ", 1, 8, 1) + "; KVB 1,9 -; KVQ 1,10 -");
@@ -93,7 +93,7 @@ TEST_F(ModelTest, TavelXsArrayMarkFillsPathZerosCounters)
     EXPECT_EQ(marks.Over[0].LogiCellId, 4005);
     EXPECT_EQ(marks.Over[0].UnitID, "#05");
     EXPECT_EQ(marks.ArraySlotTotal, 120);
-    EXPECT_EQ(marks.ArraySlotOver, 12);   // 132 - 120
+    EXPECT_EQ(marks.ArraySlotOver, 12); // 132 - 120
     EXPECT_EQ(marks.PathUsable[0], 120);
     EXPECT_EQ(marks.PathOver[0], 12);
     EXPECT_EQ(marks.ArrayOverPerPath[0], 0);
@@ -160,7 +160,7 @@ TEST_F(ModelTest, LumisArrayMark)
 
     build("CTL c 0,0" + slots("KVF", 0, 19, 4) + slots("KVQ", 19, 2, 4));
     EXPECT_EQ(lumis.Check_Drive_Num_Array_slot(), 5);
-    EXPECT_EQ(lumis.m_Marks.Over[0].Place, (model::Slot{3, 4}));   // the marks of the check before
+    EXPECT_EQ(lumis.m_Marks.Over[0].Place, (model::Slot{3, 4})); // the marks of the check before
 
     // ClearSelectMark empties the marks and keeps the counters.
     lumis.ClearSelectMark();

@@ -74,7 +74,10 @@ const Expected kRows[] = {
     {6, F::Qz, 3, kNone, P::OffPath, &typeid(model::CConstCtrl_LUMIS), nullptr, 0, 0x412, {6110, 6031}},
 };
 
-std::string text(const char* s) { return s ? s : "(none)"; }
+std::string text(const char* s)
+{
+    return s ? s : "(none)";
+}
 
 TEST(ModelCatalogue, RowsInListOrder)
 {

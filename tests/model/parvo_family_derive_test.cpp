@@ -17,8 +17,8 @@ struct GenerateCase {
     int code;
     ModelSetup options;
     std::vector<int> racks;
-    const char* counts;         // "KIND n ...", kinds not named count 0
-    std::string expected;   // the records in list order, with unit numbers and serials
+    const char* counts;   // "KIND n ...", kinds not named count 0
+    std::string expected; // the records in list order, with unit numbers and serials
 };
 
 class Generate : public ModelTest, public ::testing::WithParamInterface<GenerateCase> {};
@@ -33,44 +33,76 @@ TEST_P(Generate, Layout)
     EXPECT_EQ(describe(true), c.expected) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Generate, ::testing::Values(
-    GenerateCase{"ParvoH9Kvq", 13, {}, {}, "KVQ 9",
-        "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
-        "KVQ 0,1 0,5 #04; KVQ 1,1 0,6 #05; KVQ 2,1 0,7 #06; KVQ 3,1 0,8 #07; KVQ 0,2 0,9 #08"},
-    GenerateCase{"ParvoH9KvqDkb", 13, kDkb, {}, "KVQ 9",
-        "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
-        "KVQ 4,0 0,5 #24; KVQ 5,0 0,6 #25; KVQ 6,0 0,7 #26; KVQ 7,0 0,8 #27; KVQ 0,1 0,9 #04"},
-    GenerateCase{"ParvoHKindOrderAndRacks", 13, {}, {10, 42}, "KVQ 2 KVB 1 KVE 1 KVF 1",
-        "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
-        "KVB 0,1 1,2 #04"},
-    GenerateCase{"ParvoM3Kvq", 11, {}, {}, "KVQ 3",
-        "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 0,1 0,3 #02"},
-    GenerateCase{"ParvoS1", 9, {}, {}, "KVQ 2",
-        "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
-    GenerateCase{"ParvoSSecondRack", 10, {}, {4, 42}, "KVQ 2",
-        "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 1,0 #02"},
-    GenerateCase{"SornaH9KveDkb", 14, kDkb, {}, "KVE 9",
-        "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
-        "KVE 4,0 0,5 #24; KVE 5,0 0,6 #25; KVE 6,0 0,7 #26; KVE 7,0 0,8 #27; KVE 0,1 0,9 #04"},
-    GenerateCase{"SornaH9Kve", 14, {}, {}, "KVE 9",
-        "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
-        "KVE 0,1 0,5 #04; KVE 1,1 0,6 #05; KVE 2,1 0,7 #06; KVE 3,1 0,8 #07; KVE 0,2 0,9 #08"},
-    GenerateCase{"SornaHKvgAfterKve", 14, {}, {12, 42}, "KVQ 1 KVB 1 KVE 1 KVG 2",
-        "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVG 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
-        "KVB 0,1 1,2 #04"},
-    GenerateCase{"SornaMFillOrder", 15, {}, {}, "KVQ 2 KVB 1 KVE 1 KVG 1",
-        "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVQ 2,0 0,3 #24; KVQ 3,0 0,4 #25; "
-        "KVB 0,1 0,5 #02"},
-    GenerateCase{"SornaS1", 18, {}, {}, "KVQ 1 KVG 1",
-        "CTL 0,0 0,0 #00 sn=SN1; KVG 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
-    GenerateCase{"SornaXsExtended", 23, kExt, {}, "KVQ 3 KVB 1",
-        "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVQ 0,3 0,3 #03; KVB 0,4 0,4 #04"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Generate,
+    ::testing::Values(
+        GenerateCase{"ParvoH9Kvq",
+                     13,
+                     {},
+                     {},
+                     "KVQ 9",
+                     "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
+                     "KVQ 0,1 0,5 #04; KVQ 1,1 0,6 #05; KVQ 2,1 0,7 #06; KVQ 3,1 0,8 #07; KVQ 0,2 0,9 #08"},
+        GenerateCase{"ParvoH9KvqDkb",
+                     13,
+                     kDkb,
+                     {},
+                     "KVQ 9",
+                     "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 2,0 0,3 #02; KVQ 3,0 0,4 #03; "
+                     "KVQ 4,0 0,5 #24; KVQ 5,0 0,6 #25; KVQ 6,0 0,7 #26; KVQ 7,0 0,8 #27; KVQ 0,1 0,9 #04"},
+        GenerateCase{"ParvoHKindOrderAndRacks",
+                     13,
+                     {},
+                     {10, 42},
+                     "KVQ 2 KVB 1 KVE 1 KVF 1",
+                     "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVF 1,0 0,2 #01; KVQ 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
+                     "KVB 0,1 1,2 #04"},
+        GenerateCase{
+            "ParvoM3Kvq", 11, {}, {}, "KVQ 3", "CTL c 0,0 sn=SN1; KVQ 0,0 0,1 #00; KVQ 1,0 0,2 #01; KVQ 0,1 0,3 #02"},
+        GenerateCase{"ParvoS1", 9, {}, {}, "KVQ 2", "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
+        GenerateCase{
+            "ParvoSSecondRack", 10, {}, {4, 42}, "KVQ 2", "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 1,0 #02"},
+        GenerateCase{"SornaH9KveDkb",
+                     14,
+                     kDkb,
+                     {},
+                     "KVE 9",
+                     "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
+                     "KVE 4,0 0,5 #24; KVE 5,0 0,6 #25; KVE 6,0 0,7 #26; KVE 7,0 0,8 #27; KVE 0,1 0,9 #04"},
+        GenerateCase{"SornaH9Kve",
+                     14,
+                     {},
+                     {},
+                     "KVE 9",
+                     "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVE 1,0 0,2 #01; KVE 2,0 0,3 #02; KVE 3,0 0,4 #03; "
+                     "KVE 0,1 0,5 #04; KVE 1,1 0,6 #05; KVE 2,1 0,7 #06; KVE 3,1 0,8 #07; KVE 0,2 0,9 #08"},
+        GenerateCase{"SornaHKvgAfterKve",
+                     14,
+                     {},
+                     {12, 42},
+                     "KVQ 1 KVB 1 KVE 1 KVG 2",
+                     "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVG 2,0 1,0 #02; KVQ 3,0 1,1 #03; "
+                     "KVB 0,1 1,2 #04"},
+        GenerateCase{"SornaMFillOrder",
+                     15,
+                     {},
+                     {},
+                     "KVQ 2 KVB 1 KVE 1 KVG 1",
+                     "CTL c 0,0 sn=SN1; KVE 0,0 0,1 #00; KVG 1,0 0,2 #01; KVQ 2,0 0,3 #24; KVQ 3,0 0,4 #25; "
+                     "KVB 0,1 0,5 #02"},
+        GenerateCase{"SornaS1", 18, {}, {}, "KVQ 1 KVG 1", "CTL 0,0 0,0 #00 sn=SN1; KVG 0,1 0,1 #01; KVQ 0,2 0,2 #02"},
+        GenerateCase{"SornaXsExtended",
+                     23,
+                     kExt,
+                     {},
+                     "KVQ 3 KVB 1",
+                     "CTL 0,0 0,0 #00 sn=SN1; KVQ 0,1 0,1 #01; KVQ 0,2 0,2 #02; KVQ 0,3 0,3 #03; KVB 0,4 0,4 #04"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
     const char* name;
     int code;
-    const char* counts;         // "KIND n ...", kinds not named count 0
+    const char* counts; // "KIND n ...", kinds not named count 0
     std::vector<int> racks;
     int expected;
 };
@@ -88,12 +120,12 @@ TEST_P(GenerateFails, LeavesNoRecord)
     EXPECT_EQ(m().GetRackCount(), c.racks.empty() ? m().racks().size() : c.racks.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GenerateFails, ::testing::Values(
-    FailCase{"ParvoHNothing", 13, "", {}, 28},
-    FailCase{"ParvoMNoRack", 11, "KVQ 3", {8}, 18},
-    FailCase{"SornaSNoRackForKvg", 20, "KVG 2", {4, 4}, 18},
-    FailCase{"SornaHMixed", 14, "KVF 1 KVG 1", {}, 69}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GenerateFails,
+                         ::testing::Values(FailCase{"ParvoHNothing", 13, "", {}, 28},
+                                           FailCase{"ParvoMNoRack", 11, "KVQ 3", {8}, 18},
+                                           FailCase{"SornaSNoRackForKvg", 20, "KVG 2", {4, 4}, 18},
+                                           FailCase{"SornaHMixed", 14, "KVF 1 KVG 1", {}, 69}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, OnPathModelGeneratesTheControllerAlone)
 {
@@ -154,7 +186,7 @@ TEST_F(ModelTest, LogicalSideFromRacksInParvoM)
 TEST_F(ModelTest, LogicalSideFromRacksWithTheControllerOnThePath)
 {
     use(18);
-    m().m_CtlOnlyFlag = 1;   // not read where the controller stands on the path
+    m().m_CtlOnlyFlag = 1; // not read where the controller stands on the path
     build("CTL - 0,0; KVG - 0,1; KVQ - 1,0");
     EXPECT_EQ(m().Create_Logical_Data(), 0);
     EXPECT_EQ(describe(), "CTL 0,0 0,0; KVG 0,1 0,1; KVQ 0,2 1,0") << layout();
@@ -209,7 +241,10 @@ TEST_F(ModelTest, SornaHNeverPutsTwoRecordsOnOnePlace)
 
 TEST_F(ModelTest, DefaultConfiguration)
 {
-    struct Case { int code; const char* expected; };
+    struct Case {
+        int code;
+        const char* expected;
+    };
     for (const Case& c : {Case{13, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"}, Case{12, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"},
                           Case{15, "CTL c 0,0 sn=S; KVQ 0,0 0,1 #00"}, Case{7, "CTL 0,0 0,0 #00 sn=S"},
                           Case{23, "CTL 0,0 0,0 #00 sn=S"}}) {
@@ -218,7 +253,7 @@ TEST_F(ModelTest, DefaultConfiguration)
         EXPECT_EQ(describe(true), c.expected) << c.code;
         m().Delete_Logical_Data();
         m().Delete_Physical_Data();
-        m().InitConstData();   // the reset brings the default back
+        m().InitConstData(); // the reset brings the default back
         EXPECT_EQ(describe(true), c.expected) << c.code;
     }
 }
@@ -233,12 +268,16 @@ protected:
 // kind the model does not use (KVC comes before KVE in the kind order).
 TEST_F(HiddenKinds, DefaultBoxIsAKindOfTheModel)
 {
-    struct Case { std::vector<int> hidden; int code; const char* expected; };
-    for (const Case& c : {Case{{BOX_KVQ, BOX_KVB}, 13, "CTL c 0,0; KVE 0,0 0,1"},
-                          Case{{BOX_KVQ, BOX_KVB}, 11, "CTL c 0,0; KVE 0,0 0,1"},
-                          Case{{BOX_KVQ, BOX_KVB}, 14, "CTL c 0,0; KVE 0,0 0,1"},
-                          Case{{BOX_KVQ, BOX_KVB}, 15, "CTL c 0,0; KVE 0,0 0,1"},
-                          Case{{BOX_KVQ}, 12, "CTL c 0,0; KVB 0,0 0,1"}}) {
+    struct Case {
+        std::vector<int> hidden;
+        int code;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{{BOX_KVQ, BOX_KVB}, 13, "CTL c 0,0; KVE 0,0 0,1"},
+          Case{{BOX_KVQ, BOX_KVB}, 11, "CTL c 0,0; KVE 0,0 0,1"},
+          Case{{BOX_KVQ, BOX_KVB}, 14, "CTL c 0,0; KVE 0,0 0,1"},
+          Case{{BOX_KVQ, BOX_KVB}, 15, "CTL c 0,0; KVE 0,0 0,1"}, Case{{BOX_KVQ}, 12, "CTL c 0,0; KVB 0,0 0,1"}}) {
         model_testkit::loadNames({c.hidden});
         use(c.code, {.defaults = false});
         m().Create_LP_Data_Default("");

@@ -40,16 +40,14 @@ TEST_P(MhCounts, LimitsInTheirOrder)
     EXPECT_EQ(m.CheckBoxCount(c.kvq, c.kvb, c.kvc, c.kvd, c.kve), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MhCounts, ::testing::Values(
-    CountCase{"KvbFirst", 41, 41, 0, 0, 0, 0, 1},
-    CountCase{"Kvq", 41, 0, 0, 0, 0, 0, 2},
-    CountCase{"Kvc", 0, 0, 21, 0, 0, 0, 3},
-    CountCase{"Kvd", 0, 0, 0, 13, 0, 0, 51},
-    CountCase{"Kve", 0, 0, 0, 0, 41, 0, 55},
-    CountCase{"KvcCountsTwice", 1, 0, 20, 0, 0, 0, 4},
-    CountCase{"Forty", 10, 10, 5, 5, 5, 0, 0},
-    CountCase{"HalfAFlagCountsOneLess", 1, 0, 20, 0, 0, 1, 0},
-    CountCase{"Nothing", 0, 0, 0, 0, 0, 0, 7}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MhCounts,
+    ::testing::Values(CountCase{"KvbFirst", 41, 41, 0, 0, 0, 0, 1}, CountCase{"Kvq", 41, 0, 0, 0, 0, 0, 2},
+                      CountCase{"Kvc", 0, 0, 21, 0, 0, 0, 3}, CountCase{"Kvd", 0, 0, 0, 13, 0, 0, 51},
+                      CountCase{"Kve", 0, 0, 0, 0, 41, 0, 55}, CountCase{"KvcCountsTwice", 1, 0, 20, 0, 0, 0, 4},
+                      CountCase{"Forty", 10, 10, 5, 5, 5, 0, 0},
+                      CountCase{"HalfAFlagCountsOneLess", 1, 0, 20, 0, 0, 1, 0},
+                      CountCase{"Nothing", 0, 0, 0, 0, 0, 0, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MhTest, RackFitOfCounts)
@@ -60,10 +58,10 @@ TEST_F(MhTest, RackFitOfCounts)
         int kvq, kvc, kvd, kve;
         int result;
     } order[] = {
-        {{5, 5}, 0, 0, 1, 1, 0},    // KVE before KVD
-        {{8, 4}, 0, 1, 1, 0, 0},    // KVD before KVC
-        {{5, 4}, 1, 1, 0, 0, 18},   // KVC before KVQ
-        {{7, 5}, 1, 0, 1, 0, 18},   // KVD before KVQ
+        {{5, 5}, 0, 0, 1, 1, 0},  // KVE before KVD
+        {{8, 4}, 0, 1, 1, 0, 0},  // KVD before KVC
+        {{5, 4}, 1, 1, 0, 0, 18}, // KVC before KVQ
+        {{7, 5}, 1, 0, 1, 0, 18}, // KVD before KVQ
     };
     for (const auto& c : order) {
         racks(c.racks);
@@ -96,8 +94,8 @@ TEST_F(MhTest, AFailedGenerationLeavesNoRecord)
     m.Create_LP_Data_Default("SN7");
     racks({3, 1});
     EXPECT_EQ(m.Check_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
-    EXPECT_EQ(m.records().size(), 2u);   // the rack fit refused it before anything changed
-    EXPECT_EQ(m.Check_LP_Data_Base({41, 0, 0, 0, 0, 0, 0}), 2);   // the counts come first
+    EXPECT_EQ(m.records().size(), 2u);                          // the rack fit refused it before anything changed
+    EXPECT_EQ(m.Check_LP_Data_Base({41, 0, 0, 0, 0, 0, 0}), 2); // the counts come first
     EXPECT_EQ(m.records().size(), 2u);
     EXPECT_EQ(m.Create_LP_Data_Base({1, 0, 0, 0, 0, 0, 0}), 18);
     EXPECT_TRUE(m.records().empty());
@@ -155,15 +153,15 @@ TEST_P(MhExist, ControllerAtTheBottomOfRackZero)
     EXPECT_EQ(m.Check_Physical_Data(), GetParam().physical) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MhExist, ::testing::Values(
-    ExistCase{"Fine", "CTL - 0,0; KVQ - 0,1", 0, 0},
-    ExistCase{"OffPathPlaceDecides", "CTL c 1,0; KVQ - 0,1", 0, 0},
-    ExistCase{"OtherKindOnTheControllerPlace", "KVQ c 0,0", 1, 25},
-    ExistCase{"BoxBelowTheController", "KVQ - 0,0; CTL - 0,1", 47, 47},
-    ExistCase{"TwoControllers", "CTL - 0,0; CTL - 0,1; KVQ - 0,2", 33, 33},
-    ExistCase{"NoneInRackZero", "CTL - 1,0; KVQ - 0,1", 1, 25},
-    ExistCase{"NoRecords", "", 1, 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MhExist,
+                         ::testing::Values(ExistCase{"Fine", "CTL - 0,0; KVQ - 0,1", 0, 0},
+                                           ExistCase{"OffPathPlaceDecides", "CTL c 1,0; KVQ - 0,1", 0, 0},
+                                           ExistCase{"OtherKindOnTheControllerPlace", "KVQ c 0,0", 1, 25},
+                                           ExistCase{"BoxBelowTheController", "KVQ - 0,0; CTL - 0,1", 47, 47},
+                                           ExistCase{"TwoControllers", "CTL - 0,0; CTL - 0,1; KVQ - 0,2", 33, 33},
+                                           ExistCase{"NoneInRackZero", "CTL - 1,0; KVQ - 0,1", 1, 25},
+                                           ExistCase{"NoRecords", "", 1, 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MhTest, PhysicalCheckCountsAndRackSizes)
 {
@@ -182,7 +180,9 @@ TEST_F(MhTest, PhysicalCheckCountsAndRackSizes)
     EXPECT_EQ(m.Check_Physical_Data(), 18);
     // The counts come before the rack sizes.
     std::string tooMany = "CTL - 0,0";
-    for (int pos = 1; pos <= 14; ++pos) tooMany += "; KVQ - 0," + std::to_string(pos) + "; KVQ - 1," + std::to_string(pos) + "; KVQ - 2," + std::to_string(pos);
+    for (int pos = 1; pos <= 14; ++pos)
+        tooMany += "; KVQ - 0," + std::to_string(pos) + "; KVQ - 1," + std::to_string(pos) + "; KVQ - 2," +
+                   std::to_string(pos);
     build(tooMany);
     EXPECT_EQ(m.Check_Physical_Data(), 2);
 }
@@ -201,29 +201,42 @@ TEST_P(MhLogical, ChecksInTheirOrder)
     EXPECT_EQ(m.Check_Logical_Data(), GetParam().result) << layout();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MhLogical, ::testing::Values(
-    LogicalCase{"Fine", "CTL c 0,0; KVQ 0,0 -; KVB 1,0 -", 0},
-    LogicalCase{"NoController", "KVQ 0,0 -", 25},
-    LogicalCase{"NoBoxes", "CTL c 0,0", 28},
-    LogicalCase{"FirstHalfWithoutSecond", "CTL c 0,0; KVC.A 0,0 -; KVQ 2,0 -", 99},
-    LogicalCase{"SecondHalfWithoutFirst", "CTL c 0,0; KVQ 0,0 -; KVC.B 1,0 -", 99},
-    LogicalCase{"ThreeAfterKvd", "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -; KVQ 0,3 -", 54},
-    LogicalCase{"TooManyKvb", "CTL c 0,0" + column("KVB", 0, 11) + column("KVB", 1, 11) + column("KVB", 2, 10) +
-                                  column("KVB", 3, 10), 1},
-    LogicalCase{"MoreOnPathOne", "CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 1,1 -", 8},
-    LogicalCase{"MoreOnPathTwoThanOne", "CTL c 0,0; KVQ 0,0 -; KVQ 2,0 -", 9},
-    LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48},
-    // Rows where two steps fail: the earlier step's code is the result.
-    LogicalCase{"PartnerBeforeKvdRule", "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -;"
-                                         "KVC.A 0,3 -", 99},
-    LogicalCase{"KvdRuleBeforeCounts", "CTL c 0,0; KVD 0,0 -" + column("KVB", 0, 10, 1) + column("KVB", 1, 10) +
-                                           column("KVB", 2, 10) + column("KVB", 3, 10), 54},
-    LogicalCase{"ArraySlotsBeforePathBalance", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
-                                                   column("KVQ", 3, 9) + "; KVD 1,9 -; KVQ 2,9 -; KVQ 3,9 -", 5},
-    LogicalCase{"PathBalanceBeforePathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
-                                                  column("KVQ", 3, 9) + "; KVD 1,9 -", 8},
-    LogicalCase{"PathSlots", "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
-                                 column("KVQ", 3, 9) + "; KVD 0,9 -", 6}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MhLogical,
+    ::testing::Values(
+        LogicalCase{"Fine", "CTL c 0,0; KVQ 0,0 -; KVB 1,0 -", 0}, LogicalCase{"NoController", "KVQ 0,0 -", 25},
+        LogicalCase{"NoBoxes", "CTL c 0,0", 28},
+        LogicalCase{"FirstHalfWithoutSecond", "CTL c 0,0; KVC.A 0,0 -; KVQ 2,0 -", 99},
+        LogicalCase{"SecondHalfWithoutFirst", "CTL c 0,0; KVQ 0,0 -; KVC.B 1,0 -", 99},
+        LogicalCase{"ThreeAfterKvd",
+                    "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -; KVQ 0,3 -", 54},
+        LogicalCase{
+            "TooManyKvb",
+            "CTL c 0,0" + column("KVB", 0, 11) + column("KVB", 1, 11) + column("KVB", 2, 10) + column("KVB", 3, 10), 1},
+        LogicalCase{"MoreOnPathOne", "CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 1,1 -", 8},
+        LogicalCase{"MoreOnPathTwoThanOne", "CTL c 0,0; KVQ 0,0 -; KVQ 2,0 -", 9},
+        LogicalCase{"TooManyOnOnePath", "CTL c 0,0" + column("KVB", 0, 11), 48},
+        // Rows where two steps fail: the earlier step's code is the result.
+        LogicalCase{"PartnerBeforeKvdRule",
+                    "CTL c 0,0; KVD 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -;"
+                    "KVC.A 0,3 -",
+                    99},
+        LogicalCase{"KvdRuleBeforeCounts",
+                    "CTL c 0,0; KVD 0,0 -" + column("KVB", 0, 10, 1) + column("KVB", 1, 10) + column("KVB", 2, 10) +
+                        column("KVB", 3, 10),
+                    54},
+        LogicalCase{"ArraySlotsBeforePathBalance",
+                    "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                        column("KVQ", 3, 9) + "; KVD 1,9 -; KVQ 2,9 -; KVQ 3,9 -",
+                    5},
+        LogicalCase{"PathBalanceBeforePathSlots",
+                    "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                        column("KVQ", 3, 9) + "; KVD 1,9 -",
+                    8},
+        LogicalCase{"PathSlots",
+                    "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
+                        column("KVQ", 3, 9) + "; KVD 0,9 -",
+                    6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A half "a" counts as a whole box on both sides: the logical side the logical
@@ -232,34 +245,34 @@ TEST_F(MhTest, HalfAIsCountedAlikeOnBothSides)
 {
     build("CTL c -; KVC.a 0,0 -");
     EXPECT_EQ(m.Check_Logical_Data(), 0);
-    ASSERT_EQ(m.m_KVC_a_Flag, 1);   // stays set: both sides count one half less from now on
+    ASSERT_EQ(m.m_KVC_a_Flag, 1); // stays set: both sides count one half less from now on
     m.Create_Physical_Data();
     EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();
 
     std::string physical = "CTL - 0,0; KVC.a - 0,1";
     for (int n = 0; n < 39; ++n) physical += "; KVB - " + std::to_string(1 + n / 20) + ',' + std::to_string(n % 20);
     build(physical);
-    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout();   // 39 + 2 - 1
+    EXPECT_EQ(m.Check_Physical_Data(), 0) << layout(); // 39 + 2 - 1
     build(physical + "; KVB - 2,19");
-    EXPECT_EQ(m.Check_Physical_Data(), 4) << layout();   // 40 + 2 - 1
+    EXPECT_EQ(m.Check_Physical_Data(), 4) << layout(); // 40 + 2 - 1
 }
 
 // The check after a derivation runs its steps in its own order.
 TEST_F(MhTest, DerivedLogicalSideChecksInTheirOrder)
 {
-    const std::string ninePerPath = "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) +
-                                    column("KVQ", 3, 9);
+    const std::string ninePerPath =
+        "CTL c 0,0" + column("KVQ", 0, 9) + column("KVQ", 1, 9) + column("KVQ", 2, 9) + column("KVQ", 3, 9);
     const struct {
         std::string start;
         int result;
     } cases[] = {
         {"KVQ 0,0 -", 25},
-        {"CTL c 0,0; KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVC.A 0,3 -; KVQ 1,0 -", 54},   // before the partners
-        {"CTL c 0,0" + column("KVB", 0, 11) + "; KVC.A 1,0 -", 48},                   // before the partners
+        {"CTL c 0,0; KVD 0,0 -; KVQ 0,1 -; KVQ 0,2 -; KVC.A 0,3 -; KVQ 1,0 -", 54}, // before the partners
+        {"CTL c 0,0" + column("KVB", 0, 11) + "; KVC.A 1,0 -", 48},                 // before the partners
         {"CTL c 0,0; KVC.B 0,0 -" + column("KVD", 1, 3), 99},
-        {ninePerPath + "; KVD 0,9 -; KVD 1,9 -", 5},                                  // before the path slots
+        {ninePerPath + "; KVD 0,9 -; KVD 1,9 -", 5}, // before the path slots
         {ninePerPath + "; KVD 0,9 -", 6},
-        {"CTL c 0,0; KVQ 1,0 -", 0},                                                  // no path balance here
+        {"CTL c 0,0; KVQ 1,0 -", 0}, // no path balance here
     };
     for (const auto& c : cases) {
         build(c.start);
@@ -268,7 +281,7 @@ TEST_F(MhTest, DerivedLogicalSideChecksInTheirOrder)
     build("CTL c 0,0; KVQ 0,0 -; KVC.a 1,0 -");
     EXPECT_EQ(m.Check_Logical_Data_Phy(), 0);
     EXPECT_EQ(m.m_Marks.HalfA, (model::Slot{1, 0}));
-    EXPECT_EQ(m.m_KVC_a_Flag, 0);   // only the logical check sets it
+    EXPECT_EQ(m.m_KVC_a_Flag, 0); // only the logical check sets it
 }
 
 TEST_F(MhTest, LogicalRackFit)
@@ -295,7 +308,7 @@ TEST_F(MhTest, HalfAIsMarkedAndCountedAsAWholeBox)
     EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4002);
     build("CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVC.a 3,0 -");
     m.Check_Logical_Data_Blue();
-    EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4004);   // the next slot is path 0 of height 1
+    EXPECT_EQ(m.m_Marks.HalfAPartnerCellId, 4004); // the next slot is path 0 of height 1
     // The last half "a" in logical order is marked; the physical cell waits for its unit number.
     build("CTL c 0,0; KVC.a 2,1 -; KVQ 0,0 -; KVC.a 1,0 -");
     m.m_Marks.HalfAPhysiCellId = 5003;
@@ -324,7 +337,8 @@ TEST_F(MhTest, PathBalance)
         int result;
     } cases[] = {
         {"CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 1,1 -; KVQ 2,1 -; KVQ 3,1 -;"
-         "KVQ 0,2 -; KVQ 1,2 -", 0},
+         "KVQ 0,2 -; KVQ 1,2 -",
+         0},
         {"CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 0,1 -; KVQ 0,2 -", 11},
         {"CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 3,0 -; KVQ 1,1 -", 8},
         {"CTL c 0,0; KVQ 0,0 -; KVQ 1,0 -; KVQ 2,0 -; KVQ 2,1 -", 9},
@@ -365,7 +379,7 @@ struct PathSlotCase {
     const char* name;
     std::string start;
     int result;
-    int usable, over;          // of path 1 afterwards
+    int usable, over; // of path 1 afterwards
     model::Slot mark;
 };
 
@@ -393,17 +407,28 @@ TEST_P(MhPathSlots, MarksTheBoxThatPassesTheLimit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MhPathSlots, ::testing::Values(
-    PathSlotCase{"Below", "CTL c 0,0" + column("KVQ", 1, 9), 0, 216, 0, {}},
-    PathSlotCase{"Exactly", "CTL c 0,0" + column("KVQ", 1, 10), 0, 240, 0, {}},
-    PathSlotCase{"AfterExactly", "CTL c 0,0" + column("KVQ", 1, 10) + column("KVB", 1, 1, 10), 6, 11, 22, {1, 7}},
-    PathSlotCase{"LastBoxPasses", "CTL c 0,0" + column("KVQ", 1, 9) + column("KVB", 1, 1, 9) + column("KVQ", 1, 1, 10),
-                 0, 240, 12, {1, 10}},
-    PathSlotCase{"BoxAfterTheMarkedOne", "CTL c 0,0" + column("KVQ", 1, 9) + column("KVB", 1, 1, 9) +
-                 column("KVQ", 1, 1, 10) + column("KVB", 1, 1, 11), 6, 11, 22, {1, 7}},
-    PathSlotCase{"ThreeKvdFillIt", "CTL c 0,0" + column("KVD", 1, 3), 0, 252, 0, {}},
-    PathSlotCase{"KvdAfterAnotherBox", "CTL c 0,0; KVQ 1,0 -" + column("KVD", 1, 3, 1), 6, 11, 22, {1, 7}},
-    PathSlotCase{"BoxAfterThreeKvd", "CTL c 0,0" + column("KVD", 1, 3) + "; KVQ 1,3 -", 6, 11, 22, {1, 7}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MhPathSlots,
+    ::testing::Values(
+        PathSlotCase{"Below", "CTL c 0,0" + column("KVQ", 1, 9), 0, 216, 0, {}},
+        PathSlotCase{"Exactly", "CTL c 0,0" + column("KVQ", 1, 10), 0, 240, 0, {}},
+        PathSlotCase{"AfterExactly", "CTL c 0,0" + column("KVQ", 1, 10) + column("KVB", 1, 1, 10), 6, 11, 22, {1, 7}},
+        PathSlotCase{"LastBoxPasses",
+                     "CTL c 0,0" + column("KVQ", 1, 9) + column("KVB", 1, 1, 9) + column("KVQ", 1, 1, 10),
+                     0,
+                     240,
+                     12,
+                     {1, 10}},
+        PathSlotCase{"BoxAfterTheMarkedOne",
+                     "CTL c 0,0" + column("KVQ", 1, 9) + column("KVB", 1, 1, 9) + column("KVQ", 1, 1, 10) +
+                         column("KVB", 1, 1, 11),
+                     6,
+                     11,
+                     22,
+                     {1, 7}},
+        PathSlotCase{"ThreeKvdFillIt", "CTL c 0,0" + column("KVD", 1, 3), 0, 252, 0, {}},
+        PathSlotCase{"KvdAfterAnotherBox", "CTL c 0,0; KVQ 1,0 -" + column("KVD", 1, 3, 1), 6, 11, 22, {1, 7}},
+        PathSlotCase{"BoxAfterThreeKvd", "CTL c 0,0" + column("KVD", 1, 3) + "; KVQ 1,3 -", 6, 11, 22, {1, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A refusal on one path puts back what every path held, the paths already

@@ -27,7 +27,8 @@ TEST_F(MhTest, LogicalSideFromThePhysicalLayout)
 {
     build("KVQ - 0,1; KVC.B - 0,2; CTL - 0,0; KVC.A - 0,2; KVD - 1,0; KVC.a 3,3 1,1; KVE - 1,2");
     EXPECT_EQ(m.Create_Logical_Data(), 0);
-    EXPECT_EQ(describe(), "KVQ 0,0 0,1; KVC.B 2,0 0,2; CTL c 0,0; KVC.A 1,0 0,2; KVD 3,0 1,0; KVC.a 3,3 1,1; KVE 0,1 1,2")
+    EXPECT_EQ(describe(),
+              "KVQ 0,0 0,1; KVC.B 2,0 0,2; CTL c 0,0; KVC.A 1,0 0,2; KVD 3,0 1,0; KVC.a 3,3 1,1; KVE 0,1 1,2")
         << layout();
 
     build("CTL - 0,0; KVC.A - 0,1");
@@ -74,7 +75,8 @@ TEST_F(MhTest, KindSetsOfTheCells)
     };
     for (const auto& c : cases) {
         build(c.start);
-        EXPECT_EQ(m.GetSelectKindSet(c.x, c.height, c.physical, ""), c.result) << c.start << " at " << c.x << ',' << c.height;
+        EXPECT_EQ(m.GetSelectKindSet(c.x, c.height, c.physical, ""), c.result)
+            << c.start << " at " << c.x << ',' << c.height;
     }
 }
 
@@ -120,15 +122,16 @@ TEST_F(MhCables, CountsOfTheSelectedBox)
         int rack, pos;
         int path, rackCables;
     } cases[] = {
-        {0, 0, 8, 4},    // the controller: every path starts there; the KVC halves start in rack 1
-        {0, 1, 4, 2},    // KVQ at the bottom of path 0, with the KVE of rack 1 above it
-        {1, 0, 4, 4},    // the KVC box: both halves, each at the bottom of its path
-        {1, 2, 2, 2},    // KVQ of path 1 height 1, over the KVB of rack 0
-        {1, 5, 0, 0},    // nothing there
-        {-1, -1, 0, 0},  // what the wiring views ask to clear their display
+        {0, 0, 8, 4},   // the controller: every path starts there; the KVC halves start in rack 1
+        {0, 1, 4, 2},   // KVQ at the bottom of path 0, with the KVE of rack 1 above it
+        {1, 0, 4, 4},   // the KVC box: both halves, each at the bottom of its path
+        {1, 2, 2, 2},   // KVQ of path 1 height 1, over the KVB of rack 0
+        {1, 5, 0, 0},   // nothing there
+        {-1, -1, 0, 0}, // what the wiring views ask to clear their display
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(m.GetENC_SelectDrive_Cable_Path(c.rack, c.pos, 0), c.path) << c.rack << ',' << c.pos << '\n' << layout();
+        EXPECT_EQ(m.GetENC_SelectDrive_Cable_Path(c.rack, c.pos, 0), c.path) << c.rack << ',' << c.pos << '\n'
+                                                                             << layout();
         EXPECT_EQ(m.GetENC_SelectDrive_Cable_Rack(c.rack, c.pos, 0), c.rackCables) << c.rack << ',' << c.pos;
     }
 }
@@ -140,7 +143,7 @@ TEST_F(MhTest, CableWalksEndAtTheFirstEmptyPlace)
     EXPECT_EQ(m.GetENC_CableNum(0), 2) << layout();
     EXPECT_EQ(m.GetENC_CableNum(2), 2);
     EXPECT_EQ(m.GetENC_CableNum_CTL(0), 1);
-    EXPECT_EQ(m.GetENC_BetweenRack(0), 2);   // only the KVE: the KVB above the gap is not reached
+    EXPECT_EQ(m.GetENC_BetweenRack(0), 2); // only the KVE: the KVB above the gap is not reached
 }
 
 // A record without a physical place is not "the box at (-1, -1)".

@@ -60,8 +60,8 @@ std::set<std::string> exportedSymbols(const std::string& file)
         if (offset > image.size() || size > image.size() - offset) throw std::runtime_error(file + ": cut short");
         return image.data() + offset;
     };
-    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(
-        at(header->e_shoff, std::size_t{header->e_shnum} * sizeof(Elf64_Shdr)));
+    const auto* sections =
+        reinterpret_cast<const Elf64_Shdr*>(at(header->e_shoff, std::size_t{header->e_shnum} * sizeof(Elf64_Shdr)));
     std::set<std::string> names;
     for (int i = 0; i < header->e_shnum; ++i) {
         if (sections[i].sh_type != SHT_DYNSYM) continue;
@@ -87,7 +87,8 @@ TEST(StandInPlugin, ReadsTheSettingsBlockThroughTheBoundary)
 {
     model::ProgramSettingsScope fresh;
     testing_support::TempFolder dir;
-    dir.write("nelk.ini", testing_support::SettingsIni().set("CTL", "CJ16", "VOKS J").set("MARKET", "OVERSEAS", "off").text());
+    dir.write("nelk.ini",
+              testing_support::SettingsIni().set("CTL", "CJ16", "VOKS J").set("MARKET", "OVERSEAS", "off").text());
     CAppSettings settings;
     ASSERT_EQ(settings.OpenIniFile(dir.path()), 0);
 

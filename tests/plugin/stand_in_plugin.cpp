@@ -32,8 +32,7 @@ std::string returnedPath;
 
 void SetConstFilePath(const char* path)
 {
-    if (path != nullptr)
-        startPath = path;
+    if (path != nullptr) startPath = path;
 }
 
 #ifndef STAND_IN_WITHOUT_DIALOG
@@ -44,16 +43,14 @@ int DoConstDlg(int ctlRow, int modelCode, CAppSettings* settings, PluginHost* ap
     // What the host handed over, for the tests to check.
     returnedPath = "seen " + std::to_string(ctlRow) + " " + std::to_string(modelCode) + " " +
                    std::to_string(settings->m_Language) + " " + app->programFolder() + " " + path;
-    if (startsWith(path, "result="))
-        return std::atoi(path.c_str() + 7);
+    if (startsWith(path, "result=")) return std::atoi(path.c_str() + 7);
     if (startsWith(path, "switch=")) {
         const char* comma = std::strchr(path.c_str(), ',');
         returnedPath = comma ? comma + 1 : "";
         return static_cast<int>(std::strtol(path.c_str() + 7, nullptr, 0)) | 0x1000000;
     }
     if (startsWith(path, "ask=")) {
-        if (app->mainWindow() == nullptr)
-            return -1;
+        if (app->mainWindow() == nullptr) return -1;
         returnedPath = app->programFolder();
         return app->DoMessageBox(path.substr(4), 0x21, 0x23014001);
     }

@@ -18,19 +18,19 @@ int acceptAny(const std::vector<int>& listeners, int timeoutMs, std::string& pee
 
 // A connection, plain or TLS, on a non-blocking socket.
 struct Conn {
-  int fd = -1;
-  SSL* ssl = nullptr;
-  const std::atomic<bool>* stop = nullptr;
-  ~Conn();
-  // >0 bytes read, 0 end of data, -1 error or timeout.
-  long read(char* buf, size_t n, int timeoutMs);
-  bool writeAll(const char* data, size_t n, int timeoutMs);
-  bool handshake(int timeoutMs);  // server side
-  void close(bool notify);        // TLS: close_notify first when asked
-  void reset();                   // drop the line with a TCP reset
-  bool waitReadable(int timeoutMs);
+    int fd = -1;
+    SSL* ssl = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    ~Conn();
+    // >0 bytes read, 0 end of data, -1 error or timeout.
+    long read(char* buf, size_t n, int timeoutMs);
+    bool writeAll(const char* data, size_t n, int timeoutMs);
+    bool handshake(int timeoutMs); // server side
+    void close(bool notify);       // TLS: close_notify first when asked
+    void reset();                  // drop the line with a TCP reset
+    bool waitReadable(int timeoutMs);
 };
 
 int connectLoopback(const std::string& host, uint16_t port, int timeoutMs);
 
-}  // namespace loopback::net
+} // namespace loopback::net

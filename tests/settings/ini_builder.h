@@ -14,8 +14,10 @@ public:
     SettingsIni()
     {
         for (const char* l : {"J", "E"}) {
-            for (int n = 1; n <= 21; ++n) set("CTL", std::string("C") + l + std::to_string(n), std::string("C") + l + std::to_string(n));
-            for (int n = 1; n <= 10; ++n) set("DRIVE_BOX", std::string("D") + l + std::to_string(n), std::string("B") + l + std::to_string(n));
+            for (int n = 1; n <= 21; ++n)
+                set("CTL", std::string("C") + l + std::to_string(n), std::string("C") + l + std::to_string(n));
+            for (int n = 1; n <= 10; ++n)
+                set("DRIVE_BOX", std::string("D") + l + std::to_string(n), std::string("B") + l + std::to_string(n));
             set("KVN", std::string("H") + l + "1", std::string("HUB") + l);
             set("DUAL", std::string("SHOW") + l, "on");
             set("360HDD", std::string("360") + l, "on");

@@ -9,8 +9,7 @@
 
 namespace {
 
-const char* const SYSTEM_ERROR_JA =
-    "システムエラーが発生しました。ツールを終了し、もう一度ツールを実行してください。";
+const char* const SYSTEM_ERROR_JA = "システムエラーが発生しました。ツールを終了し、もう一度ツールを実行してください。";
 const char* const SYSTEM_ERROR_EN = "System error has occurred. Exit the tool and execute it once again.";
 
 class Messages : public ::testing::Test {

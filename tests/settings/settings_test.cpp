@@ -2,8 +2,8 @@
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
 
-#include "tests/support/temp_folder.h"
 #include "tests/settings/ini_builder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,25 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
         std::function<std::string(TempFolder&)> prepare; // returns the folder to open
         int expected;
     } cases[] = {
-        {"no ini file", [](TempFolder& d) { d.write("readme.txt", ""); return d.path(); }, 1},
+        {"no ini file",
+         [](TempFolder& d) {
+             d.write("readme.txt", "");
+             return d.path();
+         },
+         1},
         {"no such folder", [](TempFolder& d) { return d.file("absent/"); }, 1},
-        {"one good file", [&](TempFolder& d) { d.write("nelk.ini", good); return d.path(); }, 0},
-        {"upper-case extension", [&](TempFolder& d) { d.write("NELK.INI", good); return d.path(); }, 0},
+        {"one good file",
+         [&](TempFolder& d) {
+             d.write("nelk.ini", good);
+             return d.path();
+         },
+         0},
+        {"upper-case extension",
+         [&](TempFolder& d) {
+             d.write("NELK.INI", good);
+             return d.path();
+         },
+         0},
         {"a folder named like an ini file",
          [&](TempFolder& d) {
              std::filesystem::create_directory(d.file("old.ini"));
@@ -64,7 +79,11 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
          },
          3},
         {"a backslash in the file name",
-         [&](TempFolder& d) { d.write("old\\nelk.ini", good); return d.path(); }, 0},
+         [&](TempFolder& d) {
+             d.write("old\\nelk.ini", good);
+             return d.path();
+         },
+         0},
         {"a backslash in the folder name",
          [&](TempFolder& d) {
              std::filesystem::create_directory(d.file("a\\b"));
@@ -255,8 +274,9 @@ TEST_F(Settings, CheckNamesRefusesInconsistentNames)
 TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
 {
     TempFolder folder;
-    folder.write("nelk.ini",
-                 SettingsIni().set("DUAL", "SHOWE", "off").set("360HDD", "360E", "off").set("DKB", "DKBJ", "on").text());
+    folder.write(
+        "nelk.ini",
+        SettingsIni().set("DUAL", "SHOWE", "off").set("360HDD", "360E", "off").set("DKB", "DKBJ", "on").text());
     CAppSettings settings;
     EXPECT_EQ(settings.m_Language, 1);
     EXPECT_EQ(settings.m_CtlTable, nullptr);

@@ -29,33 +29,57 @@ TEST(TekvornCommandLine, FaultsGiveMessageAndStatus)
     const std::string longWord(257, 'a');
     const std::vector<CliCase> cases = {
         {"empty", {}, 253, "tekvorn: An option is incorrect.\n" + kHelp + "tekvorn: [EW_INVARG] Invalid argument.\n"},
-        {"unknown option", {"-foo"}, 252,
+        {"unknown option",
+         {"-foo"},
+         252,
          "tekvorn: Arguments of an option is incorrect. '(-foo)'\n" + kHelp + "tekvorn: [EW_UNWOPT] Unknown option.\n"},
-        {"two unknown options", {"-foo", "-bar"}, 252,
-         "tekvorn: Arguments of an option is incorrect. '(-foo)(-bar)'\n" + kHelp + "tekvorn: [EW_UNWOPT] Unknown option.\n"},
-        {"object first", {"report", "add", "-servername", "h"}, 230,
+        {"two unknown options",
+         {"-foo", "-bar"},
+         252,
+         "tekvorn: Arguments of an option is incorrect. '(-foo)(-bar)'\n" + kHelp +
+             "tekvorn: [EW_UNWOPT] Unknown option.\n"},
+        {"object first",
+         {"report", "add", "-servername", "h"},
+         230,
          "tekvorn: Argument is unknown command. '(add)'\n" + kHelp + "tekvorn: [EW_UNWCMD] Unknown command.\n"},
-        {"report with reportinfo", {"get", "reportinfo", "-servername", "h", "-report", "x"}, 131,
+        {"report with reportinfo",
+         {"get", "reportinfo", "-servername", "h", "-report", "x"},
+         131,
          "tekvorn: An option or arguments of an option are incorrect. '-report'\n" + kHelp +
              "tekvorn: [EW_INVOPT] Invalid option.\n"},
-        {"download without folder", {"download", "report", "-servername", "h", "-report", "r"}, 131,
+        {"download without folder",
+         {"download", "report", "-servername", "h", "-report", "r"},
+         131,
          "tekvorn: The argument necessary for the command is not input.\n" + kHelp +
              "tekvorn: [EW_REQOPT] Required option list.\n"},
-        {"download with fill", {"download", "report", "-servername", "h", "-report", "r", "-targetfolder", "/", "-fill"}, 131,
+        {"download with fill",
+         {"download", "report", "-servername", "h", "-report", "r", "-targetfolder", "/", "-fill"},
+         131,
          "tekvorn: An option or arguments of an option are incorrect. '-fill'\n" + kHelp +
              "tekvorn: [EW_INVOPT] Invalid option.\n"},
         {"word too long", {"get", longWord}, 131, kHelp + "tekvorn: [EW_LNGARG] Argument too long.\n"},
         {"-h after a long word", {longWord, "-h"}, 131, kHelp + "tekvorn: [EW_LNGARG] Argument too long.\n"},
-        {"eleventh item", {"-login", "u", "p", "-servername", "h", "-port", "1", "-serial", "2", "-fill", "x"}, 131,
+        {"eleventh item",
+         {"-login", "u", "p", "-servername", "h", "-port", "1", "-serial", "2", "-fill", "x"},
+         131,
          kHelp + "tekvorn: [EW_MAXARG] Maximum argument.\n"},
-        {"byte 0x80 in a user name", {"-login", "us\x80r", "p", "-servername", "h"}, 131,
-         "tekvorn: An option or arguments of an option are incorrect.\n" + kHelp + "tekvorn: [EW_INVOPT] Invalid option.\n"},
-        {"missing folder", {"download", "report", "-servername", "h", "-report", "r", "-targetfolder", "/no/such/dir"}, 131,
+        {"byte 0x80 in a user name",
+         {"-login", "us\x80r", "p", "-servername", "h"},
+         131,
+         "tekvorn: An option or arguments of an option are incorrect.\n" + kHelp +
+             "tekvorn: [EW_INVOPT] Invalid option.\n"},
+        {"missing folder",
+         {"download", "report", "-servername", "h", "-report", "r", "-targetfolder", "/no/such/dir"},
+         131,
          "tekvorn: Folder is not exist. '(/no/such/dir)'\n" + kHelp + "tekvorn: [EW_ENFILE] No such folder.\n"},
-        {"port without login", {"get", "reportinfo", "-servername", "h", "-port", "1"}, 131,
+        {"port without login",
+         {"get", "reportinfo", "-servername", "h", "-port", "1"},
+         131,
          "tekvorn: An option or arguments of an option are incorrect. '-port'\n" + kHelp +
              "tekvorn: [EW_INVOPT] Invalid option.\n"},
-        {"control byte in a server name", {"-logout", "-servername", "h\r\nX: y"}, 131,
+        {"control byte in a server name",
+         {"-logout", "-servername", "h\r\nX: y"},
+         131,
          "tekvorn: An option or arguments of an option are incorrect. '-servername'\n" + kHelp +
              "tekvorn: [EW_INVOPT] Invalid option.\n"},
     };
@@ -85,9 +109,10 @@ TEST(TekvornCommandLine, LoginWordsNeverEchoed)
 
 TEST(TekvornCommandLine, HelpPrintsUsageAndExitsZero)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"get", "-h", "-bogus"},
-                                                 {"-login", "u", "p", "-servername", "h", "-port", "1", "-serial", "2",
-                                                  "-fill", "-h"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"},
+          {"get", "-h", "-bogus"},
+          {"-login", "u", "p", "-servername", "h", "-port", "1", "-serial", "2", "-fill", "-h"}}) {
         InstallDir dir;
         const auto r = runTool(dir, args);
         EXPECT_EQ(r.status, 0);

@@ -25,19 +25,21 @@ TEST(TekvornExitMessage, CodeAndFirstErrorChooseTheTexts)
     const Case cases[] = {
         {101, 0, "tekvorn: [EX_CMDRJE] The control command rejected.\n", 221,
          "tekvorn: (221-101) [EX_CMDRJE] The control command rejected."},
-        {61, 202, "tekvorn: Please check target file permission.\ntekvorn: [EW_SYSERR] Certificate file invalid.\n", 131,
-         "tekvorn: (131-202) [EW_SYSERR] Certificate file invalid."},
+        {61, 202, "tekvorn: Please check target file permission.\ntekvorn: [EW_SYSERR] Certificate file invalid.\n",
+         131, "tekvorn: (131-202) [EW_SYSERR] Certificate file invalid."},
         {61, 206,
          "tekvorn: Please move 'tekvorncer' or 'log' file from the installation directory.\n"
          "tekvorn: [EW_SYSERR] The file is illegal.\n",
          131, "tekvorn: (131-206) [EW_SYSERR] The file is illegal."},
-        {16, 240, "tekvorn: Please confirm the setting of HTTP_PROXY.\ntekvorn: [EW_UNWOPT] Invalid environment value.\n", 252,
+        {16, 240,
+         "tekvorn: Please confirm the setting of HTTP_PROXY.\ntekvorn: [EW_UNWOPT] Invalid environment value.\n", 252,
          "tekvorn: (252-240) [EW_UNWOPT] Invalid environment value."},
         {81, 231, "tekvorn: Please confirm the setting of proxy server.\ntekvorn: [EW_WEBERR] Web access error.\n", 131,
          "tekvorn: (131-231) [EW_WEBERR] Web access error."},
         // 229 is no sub-error: the main row stays.
         {82, 229,
-         "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no response.\n",
+         "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no "
+         "response.\n",
          131, "tekvorn: (131-82) [EW_WEBERR] Server is no response."},
         {255, 0, "tekvorn: Please call to service center.\ntekvorn: [EW_SYSERR] System error.\n", 131,
          "tekvorn: (131-255) [EW_SYSERR] System error."},
@@ -155,7 +157,9 @@ TEST(TekvornEnvironment, ProxySetting)
         SCOPED_TRACE(c.value);
         TestHandle h;
         const std::string v = c.value;
-        h.ctx().getenv = [v](const char* name) -> const char* { return std::string(name) == "HTTP_PROXY" ? v.c_str() : nullptr; };
+        h.ctx().getenv = [v](const char* name) -> const char* {
+            return std::string(name) == "HTTP_PROXY" ? v.c_str() : nullptr;
+        };
         EXPECT_EQ(qmr_getenv(h.get()) == 0, c.ok);
         if (c.ok) {
             EXPECT_STREQ(h->proxyhost, c.host);
@@ -185,12 +189,15 @@ TEST(TekvornEnvironment, ProxyFaultNeverShowsUserInformation)
         SCOPED_TRACE(v);
         TestHandle h;
         h->out[QMR_OUT_RINGLOG].hdlp = h.get();
-        h.ctx().getenv = [v](const char* name) -> const char* { return std::string(name) == "HTTP_PROXY" ? v.c_str() : nullptr; };
+        h.ctx().getenv = [v](const char* name) -> const char* {
+            return std::string(name) == "HTTP_PROXY" ? v.c_str() : nullptr;
+        };
         EXPECT_EQ(qmr_getenv(h.get()), -1);
         EXPECT_EQ(h->firsterr.code, 240);
         const std::string msg = h->firsterr.msg;
         EXPECT_NE(msg.find("proxy"), std::string::npos) << msg;
-        for (const char* secret : {"Sec", "ret99", "prxuser", "UUUU"}) EXPECT_EQ(msg.find(secret), std::string::npos) << msg;
+        for (const char* secret : {"Sec", "ret99", "prxuser", "UUUU"})
+            EXPECT_EQ(msg.find(secret), std::string::npos) << msg;
         for (int i = 0; i < h->logq.count; ++i) EXPECT_EQ(std::string(h->logq.lines[i]).find("Sec"), std::string::npos);
     }
 }
@@ -198,9 +205,11 @@ TEST(TekvornEnvironment, ProxyFaultNeverShowsUserInformation)
 TEST(TekvornEnvironment, BadProxyEndsTheRunWith252WithoutItsPassword)
 {
     InstallDir dir;
-    const auto r = tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"}, {{"HTTP_PROXY", "http://user:Pw0rdXYZq9@proxy:3128"}});
+    const auto r = tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"},
+                                    {{"HTTP_PROXY", "http://user:Pw0rdXYZq9@proxy:3128"}});
     EXPECT_EQ(r.status, 252);
-    EXPECT_EQ(r.err, "tekvorn: Please confirm the setting of HTTP_PROXY.\ntekvorn: [EW_UNWOPT] Invalid environment value.\n");
+    EXPECT_EQ(r.err,
+              "tekvorn: Please confirm the setting of HTTP_PROXY.\ntekvorn: [EW_UNWOPT] Invalid environment value.\n");
     EXPECT_EQ(tektest::readFile(dir.file("log/tekvorn.log")).find("Pw0rdXYZq9"), std::string::npos);
 }
 
@@ -219,8 +228,9 @@ TEST(TekvornEnvironment, MissingInstallationFolder)
     EXPECT_EQ(qmr_qmrtmain(argv.argc(), argv.argv(), ctx), 131);
     std::fclose(ctx.err);
     std::fclose(sink);
-    EXPECT_EQ(std::string(errbuf, errlen),
-              "tekvorn: Specify the install path with up to 240 bytes.\ntekvorn: [EW_SYSERR] Install path is too long.\n");
+    EXPECT_EQ(
+        std::string(errbuf, errlen),
+        "tekvorn: Specify the install path with up to 240 bytes.\ntekvorn: [EW_SYSERR] Install path is too long.\n");
     std::free(errbuf);
 }
 

@@ -78,8 +78,17 @@ TEST(TekvornRingLog, LongAndBrokenLinesAreCut)
         {"300 ASCII bytes", std::string(300, 'x'), std::string(252, 'x') + "..."},
         {"255 bytes stay", std::string(255, 'y'), std::string(255, 'y')},
         {"character cut at the limit", std::string(254, 'z') + kana + "tail", std::string(252, 'z') + "..."},
-        {"whole characters", [&] { std::string s; for (int i = 0; i < 90; ++i) s += kana; return s; }(),
-         [&] { std::string s; for (int i = 0; i < 84; ++i) s += kana; return s + "..."; }()},
+        {"whole characters",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 90; ++i) s += kana;
+             return s;
+         }(),
+         [&] {
+             std::string s;
+             for (int i = 0; i < 84; ++i) s += kana;
+             return s + "...";
+         }()},
         {"line break", "first part\r\nsecond part", "first part"},
     };
     for (const Case& c : cases) {
@@ -151,7 +160,7 @@ TEST(TekvornRingLog, ConcurrentWritersLoseNoLine)
 // Where traces go, by TEKVORN_LOG and TEKVORN_LOG_CONV, for a whole run of the program.
 TEST(TekvornRingLog, TracesRoutedByLevel)
 {
-    const std::string inHex = "716d725f6d61696e2e637070(";  // "qmr_main.cpp("
+    const std::string inHex = "716d725f6d61696e2e637070("; // "qmr_main.cpp("
     struct Case {
         std::map<std::string, std::string> env;
         bool inOutOnStdout;
@@ -176,13 +185,16 @@ TEST(TekvornRingLog, TracesRoutedByLevel)
         const auto r = tektest::runTool(dir, {"-logout", "-servername", "127.0.0.1"}, c.env);
         EXPECT_EQ(r.status, 0);
         const std::string name = c.plainNames ? "qmr_main.cpp(" : inHex;
-        EXPECT_EQ(r.out.find(name) != std::string::npos && r.out.find(" IN.") != std::string::npos, c.inOutOnStdout) << r.out;
-        EXPECT_EQ(r.out.find("Input parameter         : -logout -servername 127.0.0.1") != std::string::npos, c.headerOnStdout);
+        EXPECT_EQ(r.out.find(name) != std::string::npos && r.out.find(" IN.") != std::string::npos, c.inOutOnStdout)
+            << r.out;
+        EXPECT_EQ(r.out.find("Input parameter         : -logout -servername 127.0.0.1") != std::string::npos,
+                  c.headerOnStdout);
         const auto lines = tektest::ringLogLines(dir.file("log/tekvorn.log"));
         ASSERT_GE(lines.size(), 4u);
         // Header and footer always, in this order (traces may stand between them).
         auto at = [&](const std::string& text) {
-            return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
                    lines.begin();
         };
         const auto start = at("] Start ***********************");
@@ -203,7 +215,8 @@ TEST(TekvornRingLog, TracesRoutedByLevel)
 TEST(TekvornRingLog, LoginMaskedInHeaderWhateverItLooksLike)
 {
     InstallDir dir;
-    const auto r = tektest::runTool(dir, {"-login", "-admin", "-Pw0rdXYZq9", "-servername", "127.0.0.1"}, {{"TEKVORN_LOG", "5"}});
+    const auto r =
+        tektest::runTool(dir, {"-login", "-admin", "-Pw0rdXYZq9", "-servername", "127.0.0.1"}, {{"TEKVORN_LOG", "5"}});
     EXPECT_EQ(r.out.find("Pw0rdXYZq9"), std::string::npos);
     const auto lines = tektest::ringLogLines(dir.file("log/tekvorn.log"));
     ASSERT_GE(lines.size(), 3u);

@@ -21,7 +21,7 @@ using tektest::ScriptedReply;
 namespace {
 
 constexpr const char* kPassword = "Pw0rdXYZq9";
-constexpr long long kT0 = 1800000000; // a fixed "now"
+constexpr long long kT0 = 1800000000;                        // a fixed "now"
 const std::string kSid = "S3ss10nIdAbCdEfGhIjKlMnOpQrStUvW"; // 32 characters
 
 struct RunOut {
@@ -93,8 +93,8 @@ protected:
     }
 };
 
-ScriptedReply reply(unsigned bits, const std::string& sid = "", int failCode = 0, const std::string& status = "HTTP/1.0 200 OK",
-                    int delayMs = 0)
+ScriptedReply reply(unsigned bits, const std::string& sid = "", int failCode = 0,
+                    const std::string& status = "HTTP/1.0 200 OK", int delayMs = 0)
 {
     ScriptedReply r;
     r.contents = bits;
@@ -105,7 +105,10 @@ ScriptedReply reply(unsigned bits, const std::string& sid = "", int failCode = 0
     return r;
 }
 
-ScriptedReply loginOk(const std::string& sid = kSid) { return reply(QMR_CONT_200OK, sid); }
+ScriptedReply loginOk(const std::string& sid = kSid)
+{
+    return reply(QMR_CONT_200OK, sid);
+}
 
 TEST_F(TekvornSession, FileCreatedWithTenFreeRecords)
 {
@@ -270,7 +273,8 @@ TEST_F(TekvornSession, FailedLoginFreesItsRecord)
         {"refused", reply(QMR_CONT_403, "", 0, "HTTP/1.0 403 Forbidden"), 0, "403 Forbidden\n"},
         {"no 200", reply(0, "", 0, "HTTP/1.0 500 Internal Server Error"), 0, "500 Internal Server Error\n"},
         {"no response", reply(0, "", 82), 131,
-         "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no response.\n"},
+         "tekvorn: Input argument server is incorrect or server is not ready.\ntekvorn: [EW_WEBERR] Server is no "
+         "response.\n"},
         {"rejected in text/error", reply(QMR_CONT_200OK | QMR_CONT_TEXTERROR), 221,
          "tekvorn: [EX_CMDRJE] The control command rejected.\n"},
     };
@@ -344,8 +348,8 @@ TEST_F(TekvornSession, BrokenFileIsIllegal)
     ScriptedExchange seed;
     ASSERT_EQ(run({"-logout", "-servername", "127.0.0.1"}, seed).status, 0);
     const std::string good = tektest::readFile(cfile());
-    const std::string illegal =
-        "tekvorn: Please move 'tekvorncer' file from the installation directory.\ntekvorn: [EW_SYSERR] The file is illegal.\n";
+    const std::string illegal = "tekvorn: Please move 'tekvorncer' file from the installation directory.\ntekvorn: "
+                                "[EW_SYSERR] The file is illegal.\n";
     auto badMarker = [&](int n) {
         std::string d = good;
         d[static_cast<std::size_t>((n - 1) * 624 + 610)] ^= 0x5A;
@@ -357,10 +361,8 @@ TEST_F(TekvornSession, BrokenFileIsIllegal)
         bool fails;
     };
     const Case cases[] = {
-        {"one record", good.substr(0, 624), true},
-        {"empty", "", true},
-        {"marker of record 1", badMarker(1), true},
-        {"marker of record 10", badMarker(10), true},
+        {"one record", good.substr(0, 624), true},   {"empty", "", true},
+        {"marker of record 1", badMarker(1), true},  {"marker of record 10", badMarker(10), true},
         {"marker of record 5", badMarker(5), false},
     };
     for (const Case& c : cases) {
@@ -393,8 +395,9 @@ TEST_F(TekvornSession, FileMustBeThisUsersOwnAndNoLink)
     EXPECT_EQ(r.err, "tekvorn: Please check target file permission.\ntekvorn: [EW_SYSERR] Certificate file invalid.\n");
     const auto lines = tektest::ringLogLines(dir.file("log/tekvorn.log"));
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l == "tekvorn: (131-202) [EW_SYSERR] Certificate file invalid."; }),
+    EXPECT_NE(std::find_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l == "tekvorn: (131-202) [EW_SYSERR] Certificate file invalid."; }),
               lines.end());
 }
 

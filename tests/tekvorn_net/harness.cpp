@@ -19,47 +19,57 @@
 
 namespace tknet {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> listDir(const std::string& path) {
+std::vector<std::string> listDir(const std::string& path)
+{
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::vector<std::string> loginWords(uint16_t port, const std::string& host) {
+std::vector<std::string> loginWords(uint16_t port, const std::string& host)
+{
     return {"-login", "admin", kPassword, "-servername", host, "-port", std::to_string(port)};
 }
 
-std::string expectedPost(const std::string& host, const std::string& body) {
+std::string expectedPost(const std::string& host, const std::string& body)
+{
     return "POST /sanproject/tekvorn HTTP/1.0\r\n"
            "Accept: text/plain, text/error, text/sessionid, application/octet-stream\r\n"
            "Accept-Language: en\r\n"
            "Accept-Encoding: tgz, deflate\r\n"
            "User-Agent: KTB-CLI/01-02-03/12 (uniquely product for KTB)\r\n"
-           "Host: " + host + "\r\n"
+           "Host: " +
+           host +
+           "\r\n"
            "Connection: Keep-Alive\r\n"
            "Content-Type:application/x-www-form-urlencoded\r\n"
-           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-Tekvorn::Tekvorn() {
+Tekvorn::Tekvorn()
+{
     std::string tmpl = (std::filesystem::temp_directory_path() / "tekvorn-net-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
     root_ = tmpl;
@@ -70,16 +80,27 @@ Tekvorn::Tekvorn() {
     std::filesystem::create_directories(target_);
 }
 
-Tekvorn::~Tekvorn() {
+Tekvorn::~Tekvorn()
+{
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
 }
 
-std::string Tekvorn::ringLog() const { return readFile(install_ + "log/tekvorn.log"); }
-std::string Tekvorn::sessionFile() const { return readFile(install_ + "tekvorncer"); }
-std::string Tekvorn::everythingSeen() const { return seen_ + ringLog() + sessionFile(); }
+std::string Tekvorn::ringLog() const
+{
+    return readFile(install_ + "log/tekvorn.log");
+}
+std::string Tekvorn::sessionFile() const
+{
+    return readFile(install_ + "tekvorncer");
+}
+std::string Tekvorn::everythingSeen() const
+{
+    return seen_ + ringLog() + sessionFile();
+}
 
-RunResult Tekvorn::run(const std::vector<std::string>& words, const std::map<std::string, std::string>& extra) {
+RunResult Tekvorn::run(const std::vector<std::string>& words, const std::map<std::string, std::string>& extra)
+{
     const std::string outPath = root_ + "/out.txt", errPath = root_ + "/err.txt";
     std::map<std::string, std::string> env = {
         {"PATH", "/usr/bin:/bin"},
@@ -137,4 +158,4 @@ RunResult Tekvorn::run(const std::vector<std::string>& words, const std::map<std
     return r;
 }
 
-}  // namespace tknet
+} // namespace tknet

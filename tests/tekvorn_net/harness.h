@@ -15,8 +15,8 @@ namespace tknet {
 inline const char* kPassword = "Pw0rdXYZq9";
 
 struct RunResult {
-    int status = -1;        // exit status, -1 when the child did not exit
-    int signal = 0;         // the signal that ended it, 0 when it exited
+    int status = -1; // exit status, -1 when the child did not exit
+    int signal = 0;  // the signal that ended it, 0 when it exited
     std::string out, err;
 };
 
@@ -32,16 +32,16 @@ public:
     // and SSL_CERT_DIR naming the test CA.
     RunResult run(const std::vector<std::string>& words, const std::map<std::string, std::string>& env = {});
 
-    int waitMs = 3000;     // the run's longest wait for a peer
-    int console = 4242;    // the shell the run belongs to
-    long long nowOffset = 0;  // seconds added to the clock
-    std::string stdoutPath;   // where the run's stdout goes; empty: captured
-    std::map<std::string, std::string> baseEnv;  // added to every run
+    int waitMs = 3000;                          // the run's longest wait for a peer
+    int console = 4242;                         // the shell the run belongs to
+    long long nowOffset = 0;                    // seconds added to the clock
+    std::string stdoutPath;                     // where the run's stdout goes; empty: captured
+    std::map<std::string, std::string> baseEnv; // added to every run
 
     const std::string& installDir() const { return install_; }
     const std::string& targetDir() const { return target_; }
-    std::string ringLog() const;      // the whole ring-log file
-    std::string sessionFile() const;  // the whole session file
+    std::string ringLog() const;     // the whole ring-log file
+    std::string sessionFile() const; // the whole session file
     // Everything a secret must never reach: outputs of every run, the ring log, the session file.
     std::string everythingSeen() const;
 
@@ -61,4 +61,4 @@ std::vector<std::string> loginWords(uint16_t port, const std::string& host = "12
 // The exact POST the tool sends: head and body.
 std::string expectedPost(const std::string& host, const std::string& body);
 
-}  // namespace tknet
+} // namespace tknet

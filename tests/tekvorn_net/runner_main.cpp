@@ -8,7 +8,8 @@
 #include <ctime>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const char* dir = std::getenv("TEKVORN_TEST_INSTALL_DIR");
     if (dir == nullptr || dir[0] != '/') return 125;
     QmrRunContext ctx;

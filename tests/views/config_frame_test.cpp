@@ -18,7 +18,10 @@ namespace {
 using views::CellPlace;
 using views::ConfigFrame;
 
-std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string sp(int n)
+{
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -73,16 +76,30 @@ TEST(ViewClasses, EditorChoosesTheViewByCountAndCode)
         const char* cls; // null: no view
     };
     const Case cases[] = {
-        {false, 1, 8, "CConstLogiPARVOSDlg"}, {false, 1, 20, "CConstLogiSORNASDlg"}, {false, 1, 0, "CConstLogiXSDlg"},
-        {false, 2, 12, "CConstLogiPARVOMDlg"}, {false, 2, 3, "CConstLogiSDlg"},     {false, 8, 13, "CConstLogiPARVOHDlg"},
-        {false, 8, 14, "CConstLogiSORNAHDlg"}, {false, 8, 4, nullptr},             {false, 4, 5, "CConstLogiMHDlg"},
-        {false, 4, 15, "CConstLogiSORNAMDlg"}, {false, 4, 6, "CConstLogiQZDlg"},
-        {true, 2, 9, "CConstPhysiPARVOSDlg"},  {true, 2, 17, "CConstPhysiSORNASDlg"}, {true, 2, 1, "CConstPhysiXSDlg"},
-        {true, 3, 2, "CConstPhysiSDlg"},       {true, 3, 5, "CConstPhysiMH3Dlg"},     {true, 9, 5, "CConstPhysiMH9Dlg"},
+        {false, 1, 8, "CConstLogiPARVOSDlg"},
+        {false, 1, 20, "CConstLogiSORNASDlg"},
+        {false, 1, 0, "CConstLogiXSDlg"},
+        {false, 2, 12, "CConstLogiPARVOMDlg"},
+        {false, 2, 3, "CConstLogiSDlg"},
+        {false, 8, 13, "CConstLogiPARVOHDlg"},
+        {false, 8, 14, "CConstLogiSORNAHDlg"},
+        {false, 8, 4, nullptr},
+        {false, 4, 5, "CConstLogiMHDlg"},
+        {false, 4, 15, "CConstLogiSORNAMDlg"},
+        {false, 4, 6, "CConstLogiQZDlg"},
+        {true, 2, 9, "CConstPhysiPARVOSDlg"},
+        {true, 2, 17, "CConstPhysiSORNASDlg"},
+        {true, 2, 1, "CConstPhysiXSDlg"},
+        {true, 3, 2, "CConstPhysiSDlg"},
+        {true, 3, 5, "CConstPhysiMH3Dlg"},
+        {true, 9, 5, "CConstPhysiMH9Dlg"},
         {true, 10, 5, "CConstPhysiMH10Dlg"},
         // Only TAVEL MH has reduced layouts: the others keep their ten-rack view.
-        {true, 5, 4, "CConstPhysiQZDlg"},      {true, 3, 13, "CConstPhysiPARVOHDlg"}, {true, 4, 12, "CConstPhysiPARVOMDlg"},
-        {true, 6, 15, "CConstPhysiSORNAMDlg"}, {true, 10, 14, "CConstPhysiSORNAHDlg"},
+        {true, 5, 4, "CConstPhysiQZDlg"},
+        {true, 3, 13, "CConstPhysiPARVOHDlg"},
+        {true, 4, 12, "CConstPhysiPARVOMDlg"},
+        {true, 6, 15, "CConstPhysiSORNAMDlg"},
+        {true, 10, 14, "CConstPhysiSORNAHDlg"},
     };
     for (const Case& c : cases) {
         const views::ViewClass* row =
@@ -136,49 +153,55 @@ TEST_P(CellTexts, FromTheModel)
 }
 
 // Generated names: "kvb" (row width 4), "ctl0" (6), "ctl4" (8); SORNA views pad drive boxes to 5.
-INSTANTIATE_TEST_SUITE_P(Logical, CellTexts, ::testing::Values(
-    TextCase{"ParvoH", "CConstLogiPARVOHDlg", 13, "KVB 0,3 0,1 #05 sn=AB12", 4012, "kvb  #05/AB12"},
-    TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13, "KVB 5,2 0,1 #05 sn=AB12", 4093, "kvb  #05/AB12"},
-    TextCase{"SornaHPadsToFive", "CConstLogiSORNAHDlg", 14, "KVB 1,0 0,1 #02 sn=X", 4001, "kvb   #02/X"},
-    TextCase{"QzEmptySerial", "CConstLogiQZDlg", 4, "KVQ 1,1 0,1 #01", 4005, "kvq   #01/" + sp(8)},
-    TextCase{"ParvoSController", "CConstLogiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl4     #00/S"},
-    TextCase{"ParvoSOther", "CConstLogiPARVOSDlg", 7, "KVB 0,2 0,1 #01 sn=S", 4002, "kvb      #01/S"},
-    TextCase{"XsOther", "CConstLogiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S", 4001, "kvb   #01  /S"},
-    TextCase{"SWideBottomCell", "CConstLogiSDlg", 2, "KVB 1,0 0,1 #01 sn=S", 4000, "kvb   #01  /S"},
-    TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2, "KVB 0,0 0,1 #01 sn=S", 4000, ""},
-    TextCase{"SController", "CConstLogiSDlg", 2, "CTL 0,1 0,0 #00 sn=S", 4001, "ctl1   #00/S"},
-    TextCase{"MhLoneHalfOwnCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4020, "kvc   #03-A/K"},
-    TextCase{"MhLoneHalfNextCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
-    TextCase{"MhLaterUnitReplacesB", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K; KVB 1,5 0,2 #04 sn=Q", 4021,
-             "kvb   #04  /Q"},
-    TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5, "KVC.B 1,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
-    TextCase{"MhKvdLongCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGHIJ", 4000, "kvd   #04  /ABCDE---"},
-    TextCase{"MhKvdEightWithTrailingBlanks", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGH   ", 4000,
-             "kvd   #04  /ABCDEFGH"},
-    TextCase{"MhKvdNoCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04", 4000, "kvd   #04  /"},
-    TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl2    #00  /S"}),
+INSTANTIATE_TEST_SUITE_P(
+    Logical, CellTexts,
+    ::testing::Values(
+        TextCase{"ParvoH", "CConstLogiPARVOHDlg", 13, "KVB 0,3 0,1 #05 sn=AB12", 4012, "kvb  #05/AB12"},
+        TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13, "KVB 5,2 0,1 #05 sn=AB12", 4093, "kvb  #05/AB12"},
+        TextCase{"SornaHPadsToFive", "CConstLogiSORNAHDlg", 14, "KVB 1,0 0,1 #02 sn=X", 4001, "kvb   #02/X"},
+        TextCase{"QzEmptySerial", "CConstLogiQZDlg", 4, "KVQ 1,1 0,1 #01", 4005, "kvq   #01/" + sp(8)},
+        TextCase{"ParvoSController", "CConstLogiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl4     #00/S"},
+        TextCase{"ParvoSOther", "CConstLogiPARVOSDlg", 7, "KVB 0,2 0,1 #01 sn=S", 4002, "kvb      #01/S"},
+        TextCase{"XsOther", "CConstLogiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S", 4001, "kvb   #01  /S"},
+        TextCase{"SWideBottomCell", "CConstLogiSDlg", 2, "KVB 1,0 0,1 #01 sn=S", 4000, "kvb   #01  /S"},
+        TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2, "KVB 0,0 0,1 #01 sn=S", 4000, ""},
+        TextCase{"SController", "CConstLogiSDlg", 2, "CTL 0,1 0,0 #00 sn=S", 4001, "ctl1   #00/S"},
+        TextCase{"MhLoneHalfOwnCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4020, "kvc   #03-A/K"},
+        TextCase{"MhLoneHalfNextCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
+        TextCase{"MhLaterUnitReplacesB", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K; KVB 1,5 0,2 #04 sn=Q", 4021,
+                 "kvb   #04  /Q"},
+        TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5, "KVC.B 1,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
+        TextCase{"MhKvdLongCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGHIJ", 4000, "kvd   #04  /ABCDE---"},
+        TextCase{"MhKvdEightWithTrailingBlanks", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGH   ", 4000,
+                 "kvd   #04  /ABCDEFGH"},
+        TextCase{"MhKvdNoCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04", 4000, "kvd   #04  /"},
+        TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl2    #00  /S"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Physical, CellTexts, ::testing::Values(
-    TextCase{"ParvoHController", "CConstPhysiPARVOHDlg", 13, "CTL c 0,0 #00 sn=SN1", 5000, "ctl8    " + sp(5) + "SN1"},
-    TextCase{"ParvoHOther", "CConstPhysiPARVOHDlg", 13, "KVB 0,0 1,2 #05", 5023, "kvb " + sp(5) + "#05/" + sp(8)},
-    TextCase{"SornaH", "CConstPhysiSORNAHDlg", 14, "KVB 0,0 0,1 #05 sn=S", 5001, "kvb      #05/S"},
-    TextCase{"SornaSRackZero", "CConstPhysiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S", 5001, "kvb      #01/S"},
-    TextCase{"SornaSRackOne", "CConstPhysiSORNASDlg", 16, "KVB 0,1 1,1 #01 sn=S", 5022, "kvb       #01/S"},
-    TextCase{"QzControllerNoSerial", "CConstPhysiQZDlg", 4, "CTL c 0,0", 5000, "ctl3  " + sp(17)},
-    TextCase{"QzControllerSixChars", "CConstPhysiQZDlg", 4, "CTL c 0,0 sn=ABCDEF", 5000, "ctl3  " + sp(9) + "ABCDEF  "},
-    TextCase{"QzLumisControllerOther", "CConstPhysiQZDlg", 6, "CTL c 0,0 sn=ABC", 5000, "ctl3  " + sp(10) + "ABC"},
-    TextCase{"QzPairFirstHalfFirst", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #02 sn=P", 5003,
-             "kvc     #01&#02/P"},
-    TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4, "KVC.B 1,0 0,3 #02 sn=P; KVC.A 0,0 0,3 #01", 5003,
-             "kvc     #01&#02/" + sp(8)},
-    TextCase{"QzLoneHalfLeavesTheCellEmpty", "CConstPhysiQZDlg", 4, "KVC.a 0,0 0,3 #01", 5003, ""},
-    TextCase{"QzOther", "CConstPhysiQZDlg", 4, "KVB 0,0 0,3 #01 sn=S", 5003, "kvb     #01    /S"},
-    TextCase{"XsControllerKindInRackOne", "CConstPhysiXSDlg", 0, "CTL 0,0 1,0 #00 sn=S", 5021, "ctl0      #00/S"},
-    TextCase{"XsControllerRackZero", "CConstPhysiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S", 5000, "ctl0   #00/S"},
-    TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2, "KVD 0,1 2,3 #04 sn=1234567890", 5045, "kvd     #04/12345---"},
-    TextCase{"Mh10Controller", "CConstPhysiMH10Dlg", 5, "CTL 0,0 0,0 sn=S", 5000, "ctl2  " + sp(5) + "S"},
-    TextCase{"Mh10TopOfFirstRack", "CConstPhysiMH10Dlg", 5, "KVB 0,1 0,20 #01 sn=S", 5020, "kvb     #01/S"}),
+INSTANTIATE_TEST_SUITE_P(
+    Physical, CellTexts,
+    ::testing::Values(
+        TextCase{"ParvoHController", "CConstPhysiPARVOHDlg", 13, "CTL c 0,0 #00 sn=SN1", 5000,
+                 "ctl8    " + sp(5) + "SN1"},
+        TextCase{"ParvoHOther", "CConstPhysiPARVOHDlg", 13, "KVB 0,0 1,2 #05", 5023, "kvb " + sp(5) + "#05/" + sp(8)},
+        TextCase{"SornaH", "CConstPhysiSORNAHDlg", 14, "KVB 0,0 0,1 #05 sn=S", 5001, "kvb      #05/S"},
+        TextCase{"SornaSRackZero", "CConstPhysiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S", 5001, "kvb      #01/S"},
+        TextCase{"SornaSRackOne", "CConstPhysiSORNASDlg", 16, "KVB 0,1 1,1 #01 sn=S", 5022, "kvb       #01/S"},
+        TextCase{"QzControllerNoSerial", "CConstPhysiQZDlg", 4, "CTL c 0,0", 5000, "ctl3  " + sp(17)},
+        TextCase{"QzControllerSixChars", "CConstPhysiQZDlg", 4, "CTL c 0,0 sn=ABCDEF", 5000,
+                 "ctl3  " + sp(9) + "ABCDEF  "},
+        TextCase{"QzLumisControllerOther", "CConstPhysiQZDlg", 6, "CTL c 0,0 sn=ABC", 5000, "ctl3  " + sp(10) + "ABC"},
+        TextCase{"QzPairFirstHalfFirst", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #02 sn=P", 5003,
+                 "kvc     #01&#02/P"},
+        TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4, "KVC.B 1,0 0,3 #02 sn=P; KVC.A 0,0 0,3 #01",
+                 5003, "kvc     #01&#02/" + sp(8)},
+        TextCase{"QzLoneHalfLeavesTheCellEmpty", "CConstPhysiQZDlg", 4, "KVC.a 0,0 0,3 #01", 5003, ""},
+        TextCase{"QzOther", "CConstPhysiQZDlg", 4, "KVB 0,0 0,3 #01 sn=S", 5003, "kvb     #01    /S"},
+        TextCase{"XsControllerKindInRackOne", "CConstPhysiXSDlg", 0, "CTL 0,0 1,0 #00 sn=S", 5021, "ctl0      #00/S"},
+        TextCase{"XsControllerRackZero", "CConstPhysiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S", 5000, "ctl0   #00/S"},
+        TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2, "KVD 0,1 2,3 #04 sn=1234567890", 5045, "kvd     #04/12345---"},
+        TextCase{"Mh10Controller", "CConstPhysiMH10Dlg", 5, "CTL 0,0 0,0 sn=S", 5000, "ctl2  " + sp(5) + "S"},
+        TextCase{"Mh10TopOfFirstRack", "CConstPhysiMH10Dlg", 5, "KVB 0,1 0,20 #01 sn=S", 5020, "kvb     #01/S"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTest, ReducedLayoutShowsTwentyHeights)
@@ -197,18 +220,18 @@ TEST_F(ViewTest, RefillTakesTheMarksItsClassTakes)
     struct Case {
         const char* cls;
         int code;
-        int taken;     // pending marks that receive the model's ids
-        int cleared;   // model marks that are 0 afterwards
+        int taken;   // pending marks that receive the model's ids
+        int cleared; // model marks that are 0 afterwards
         bool blue;
     };
     const Case cases[] = {
-        {"CConstLogiPARVOHDlg", 13, 0, 3, false}, {"CConstLogiSORNAMDlg", 15, 0, 5, false},
-        {"CConstLogiPARVOMDlg", 11, 3, 3, false}, {"CConstLogiQZDlg", 4, 5, 5, false},
-        {"CConstLogiXSDlg", 0, 2, 2, false},      {"CConstLogiSDlg", 2, 3, 3, true},
-        {"CConstLogiMHDlg", 5, 5, 5, true},       {"CConstPhysiPARVOHDlg", 13, 0, 5, false},
+        {"CConstLogiPARVOHDlg", 13, 0, 3, false},  {"CConstLogiSORNAMDlg", 15, 0, 5, false},
+        {"CConstLogiPARVOMDlg", 11, 3, 3, false},  {"CConstLogiQZDlg", 4, 5, 5, false},
+        {"CConstLogiXSDlg", 0, 2, 2, false},       {"CConstLogiSDlg", 2, 3, 3, true},
+        {"CConstLogiMHDlg", 5, 5, 5, true},        {"CConstPhysiPARVOHDlg", 13, 0, 5, false},
         {"CConstPhysiSORNAMDlg", 15, 3, 5, false}, {"CConstPhysiQZDlg", 6, 5, 5, false},
         {"CConstPhysiSORNASDlg", 16, 2, 2, false}, {"CConstPhysiSDlg", 2, 3, 3, true},
-        {"CConstPhysiMH10Dlg", 5, 5, 5, true},    {"CConstPhysiMH4Dlg", 5, 0, 0, false},
+        {"CConstPhysiMH10Dlg", 5, 5, 5, true},     {"CConstPhysiMH4Dlg", 5, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
@@ -285,7 +308,7 @@ TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
     auto cellFill = [&](int id, platform::Rgb colour) {
         return "brush " + platform::toString(colour) + "\nrect " + platform::toString(view.cellRect(id, {}));
     };
-    EXPECT_NE(listing.find("fill 0,0 " ), std::string::npos);
+    EXPECT_NE(listing.find("fill 0,0 "), std::string::npos);
     EXPECT_NE(listing.find(platform::toString(views::colours::Edit)), std::string::npos);
     for (const auto& [id, colour] : {std::pair{5001, views::colours::Select}, std::pair{5002, views::colours::Over},
                                      std::pair{5003, views::colours::Cell}})
@@ -314,10 +337,8 @@ TEST_F(ViewTest, PathSlotCounts)
         std::array<std::string, 3> shown;
     };
     const Case cases[] = {
-        {"CConstLogiSDlg", 2, 40, 3, 2, {"38", "2", "40"}},
-        {"CConstLogiMHDlg", 5, 40, 3, 2, {"40", "3", "43"}},
-        {"CConstLogiMHDlg", 5, 40, 0, 2, {"38", "2", "40"}},
-        {"CConstLogiQZDlg", 6, 40, 3, 2, {"40", "3", "43"}},
+        {"CConstLogiSDlg", 2, 40, 3, 2, {"38", "2", "40"}},  {"CConstLogiMHDlg", 5, 40, 3, 2, {"40", "3", "43"}},
+        {"CConstLogiMHDlg", 5, 40, 0, 2, {"38", "2", "40"}}, {"CConstLogiQZDlg", 6, 40, 3, 2, {"40", "3", "43"}},
         {"CConstLogiXSDlg", 0, 10, 3, 2, {"10", "3", "13"}},
     };
     for (const Case& c : cases) {
@@ -342,10 +363,10 @@ TEST_F(ViewTest, RackSizeFields)
         std::optional<int> size;
     };
     const Case cases[] = {
-        {"CConstPhysiPARVOHDlg", 13, 9, 19},    {"CConstPhysiPARVOHDlg", 13, 10, std::nullopt},
-        {"CConstPhysiQZDlg", 4, 10, 19},        {"CConstPhysiQZDlg", 4, 1, 0},
-        {"CConstPhysiXSDlg", 0, 5, 11},         {"CConstPhysiSDlg", 2, 2, 12},
-        {"CConstPhysiSDlg", 2, 4, 0},           {"CConstPhysiMH10Dlg", 5, 0, -3},
+        {"CConstPhysiPARVOHDlg", 13, 9, 19}, {"CConstPhysiPARVOHDlg", 13, 10, std::nullopt},
+        {"CConstPhysiQZDlg", 4, 10, 19},     {"CConstPhysiQZDlg", 4, 1, 0},
+        {"CConstPhysiXSDlg", 0, 5, 11},      {"CConstPhysiSDlg", 2, 2, 12},
+        {"CConstPhysiSDlg", 2, 4, 0},        {"CConstPhysiMH10Dlg", 5, 0, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.rack));

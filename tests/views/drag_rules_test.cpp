@@ -23,13 +23,12 @@ TEST(CellPlaces, DecodedByModelFamily)
         Place place;
     };
     const Case cases[] = {
-        {0, 4007, 2, {0, 7}},    {9, 5030, 2, {1, 9}},    {2, 4000, 3, {1, 0}},    {2, 4001, 3, {0, 1}},
-        {2, 4002, 3, {1, 1}},    {3, 5050, 3, {2, 8}},    {11, 4007, 10, {1, 3}},  {12, 5209, 10, {9, 20}},
-        {13, 4083, 10, {3, 20}}, {14, 4093, 10, {5, 2}},  {13, 5209, 10, {9, 20}}, {4, 4022, 10, {2, 5}},
-        {6, 5210, 10, {9, 21}},  {5, 5021, 10, {1, 0}},   {5, 5020, 9, {1, 0}},    {5, 5039, 3, {1, 19}},
+        {0, 4007, 2, {0, 7}},    {9, 5030, 2, {1, 9}},   {2, 4000, 3, {1, 0}},    {2, 4001, 3, {0, 1}},
+        {2, 4002, 3, {1, 1}},    {3, 5050, 3, {2, 8}},   {11, 4007, 10, {1, 3}},  {12, 5209, 10, {9, 20}},
+        {13, 4083, 10, {3, 20}}, {14, 4093, 10, {5, 2}}, {13, 5209, 10, {9, 20}}, {4, 4022, 10, {2, 5}},
+        {6, 5210, 10, {9, 21}},  {5, 5021, 10, {1, 0}},  {5, 5020, 9, {1, 0}},    {5, 5039, 3, {1, 19}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(views::placeOfCell(c.code, c.id, c.racks), c.place) << c.code << " " << c.id;
+    for (const Case& c : cases) EXPECT_EQ(views::placeOfCell(c.code, c.id, c.racks), c.place) << c.code << " " << c.id;
 }
 
 // Unit numbers at places, "-" for an empty place: "L0,5=#01" logical, "P1,2=#02" physical.
@@ -79,8 +78,8 @@ struct RuleCase {
     const char* records;
     int source, target;
     int result;
-    unsigned message;     // English id shown; 0 none
-    const char* places;   // places to read afterwards
+    unsigned message;   // English id shown; 0 none
+    const char* places; // places to read afterwards
     const char* expected;
 };
 
@@ -106,34 +105,55 @@ TEST_P(Rules, CheckAndExchange)
 
 constexpr const char* kPair = "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01";
 
-INSTANTIATE_TEST_SUITE_P(Controller, Rules, ::testing::Values(
-    RuleCase{"XsLogicalControllerStays", 0, "CTL 0,0 0,0 #00; KVB 0,3 0,1 #02", 4000, 4005, 1, 7643, "L0,0 L0,5", "L0,0=#00 L0,5=-"},
-    RuleCase{"XsNothingOntoTheController", 0, "CTL 0,0 0,0 #00; KVB 0,3 0,1 #02", 4003, 4000, 1, 7643, "L0,0 L0,3", "L0,0=#00 L0,3=#02"},
-    RuleCase{"XsEmptyOntoAnEmptyControllerCell", 0, "KVB 0,3 0,1 #02", 4005, 4000, 0, 0, "L0,0 L0,5", "L0,0=- L0,5=-"},
-    RuleCase{"XsUnitOnTheControllerCellOnlyToEmpty", 0, "KVB 0,0 0,1 #02; KVB 0,3 0,2 #03", 4000, 4003, 1, 7657, "L0,0 L0,3", "L0,0=#02 L0,3=#03"},
-    RuleCase{"SornaSUnitOntoTheControllerCell", 16, "KVB 0,3 0,1 #02", 4003, 4000, 1, 7657, "L0,0 L0,3", "L0,0=- L0,3=#02"},
-    RuleCase{"PhysicalControllerMovesInRackZero", 13, "CTL c 0,0 #00", 5000, 5005, 0, 0, "P0,0 P0,5", "P0,0=- P0,5=#00"},
-    RuleCase{"PhysicalControllerNeverLeavesRackZero", 13, "CTL c 0,0 #00", 5000, 5021, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=-"},
-    RuleCase{"PhysicalRackOneBoxNotOntoTheController", 11, "CTL c 0,0 #00; KVB 0,0 1,0 #02", 5021, 5000, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=#02"},
-    RuleCase{"PhysicalRackZeroBoxExchanges", 15, "CTL c 0,0 #00; KVB 0,0 0,4 #02", 5004, 5000, 0, 0, "P0,0 P0,4", "P0,0=#02 P0,4=#00"},
-    RuleCase{"EightPathLogicalExchangesFreely", 13, "KVB 5,2 0,1 #01; KVE 0,0 0,2 #02", 4093, 4000, 0, 0, "L5,2 L0,0", "L5,2=#02 L0,0=#01"}),
+INSTANTIATE_TEST_SUITE_P(
+    Controller, Rules,
+    ::testing::Values(RuleCase{"XsLogicalControllerStays", 0, "CTL 0,0 0,0 #00; KVB 0,3 0,1 #02", 4000, 4005, 1, 7643,
+                               "L0,0 L0,5", "L0,0=#00 L0,5=-"},
+                      RuleCase{"XsNothingOntoTheController", 0, "CTL 0,0 0,0 #00; KVB 0,3 0,1 #02", 4003, 4000, 1, 7643,
+                               "L0,0 L0,3", "L0,0=#00 L0,3=#02"},
+                      RuleCase{"XsEmptyOntoAnEmptyControllerCell", 0, "KVB 0,3 0,1 #02", 4005, 4000, 0, 0, "L0,0 L0,5",
+                               "L0,0=- L0,5=-"},
+                      RuleCase{"XsUnitOnTheControllerCellOnlyToEmpty", 0, "KVB 0,0 0,1 #02; KVB 0,3 0,2 #03", 4000,
+                               4003, 1, 7657, "L0,0 L0,3", "L0,0=#02 L0,3=#03"},
+                      RuleCase{"SornaSUnitOntoTheControllerCell", 16, "KVB 0,3 0,1 #02", 4003, 4000, 1, 7657,
+                               "L0,0 L0,3", "L0,0=- L0,3=#02"},
+                      RuleCase{"PhysicalControllerMovesInRackZero", 13, "CTL c 0,0 #00", 5000, 5005, 0, 0, "P0,0 P0,5",
+                               "P0,0=- P0,5=#00"},
+                      RuleCase{"PhysicalControllerNeverLeavesRackZero", 13, "CTL c 0,0 #00", 5000, 5021, 1, 7657,
+                               "P0,0 P1,0", "P0,0=#00 P1,0=-"},
+                      RuleCase{"PhysicalRackOneBoxNotOntoTheController", 11, "CTL c 0,0 #00; KVB 0,0 1,0 #02", 5021,
+                               5000, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=#02"},
+                      RuleCase{"PhysicalRackZeroBoxExchanges", 15, "CTL c 0,0 #00; KVB 0,0 0,4 #02", 5004, 5000, 0, 0,
+                               "P0,0 P0,4", "P0,0=#02 P0,4=#00"},
+                      RuleCase{"EightPathLogicalExchangesFreely", 13, "KVB 5,2 0,1 #01; KVE 0,0 0,2 #02", 4093, 4000, 0,
+                               0, "L5,2 L0,0", "L5,2=#02 L0,0=#01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(KvcPairs, Rules, ::testing::Values(
-    RuleCase{"BoxOntoAPairIsRefused", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVB 0,0 0,1 #02", 4000, 4020, 1, 7656, "L0,0 L0,5", "L0,0=#02 L0,5=#01A"},
-    RuleCase{"PairToEmptySlots", 5, kPair, 4020, 4026, 0, 0, "L0,5 L1,5 L2,6 L3,6", "L0,5=- L1,5=- L2,6=#01A L3,6=#01B"},
-    RuleCase{"SecondHalfDraggedMovesThePair", 5, kPair, 4021, 4027, 0, 0, "L0,5 L1,5 L2,6 L3,6", "L0,5=- L1,5=- L2,6=#01A L3,6=#01B"},
-    RuleCase{"FirstHalfOntoTheLastSlot", 5, kPair, 4020, 4083, 1, 7657, "L0,5 L3,20", "L0,5=#01A L3,20=-"},
-    RuleCase{"RightNeighbourTaken", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVB 3,6 0,1 #02", 4020, 4026, 1, 7658, "L0,5 L2,6", "L0,5=#01A L2,6=-"},
-    RuleCase{"SecondHalfOntoTheFirstDriveSlot", 2, "KVC.A 1,3 0,3 #01; KVC.B 0,4 0,3 #01", 4007, 4001, 1, 7659, "L0,4 L0,1", "L0,4=#01B L0,1=-"},
-    RuleCase{"LeftNeighbourTaken", 2, "KVC.A 1,3 0,3 #01; KVC.B 0,4 0,3 #01; KVB 0,8 0,1 #02", 4007, 4016, 1, 7660, "L0,4 L1,8", "L0,4=#01B L1,8=-"},
-    RuleCase{"OntoItsOwnSecondHalfChangesNothing", 5, kPair, 4020, 4021, 1, 0, "L0,5 L1,5", "L0,5=#01A L1,5=#01B"},
-    RuleCase{"PairsExchange", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.A 2,7 0,4 #02; KVC.B 3,7 0,4 #02", 4020, 4031, 0, 0,
-             "L0,5 L1,5 L2,7 L3,7", "L0,5=#02A L1,5=#02B L2,7=#01A L3,7=#01B"},
-    RuleCase{"FirstOntoAStraySecondHalfChangesNothing", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.B 3,7 0,4 #02", 4020, 4031, 1, 0,
-             "L0,5 L3,7", "L0,5=#01A L3,7=#02B"},
-    RuleCase{"MissingPartnerLeavesThePairWhole", 5, "KVC.A 0,5 0,3 #01", 4020, 4026, 1, 7723, "L0,5 L2,6", "L0,5=#01A L2,6=-"},
-    RuleCase{"PhysicalPairMovesAsOneBox", 5, kPair, 5003, 5030, 0, 0, "P0,3 P1,9 L0,5", "P0,3=- P1,9=#01A L0,5=-"}),
+INSTANTIATE_TEST_SUITE_P(
+    KvcPairs, Rules,
+    ::testing::Values(
+        RuleCase{"BoxOntoAPairIsRefused", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVB 0,0 0,1 #02", 4000, 4020, 1,
+                 7656, "L0,0 L0,5", "L0,0=#02 L0,5=#01A"},
+        RuleCase{"PairToEmptySlots", 5, kPair, 4020, 4026, 0, 0, "L0,5 L1,5 L2,6 L3,6",
+                 "L0,5=- L1,5=- L2,6=#01A L3,6=#01B"},
+        RuleCase{"SecondHalfDraggedMovesThePair", 5, kPair, 4021, 4027, 0, 0, "L0,5 L1,5 L2,6 L3,6",
+                 "L0,5=- L1,5=- L2,6=#01A L3,6=#01B"},
+        RuleCase{"FirstHalfOntoTheLastSlot", 5, kPair, 4020, 4083, 1, 7657, "L0,5 L3,20", "L0,5=#01A L3,20=-"},
+        RuleCase{"RightNeighbourTaken", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVB 3,6 0,1 #02", 4020, 4026, 1, 7658,
+                 "L0,5 L2,6", "L0,5=#01A L2,6=-"},
+        RuleCase{"SecondHalfOntoTheFirstDriveSlot", 2, "KVC.A 1,3 0,3 #01; KVC.B 0,4 0,3 #01", 4007, 4001, 1, 7659,
+                 "L0,4 L0,1", "L0,4=#01B L0,1=-"},
+        RuleCase{"LeftNeighbourTaken", 2, "KVC.A 1,3 0,3 #01; KVC.B 0,4 0,3 #01; KVB 0,8 0,1 #02", 4007, 4016, 1, 7660,
+                 "L0,4 L1,8", "L0,4=#01B L1,8=-"},
+        RuleCase{"OntoItsOwnSecondHalfChangesNothing", 5, kPair, 4020, 4021, 1, 0, "L0,5 L1,5", "L0,5=#01A L1,5=#01B"},
+        RuleCase{"PairsExchange", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.A 2,7 0,4 #02; KVC.B 3,7 0,4 #02", 4020,
+                 4031, 0, 0, "L0,5 L1,5 L2,7 L3,7", "L0,5=#02A L1,5=#02B L2,7=#01A L3,7=#01B"},
+        RuleCase{"FirstOntoAStraySecondHalfChangesNothing", 5,
+                 "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.B 3,7 0,4 #02", 4020, 4031, 1, 0, "L0,5 L3,7",
+                 "L0,5=#01A L3,7=#02B"},
+        RuleCase{"MissingPartnerLeavesThePairWhole", 5, "KVC.A 0,5 0,3 #01", 4020, 4026, 1, 7723, "L0,5 L2,6",
+                 "L0,5=#01A L2,6=-"},
+        RuleCase{"PhysicalPairMovesAsOneBox", 5, kPair, 5003, 5030, 0, 0, "P0,3 P1,9 L0,5", "P0,3=- P1,9=#01A L0,5=-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RuleTest, ParvoSRuleKnowsTheNamesOfBothVariants)
@@ -167,8 +187,8 @@ TEST_F(RuleTest, EmptyControllerPlaceReadsAsTheController)
     };
     open(0, "");
     const Case cases[] = {
-        {0, 4000, model_testkit::ctlName(0)}, {0, 4001, ""},  {2, 4000, model_testkit::ctlName(1)},
-        {5, 4000, ""},                        {13, 5007, model_testkit::ctlName(8)}, {13, 5021, ""},
+        {0, 4000, model_testkit::ctlName(0)},  {0, 4001, ""},  {2, 4000, model_testkit::ctlName(1)}, {5, 4000, ""},
+        {13, 5007, model_testkit::ctlName(8)}, {13, 5021, ""},
     };
     for (const Case& c : cases) {
         open(c.code, "");

@@ -21,8 +21,8 @@ class DriveDialog : public ::testing::Test {
 protected:
     void SetUp() override { model_testkit::loadNames(); }
 
-    CSelectDriveDlg& open(int code, const std::string& records, int x, int h, int physical,
-                          const std::string& kind, const std::string& half = "", const std::string& serial = "")
+    CSelectDriveDlg& open(int code, const std::string& records, int x, int h, int physical, const std::string& kind,
+                          const std::string& half = "", const std::string& serial = "")
     {
         model_ = CreateConstCtrl(code);
         model_testkit::build(*model_, records, model::controllerRowOf(code));
@@ -88,11 +88,11 @@ struct OkCase {
     int code;
     const char* records;
     int physical, x, h;
-    const char* row;       // row chosen; "" keeps the initial one
+    const char* row; // row chosen; "" keeps the initial one
     const char* typed;
     bool closes;
-    unsigned message;      // English id; 0 none
-    const char* stored;    // kind and serial at the place afterwards, "-" nothing
+    unsigned message;   // English id; 0 none
+    const char* stored; // kind and serial at the place afterwards, "-" nothing
 };
 
 class DriveDialogOk : public DriveDialog, public ::testing::WithParamInterface<OkCase> {};
@@ -117,20 +117,21 @@ TEST_P(DriveDialogOk, WritesOrRefuses)
     EXPECT_EQ(found ? r.Kind + "|" + r.SerialNo + "|" : "-", c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, DriveDialogOk, ::testing::Values(
-    OkCase{"PaddedToEight", 5, "", 1, 2, 3, "kvb", "aB12", true, 0, "kvb|aB12    |"},
-    OkCase{"KvdPaddedToFifteen", 5, "", 1, 2, 3, "kvd", "AB12", true, 0, "kvd|AB12           |"},
-    OkCase{"NoCodeStaysEmpty", 5, "", 1, 2, 3, "kvb", "", true, 0, "kvb||"},
-    OkCase{"SixCharsOfTheKorinController", 4, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
-    OkCase{"SixCharsOfAnotherKind", 4, "", 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
-    OkCase{"HyphenRefused", 5, "", 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
-    OkCase{"BlankInsideRefused", 5, "", 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
-    OkCase{"NonAsciiRefused", 5, "", 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},
-    OkCase{"FifteenCharsOnlyForKvd", 5, "", 1, 2, 3, "kvb", "ABCDEFGHIJKLMNO", false, 7670, "-"},
-    OkCase{"SixteenRefusedForKvd", 5, "", 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
-    OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB - 2,3", 1, 2, 3, "Empty", "A-B", true, 0, "-"},
-    OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 2,3 0,1", 0, 1, 3, "kvc", "", false, 7661, "-"},
-    OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"}),
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DriveDialogOk,
+    ::testing::Values(OkCase{"PaddedToEight", 5, "", 1, 2, 3, "kvb", "aB12", true, 0, "kvb|aB12    |"},
+                      OkCase{"KvdPaddedToFifteen", 5, "", 1, 2, 3, "kvd", "AB12", true, 0, "kvd|AB12           |"},
+                      OkCase{"NoCodeStaysEmpty", 5, "", 1, 2, 3, "kvb", "", true, 0, "kvb||"},
+                      OkCase{"SixCharsOfTheKorinController", 4, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
+                      OkCase{"SixCharsOfAnotherKind", 4, "", 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
+                      OkCase{"HyphenRefused", 5, "", 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
+                      OkCase{"BlankInsideRefused", 5, "", 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
+                      OkCase{"NonAsciiRefused", 5, "", 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},
+                      OkCase{"FifteenCharsOnlyForKvd", 5, "", 1, 2, 3, "kvb", "ABCDEFGHIJKLMNO", false, 7670, "-"},
+                      OkCase{"SixteenRefusedForKvd", 5, "", 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
+                      OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB - 2,3", 1, 2, 3, "Empty", "A-B", true, 0, "-"},
+                      OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 2,3 0,1", 0, 1, 3, "kvc", "", false, 7661, "-"},
+                      OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveDialog, OkWithoutAChosenRowChangesNothing)

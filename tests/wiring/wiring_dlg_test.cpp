@@ -37,13 +37,18 @@ struct ViewLog {
 class FakeView : public wiring::WiringView {
 public:
     explicit FakeView(ViewLog& log, const wiring::ViewSetup& setup)
-        : log_(log), unitId_(setup.dispUnitId), serial_(setup.dispSerial) {}
+        : log_(log), unitId_(setup.dispUnitId), serial_(setup.dispSerial)
+    {}
     void SetSelectID(int id) override { log_.calls.push_back("select " + std::to_string(id)); }
     void SetLineMode(int mode) override { log_.calls.push_back("mode " + std::to_string(mode)); }
     void SetPaintFlag(unsigned bits) override { log_.calls.push_back("flag " + std::to_string(bits)); }
     int DispUnitID() const override { return unitId_; }
     int DispSerial() const override { return serial_; }
-    void SetDispSwitches(int u, int s) override { unitId_ = u; serial_ = s; }
+    void SetDispSwitches(int u, int s) override
+    {
+        unitId_ = u;
+        serial_ = s;
+    }
     void SetStaticWindowText() override
     {
         log_.calls.push_back("texts " + std::to_string(unitId_) + std::to_string(serial_));
@@ -63,8 +68,7 @@ private:
 
 template <class Dlg>
 struct Harness {
-    Harness(int code, int racks, int language = 1, bool makeViews = true)
-        : surface(Dlg::Template(), {7, 13})
+    Harness(int code, int racks, int language = 1, bool makeViews = true) : surface(Dlg::Template(), {7, 13})
     {
         model_testkit::setRacks(model, std::vector<int>(static_cast<std::size_t>(racks), 42));
         typename Dlg::Services services{messages, nullptr, [this] { ++dialogRepaints; }};
@@ -103,12 +107,26 @@ TEST_F(WiringDialog, ViewByRackCountAndModelCode)
         const char* view;
     };
     const Case cases[] = {
-        {2, 7, "CWiringPARVOS_S0Dlg"}, {2, 10, "CWiringPARVOS_S1Dlg"}, {2, 16, "CWiringSORNAS_S2Dlg"},
-        {2, 19, "CWiringSORNAS_S1Dlg"}, {2, 20, "CWiringSORNAS_S0Dlg"}, {2, 23, "CWiringSORNAS_XSDlg"},
-        {2, 0, "CWiringXSDlg"}, {2, 5, "CWiringXSDlg"}, {3, 2, "CWiringSDlg"}, {3, 3, "CWiringSDlg"},
-        {3, 4, ""}, {4, 5, ""}, {9, 12, ""}, {10, 5, "CWiringMH10Dlg"}, {10, 11, "CWiringPARVOM_M2Dlg"},
-        {10, 12, "CWiringPARVOM_M3Dlg"}, {10, 15, "CWiringSORNAM_M3Dlg"}, {10, 4, "CWiringQZDlg"},
-        {10, 6, "CWiringQZDlg"}, {1, 6, "CWiringQZDlg"},
+        {2, 7, "CWiringPARVOS_S0Dlg"},
+        {2, 10, "CWiringPARVOS_S1Dlg"},
+        {2, 16, "CWiringSORNAS_S2Dlg"},
+        {2, 19, "CWiringSORNAS_S1Dlg"},
+        {2, 20, "CWiringSORNAS_S0Dlg"},
+        {2, 23, "CWiringSORNAS_XSDlg"},
+        {2, 0, "CWiringXSDlg"},
+        {2, 5, "CWiringXSDlg"},
+        {3, 2, "CWiringSDlg"},
+        {3, 3, "CWiringSDlg"},
+        {3, 4, ""},
+        {4, 5, ""},
+        {9, 12, ""},
+        {10, 5, "CWiringMH10Dlg"},
+        {10, 11, "CWiringPARVOM_M2Dlg"},
+        {10, 12, "CWiringPARVOM_M3Dlg"},
+        {10, 15, "CWiringSORNAM_M3Dlg"},
+        {10, 4, "CWiringQZDlg"},
+        {10, 6, "CWiringQZDlg"},
+        {1, 6, "CWiringQZDlg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wiring::viewClassFor(c.racks, c.code), c.view) << c.racks << " racks, code " << c.code;
@@ -164,10 +182,10 @@ TEST_F(WiringDialog, CountsAreTheModelsAnswers)
     Harness<CWiringDlg> h(4, 10);
     h.dlg->OnInitDialog();
     const std::map<int, std::string> expected = {
-        {1006, "10"}, {1008, "11"}, {1010, "12"}, {1012, "13"}, {1000, "30"}, {1005, "31"},
-        {1015, "46"}, {1014, "0"}, {1023, "40"}, {1022, "0"},
-        {1018, "Partial"}, {1019, "Whole"}, {1020, "All Path"}, {1021, "Rack To Rack"},
-        {1025, "Device ID"}, {1026, "Box Code"}, {1024, "End"}, {1001, "Standard"},
+        {1006, "10"},       {1008, "11"},    {1010, "12"},       {1012, "13"},           {1000, "30"},
+        {1005, "31"},       {1015, "46"},    {1014, "0"},        {1023, "40"},           {1022, "0"},
+        {1018, "Partial"},  {1019, "Whole"}, {1020, "All Path"}, {1021, "Rack To Rack"}, {1025, "Device ID"},
+        {1026, "Box Code"}, {1024, "End"},   {1001, "Standard"},
     };
     for (auto [id, text] : expected) EXPECT_EQ(h.surface.text(id), text) << id;
     EXPECT_EQ(h.surface.find(1006)->font.face, "Courier New");
@@ -183,7 +201,7 @@ TEST_F(WiringDialog, ClickFillsPartialCountsAndAModeButtonResetsThem)
     EXPECT_EQ(h.surface.text(1014), "205");
     EXPECT_EQ(h.surface.text(1022), "1205");
     h.log.calls.clear();
-    h.dlg->OnCommand(1009); // Path2
+    h.dlg->OnCommand(1009);                  // Path2
     EXPECT_EQ(h.surface.text(1014), "-101"); // the model's answer for no place
     EXPECT_EQ(h.surface.text(1022), "899");
     EXPECT_EQ(h.log.calls, (std::vector<std::string>{"select 0", "mode 5"}));
@@ -273,8 +291,8 @@ TEST_F(WiringDialog, EightPathDialogByDkb)
         Harness<CWiring8PathDlg> h(13, 10);
         h.model.dkb = dkb;
         h.dlg->Set_ONOFF_DKB(dkb);
-        const platform::Rect route0 = h.surface.rect(1002), path0 = h.surface.rect(1006), standard = h.surface.rect(1001),
-                             partial = h.surface.rect(1018);
+        const platform::Rect route0 = h.surface.rect(1002), path0 = h.surface.rect(1006),
+                             standard = h.surface.rect(1001), partial = h.surface.rect(1018);
         h.dlg->OnInitDialog();
         EXPECT_EQ(h.made, (std::vector<std::string>{"CWiringPARVOH_HDlg"}));
         for (int id : extraButtons) EXPECT_EQ(h.surface.isShown(id), dkb == 1) << id;
@@ -312,7 +330,7 @@ TEST_F(WiringDialog, EightPathDialogRefusesOtherCodes)
 TEST_F(WiringDialog, EightPathTemplatePlacesTheLowerRow)
 {
     const platform::DialogTemplate& t = CWiring8PathDlg::Template();
-    const std::pair<int, int> xs[] = {{1034, 53}, {1044, 92}, {1036, 112}, {1045, 151},
+    const std::pair<int, int> xs[] = {{1034, 53},  {1044, 92},  {1036, 112}, {1045, 151},
                                       {1038, 170}, {1046, 209}, {1040, 228}, {1047, 267}};
     for (auto [id, x] : xs) {
         ASSERT_NE(t.find(id), nullptr) << id;

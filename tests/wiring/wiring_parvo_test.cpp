@@ -17,7 +17,10 @@ namespace {
 
 using platform::Rect;
 
-int cellId(int rack, int height) { return 3001 + 21 * rack + height; }
+int cellId(int rack, int height)
+{
+    return 3001 + 21 * rack + height;
+}
 
 class ParvoFigure : public ::testing::Test {
 protected:
@@ -83,15 +86,21 @@ TEST_F(ParvoFigure, ControllerCellsAndPortSquaresOfEveryVariant)
         {"CWiringPARVOM_M3Dlg", {5, 478, 300, 42}, 20 + 9 * 21, m},
         {"CWiringPARVOS_S0Dlg", {5, 500, 300, 20}, 42, s},
         {"CWiringPARVOS_S1Dlg", {5, 500, 300, 20}, 42, s},
-        {"CWiringSORNAM_M3Dlg", {5, 478, 300, 42}, 20 + 9 * 21,
+        {"CWiringSORNAM_M3Dlg",
+         {5, 478, 300, 42},
+         20 + 9 * 21,
          {"235,501", "250,501", "270,501", "285,501", "235,487", "250,487", "270,487", "285,487"}},
         {"CWiringSORNAS_S0Dlg", {5, 500, 300, 20}, 42, s},
         {"CWiringSORNAS_S1Dlg", {5, 500, 300, 20}, 42, s},
         {"CWiringSORNAS_S2Dlg", {5, 500, 300, 20}, 42, s},
         {"CWiringSORNAS_XSDlg", {5, 500, 300, 20}, 42, s},
-        {"CWiringPARVOH_HDlg", {5, 478, 300, 42}, 20 + 9 * 21,
+        {"CWiringPARVOH_HDlg",
+         {5, 478, 300, 42},
+         20 + 9 * 21,
          {"235,501", "250,501", "270,501", "285,501", "235,487", "250,487", "270,487", "285,487"}},
-        {"CWiringSORNAH_HDlg", {5, 478, 300, 42}, 20 + 9 * 21,
+        {"CWiringSORNAH_HDlg",
+         {5, 478, 300, 42},
+         20 + 9 * 21,
          {"235,501", "250,501", "270,501", "285,501", "235,487", "250,487", "270,487", "285,487"}},
     };
     ASSERT_EQ(wiring::parvoVariantNames().size(), std::size(cases));
@@ -116,8 +125,7 @@ TEST_F(ParvoFigure, TwoRackViewStartsItsCablesAtTheVariantsAnchors)
 
 TEST_F(ParvoFigure, SornaM3PathsTwoAndThreeAndTheSelectedController)
 {
-    make("CWiringSORNAM_M3Dlg",
-         "CTL c 0,0; KVB 0,0 0,1; KVB 1,0 0,2; KVB 2,0 1,0; KVB 3,0 1,1");
+    make("CWiringSORNAM_M3Dlg", "CTL c 0,0; KVB 0,0 0,1; KVB 1,0 0,2; KVB 2,0 1,0; KVB 3,0 1,1");
     const std::vector<std::string> lines = cables();
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[4], "#008000 1 dot 270,506 330,507");
@@ -148,12 +156,16 @@ TEST_F(ParvoFigure, TwoRowKindsByFamily)
         int height; // of the cell of the box at rack 1 height 0
     };
     const Case cases[] = {
-        {"CWiringPARVOM_M2Dlg", BOX_KVF, 43}, {"CWiringPARVOM_M2Dlg", BOX_KVG, 20}, {"CWiringPARVOM_M2Dlg", BOX_KVC, 20},
-        {"CWiringSORNAM_M3Dlg", BOX_KVF, 43}, {"CWiringSORNAM_M3Dlg", BOX_KVG, 43}, {"CWiringSORNAM_M3Dlg", BOX_KVC, 20},
+        {"CWiringPARVOM_M2Dlg", BOX_KVF, 43}, {"CWiringPARVOM_M2Dlg", BOX_KVG, 20},
+        {"CWiringPARVOM_M2Dlg", BOX_KVC, 20}, {"CWiringSORNAM_M3Dlg", BOX_KVF, 43},
+        {"CWiringSORNAM_M3Dlg", BOX_KVG, 43}, {"CWiringSORNAM_M3Dlg", BOX_KVC, 20},
     };
     for (const Case& c : cases) {
         const std::string kind = model_testkit::boxName(c.kind);
-        make(c.name, "CTL c 0,0; " + std::string(c.kind == BOX_KVF ? "KVF" : c.kind == BOX_KVG ? "KVG" : "KVC") +
+        make(c.name, "CTL c 0,0; " +
+                         std::string(c.kind == BOX_KVF   ? "KVF"
+                                     : c.kind == BOX_KVG ? "KVG"
+                                                         : "KVC") +
                          " 0,0 1,0; KVB 0,1 1,1");
         EXPECT_EQ(cellRect(cellId(1, 0)).h, c.height) << c.name << " " << kind;
         EXPECT_EQ(cellRect(cellId(1, 1)).y, c.height == 43 ? 454 : 477) << c.name << " " << kind;
@@ -171,9 +183,9 @@ TEST_F(ParvoFigure, CellTextsByFamilyAndSwitches)
     const std::string p4 = CUnitNameSettings::PadUnitName(kvb, 0), p5 = CUnitNameSettings::PadUnitName(kvb, 5);
     const Case cases[] = {
         {"CWiringPARVOM_M2Dlg", 1, 1, p4 + "     #01/SN1"}, {"CWiringPARVOM_M2Dlg", 1, 0, p4 + "     #01"},
-        {"CWiringPARVOM_M2Dlg", 0, 1, p4 + "      SN1"},   {"CWiringPARVOM_M2Dlg", 0, 0, p4},
-        {"CWiringSORNAM_M3Dlg", 1, 1, p5 + "    #01/SN1"}, {"CWiringSORNAM_M3Dlg", 1, 0, p5 + "    #01"},
-        {"CWiringSORNAM_M3Dlg", 0, 1, p5 + "     SN1"},    {"CWiringSORNAM_M3Dlg", 0, 0, p5},
+        {"CWiringPARVOM_M2Dlg", 0, 1, p4 + "      SN1"},    {"CWiringPARVOM_M2Dlg", 0, 0, p4},
+        {"CWiringSORNAM_M3Dlg", 1, 1, p5 + "    #01/SN1"},  {"CWiringSORNAM_M3Dlg", 1, 0, p5 + "    #01"},
+        {"CWiringSORNAM_M3Dlg", 0, 1, p5 + "     SN1"},     {"CWiringSORNAM_M3Dlg", 0, 0, p5},
     };
     for (const Case& c : cases) {
         make(c.name, "CTL c 0,0 sn=CSN; KVB 0,0 1,0 #01 sn=SN1");
@@ -201,7 +213,7 @@ TEST_F(ParvoFigure, EightPathPortsWithAndWithoutDkb)
               (std::vector<std::string>{"15,501", "30,501", "50,501", "65,501"}));
     const std::vector<std::string> lines = cables();
     ASSERT_EQ(lines.size(), 16u);
-    EXPECT_EQ(lines[8], "#FF0000 1 dot 15,506 635,507");  // path 4: red and blue again
+    EXPECT_EQ(lines[8], "#FF0000 1 dot 15,506 635,507"); // path 4: red and blue again
     EXPECT_EQ(lines[9], "#0000FF 1 dot 15,492 860,513");
     EXPECT_EQ(lines[14], "#008000 1 dot 65,506 635,438"); // path 7: green and purple
     EXPECT_EQ(lines[15], "#800080 1 dot 65,492 860,444");
@@ -217,8 +229,8 @@ TEST_F(ParvoFigure, EightPathPensByMode)
         std::string solid; // one character per cable, paths 0 to 7, CTL0 then CTL1
     };
     const Case cases[] = {
-        {0, "0000000000000000"},  {1, "1010101010101010"}, {2, "0101010101010101"}, {3, "1100000000000000"},
-        {6, "0000001100000000"},  {7, "1111111111111111"}, {8, "1111111111111111"}, {10, "0000000011000000"},
+        {0, "0000000000000000"},  {1, "1010101010101010"},  {2, "0101010101010101"}, {3, "1100000000000000"},
+        {6, "0000001100000000"},  {7, "1111111111111111"},  {8, "1111111111111111"}, {10, "0000000011000000"},
         {13, "0000000000000011"}, {14, "0000000000000000"},
     };
     make("CWiringSORNAH_HDlg", kEightPaths);
@@ -245,7 +257,8 @@ TEST_F(ParvoFigure, EightPathTextsKeepTheirBlanks)
         make(c.name, "CTL c 0,0 sn=CSN; KVB 0,0 1,0 #01 sn=SN1", 1, 1);
         view->SetStaticWindowText();
         EXPECT_EQ(view->Cell(cellId(1, 0))->text, c.box) << c.name;
-        EXPECT_EQ(view->Cell(3001)->text, CUnitNameSettings::PadUnitName(model_testkit::ctlName(c.ctlRow), 0) + c.controller)
+        EXPECT_EQ(view->Cell(3001)->text,
+                  CUnitNameSettings::PadUnitName(model_testkit::ctlName(c.ctlRow), 0) + c.controller)
             << c.name;
     }
 }

@@ -19,7 +19,10 @@ using wiring::CWiringQZDlg;
 
 constexpr int kCtlRow = 3;
 
-int cellId(int rack, int height) { return 3001 + 21 * rack + height; }
+int cellId(int rack, int height)
+{
+    return 3001 + 21 * rack + height;
+}
 
 struct Clicks : wiring::CableSelection {
     void SetSelectCable(int rack, int height) override { got.push_back({rack, height}); }
@@ -99,15 +102,15 @@ TEST_F(QzFigure, FirstBoxesHangOnTheControllersPorts)
 {
     make(kFourPaths);
     EXPECT_EQ(cables(), (std::vector<std::string>{
-                            "#FF0000 1 dot 35,499 25,451",    // path 0: rack 0 row 1
+                            "#FF0000 1 dot 35,499 25,451", // path 0: rack 0 row 1
                             "#0000FF 1 dot 245,499 250,457",
-                            "#FF0000 1 dot 35,485 25,428",    // path 1: row 2
+                            "#FF0000 1 dot 35,485 25,428", // path 1: row 2
                             "#0000FF 1 dot 245,485 250,434",
-                            "#008000 1 dot 55,499 330,507",   // path 2: rack 1 row 0
+                            "#008000 1 dot 55,499 330,507", // path 2: rack 1 row 0
                             "#800080 1 dot 265,499 555,513",
-                            "#008000 1 dot 55,485 330,484",   // path 3: rack 1 row 1
+                            "#008000 1 dot 55,485 330,484", // path 3: rack 1 row 1
                             "#800080 1 dot 265,485 555,490",
-                            "#FF0000 1 dot 50,451 330,461",   // path 0 on to rack 1 row 2
+                            "#FF0000 1 dot 50,451 330,461", // path 0 on to rack 1 row 2
                             "#0000FF 1 dot 275,457 555,467",
                         }));
     // One-row boxes: IN circles and OUT squares.
@@ -125,9 +128,9 @@ TEST_F(QzFigure, PensOfEveryDisplayMode)
         std::string solid;
     };
     const Case cases[] = {
-        {0, "0000000000"},  {1, "1010101010"}, {2, "0101010101"}, {3, "1100000011"},
-        {4, "0011000000"},  {5, "0000110000"}, {6, "0000001100"}, {7, "1111111111"},
-        {8, "0000111111"},  {10, "0000000000"}, {12, "0000000000"}, {-1, "0000000000"},
+        {0, "0000000000"}, {1, "1010101010"},  {2, "0101010101"},  {3, "1100000011"},
+        {4, "0011000000"}, {5, "0000110000"},  {6, "0000001100"},  {7, "1111111111"},
+        {8, "0000111111"}, {10, "0000000000"}, {12, "0000000000"}, {-1, "0000000000"},
     };
     make(kFourPaths);
     for (const Case& c : cases) {
@@ -149,7 +152,7 @@ TEST_F(QzFigure, ColoursByMode)
     EXPECT_EQ(view->ColorSelect(empty), wiring::kFaceColour);
     view->SetLineMode(12); // above 9: coloured as modes 1 to 8
     EXPECT_EQ(view->ColorSelect(empty), wiring::kFaceColour);
-    view->SetLineMode(9);  // no selection
+    view->SetLineMode(9); // no selection
     EXPECT_EQ(view->ColorSelect(empty), wiring::kCellColour);
 }
 
@@ -203,7 +206,7 @@ TEST_F(QzFigure, TwoRowBoxesAndTheirHitAreas)
         int height; // -1: nothing hit
     };
     const Case cases[] = {
-        {320, 477, 0}, {320, 516, 0}, {320, 517, -1}, {320, 519, -1}, // the KVF cell's lowest three rows
+        {320, 477, 0}, {320, 516, 0},  {320, 517, -1}, {320, 519, -1}, // the KVF cell's lowest three rows
         {320, 408, 2}, {600, 450, 2},                                  // all of the KVC cell
         {320, 454, 1}, {320, 474, -1}, {309, 460, -1},
     };
@@ -232,11 +235,11 @@ TEST_F(QzFigure, KvcRoutingThroughItsSides)
     EXPECT_EQ(cables(), (std::vector<std::string>{
                             "#FF0000 1 dot 35,499 249,444", // into the A side
                             "#0000FF 1 dot 245,499 277,444",
-                            "#FF0000 1 dot 35,485 9,438",   // into the B side
+                            "#FF0000 1 dot 35,485 9,438", // into the B side
                             "#0000FF 1 dot 245,485 37,438",
                             "#FF0000 1 dot 263,444 25,405", // out of the A side, row 3
                             "#0000FF 1 dot 291,444 250,411",
-                            "#FF0000 1 dot 23,438 25,382",  // out of the B side, row 4
+                            "#FF0000 1 dot 23,438 25,382", // out of the B side, row 4
                             "#0000FF 1 dot 51,438 250,388",
                         }));
     const std::vector<std::string> m = marks();
@@ -315,7 +318,8 @@ TEST_F(QzFigure, BoxesBeyondTheirRacksRowsDrawNothing)
     };
     for (const std::string& l : cables()) {
         int x0, y0, x1, y1;
-        ASSERT_EQ(std::sscanf(l.c_str() + l.rfind(' ', l.rfind(' ') - 1) + 1, "%d,%d %d,%d", &x0, &y0, &x1, &y1), 4) << l;
+        ASSERT_EQ(std::sscanf(l.c_str() + l.rfind(' ', l.rfind(' ') - 1) + 1, "%d,%d %d,%d", &x0, &y0, &x1, &y1), 4)
+            << l;
         EXPECT_TRUE(inside(x0, y0) && inside(x1, y1)) << l;
         EXPECT_GT(y1, 0) << l;
     }

@@ -62,8 +62,10 @@ TEST_F(XsFigure, SingleAndDualControllers)
     const std::vector<std::string> single = figure_listing::cables(ops);
     EXPECT_EQ(single, (std::vector<std::string>{
                           "#FF0000 1 dot 45,510 25,484", // no CTL1 cable from the controller
-                          "#FF0000 1 dot 50,484 25,461", "#0000FF 1 dot 275,490 250,467",
-                          "#FF0000 1 dot 50,461 330,507", "#0000FF 1 dot 275,467 555,513",
+                          "#FF0000 1 dot 50,484 25,461",
+                          "#0000FF 1 dot 275,490 250,467",
+                          "#FF0000 1 dot 50,461 330,507",
+                          "#0000FF 1 dot 275,467 555,513",
                       }));
     make(kChain, 1);
     EXPECT_EQ(figure_listing::marks(ops).size(), 2u + 3u * 4u);
@@ -79,7 +81,7 @@ TEST_F(XsFigure, HighlightByMode)
         std::string solid; // controller CTL0, CTL1, then two lines per cable
     };
     const Case cases[] = {
-        {0, "000000"}, {1, "101010"}, {2, "010101"}, {3, "111111"}, {4, "000000"},
+        {0, "000000"}, {1, "101010"}, {2, "010101"}, {3, "111111"},  {4, "000000"},
         {6, "000000"}, {7, "111111"}, {8, "11"},     {12, "000000"},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@ struct Word {
     bool quoted;
 };
 
-bool splitWords(const std::string& line, std::vector<Word>& words, std::string& error) {
+bool splitWords(const std::string& line, std::vector<Word>& words, std::string& error)
+{
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
@@ -44,7 +45,8 @@ bool splitWords(const std::string& line, std::vector<Word>& words, std::string& 
 }
 
 // Applies key letters; false for a letter it does not know.
-bool applyKeys(const std::string& keys, TarCommand& command, bool& wantsFolder) {
+bool applyKeys(const std::string& keys, TarCommand& command, bool& wantsFolder)
+{
     for (char k : keys) {
         switch (k) {
         case 'c': command.mode = TarCommand::Mode::Create; break;
@@ -60,14 +62,16 @@ bool applyKeys(const std::string& keys, TarCommand& command, bool& wantsFolder) 
     return true;
 }
 
-bool isKeyWord(const std::string& text) {
+bool isKeyWord(const std::string& text)
+{
     if (text.empty() || text.find_first_not_of("cxvfzZ") != std::string::npos) return false;
     return text.find_first_of("cx") != std::string::npos;
 }
 
 } // namespace
 
-bool parseTarCommand(const std::string& line, TarCommand& command, std::string& error) {
+bool parseTarCommand(const std::string& line, TarCommand& command, std::string& error)
+{
     command = TarCommand{};
     std::vector<Word> words;
     if (!splitWords(line, words, error)) return false;
@@ -117,7 +121,8 @@ bool parseTarCommand(const std::string& line, TarCommand& command, std::string& 
     return true;
 }
 
-std::string safeMemberName(const std::string& name) {
+std::string safeMemberName(const std::string& name)
+{
     std::string n = name;
     for (char& c : n)
         if (c == '\\') c = '/';
@@ -138,7 +143,8 @@ std::string safeMemberName(const std::string& name) {
     return out;
 }
 
-bool namesTheFolderItself(const std::string& name) {
+bool namesTheFolderItself(const std::string& name)
+{
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
     return name.find_first_not_of("./\\") == std::string::npos && name.find("..") == std::string::npos;
 }

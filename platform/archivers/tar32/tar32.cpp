@@ -27,7 +27,8 @@ struct Result {
     int code = kOk;
     std::string text;
 
-    int fail(int c, const std::string& message) {
+    int fail(int c, const std::string& message)
+    {
         code = c;
         text += message + "\n";
         return c;
@@ -35,14 +36,19 @@ struct Result {
     void note(const std::string& line) { text += line + "\n"; }
 };
 
-std::string under(const std::string& folder, const std::string& name) {
+std::string under(const std::string& folder, const std::string& name)
+{
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool hasWildcard(const std::string& s) { return s.find_first_of("*?[") != std::string::npos; }
+bool hasWildcard(const std::string& s)
+{
+    return s.find_first_of("*?[") != std::string::npos;
+}
 
-std::vector<std::string> sortedChildren(const std::string& folder) {
+std::vector<std::string> sortedChildren(const std::string& folder)
+{
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d)) {
@@ -60,9 +66,10 @@ class Packer {
 public:
     Packer(const TarCommand& command, Result& result) : command_(command), result_(result) {}
 
-    int run() {
+    int run()
+    {
         base_ = command_.folder.empty() ? "." : command_.folder;
-        struct stat st{};
+        struct stat st {};
         if (::stat(base_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return result_.fail(kCannotOpen, "no folder " + base_);
         // Checked before anything is written: no member may point outside.
@@ -77,7 +84,7 @@ public:
         platform::ReplacingFile out(archive, 0600);
         if (!out.ok())
             return result_.fail(kCannotWrite, "cannot create " + archive + ": " + std::strerror(out.error()));
-        struct stat tst{};
+        struct stat tst {};
         ::fstat(out.fd(), &tst);
         tempDev_ = tst.st_dev;
         tempIno_ = tst.st_ino;
@@ -101,7 +108,8 @@ public:
     }
 
 private:
-    bool addMember(const std::string& member) {
+    bool addMember(const std::string& member)
+    {
         size_t slash = member.rfind('/');
         std::string parent = slash == std::string::npos ? "" : member.substr(0, slash);
         std::string last = slash == std::string::npos ? member : member.substr(slash + 1);
@@ -110,7 +118,7 @@ private:
             return false;
         }
         if (!hasWildcard(last)) {
-            struct stat st{};
+            struct stat st {};
             if (::lstat(under(base_, member).c_str(), &st) != 0) {
                 result_.note("not found: " + member); // nothing to pack is not an error
                 return true;
@@ -127,9 +135,10 @@ private:
         return true;
     }
 
-    bool addPath(const std::string& name) {
+    bool addPath(const std::string& name)
+    {
         const std::string path = under(base_, name);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) return true;
         if (st.st_dev == tempDev_ && st.st_ino == tempIno_) return true; // the archive being written
         if (S_ISLNK(st.st_mode)) {
@@ -146,7 +155,8 @@ private:
         archive_entry_free(e);
         if (ok && S_ISREG(st.st_mode)) ok = copyData(path, name);
         if (!ok) {
-            if (result_.code == kOk) result_.fail(kCannotWrite, std::string("cannot pack ") + name + ": " + archive_error_string(a_));
+            if (result_.code == kOk)
+                result_.fail(kCannotWrite, std::string("cannot pack ") + name + ": " + archive_error_string(a_));
             return false;
         }
         if (command_.verbose) result_.note("a " + name);
@@ -156,7 +166,8 @@ private:
         return true;
     }
 
-    bool copyData(const std::string& path, const std::string& name) {
+    bool copyData(const std::string& path, const std::string& name)
+    {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             result_.fail(kCannotOpen, "cannot read " + name + ": " + std::strerror(errno));
@@ -192,7 +203,8 @@ private:
 
 // Unpacking ------------------------------------------------------------------
 
-bool wanted(const std::vector<std::string>& patterns, const std::string& name) {
+bool wanted(const std::vector<std::string>& patterns, const std::string& name)
+{
     if (patterns.empty()) return true;
     for (const std::string& p : patterns) {
         if (::fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
@@ -206,7 +218,8 @@ bool wanted(const std::vector<std::string>& patterns, const std::string& name) {
 
 // Opens (creating folders as needed) name under the folder descriptor,
 // following no link on the way.
-int openUnder(int root, const std::string& name, bool directory) {
+int openUnder(int root, const std::string& name, bool directory)
+{
     int dir = ::dup(root);
     size_t i = 0;
     for (;;) {
@@ -230,7 +243,8 @@ int openUnder(int root, const std::string& name, bool directory) {
     }
 }
 
-int extract(const TarCommand& command, Result& result) {
+int extract(const TarCommand& command, Result& result)
+{
     std::vector<std::string> patterns;
     for (const std::string& m : command.members) {
         std::string safe = safeMemberName(m);
@@ -256,8 +270,8 @@ int extract(const TarCommand& command, Result& result) {
         int r = archive_read_next_header(a, &e);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
-            result.fail(first ? kNotArchive : kBrokenArchive, std::string(first ? "not a tar archive: " : "broken archive: ") +
-                                                                   archive_error_string(a));
+            result.fail(first ? kNotArchive : kBrokenArchive,
+                        std::string(first ? "not a tar archive: " : "broken archive: ") + archive_error_string(a));
             break;
         }
         first = false;
@@ -322,7 +336,8 @@ int extract(const TarCommand& command, Result& result) {
 } // namespace tar32
 
 extern "C" __attribute__((visibility("default"))) int Tar(void*, const char* commandLine, char* output,
-                                                          unsigned int outputSize) {
+                                                          unsigned int outputSize)
+{
     using namespace tar32;
     Result result;
     try {

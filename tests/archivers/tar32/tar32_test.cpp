@@ -29,12 +29,23 @@ struct ParseCase {
     std::vector<std::string> members;
 };
 
-TEST(TarCommandLine, IsSplitIntoWhatItAsksFor) {
+TEST(TarCommandLine, IsSplitIntoWhatItAsksFor)
+{
     using M = tar32::TarCommand::Mode;
     const ParseCase cases[] = {
-        {"--display-dialog=0 -c -z \"a b.tgz\" -o \"/x y\" d\\*.dmp e", true, M::Create, "a b.tgz", "/x y", {"d\\*.dmp", "e"}},
+        {"--display-dialog=0 -c -z \"a b.tgz\" -o \"/x y\" d\\*.dmp e",
+         true,
+         M::Create,
+         "a b.tgz",
+         "/x y",
+         {"d\\*.dmp", "e"}},
         {"--display-dialog=0 cvfZ \"a.tgz\" m", true, M::Create, "a.tgz", "", {"m"}},
-        {"--display-dialog=0 --message-loop=0 -xvf \"in.tgz\" -o \"out\" a\\b.dat c", true, M::Extract, "in.tgz", "out", {"a\\b.dat", "c"}},
+        {"--display-dialog=0 --message-loop=0 -xvf \"in.tgz\" -o \"out\" a\\b.dat c",
+         true,
+         M::Extract,
+         "in.tgz",
+         "out",
+         {"a\\b.dat", "c"}},
         {"-x \"-o\" m", true, M::Extract, "-o", "", {"m"}}, // a quoted word is never an option
         {"-c \"a\" -x", true, M::Extract, "a", "", {}},
         {"-c \"a\" -o", false, M::None, "", "", {}},
@@ -59,44 +70,56 @@ TEST(TarCommandLine, IsSplitIntoWhatItAsksFor) {
     }
 }
 
-TEST(TarCommandLine, MemberNamesStayInsideTheirFolder) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"dkc200\\config\\lmcpt.dat", "dkc200/config/lmcpt.dat"}, {"./a//b/./c", "a/b/c"},
-        {"/etc/passwd", ""}, {"\\etc", ""}, {"a/../../b", ""}, {"..", ""}, {"a/..b", "a/..b"}, {"", ""}};
+TEST(TarCommandLine, MemberNamesStayInsideTheirFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {{"dkc200\\config\\lmcpt.dat", "dkc200/config/lmcpt.dat"},
+                                                         {"./a//b/./c", "a/b/c"},
+                                                         {"/etc/passwd", ""},
+                                                         {"\\etc", ""},
+                                                         {"a/../../b", ""},
+                                                         {"..", ""},
+                                                         {"a/..b", "a/..b"},
+                                                         {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(tar32::safeMemberName(in), out) << in;
-    const std::pair<const char*, bool> folders[] = {{".", true}, {"./", true}, {".\\", true}, {"/", false},
-                                                    {"..", false}, {"./../", false}, {"", false}, {"a", false}};
+    const std::pair<const char*, bool> folders[] = {{".", true},   {"./", true},     {".\\", true}, {"/", false},
+                                                    {"..", false}, {"./../", false}, {"", false},   {"a", false}};
     for (const auto& [in, itself] : folders) EXPECT_EQ(tar32::namesTheFolderItself(in), itself) << in;
 }
 
 class TarLibrary : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         handle_ = dlopen((std::string(NELK_BIN_DIR) + "tar32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_TRUE(handle_) << dlerror();
         tar_ = reinterpret_cast<int (*)(void*, const char*, char*, unsigned)>(dlsym(handle_, "Tar"));
         ASSERT_TRUE(tar_);
         root_ = dir_.unslashed();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (handle_) dlclose(handle_);
     }
-    int tar(const std::string& line) {
+    int tar(const std::string& line)
+    {
         char out[2048] = {};
         int r = tar_(nullptr, line.c_str(), out, 2047);
         message = out;
         return r;
     }
     std::string path(const std::string& rel) const { return root_ + "/" + rel; }
-    void put(const std::string& rel, const std::string& content) {
+    void put(const std::string& rel, const std::string& content)
+    {
         fs::create_directories(fs::path(path(rel)).parent_path());
         testing_support::writeFile(path(rel), content);
     }
-    std::string get(const std::string& rel) const {
+    std::string get(const std::string& rel) const
+    {
         std::ifstream in(path(rel), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::vector<std::string> files(const std::string& rel) const {
+    std::vector<std::string> files(const std::string& rel) const
+    {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(path(rel)))
             if (!e.is_directory()) names.push_back(fs::relative(e.path(), path(rel)).string());
@@ -109,7 +132,8 @@ protected:
         mode_t type;
         std::string data;
     };
-    void makeArchive(const std::string& rel, const std::vector<Entry>& entries) {
+    void makeArchive(const std::string& rel, const std::vector<Entry>& entries)
+    {
         archive* a = archive_write_new();
         archive_write_set_format_pax_restricted(a);
         archive_write_add_filter_gzip(a);
@@ -135,7 +159,8 @@ protected:
         archive_write_close(a);
         archive_write_free(a);
     }
-    std::string unpackCommand(const std::string& archive, const std::string& folder) {
+    std::string unpackCommand(const std::string& archive, const std::string& folder)
+    {
         return "--display-dialog=0 --message-loop=0 -xvf \"" + path(archive) + "\" -o \"" + path(folder) +
                "\" dkc200\\config\\dkcprp.dat dkc200\\config\\reseqp.dat dkc200\\config\\lmcpt.dat "
                "dkc200\\others\\svpinfo.dat";
@@ -150,7 +175,8 @@ private:
     int (*tar_)(void*, const char*, char*, unsigned) = nullptr;
 };
 
-TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor) {
+TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor)
+{
     put("src/dkc200/dump/dkcsm01.dmp", "one");
     put("src/dkc200/dump/DKCSM02.DMP", "two");
     put("src/dkc200/dump/dkcwchk1-00_00.dmp_01", "part");
@@ -166,7 +192,8 @@ TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor) {
         << message;
     EXPECT_NE(message.find("not found: dkc200/dump/wevdump*.tar"), std::string::npos) << "no match is no error";
 
-    ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), tar32::kCannotOpen) << "the folder must exist";
+    ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), tar32::kCannotOpen)
+        << "the folder must exist";
     fs::create_directories(path("all"));
     ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), 0) << message;
     EXPECT_EQ(files("all"), (std::vector<std::string>{"dkc200/config/dkcprp.dat", "dkc200/config/lmcpt.dat",
@@ -181,9 +208,11 @@ TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor) {
     EXPECT_NE(message.find("x dkc200/config/lmcpt.dat"), std::string::npos);
 }
 
-TEST_F(TarLibrary, AnArchiveOfAFolderUnpacksWhole) {
+TEST_F(TarLibrary, AnArchiveOfAFolderUnpacksWhole)
+{
     // As a tar of "." writes it: the folder itself first, every name under "./".
-    makeArchive("dot.tgz", {{"./", AE_IFDIR, ""}, {"./dkc200/", AE_IFDIR, ""}, {"./dkc200/config/dkcprp.dat", AE_IFREG, "prp"}});
+    makeArchive("dot.tgz",
+                {{"./", AE_IFDIR, ""}, {"./dkc200/", AE_IFDIR, ""}, {"./dkc200/config/dkcprp.dat", AE_IFREG, "prp"}});
     fs::create_directories(path("all"));
     ASSERT_EQ(tar("-x \"" + path("dot.tgz") + "\" -o \"" + path("all") + "\""), 0) << message;
     EXPECT_EQ(files("all"), std::vector<std::string>{"dkc200/config/dkcprp.dat"});
@@ -192,7 +221,8 @@ TEST_F(TarLibrary, AnArchiveOfAFolderUnpacksWhole) {
     EXPECT_EQ(get("named/dkc200/config/dkcprp.dat"), "prp");
 }
 
-TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive) {
+TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive)
+{
     put("src/m.dat", "m");
     put("keep.tgz", "previous");
     EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("src") + "\" ../m.dat"), tar32::kUnsafeMember);
@@ -202,7 +232,8 @@ TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive) {
     EXPECT_EQ(files("").size(), 2u) << "no temporary file left behind";
 }
 
-TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder) {
+TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder)
+{
     struct Case {
         const char* what;
         std::vector<Entry> entries;
@@ -212,7 +243,9 @@ TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder) {
         {"deep parent path", {{"dkc200/config/../../../evil/dkcprp.dat", AE_IFREG, "evil"}}, 0},
         {"absolute path", {{"/dkc200/config/dkcprp.dat", AE_IFREG, "evil"}}, tar32::kUnsafeMember},
         {"symbolic link", {{"dkc200/config/dkcprp.dat", AE_IFLNK, "/etc/passwd"}}, tar32::kUnsafeMember},
-        {"link folder not asked for", {{"dkc200", AE_IFLNK, "../escape"}, {"dkc200/config/dkcprp.dat", AE_IFREG, "x"}}, 0},
+        {"link folder not asked for",
+         {{"dkc200", AE_IFLNK, "../escape"}, {"dkc200/config/dkcprp.dat", AE_IFREG, "x"}},
+         0},
         {"hard link", {{"a", AE_IFREG, "x"}, {"dkc200/config/lmcpt.dat", 0, "/etc/passwd"}}, tar32::kUnsafeMember},
         {"device", {{"dkc200/config/dkcprp.dat", AE_IFCHR, ""}}, tar32::kUnsafeMember},
     };
@@ -242,7 +275,8 @@ TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder) {
     EXPECT_TRUE(fs::is_empty(path("t/outside")));
 }
 
-TEST_F(TarLibrary, FilesThatAreNoTarArchiveGive0x8018) {
+TEST_F(TarLibrary, FilesThatAreNoTarArchiveGive0x8018)
+{
     put("text.tgz", "This is no archive at all, just a line of text.\n");
     put("empty.tgz", "");
     {

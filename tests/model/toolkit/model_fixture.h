@@ -20,9 +20,9 @@ namespace model_test {
 using model_testkit::column;
 
 struct ModelSetup {
-    bool dkb = false;        // the ini file shows DKB and the configuration has it on
-    bool c1dbext = false;    // the ini file's C1DBEXT switch
-    bool defaults = true;    // the model's default configuration, serial "SN1"
+    bool dkb = false;     // the ini file shows DKB and the configuration has it on
+    bool c1dbext = false; // the ini file's C1DBEXT switch
+    bool defaults = true; // the model's default configuration, serial "SN1"
 };
 
 inline constexpr ModelSetup kDkb{.dkb = true};

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "plugin/abi/plugin_abi.h"
 #include "model/settings.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace model_testkit {
 namespace {
@@ -18,13 +18,16 @@ namespace fs = std::filesystem;
 
 // Generated display names: lower case (English) or "j"-prefixed (Japanese),
 // never equal to an internal name.
-std::string generatedCtl(int row, char lang) { return std::string(lang == 'J' ? "jc" : "ctl") + std::to_string(row); }
+std::string generatedCtl(int row, char lang)
+{
+    return std::string(lang == 'J' ? "jc" : "ctl") + std::to_string(row);
+}
 std::string generatedBox(int row, char lang)
 {
-    std::string internal = DriveBoxNameTable[row].Name;   // "KVB"
+    std::string internal = DriveBoxNameTable[row].Name; // "KVB"
     std::string name = lang == 'J' ? "j" : "";
     for (char c : internal) name += static_cast<char>(c - 'A' + 'a');
-    return name;                                         // "kvb" / "jkvb"
+    return name; // "kvb" / "jkvb"
 }
 
 std::string iniText(const NameOptions& options)
@@ -130,8 +133,14 @@ void loadNames(const NameOptions& options)
     settings.SetLanguage(options.language);
 }
 
-std::string boxName(int boxRow) { return BoxDispName[boxRow]; }
-std::string ctlName(int ctlRow) { return CtlDispName[ctlRow]; }
+std::string boxName(int boxRow)
+{
+    return BoxDispName[boxRow];
+}
+std::string ctlName(int ctlRow)
+{
+    return CtlDispName[ctlRow];
+}
 
 model::ConstData rec(std::string_view description, int ctlRow)
 {
@@ -208,7 +217,8 @@ std::string renderLogical(model::CConstCtrl_Base& model, int ctlRow)
     }
     std::string off, unplaced;
     for (const model::ConstData& r : records) {
-        if (r.AtLogical(model::kOffPath, model::kOffPath)) off += ' ' + cellText(r, ctlRow);
+        if (r.AtLogical(model::kOffPath, model::kOffPath))
+            off += ' ' + cellText(r, ctlRow);
         else if (!(r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0 && r.L_Height <= model::kMaxHeight))
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.L_PathNo, r.L_Height);
     }

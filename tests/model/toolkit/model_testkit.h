@@ -21,8 +21,8 @@
 namespace model_testkit {
 
 struct NameOptions {
-    std::vector<int> hiddenBoxRows;   // drive-box rows shown as "off"
-    int language = 1;                 // 0 Japanese, 1 English
+    std::vector<int> hiddenBoxRows; // drive-box rows shown as "off"
+    int language = 1;               // 0 Japanese, 1 English
 };
 
 // Writes a generated ini into a temporary folder and loads it into the

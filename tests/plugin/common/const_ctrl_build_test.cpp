@@ -48,9 +48,8 @@ TEST(PluginBuilding, TallTypedRacksStillStackAtMost54UAnd27Slots)
 {
     Bench bench(Column::Mh4, 5);
     bench.setHeights({"99", "99", "99", "99", "99"});
-    const auto list = bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 1},
-                                                       {UnitMapKey(0, 0, TYPE_KVQ), 16},
-                                                       {UnitMapKey(0, 0, TYPE_KVB), 16}}));
+    const auto list = bench.model.BuildDefault(
+        counts({{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVQ), 16}, {UnitMapKey(0, 0, TYPE_KVB), 16}}));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 33u);
     for (const auto& u : *list) {
@@ -64,20 +63,19 @@ TEST(PluginBuilding, TallTypedRacksStillStackAtMost54UAnd27Slots)
 TEST(PluginBuilding, DefaultsStackControllersThenRowsAndNumberAcrossPaths)
 {
     Bench bench(Column::Voks);
-    bench.model.m_pUnitList = bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 2},
-                                                               {UnitMapKey(0, 0, TYPE_KVH), 4}}));
+    bench.model.m_pUnitList =
+        bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 4}}));
     ASSERT_TRUE(bench.model.m_pUnitList);
-    EXPECT_EQ(bench.layout(),
-              "0/0@0 DKC #0\n"
-              "0/1@4 DKC #1\n"
-              "0/2@8 KVH #000 p0/d0 h0 n0\n"
-              "0/2@8 KVH #001 p1/d0 h1 n1\n"
-              "0/3@10 KVH #002 p2/d0 h0 n0\n"
-              "0/3@10 KVH #003 p3/d0 h1 n1\n"
-              "0/4@12 KVH #004 p4/d0 h0 n0\n"
-              "0/4@12 KVH #005 p5/d0 h1 n1\n"
-              "0/5@14 KVH #006 p6/d0 h0 n0\n"
-              "0/5@14 KVH #007 p7/d0 h1 n1\n");
+    EXPECT_EQ(bench.layout(), "0/0@0 DKC #0\n"
+                              "0/1@4 DKC #1\n"
+                              "0/2@8 KVH #000 p0/d0 h0 n0\n"
+                              "0/2@8 KVH #001 p1/d0 h1 n1\n"
+                              "0/3@10 KVH #002 p2/d0 h0 n0\n"
+                              "0/3@10 KVH #003 p3/d0 h1 n1\n"
+                              "0/4@12 KVH #004 p4/d0 h0 n0\n"
+                              "0/4@12 KVH #005 p5/d0 h1 n1\n"
+                              "0/5@14 KVH #006 p6/d0 h0 n0\n"
+                              "0/5@14 KVH #007 p7/d0 h1 n1\n");
     const UnitList& list = *bench.model.m_pUnitList;
     EXPECT_EQ(list[2]->m_Link, 1);
     EXPECT_EQ(list[3]->m_Link, -1);
@@ -96,15 +94,14 @@ TEST(PluginBuilding, DefaultsStackControllersThenRowsAndNumberAcrossPaths)
 TEST(PluginBuilding, AnUnweightedModelGivesBothHalvesOneNumber)
 {
     Bench bench(Column::Hn, 5);
-    bench.model.m_pUnitList = bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 1},
-                                                               {UnitMapKey(0, 0, TYPE_KVJ), 2}}));
+    bench.model.m_pUnitList =
+        bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVJ), 2}}));
     ASSERT_TRUE(bench.model.m_pUnitList);
-    EXPECT_EQ(bench.layout(),
-              "0/0@0 DKC \n"
-              "0/1@4 KVJ #00 p0/d0 h0 n0\n"
-              "0/1@4 KVJ #00 p1/d0 h1 n0\n"
-              "0/2@6 KVJ #01 p2/d0 h0 n0\n"
-              "0/2@6 KVJ #01 p3/d0 h1 n0\n");
+    EXPECT_EQ(bench.layout(), "0/0@0 DKC \n"
+                              "0/1@4 KVJ #00 p0/d0 h0 n0\n"
+                              "0/1@4 KVJ #00 p1/d0 h1 n0\n"
+                              "0/2@6 KVJ #01 p2/d0 h0 n0\n"
+                              "0/2@6 KVJ #01 p3/d0 h1 n0\n");
     const UnitList& list = *bench.model.m_pUnitList;
     EXPECT_EQ(bench.model.GetUnitIdText(*list[1]), "#00");
     EXPECT_EQ(bench.model.GetUnitCaption(*list[0]), "JOVA F4");
@@ -158,13 +155,12 @@ TEST(PluginBuilding, NextSlotPositionWalksDepthByDepthWithinTheDomain)
 TEST(PluginBuilding, TheSecondDomainNumbersFromItsStart)
 {
     Bench bench(Column::Mh4, 5);
-    bench.model.m_pUnitList = bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 1},
-                                                               {UnitMapKey(0, 1, TYPE_KVB), 2}}));
+    bench.model.m_pUnitList =
+        bench.model.BuildDefault(counts({{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 1, TYPE_KVB), 2}}));
     ASSERT_TRUE(bench.model.m_pUnitList);
-    EXPECT_EQ(bench.layout(),
-              "0/0@0 DKC \n"
-              "0/1@4 KVB #50 p4/d0 h0 n0\n"
-              "0/2@6 KVB #51 p5/d0 h0 n0\n");
+    EXPECT_EQ(bench.layout(), "0/0@0 DKC \n"
+                              "0/1@4 KVB #50 p4/d0 h0 n0\n"
+                              "0/2@6 KVB #51 p5/d0 h0 n0\n");
 }
 
 TEST(PluginBuilding, FromADumpTheControllerCarriesTheSerial)

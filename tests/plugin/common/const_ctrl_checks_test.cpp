@@ -49,13 +49,19 @@ TEST(PluginCountCheck, QuietCodesAndMessagesPerDomainAndKind)
         {"controllers only", Column::Voks, {{UnitMapKey(0, 0, TYPE_DKC), 2}}, 0, ""},
         {"KVH at its maximum, 64 weighted", Column::Voks, {{UnitMapKey(0, 0, TYPE_KVH), 32}}, 0, ""},
         {"KVH one over", Column::Voks, {{UnitMapKey(0, 0, TYPE_KVH), 33}}, 0x26019207, "KVH" + tooMany},
-        {"KVH 32 and KVB 8: 72 of 64", Column::Voks,
-         {{UnitMapKey(0, 0, TYPE_KVH), 32}, {UnitMapKey(0, 0, TYPE_KVB), 8}}, 0x26019048, total},
+        {"KVH 32 and KVB 8: 72 of 64",
+         Column::Voks,
+         {{UnitMapKey(0, 0, TYPE_KVH), 32}, {UnitMapKey(0, 0, TYPE_KVB), 8}},
+         0x26019048,
+         total},
         {"KVK at its maximum", Column::Voks, {{UnitMapKey(1, 0, TYPE_KVK), 16}}, 0, ""},
         {"unweighted halves count once", Column::Hn, {{UnitMapKey(0, 0, TYPE_KVJ), 4}}, 0, ""},
         {"KVJ over", Column::Hn, {{UnitMapKey(0, 0, TYPE_KVJ), 5}}, 0x26019208, "KVJ" + tooMany},
-        {"second domain over its 20", Column::Mh4,
-         {{UnitMapKey(0, 1, TYPE_KVB), 16}, {UnitMapKey(0, 1, TYPE_KVQ), 16}}, 0x26029020, total},
+        {"second domain over its 20",
+         Column::Mh4,
+         {{UnitMapKey(0, 1, TYPE_KVB), 16}, {UnitMapKey(0, 1, TYPE_KVQ), 16}},
+         0x26029020,
+         total},
         {"other pairs do not count", Column::Voks, {{UnitMapKey(2, 0, TYPE_KVH), 40}}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -159,7 +165,8 @@ TEST(PluginLoadedList, CodesOfTheWholeListCheck)
         {"a second half not on the next line", Column::Hn, hn, [](UnitList& l) { l[2]->m_Index = 9; }, 0x250AB009},
         {"a two-half box without a link", Column::Hn, hn, [](UnitList& l) { l[1]->m_Link = 0; }, 0x250A6004},
         {"a half 0 where half 1 belongs", Column::Hn, hn, [](UnitList& l) { l[2]->m_Link = 1; }, 0x250AB005},
-        {"a missing path", Column::Mh4, mh4, [](UnitList& l) {
+        {"a missing path", Column::Mh4, mh4,
+         [](UnitList& l) {
              l.erase(l.begin() + 6);
              l.erase(l.begin() + 2);
          },
@@ -180,8 +187,9 @@ TEST(PluginLoadedList, CodesOfTheWholeListCheck)
         } else {
             EXPECT_THROW(bench.model.CheckLoadedList(c.header, *bench.model.m_pUnitList), UserException) << c.what;
         }
-        EXPECT_EQ(bench.model.m_dwErrorCode, c.code) << c.what << std::hex << " got " << bench.model.m_dwErrorCode
-                                                     << "\n" << bench.layout();
+        EXPECT_EQ(bench.model.m_dwErrorCode, c.code)
+            << c.what << std::hex << " got " << bench.model.m_dwErrorCode << "\n"
+            << bench.layout();
         EXPECT_TRUE(bench.host.boxes.shown.empty()) << c.what;
     }
 }
@@ -194,16 +202,19 @@ TEST(PluginPlacement, EveryDomainThatHoldsABoxIsCheckedAndCounted)
         std::function<void(UnitList&)> change;
         std::uint32_t code;
     };
-    const Counts both = {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVB), 2},
-                         {UnitMapKey(0, 1, TYPE_KVB), 1}};
+    const Counts both = {
+        {UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVB), 2}, {UnitMapKey(0, 1, TYPE_KVB), 1}};
     const Case cases[] = {
         {"both domains as built", both, [](UnitList&) {}, 0},
         {"a number out of order in the first domain", both, [](UnitList& l) { l[2]->m_UnitNo = "#05"; }, 0x25067005},
         {"too many boxes in the first domain",
          {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVB), 17}, {UnitMapKey(0, 1, TYPE_KVB), 1}},
-         [](UnitList&) {}, 0x26019200},
-        {"only the second domain", {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 1, TYPE_KVB), 3}},
-         [](UnitList&) {}, 0},
+         [](UnitList&) {},
+         0x26019200},
+        {"only the second domain",
+         {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 1, TYPE_KVB), 3}},
+         [](UnitList&) {},
+         0},
     };
     for (const Case& c : cases) {
         Bench bench(Column::Mh4);
@@ -211,10 +222,10 @@ TEST(PluginPlacement, EveryDomainThatHoldsABoxIsCheckedAndCounted)
         c.change(*bench.model.m_pUnitList);
         try {
             bench.model.CheckLoadedList({}, *bench.model.m_pUnitList);
-        } catch (const UserException&) {
-        }
-        EXPECT_EQ(bench.model.m_dwErrorCode, c.code) << c.what << std::hex << " got " << bench.model.m_dwErrorCode
-                                                     << "\n" << bench.layout();
+        } catch (const UserException&) {}
+        EXPECT_EQ(bench.model.m_dwErrorCode, c.code)
+            << c.what << std::hex << " got " << bench.model.m_dwErrorCode << "\n"
+            << bench.layout();
     }
 }
 
@@ -259,18 +270,30 @@ TEST(PluginDumpCheck, DriveBoxesWithoutGapsOfKnownKindsWithinTheCounts)
     };
     const Case cases[] = {
         {"eight KVH halves", [&](TestDump& d, auto&) { run(d, 0, 8, TYPE_KVH); }, 0, ""},
-        {"a box after a gap", [&](TestDump& d, auto&) { run(d, 0, 8, TYPE_KVH); run(d, 9, 1, TYPE_KVH); }, -1,
-         "It is not arrangement of drive boxes."},
+        {"a box after a gap",
+         [&](TestDump& d, auto&) {
+             run(d, 0, 8, TYPE_KVH);
+             run(d, 9, 1, TYPE_KVH);
+         },
+         -1, "It is not arrangement of drive boxes."},
         {"an unknown box", [&](TestDump& d, auto&) { run(d, 0, 1, TYPE_UNKNOWN); }, -1,
          "There is an unknown drive boxes."},
         {"a kind the model lacks", [&](TestDump& d, auto&) { run(d, 0, 1, TYPE_KVQ); }, -1,
          "There is a drive boxes(KVQ) of non-support."},
-        {"a kind switched off", [&](TestDump& d, auto& s) { run(d, 0, 1, TYPE_KVQ); s.switchOffBox(1); }, -1,
-         "There is a drive boxes of non-support."},
+        {"a kind switched off",
+         [&](TestDump& d, auto& s) {
+             run(d, 0, 1, TYPE_KVQ);
+             s.switchOffBox(1);
+         },
+         -1, "There is a drive boxes of non-support."},
         {"17 KVK boxes, two entries each", [&](TestDump& d, auto&) { run(d, 0, 34, TYPE_KVK); }, -1,
          "KVK has more rack-mountable numbers than allowed."},
         {"an absent pair is not read", [&](TestDump& d, auto&) { run(d, 64, 1, TYPE_UNKNOWN); }, 0, ""},
-        {"pair 1 is read from unit 64", [&](TestDump& d, auto&) { d.m_DkcPresent[2] = 1; run(d, 64, 1, TYPE_UNKNOWN); },
+        {"pair 1 is read from unit 64",
+         [&](TestDump& d, auto&) {
+             d.m_DkcPresent[2] = 1;
+             run(d, 64, 1, TYPE_UNKNOWN);
+         },
          -1, "There is an unknown drive boxes."},
     };
     for (const Case& c : cases) {
@@ -293,10 +316,10 @@ TEST(PluginChbMirror, FacingCtlsCarryOneKindOrNone)
         int result;
     };
     const Case cases[] = {
-        {Column::Voks, false, 1, 0, 0, 0}, {Column::Voks, false, 1, 0, 1, 0}, {Column::Voks, false, 1, 0, 2, -1},
-        {Column::Voks, false, 1, 1, 2, 0},  // not facing without 2CTL
-        {Column::Voks, true, 1, 1, 2, -1},  // with 2CTL the other CTL faces it
-        {Column::Hn, false, 0, 1, 2, -1},   // one DKC: its two CTLs face each other
+        {Column::Voks, false, 1, 0, 0, 0},  {Column::Voks, false, 1, 0, 1, 0},
+        {Column::Voks, false, 1, 0, 2, -1}, {Column::Voks, false, 1, 1, 2, 0}, // not facing without 2CTL
+        {Column::Voks, true, 1, 1, 2, -1},                                     // with 2CTL the other CTL faces it
+        {Column::Hn, false, 0, 1, 2, -1},                                      // one DKC: its two CTLs face each other
     };
     for (const Case& c : cases) {
         Bench bench(c.column);
@@ -317,7 +340,7 @@ TEST(PluginBeforeDiagram, RestacksUPositionsAndEndsTheEditMode)
     std::uint16_t counter = 0;
     ASSERT_EQ(bench.model.AddUnits(list, 2, TYPE_DKC, 0, rack, cursor, counter), 0);
     ASSERT_EQ(bench.model.AddUnits(list, 1, TYPE_KVN, 0, rack, cursor, counter), 0); // one hub box alone
-    ++rack.slot; // an empty slot
+    ++rack.slot;                                                                     // an empty slot
     cursor = {0, 0};
     ASSERT_EQ(bench.model.AddUnits(list, 4, TYPE_KVH, 0, rack, cursor, counter), 0);
     for (auto& u : list) u->m_UPos = 0;

@@ -72,8 +72,9 @@ TEST(PluginInsert, AddsTheNextRowAndRedrawsItsCells)
     ASSERT_EQ(list.size(), 18u);
     EXPECT_EQ(plugin_testkit::describe(*list[10]), "0/6@16 KVH #008 p0/d1 h0 n0");
     EXPECT_EQ(plugin_testkit::describe(*list[17]), "0/9@22 KVH #015 p7/d1 h1 n1");
-    EXPECT_EQ(bench.take(), (CallLog{"phys cell 0/6", "phys cell 0/6", "phys cell 0/7", "phys cell 0/7", "phys cell 0/8",
-                                     "phys cell 0/8", "phys cell 0/9", "phys cell 0/9", "options", "logi update"}));
+    EXPECT_EQ(bench.take(),
+              (CallLog{"phys cell 0/6", "phys cell 0/6", "phys cell 0/7", "phys cell 0/7", "phys cell 0/8",
+                       "phys cell 0/8", "phys cell 0/9", "phys cell 0/9", "options", "logi update"}));
 }
 
 TEST(PluginInsert, RefusalsChangeNothing)
@@ -86,8 +87,11 @@ TEST(PluginInsert, RefusalsChangeNothing)
         unsigned shown;
     };
     const Case cases[] = {
-        {"a ninth KVH row over the maximum", {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 32}},
-         {1, 0, 0}, TYPE_KVH, 16149},
+        {"a ninth KVH row over the maximum",
+         {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 32}},
+         {1, 0, 0},
+         TYPE_KVH,
+         16149},
         {"a group that would pass slot 26", VOKS_ROW, {1, 25, 50}, TYPE_KVH, 16145},
     };
     for (const Case& c : cases) {
@@ -123,9 +127,10 @@ TEST(PluginRemove, ADriveBoxTakesItsWholeDepthRow)
     EXPECT_EQ(bench.model.m_pUnitList->size(), 10u);
     EXPECT_EQ(bench.model.FindUnitAtPath(0, 0, 1), nullptr);
     EXPECT_NE(bench.model.FindUnitAtPath(0, 7, 0), nullptr);
-    EXPECT_EQ(bench.take(), (CallLog{"phys cell 0/6", "logi cell 0/1", "logi cell 1/1", "phys cell 0/7", "logi cell 2/1",
-                                     "logi cell 3/1", "phys cell 0/8", "logi cell 4/1", "logi cell 5/1", "phys cell 0/9",
-                                     "logi cell 6/1", "logi cell 7/1", "logi update"}));
+    EXPECT_EQ(bench.take(),
+              (CallLog{"phys cell 0/6", "logi cell 0/1", "logi cell 1/1", "phys cell 0/7", "logi cell 2/1",
+                       "logi cell 3/1", "phys cell 0/8", "logi cell 4/1", "logi cell 5/1", "phys cell 0/9",
+                       "logi cell 6/1", "logi cell 7/1", "logi update"}));
 }
 
 TEST(PluginRemove, AControllerPairClearsItsChbKinds)
@@ -165,18 +170,36 @@ TEST(PluginDrop, MovesAndExchanges)
         const char* after; // the rack/slot of every unit, or "" when nothing changes
         std::vector<unsigned> shown;
     };
-    const Counts mh4Mix = {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVH), 1},
-                           {UnitMapKey(0, 0, TYPE_KVB), 1}};
+    const Counts mh4Mix = {
+        {UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVH), 1}, {UnitMapKey(0, 0, TYPE_KVB), 1}};
     const Counts mh4Pair = {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVB), 2}};
     const Case cases[] = {
-        {"a row onto an empty cell", Column::Voks, VOKS_ROW, {0, 2}, {0, 10}, true,
-         "0/0 0/1 0/10 0/10 0/11 0/11 0/12 0/12 0/13 0/13", {}},
-        {"an empty cell onto a row", Column::Voks, VOKS_ROW, {0, 12}, {0, 3}, true,
-         "0/0 0/1 0/11 0/11 0/12 0/12 0/13 0/13 0/14 0/14", {}},
+        {"a row onto an empty cell",
+         Column::Voks,
+         VOKS_ROW,
+         {0, 2},
+         {0, 10},
+         true,
+         "0/0 0/1 0/10 0/10 0/11 0/11 0/12 0/12 0/13 0/13",
+         {}},
+        {"an empty cell onto a row",
+         Column::Voks,
+         VOKS_ROW,
+         {0, 12},
+         {0, 3},
+         true,
+         "0/0 0/1 0/11 0/11 0/12 0/12 0/13 0/13 0/14 0/14",
+         {}},
         {"a row past half the rack", Column::Voks, VOKS_ROW, {0, 2}, {0, 18}, false, "", ids({16145})},
         {"a row onto a rack not shown", Column::Voks, VOKS_ROW, {0, 2}, {10, 0}, false, "", ids({16145})},
-        {"a controller onto the last slot", Column::Voks, VOKS_ROW, {0, 0}, {0, 26}, true,
-         "0/26 0/1 0/2 0/2 0/3 0/3 0/4 0/4 0/5 0/5", {}},
+        {"a controller onto the last slot",
+         Column::Voks,
+         VOKS_ROW,
+         {0, 0},
+         {0, 26},
+         true,
+         "0/26 0/1 0/2 0/2 0/3 0/3 0/4 0/4 0/5 0/5",
+         {}},
         {"a controller past the last slot", Column::Voks, VOKS_ROW, {0, 0}, {0, 27}, false, "", ids({16145})},
         {"a controller onto a box", Column::Voks, VOKS_ROW, {0, 0}, {0, 3}, false, "", ids({16159})},
         {"two empty cells", Column::Voks, VOKS_ROW, {0, 9}, {0, 10}, false, "", {}},
@@ -207,10 +230,9 @@ TEST(PluginDrop, ARowMoveEmptiesTheOldCellsThenDrawsTheNewOnes)
     Bench bench(Column::Voks);
     rebuild(bench, VOKS_ROW);
     ASSERT_TRUE(bench.model.DropOnCell({0, 2}, {0, 10}));
-    EXPECT_EQ(bench.take(),
-              (CallLog{"phys empty 0/2", "phys empty 0/2", "phys empty 0/3", "phys empty 0/3", "phys empty 0/4",
-                       "phys empty 0/4", "phys empty 0/5", "phys empty 0/5", "phys unit 0/10", "phys unit 0/11",
-                       "phys unit 0/12", "phys unit 0/13"}));
+    EXPECT_EQ(bench.take(), (CallLog{"phys empty 0/2", "phys empty 0/2", "phys empty 0/3", "phys empty 0/3",
+                                     "phys empty 0/4", "phys empty 0/4", "phys empty 0/5", "phys empty 0/5",
+                                     "phys unit 0/10", "phys unit 0/11", "phys unit 0/12", "phys unit 0/13"}));
     Bench mh4(Column::Mh4);
     rebuild(mh4, {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVB), 2}});
     ASSERT_TRUE(mh4.model.DropOnCell({0, 1}, {0, 2}));
@@ -224,7 +246,8 @@ TEST(PluginCounts, ApplyRebuildsClearsUnusedChbsAndEndsTheEditMode)
     rebuild(bench, VOKS_ROW);
     for (auto& dkc : bench.model.m_ChbKinds) dkc[0][0] = 2;
     bench.model.m_nEditMode = 1;
-    ASSERT_EQ(bench.model.ApplyUnitCounts(counts({{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVK), 4}}), 1), 0);
+    ASSERT_EQ(
+        bench.model.ApplyUnitCounts(counts({{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVK), 4}}), 1), 0);
     EXPECT_EQ(plugin_testkit::describe(*bench.model.m_pUnitList->at(2)), "0/2@8 KVK #000 p0/d0 h0 n0");
     for (int dkc = 0; dkc < 6; ++dkc) EXPECT_EQ(bench.model.m_ChbKinds[dkc][0][0], dkc < 2 ? 2 : 0) << dkc;
     EXPECT_EQ(bench.model.m_nEditMode, 0);

@@ -31,8 +31,8 @@ TEST(PluginModel, DriveBoxRowsAnswerForControllersAndHubBoxes)
         unsigned max, group;
     };
     const Case cases[] = {
-        {Column::Voks, 0x100, true, 2, 2}, {Column::Hn, 0x100, true, 1, 1},
-        {Column::Voks, 0x400, true, 2, 2}, {Column::Mn, 0x400, true, 0, 0},
+        {Column::Voks, 0x100, true, 2, 2},  {Column::Hn, 0x100, true, 1, 1},
+        {Column::Voks, 0x400, true, 2, 2},  {Column::Mn, 0x400, true, 0, 0},
         {Column::Voks, 0x207, true, 32, 4}, {Column::Voks, 0x10207, true, 32, 4}, // only the low 16 bits count
         {Column::Voks, 0x201, false, 0, 0}, {Column::Hn, 0x207, false, 0, 0},
     };
@@ -53,7 +53,7 @@ TEST(PluginModel, PartCountsAndHeightsByType)
         int parts, height;
     };
     const Case cases[] = {
-        {0x200, 1, 2}, {0x201, 1, 2}, {0x202, 2, 4}, {0x203, 1, 5}, {0x205, 1, 4}, {0x206, 1, 4},
+        {0x200, 1, 2}, {0x201, 1, 2}, {0x202, 2, 4}, {0x203, 1, 5},  {0x205, 1, 4},  {0x206, 1, 4},
         {0x207, 2, 2}, {0x208, 2, 2}, {0x209, 2, 2}, {0x100, -1, 4}, {0x400, -1, 1},
     };
     TestModel model(Column::Voks);
@@ -126,8 +126,8 @@ TEST(PluginModel, RackHeightBoxesReadAsADialogIntegerCappedForStacking)
         int typed, usable;
     };
     const Case cases[] = {
-        {"42", 42, 42}, {"", 0, 0}, {"ab", 0, 0}, {"7x", 7, 7}, {" 9", 9, 9}, {"-3", -3, -3}, {"99", 99, 54},
-        {"99999999999", 2147483647, 54},
+        {"42", 42, 42}, {"", 0, 0},     {"ab", 0, 0},   {"7x", 7, 7},
+        {" 9", 9, 9},   {"-3", -3, -3}, {"99", 99, 54}, {"99999999999", 2147483647, 54},
     };
     Bench bench(Column::Voks);
     for (const Case& c : cases) {
@@ -150,8 +150,8 @@ TEST(PluginModel, ShownRacksAndPathsAreTheSmallerOfModelAndView)
 TEST(PluginModel, LookUpsFindTheFirstMatchAndRefreshListIndexes)
 {
     Bench bench(Column::Voks);
-    bench.model.m_pUnitList = bench.model.BuildDefault({{UnitMapKey(0, 0, TYPE_DKC).value, 4},
-                                                        {UnitMapKey(0, 0, TYPE_KVH).value, 4}});
+    bench.model.m_pUnitList =
+        bench.model.BuildDefault({{UnitMapKey(0, 0, TYPE_DKC).value, 4}, {UnitMapKey(0, 0, TYPE_KVH).value, 4}});
     ASSERT_TRUE(bench.model.m_pUnitList);
     CConstData* dkc3 = bench.model.FindController(3);
     ASSERT_NE(dkc3, nullptr);

@@ -152,7 +152,7 @@ TEST(PluginModelRows, OneTableWithNelk)
     struct Case {
         int code, row;
     };
-    const Case cases[] = {{0, 0}, {4, 3}, {7, 4}, {23, 14}, {0x100, 15}, {0x100100, 16}, {0x100104, 20},
-                          {24, 21}, {0x200, 21}, {-1, 21}};
+    const Case cases[] = {{0, 0},         {4, 3},         {7, 4},   {23, 14},    {0x100, 15},
+                          {0x100100, 16}, {0x100104, 20}, {24, 21}, {0x200, 21}, {-1, 21}};
     for (const Case& c : cases) EXPECT_EQ(ModelCodeToCtlRow(c.code), c.row) << std::hex << c.code;
 }

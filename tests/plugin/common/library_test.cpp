@@ -32,13 +32,13 @@ TEST(PluginErrorCode, PacksAndShowsInNelksCodeLine)
         const char* shown;
     };
     const Case cases[] = {
-        {4, 1, 1, 2, 0x24011002, " [2.4.01.1.002]"},     // an empty rack line
-        {3, 1, 2, 1, 0x23012001, " [2.3.01.2.001]"},     // header line, not a number
-        {3, 1, 4, 1, 0x23014001, " [2.3.01.4.001]"},     // header line, wrong form
-        {3, 2, 8, 1, 0x23028001, " [2.3.02.8.001]"},     // the model does not support it
-        {3, 0, 1, 0, 0x23001000, " [2.3.00.1.000]"},     // an empty file
-        {5, 14, 7, 4101, 0x250E7005, " [2.5.0E.7.005]"}, // a line above 4095 keeps its low 12 bits
-        {6, 1, 17, 0x207, 0x26011207, " [2.6.01.1.207]"}, // a reason above 15 keeps its low 4 bits
+        {4, 1, 1, 2, 0x24011002, " [2.4.01.1.002]"},            // an empty rack line
+        {3, 1, 2, 1, 0x23012001, " [2.3.01.2.001]"},            // header line, not a number
+        {3, 1, 4, 1, 0x23014001, " [2.3.01.4.001]"},            // header line, wrong form
+        {3, 2, 8, 1, 0x23028001, " [2.3.02.8.001]"},            // the model does not support it
+        {3, 0, 1, 0, 0x23001000, " [2.3.00.1.000]"},            // an empty file
+        {5, 14, 7, 4101, 0x250E7005, " [2.5.0E.7.005]"},        // a line above 4095 keeps its low 12 bits
+        {6, 1, 17, 0x207, 0x26011207, " [2.6.01.1.207]"},       // a reason above 15 keeps its low 4 bits
         {0x15, 0x1FF, 9, 0xFFF, 0x25FF9FFF, " [2.5.FF.9.FFF]"}, // kind and column are cut too
     };
     for (const Case& c : cases) {

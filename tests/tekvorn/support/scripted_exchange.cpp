@@ -29,7 +29,8 @@ int ScriptedExchange::exchange(QmrHandle* hdlp, unsigned char* ret_resultc)
     call.sessionid = hdlp->net.req[0].sessionid;
     const std::size_t n = calls.size();
     calls.push_back(call);
-    const ScriptedReply reply = replies.empty() ? ScriptedReply{} : replies[n < replies.size() ? n : replies.size() - 1];
+    const ScriptedReply reply =
+        replies.empty() ? ScriptedReply{} : replies[n < replies.size() ? n : replies.size() - 1];
     if (reply.delayMs > 0) usleep(static_cast<useconds_t>(reply.delayMs) * 1000);
     if (reply.failCode != 0) {
         *ret_resultc = static_cast<unsigned char>(reply.failCode);

@@ -10,11 +10,11 @@
 namespace tektest {
 
 struct ScriptedReply {
-    unsigned contents = QMR_CONT_200OK;  // contents status bits the reply sets
-    std::string sessionid;               // a session id the reply carries, or none
-    int failCode = 0;                    // an exchange that fails with this result code
+    unsigned contents = QMR_CONT_200OK; // contents status bits the reply sets
+    std::string sessionid;              // a session id the reply carries, or none
+    int failCode = 0;                   // an exchange that fails with this result code
     std::string statusLine = "HTTP/1.0 200 OK";
-    int delayMs = 0;                     // time the "server" takes
+    int delayMs = 0; // time the "server" takes
 };
 
 struct ExchangeCall {

@@ -57,8 +57,10 @@ RunResult runTool(const InstallDir& dir, const std::vector<std::string>& args,
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (closeStdout) posix_spawn_file_actions_addclose(&fa, 1);
-    else posix_spawn_file_actions_adddup2(&fa, outp[1], 1);
+    if (closeStdout)
+        posix_spawn_file_actions_addclose(&fa, 1);
+    else
+        posix_spawn_file_actions_adddup2(&fa, outp[1], 1);
     posix_spawn_file_actions_adddup2(&fa, errp[1], 2);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
@@ -122,8 +124,10 @@ RingLog readRingLog(const std::string& path)
         if (line[255] != '\n' || line.find('\n') != 255) log.wellFormed = false;
         line.resize(255);
         line.erase(line.find_last_not_of(' ') + 1);
-        if (at == 0) log.index = line;
-        else log.rows.push_back(line);
+        if (at == 0)
+            log.index = line;
+        else
+            log.rows.push_back(line);
     }
     return log;
 }

@@ -171,16 +171,28 @@ bool TestModel::IsWeightedType(std::uint16_t type) const
     }
 }
 
-std::uint16_t TestModel::GetMaxRackCount() const { return column == Column::Voks ? 10 : 5; }
-std::uint16_t TestModel::GetCbxPairCount() const { return column == Column::Voks ? 3 : 1; }
-std::uint16_t TestModel::GetDomainCount() const { return column == Column::Mh4 ? 2 : 1; }
+std::uint16_t TestModel::GetMaxRackCount() const
+{
+    return column == Column::Voks ? 10 : 5;
+}
+std::uint16_t TestModel::GetCbxPairCount() const
+{
+    return column == Column::Voks ? 3 : 1;
+}
+std::uint16_t TestModel::GetDomainCount() const
+{
+    return column == Column::Mh4 ? 2 : 1;
+}
 
 std::uint16_t TestModel::GetMaxBoxesPerDomain() const
 {
     return column == Column::Mh4 || column == Column::Mn ? 50 : CConstCtrl::GetMaxBoxesPerDomain();
 }
 
-std::uint16_t TestModel::GetLoopCount() const { return column == Column::Voks || column == Column::Hn ? 8 : 4; }
+std::uint16_t TestModel::GetLoopCount() const
+{
+    return column == Column::Voks || column == Column::Hn ? 8 : 4;
+}
 
 std::uint16_t TestModel::GetBoxesPerLoop() const
 {
@@ -193,13 +205,34 @@ std::uint16_t TestModel::GetBoxesPerLoop() const
     return 0;
 }
 
-std::uint16_t TestModel::GetDkcPerPair() const { return column == Column::Voks ? 2 : 1; }
-std::uint16_t TestModel::GetChbCount() const { return column == Column::Mn ? 2 : 4; }
-std::uint16_t TestModel::GetKvnCount() const { return column == Column::Voks ? 2 : 0; }
-std::uint16_t TestModel::GetDkcHeight() const { return column == Column::Mn ? 2 : 4; }
-int TestModel::GetUnitIdDigits() const { return column == Column::Voks ? 3 : 2; }
-int TestModel::GetTitleVariant() const { return column == Column::Mn ? 4 : 0; }
-bool TestModel::NumbersAcrossLoops() const { return column == Column::Voks; }
+std::uint16_t TestModel::GetDkcPerPair() const
+{
+    return column == Column::Voks ? 2 : 1;
+}
+std::uint16_t TestModel::GetChbCount() const
+{
+    return column == Column::Mn ? 2 : 4;
+}
+std::uint16_t TestModel::GetKvnCount() const
+{
+    return column == Column::Voks ? 2 : 0;
+}
+std::uint16_t TestModel::GetDkcHeight() const
+{
+    return column == Column::Mn ? 2 : 4;
+}
+int TestModel::GetUnitIdDigits() const
+{
+    return column == Column::Voks ? 3 : 2;
+}
+int TestModel::GetTitleVariant() const
+{
+    return column == Column::Mn ? 4 : 0;
+}
+bool TestModel::NumbersAcrossLoops() const
+{
+    return column == Column::Voks;
+}
 
 std::string TestModel::GetControllerName() const
 {
@@ -250,8 +283,8 @@ bool build(Bench& bench, Counts entries)
 std::string describe(const CConstData& u)
 {
     std::ostringstream out;
-    out << u.m_Rack << "/" << u.m_Slot << "@" << u.m_UPos << " " << (u.kind() == plugin::KIND_DKC ? "DKC" : u.m_TypeName)
-        << " " << u.m_UnitNo;
+    out << u.m_Rack << "/" << u.m_Slot << "@" << u.m_UPos << " "
+        << (u.kind() == plugin::KIND_DKC ? "DKC" : u.m_TypeName) << " " << u.m_UnitNo;
     if (u.isDriveBox()) out << " p" << u.m_Path << "/d" << u.m_Depth << " h" << int(u.m_Half) << " n" << u.m_Number;
     return out.str();
 }
