@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev
   libwxgtk3.2-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
   openssl ca-certificates
