@@ -15,34 +15,12 @@
 #include "model/messages.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
+#include "wx_environment.h"
 #include "x11_probe.h"
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        turn_ = std::make_unique<probe::DisplayTurn>();
-        static int argc = 1;
-        static char name[] = "gui_dialogs_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-    }
-    void TearDown() override
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-        turn_.reset();
-    }
-
-private:
-    std::unique_ptr<probe::DisplayTurn> turn_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_dialogs_test"));
 
 // Lets events that went through the X server arrive, until the dialog ends
 // (30 s at most: a loaded machine only makes this take longer).

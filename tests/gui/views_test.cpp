@@ -19,34 +19,12 @@
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/config_view_wx.h"
 #include "views/editor_link.h"
+#include "wx_environment.h"
 #include "x11_probe.h"
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        turn_ = std::make_unique<probe::DisplayTurn>();
-        static int argc = 1;
-        static char name[] = "gui_views_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-    }
-    void TearDown() override
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-        turn_.reset();
-    }
-
-private:
-    std::unique_ptr<probe::DisplayTurn> turn_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_views_test"));
 
 void pump(std::chrono::milliseconds time)
 {

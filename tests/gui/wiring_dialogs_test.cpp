@@ -22,34 +22,12 @@
 #include "tests/model/toolkit/model_testkit.h"
 #include "wiring/wiring_dlg_wx.h"
 #include "wiring/wiring_qz.h"
+#include "wx_environment.h"
 #include "x11_probe.h"
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        turn_ = std::make_unique<probe::DisplayTurn>();
-        static int argc = 1;
-        static char name[] = "gui_wiring_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-    }
-    void TearDown() override
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-        turn_.reset();
-    }
-
-private:
-    std::unique_ptr<probe::DisplayTurn> turn_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_wiring_test"));
 
 // The dialog's window on the screen, found by its title, else (a title the
 // probe cannot read, as the Japanese ones) as the smallest mapped top-level
