@@ -574,10 +574,24 @@ void CConstitutionDlg::keepMarksAsLoaded()
     m_LoadPhysiBlue = m_PhysiBlue;
 }
 
+// A button's handler: its trace lines around the body, and the system-error
+// message for whatever the body throws.
+void CConstitutionDlg::command(const char* method, const std::function<void()>& body)
+{
+    const std::string name = std::string("CConstitutionDlg::") + method;
+    TraceLog(name + ", FUNC_IN");
+    try {
+        body();
+    } catch (const std::exception&) {
+        TraceLog(name + ", SYSTEM_ERR");
+        ErrorMassage(99);
+    }
+    TraceLog(name + ", FUNC_OUT");
+}
+
 void CConstitutionDlg::OnBnClickedCreate()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedCreate, FUNC_IN");
-    try {
+    command("OnBnClickedCreate", [&] {
         if (rackSizeStep() == 0) {
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             c.Check_Logical_Data_KVC_a();
@@ -587,11 +601,7 @@ void CConstitutionDlg::OnBnClickedCreate()
                 SetSelectColor(0, 0);
             }
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedCreate, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedCreate, FUNC_OUT");
+    });
 }
 
 void CConstitutionDlg::enterEditMode(int mode)
@@ -619,40 +629,23 @@ void CConstitutionDlg::enterEditMode(int mode)
 
 void CConstitutionDlg::OnBnClicked_L_Edit()
 {
-    TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, FUNC_IN");
-    try {
+    command("OnBnClicked_L_Edit", [&] {
         if (m_Edit_Mode != views::edit_mode::Logical && ask(kLogicalEditQuestion))
             enterEditMode(views::edit_mode::Logical);
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClicked_L_Edit, FUNC_OUT");
+    });
 }
 
 void CConstitutionDlg::OnBnClicked_P_Edit()
 {
-    TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, FUNC_IN");
-    try {
+    command("OnBnClicked_P_Edit", [&] {
         if (m_Edit_Mode != views::edit_mode::Physical && ask(kPhysicalEditQuestion))
             enterEditMode(views::edit_mode::Physical);
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClicked_P_Edit, FUNC_OUT");
+    });
 }
 
 void CConstitutionDlg::OnBnClickedAddRack()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedAddRack, FUNC_IN");
-    try {
-        PhysicalScreen(m_cls_ConstCtrl->GetRackCount(), 1);
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedAddRack, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedAddRack, FUNC_OUT");
+    command("OnBnClickedAddRack", [&] { PhysicalScreen(m_cls_ConstCtrl->GetRackCount(), 1); });
 }
 
 void CConstitutionDlg::passOptions()
@@ -666,8 +659,7 @@ void CConstitutionDlg::passOptions()
 
 void CConstitutionDlg::OnBnClickedBase()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedBase, FUNC_IN");
-    try {
+    command("OnBnClickedBase", [&] {
         model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         c.m_KVC_a_Flag = 0;
         CBaseDriveDlg dlg(m_Host);
@@ -696,11 +688,7 @@ void CConstitutionDlg::OnBnClickedBase()
                 }
             }
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedBase, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedBase, FUNC_OUT");
+    });
 }
 
 int CConstitutionDlg::recount()
@@ -725,8 +713,7 @@ int CConstitutionDlg::recount()
 
 void CConstitutionDlg::OnBnClickedClear()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_IN");
-    try {
+    command("OnBnClickedClear", [&] {
         if (ask(kClearQuestion)) {
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             m_Edit_Mode = m_Load_Edit_Mode;
@@ -775,11 +762,7 @@ void CConstitutionDlg::OnBnClickedClear()
                 SetSelectColor(0, 0);
             }
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedClear, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedClear, FUNC_OUT");
+    });
 }
 
 std::string editor::defaultSaveName(int modelCode, const std::string& serial)
@@ -801,8 +784,7 @@ std::string editor::defaultSaveName(int modelCode, const std::string& serial)
 
 void CConstitutionDlg::OnBnClickedSave()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_IN");
-    try {
+    command("OnBnClickedSave", [&] {
         CFileOperation file;
         model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         bool ended = rackSizeStep() != 0;
@@ -866,17 +848,12 @@ void CConstitutionDlg::OnBnClickedSave()
                 ErrorMassage(23);
             }
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedSave, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedSave, FUNC_OUT");
+    });
 }
 
 void CConstitutionDlg::OnBnClickedWiring()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_IN");
-    try {
+    command("OnBnClickedWiring", [&] {
         model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         if (rackSizeStep() == 0) {
             c.m_DKB_Copy = m_DKB;
@@ -889,11 +866,7 @@ void CConstitutionDlg::OnBnClickedWiring()
                 if (!m_RunWiring || m_RunWiring(request) == -1) ErrorMassage(99);
             }
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedWiring, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedWiring, FUNC_OUT");
+    });
 }
 
 int CConstitutionDlg::Initialize_FileInput()
@@ -1152,8 +1125,7 @@ int CConstitutionDlg::afterLoadCheck()
 
 void CConstitutionDlg::OnBnClickedLoad()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedLoad, FUNC_IN");
-    try {
+    command("OnBnClickedLoad", [&] {
         const std::string folder = platform::programFolder();
         while (in(m_Model, 0, kLastOwnModel) && m_ChooseOpenFile) {
             const std::optional<std::string> path = m_ChooseOpenFile(folder);
@@ -1199,17 +1171,12 @@ void CConstitutionDlg::OnBnClickedLoad()
             keepMarksAsLoaded();
             break;
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedLoad, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedLoad, FUNC_OUT");
+    });
 }
 
 void CConstitutionDlg::OnBnClickedDelRack()
 {
-    TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_IN");
-    try {
+    command("OnBnClickedDelRack", [&] {
         model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
         const int racks = c.GetRackCount();
         if (racks >= 4) {
@@ -1230,11 +1197,7 @@ void CConstitutionDlg::OnBnClickedDelRack()
             // The units of the deleted rack keep their records.
             if (remove) PhysicalScreen(racks, 2);
         }
-    } catch (const std::exception&) {
-        TraceLog("CConstitutionDlg::OnBnClickedDelRack, SYSTEM_ERR");
-        ErrorMassage(99);
-    }
-    TraceLog("CConstitutionDlg::OnBnClickedDelRack, FUNC_OUT");
+    });
 }
 
 std::optional<platform::Rgb> CConstitutionDlg::staticBackground(int controlId) const
