@@ -233,6 +233,11 @@ void ConfigFrame::fillPhysical()
 void ConfigFrame::systemError(const char* method)
 {
     TraceLog(std::string(cls_.name) + "::" + method + ", SYSTEM_ERR");
+    showSystemError();
+}
+
+void ConfigFrame::showSystemError()
+{
     platform::MessageHost& host = m_MessageHost ? *m_MessageHost : platform::runningHost();
     const unsigned id = static_cast<unsigned>(kSystemErrorText + kLanguageStep * m_Language);
     host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
@@ -356,7 +361,28 @@ std::optional<int> ConfigFrame::Get_RackUnitSize(int rack)
                      ? fieldNumber(rackSizes_[static_cast<std::size_t>(field)])
                      : 0;
     };
-    guarded("Get_RackUnitSize", read);
+    if (!cls_.traced) {
+        read();
+        return result;
+    }
+    // The views with a table of ten fields name the rack in their lines.
+    const std::string name = std::string(cls_.name) + "::Get_RackUnitSize";
+    const bool namesRack = cls_.rackField == RackField::Table;
+    if (namesRack)
+        TraceLog(name + ", FUNC_IN, racknum:%d", {rack});
+    else
+        TraceLog(name + ", FUNC_IN");
+    try {
+        read();
+    } catch (const std::exception&) {
+        if (namesRack)
+            TraceLog(name + ", SYSTEM_ERR, racknum:%d", {rack});
+        else
+            TraceLog(name + ", SYSTEM_ERR");
+        showSystemError();
+    }
+    // A failure has no size; its line shows 0.
+    TraceLog(name + ", FUNC_OUT, UnitSize:%d", {result.value_or(0)});
     return result;
 }
 

@@ -127,6 +127,7 @@ private:
     // Runs the operation under the catch-all rule of the traced classes.
     void guarded(const char* method, const std::function<void()>& body);
     void systemError(const char* method);
+    void showSystemError();
 
     const ViewClass& cls_;
     std::vector<std::string> texts_;
