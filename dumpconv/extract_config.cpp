@@ -1,5 +1,6 @@
 #include "dumpconv/extract_config.h"
 
+#include "dumpconv/extract_copy_pairs.h"
 #include "dumpconv/extract_handlers.h"
 #include "dumpconv/log.h"
 #include "dumpconv/util.h"
@@ -284,19 +285,23 @@ bool CExtractConfig::MakeVolumeMap(uint8_t* buffer)
 
 bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer)
 {
+    const size_t n = modelType_ == 2 ? 8192 : modelType_ == 3 ? 4096 : 0x8000;
+    return writeVolumeMap(a, b, buffer, {n, 48, 32, 0x4000, 0x300060});
+}
+
+bool CExtractConfig::writeVolumeMap(ByteView a, ByteView b, uint8_t* buffer, const VolumeMapLayout& layout)
+{
     size_t v = 0, c1 = 0, c2 = 0;
     if (!FindTableTag(a, 0, a.size(), "VFSPPDIR", v)) return false;
     if (!FindTableTag(b, 0, b.size(), "CVDEVINF", c1)) return false;
     if (!FindTableTag(b, c1 + 4, b.size(), "CVDEVINF", c2)) return false;
-    const size_t n = modelType_ == 2 ? 8192 : modelType_ == 3 ? 4096 : 0x8000;
-    for (size_t i = 0; i < n; ++i) {
-        // An entry with any read outside its image keeps its initial pattern.
+    for (size_t i = 0; i < layout.count; ++i) {
         const size_t copy = org({38, uint8_t((i >> 12) & 31)}) ? c2 : c1;
-        const size_t gAt = copy + 32 + 48 * i;
+        const size_t gAt = copy + layout.field + layout.stride * i;
         if (!b.contains(gAt, 4)) continue;
         const uint32_t g = b.u32(gAt);
-        if (g >= 0x4000) continue;
-        const size_t hAt = v + 0x300060 + 16 * i;
+        if (g >= layout.limit) continue;
+        const size_t hAt = v + layout.directory + 16 * i;
         if (!a.contains(hAt, 4)) continue;
         const uint32_t h = a.u32(hAt);
         if (h >= 0x10000) continue;
@@ -306,6 +311,41 @@ bool CExtractConfig::WriteVolumeMap(ByteView a, ByteView b, uint8_t* buffer)
         PutU32(buffer + 32 * size_t(g), a.u16(e + 36) & 0x7fffu);
     }
     return true;
+}
+
+bool CExtractConfig::writeCopyInfo(const CopyPairLimits& limits)
+{
+    std::vector<uint8_t> actmm(kActmmBlock);
+    uint8_t word[4] = {};
+    {
+        SharedMemoryImage image;
+        if (!readImage("dkcsm03.dmp", image)) return true;
+        image.view.copy(48, word, 4);
+        size_t table = 0, at = 0;
+        if (!FindTableTag(image.view, 0, image.view.size(), "rcf_actmtt", table)) return true;
+        if (!FindTableTag(image.view, table, image.view.size(), "actmm", at)) return true;
+        image.view.copy(at, actmm.data(), actmm.size());
+    }
+    std::vector<uint8_t> pairs(limits.pairBlock), volumes(limits.volumeBlock), groups(limits.groupBlock);
+    {
+        SharedMemoryImage image;
+        if (!readImage("dkcsm05.dmp", image)) return true;
+        struct Take {
+            const char* tag;
+            std::vector<uint8_t>& into;
+        } takes[] = {{"drct_cptrr", pairs}, {"VPDV KA", volumes}, {"radc_ldhkr", groups}};
+        for (const Take& t : takes) {
+            size_t at = 0;
+            if (!FindTableTag(image.view, 0, image.view.size(), t.tag, at)) return true;
+            image.view.copy(at, t.into.data(), t.into.size());
+        }
+    }
+    const std::vector<uint8_t> list =
+        BuildCopyPairList(ByteView(actmm.data(), actmm.size()), ByteView(pairs.data(), pairs.size()),
+                          ByteView(volumes.data(), volumes.size()), ByteView(groups.data(), groups.size()), limits);
+    if (!WriteConfigFile(list.data(), list.size(), "ractst.dat")) return false;
+    // A dot name is hidden on this system; no attribute to add.
+    return WriteConfigFile(word, 4, ".CopyInfo");
 }
 
 bool ExtractNothing(CExtractConfig&, int, ByteView)

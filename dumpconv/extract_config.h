@@ -24,6 +24,16 @@ struct OrgBit {
 };
 
 class CExtractConfig;
+struct CopyPairLimits;
+
+// The volume map's reads: entries `stride` bytes apart in the CVDEVINF copy,
+// each with its mapped index at `field`; indexes below `limit` count, and the
+// directory of volumes lies at `directory` past VFSPPDIR.
+struct VolumeMapLayout {
+    size_t count, stride, field;
+    uint32_t limit;
+    size_t directory;
+};
 
 using RowHandler = bool (*)(CExtractConfig& self, int row, ByteView table);
 
@@ -141,6 +151,11 @@ protected:
     bool loadOrgWords(size_t words);
     // Reads the named image and hands it to ExtractCnfDmp4.
     bool readCnfDmp4From(const char* name);
+    // ractst.dat from the actmm block of dkcsm03 and the pair, volume and
+    // group blocks of dkcsm05, then ".CopyInfo"; nothing when a tag is missing.
+    bool writeCopyInfo(const CopyPairLimits& limits);
+    // An entry with any read outside its image keeps its initial pattern.
+    bool writeVolumeMap(ByteView dkcsm00, ByteView dkcsm04, uint8_t* buffer, const VolumeMapLayout& layout);
 
     const DmpcnvOptions& options_;
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace dmpcnv {
 
@@ -34,7 +35,8 @@ std::string IndexedName(const char* format, size_t index);
 // One block per file: block j (blockSize bytes at data offset source + j *
 // blockSize, from the copy of pair j) at offset place of file j. headIndex puts
 // the file's index as a u32 at its offset 0; headBytesAt puts data 0..15 of
-// block 0's copy at that offset of file 0. Without pairs there is no mirror.
+// block 0's copy at that offset of file 0. Files past the blocks (files more
+// than blocks) stay all zero.
 struct BlockTable {
     const char* name;
     OrgPairs pairs;
@@ -48,6 +50,7 @@ struct BlockTable {
     bool headIndex = false;
     size_t headBytesAt = 0; // 0: none
     bool noMirror = false;
+    size_t files = 0; // 0: one per block
 };
 bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable& d);
 
@@ -112,14 +115,39 @@ struct Gather {
 bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d);
 
 // iscsiiniport.dat (portLength bytes of the primary, then 16 zero bytes) and
-// 16 iscsiinitarget files: 32 bytes at headBase + 32 i and 0x28000 bytes at
-// dataBase + i * 0x28000 from the copy of (90, i), then 16 zero bytes.
+// 16 iscsiinitarget files: 32 bytes at headBase + 32 i and blockSize bytes at
+// dataBase + i * blockSize from the copy of (90, i), then 16 zero bytes. The
+// mirror is searched past the 16 target files.
 struct IscsiInitiatorLayout {
     size_t portLength;
     size_t headBase;
     size_t dataBase;
+    size_t blockSize = 0x28000;
 };
 bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiInitiatorLayout& d);
+
+// "iscsinetinf00.dat" to "03": part i of a bytes at 16 + a i, part i of c
+// bytes at 16 + 4 a + c i, then data 0..15 in file 0 and zeros in the others;
+// the primary copy only.
+bool CutIscsiNetInf(CExtractConfig& x, int row, ByteView table, size_t a, size_t c);
+
+// The four abres files: abres00 of fixed blocks and the pieces at p1 and p2;
+// abres01 four groups of four q-byte pieces from v[j]; abres02 two groups from
+// w[j]; abres03 three runs of four pieces (r at u[0], r2 at k[0] from u[1], r
+// at k[1] from u[2]) and the r3 pieces at k[2] and k[3] from u[3] and u[4].
+struct AbresLayout {
+    size_t p1, p2, q;
+    size_t v[4], w[2];
+    size_t r, r2, r3;
+    size_t k[4], u[5];
+    size_t sizes[4];
+};
+struct AbresFiles {
+    GatherFile files[4];
+    std::vector<GatherPiece> pieces;
+    Gather gather() const { return {files, 4, pieces.data(), pieces.size()}; }
+};
+AbresFiles MakeAbresFiles(const AbresLayout& l);
 
 // "envmon.dat": the 8 bytes of the tag, then body bytes from table offset
 // 32; then "_EnvmonCreated", also when "envmon.dat" failed. The result is

@@ -6,6 +6,7 @@
 #include "dumpconv/extract_config.h"
 #include "dumpconv/extract_copy_pairs.h"
 #include "dumpconv/extract_handlers.h"
+#include "dumpconv/extract_regions.h"
 
 #include <vector>
 
@@ -32,17 +33,14 @@ bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table);
 // The values in which the 4U and the 2U class differ, with the descriptors
 // built from them.
 struct Tessin4BLayout {
-    int variant; // 0: 4U, 1: 2U
     BlockTable lmcpt, hsemut, actmn, pdevtypebk, pdevprp, hdevprp, vdv2hdv, iscsichap, iscsitarget, own;
     HeadBlocks reseqphv, abreshv;
     std::vector<Region> reseqpRegions, rescndRegions;
     RegionMap reseqp, rescnd;
-    GatherFile abresFiles[4];
-    std::vector<GatherPiece> abresPieces;
-    Gather abres;
+    AbresFiles abres;
     IscsiInitiatorLayout iscsiInitiator;
     CopyPairLimits copyPairs;
-    size_t mngpdv, pdevcnt, ldhkt, cpypntH, cpypntT, mngvds;
+    RegionLayout regions;
 };
 const Tessin4BLayout& Tessin4BLayout4U();
 const Tessin4BLayout& Tessin4BLayout2U();
@@ -61,7 +59,7 @@ public:
     {
         return CutIscsiInitiator(*this, row, table, layout_.iscsiInitiator);
     }
-    bool ExtractIscsiNetInf(int row, ByteView table);
+    bool ExtractIscsiNetInf(int row, ByteView table) { return CutIscsiNetInf(*this, row, table, 0xEE00, 0x4000); }
     bool ExtractIscsiTarget(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.iscsitarget); }
     bool ExtractLmcpt(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.lmcpt); }
     bool ExtractPdevprp(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.pdevprp); }
@@ -69,37 +67,14 @@ public:
     bool ExtractRescnd(int row, ByteView table) { return CutRegionMap(*this, row, table, layout_.rescnd); }
     bool ExtractReseqp(int row, ByteView table) { return CutRegionMap(*this, row, table, layout_.reseqp); }
     bool ExtractReseqpHv(int row, ByteView table) { return CutHeadBlocks(*this, row, table, layout_.reseqphv); }
-    bool ExtractAbres(int row, ByteView table) { return CutGather(*this, row, table, layout_.abres); }
+    bool ExtractAbres(int row, ByteView table) { return CutGather(*this, row, table, layout_.abres.gather()); }
     bool ExtractAbresHv(int row, ByteView table) { return CutHeadBlocks(*this, row, table, layout_.abreshv); }
     bool ExtractVdv2hdv(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.vdv2hdv); }
     bool ExtractActmn(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.actmn); }
     bool ExtractOwn(int row, ByteView table) { return CutBlockTable(*this, row, table, layout_.own); }
     bool ExtractEnvmon(int, ByteView table) { return CutEnvmon(*this, table, 2324); }
 
-    // The section operations: the region from its start to the end of the
-    // image, and the region's length (copy A's for the two-copy ones).
-    bool ExtractDhchap(ByteView region, size_t length);
-    bool ExtractExlut(ByteView region, size_t length);
-    bool ExtractMngpdv(ByteView region, size_t length);
-    bool ExtractPdevcnt(ByteView region, size_t length);
-    bool ExtractSysopt(ByteView region, size_t length);
-    bool ExtractLdhkt(ByteView region, size_t length);
-    bool ExtractExtdev(ByteView region, size_t length);
-    bool ExtractCpypnt(ByteView region, size_t length);
-    bool ExtractMngvds(ByteView region, size_t length);
-    bool ExtractAlubind(ByteView region, size_t length);
-    bool ExtractRsg(ByteView copyA, ByteView copyB, size_t length);
-    bool ExtractLdevNickname(ByteView region, size_t length);
-    bool ExtractLunsec(ByteView region, size_t length);
-    bool ExtractVidldev(ByteView region, size_t length);
-    bool ExtractVidvrmap(ByteView region, size_t length);
-    bool ExtractWeblpr(ByteView region, size_t length);
-    bool ExtractAlua(ByteView copyA, ByteView copyB, size_t length);
-    bool ExtractOpnpath(ByteView region, size_t length);
-
     const Tessin4BLayout& layout() const { return layout_; }
-
-    struct SectionRegion;
 
 protected:
     CExtractConfigTessin4B_4U(const DmpcnvOptions& options, uint32_t modelType, const Tessin4BLayout& layout)
@@ -110,16 +85,10 @@ protected:
     bool ExtractCnfDmp2(ByteView image) override;
     bool ExtractCnfDmp3(ByteView image) override;
     bool ExtractCnfDmp4(ByteView image) override;
-    bool WriteCopyInfo() override;
+    bool WriteCopyInfo() override { return writeCopyInfo(layout_.copyPairs); }
     const DispatchRow* dispatchRows() const override;
 
 private:
-    bool cutSection(ByteView image, const char* tag, const SectionRegion* regions, size_t count);
-    void cutRegion(const SectionRegion& r, ByteView data);
-    // The two-controller split: file 00 the header and the first half,
-    // file 01 the second half, each with room for its trailing parts.
-    void splitTwoControllers(ByteView region, const char* name, size_t half, size_t size0, size_t size1);
-
     const Tessin4BLayout& layout_;
 };
 

@@ -103,20 +103,11 @@ const DispatchRow* tessin4bRows()
     return rows;
 }
 
-// Four blocks i = 0..3 of `block` bytes from bit (1, base + i), at file
-// offset f + i * block and data offset d + i * block.
-void group(std::vector<GatherPiece>& pieces, uint8_t file, size_t f, size_t d, size_t block, uint8_t base)
-{
-    for (size_t i = 0; i < 4; ++i)
-        pieces.push_back({file, f + i * block, d + i * block, block, {1, uint8_t(base + i)}});
-}
-
 // Built in place: the descriptors point into the layout itself.
 void fillLayout(Tessin4BLayout& l, int v)
 {
     const bool u4 = v == 0;
     auto pick = [u4](size_t a, size_t b) { return u4 ? a : b; };
-    l.variant = v;
     l.lmcpt = {"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, 0xC0, 0, 0xC0};
     l.hsemut = {"hsemut.dat", MakeOrgPairs({{5, 21, 1}}), 1, 0x20220, 0, 0x20220};
     l.actmn = {"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
@@ -173,46 +164,83 @@ void fillLayout(Tessin4BLayout& l, int v)
     l.rescndRegions.push_back({0x240 + 4 * h, 0x280, {0, 7}});
     l.rescnd = {"rescnd.dat", pick(0xC580, 0x6580), 0, l.rescndRegions.data(), l.rescndRegions.size()};
 
-    l.abresFiles[0] = {"abres00.dat", 0x10160};
-    l.abresFiles[1] = {"abres01.dat", pick(0x340C0, 0x240C0)};
-    l.abresFiles[2] = {"abres02.dat", pick(0x1A0A0, 0x120A0)};
-    l.abresFiles[3] = {"abres03.dat", pick(0x390C0, 0x1C8C0)};
-    auto& p = l.abresPieces;
-    p.push_back({0, 0, 0, 16, {kPrimary, 0}});
-    for (size_t i = 0; i < 4; ++i) p.push_back({0, 0x10 + i * 0x1000, 0x10 + i * 0x1000, 0x1000, {1, uint8_t(8 + i)}});
-    for (size_t k = 0; k < 12; ++k)
-        p.push_back({0, 0x4010 + k * 0x1000, 0x4010 + k * 0x1000, 0x1000, {17, uint8_t(4 + k)}});
-    const size_t p1 = pick(0x7F0A0, 0x568A0), p2 = pick(0x970C0, 0x628C0);
-    p.push_back({0, 0x10010, p1, 0x10, {1, 26}});
-    p.push_back({0, 0x10020, p2, 0x10, {1, 26}});
-    p.push_back({0, 0x10030, p2 + 0x10, 0x20, {1, 31}});
-    p.push_back({0, 0x10050, p2 + 0x30, 0x20, {1, 27}});
-    p.push_back({0, 0x10070, p2 + 0x50, 0x40, {1, 30}});
-    p.push_back({0, 0x100B0, p2 + 0x90, 0x30, {1, 26}});
-    p.push_back({0, 0x100E0, p2 + 0xC0, 0x80, {1, 28}});
-    const size_t b1 = pick(0x3400, 0x2400);
-    group(p, 1, 0, 0x10010, b1, 16);
-    group(p, 1, pick(0xD010, 0x9010), pick(0x37040, 0x2B040), b1, 16);
-    group(p, 1, pick(0x1A020, 0x12020), pick(0x44050, 0x34050), b1, 16);
-    group(p, 1, pick(0x27020, 0x1B020), pick(0x51050, 0x3D050), b1, 16);
-    group(p, 2, 0, pick(0x1D020, 0x19020), b1, 12);
-    group(p, 2, pick(0xD010, 0x9010), pick(0x2A030, 0x22030), b1, 12);
-    group(p, 3, 0, pick(0x5E070, 0x46070), pick(0x6000, 0x3000), 20);
-    group(p, 3, pick(0x1E020, 0xF020), pick(0x7C090, 0x55090), pick(0xC00, 0x600), 20);
-    group(p, 3, pick(0x21030, 0x10830), pick(0x7F0B0, 0x568B0), pick(0x6000, 0x3000), 20);
-    p.push_back({3, pick(0x18010, 0xC010), pick(0x76080, 0x52080), pick(0x3000, 0x1800), {1, 24}});
-    p.push_back({3, pick(0x1B010, 0xD810), pick(0x79080, 0x53880), pick(0x3000, 0x1800), {1, 25}});
-    l.abres = {l.abresFiles, 4, l.abresPieces.data(), l.abresPieces.size()};
+    AbresLayout abres{};
+    if (u4) {
+        abres = {0x7F0A0,
+                 0x970C0,
+                 0x3400,
+                 {0x10010, 0x37040, 0x44050, 0x51050},
+                 {0x1D020, 0x2A030},
+                 0x6000,
+                 0xC00,
+                 0x3000,
+                 {0x1E020, 0x21030, 0x18010, 0x1B010},
+                 {0x5E070, 0x7C090, 0x7F0B0, 0x76080, 0x79080},
+                 {0x10160, 0x340C0, 0x1A0A0, 0x390C0}};
+    } else {
+        abres = {0x568A0,
+                 0x628C0,
+                 0x2400,
+                 {0x10010, 0x2B040, 0x34050, 0x3D050},
+                 {0x19020, 0x22030},
+                 0x3000,
+                 0x600,
+                 0x1800,
+                 {0xF020, 0x10830, 0xC010, 0xD810},
+                 {0x46070, 0x55090, 0x568B0, 0x52080, 0x53880},
+                 {0x10160, 0x240C0, 0x120A0, 0x1C8C0}};
+    }
+    l.abres = MakeAbresFiles(abres);
 
     l.iscsiInitiator = {0x13110, 0x1C910, 0x1CB10};
     l.copyPairs =
         u4 ? CopyPairLimits{208, 128, 96, 501312, 426016, 426128} : CopyPairLimits{144, 96, 64, 353088, 294944, 295056};
-    l.mngpdv = pick(0x34000, 0x24000);
-    l.pdevcnt = pick(0x30000, 0x18000);
-    l.ldhkt = pick(0x34000, 0x24000);
-    l.cpypntH = pick(0x24000, 0x12000);
-    l.cpypntT = pick(0x300, 0x180);
-    l.mngvds = pick(0x27000, 0x1B000);
+    RegionLayout& r = l.regions;
+    r.column = v;
+    r.dhchapFiles = 32;
+    r.exlut = 0x40010;
+    r.mngpdv = pick(0x34000, 0x24000);
+    r.pdevcnt = pick(0x30000, 0x18000);
+    r.pdevcntSecond = true;
+    r.sysoptHead = 0x4250;
+    r.sysoptTailAt = 0x8A250;
+    r.sysoptTail = 0x7F0;
+    r.ldhkt = pick(0x34000, 0x24000);
+    r.extdevFiles = 128;
+    r.extdevFirst = 0x10000;
+    r.extdevSecondAt = 0x800010;
+    r.extdevSecond = 0x12000;
+    r.wwnAt = 0x1100020;
+    r.wwnSize = 0x20000;
+    r.cpypntHalf = pick(0x24000, 0x12000);
+    r.cpypntTail = pick(0x300, 0x180);
+    r.mngvds = pick(0x27000, 0x1B000);
+    r.alubindAt = 0x200010;
+    r.alubind = 0x40000;
+    for (uint32_t k = 0; k < 4; ++k) {
+        r.rsg[k] = {0x10 + k * 0x20000, 0x20000};
+        r.rsg[4 + k] = {0x80010 + k * 0x20000, 0x20000};
+    }
+    r.rsg[8] = {0x100010, 1024};
+    r.rsg[9] = {0x100410, 0x20000};
+    r.rsg[10] = {0x120410, 0x20000};
+    r.nicknameBitmap = 0x2010;
+    r.nicknameHead = 0x8000;
+    r.nicknameBody = 0x20000;
+    r.lunsecFiles = 64;
+    r.vidldev = 0x20000;
+    r.vidvrmap = 0x1240;
+    r.weblpr = 0x10E00;
+    r.alua = 0x40000;
+    r.opnpathFiles = 32;
+    r.opnpathGroups = 4;
+    r.opnpathSlot = 0xC000;
+    r.opnpathE = 0x600220;
+    r.opnpathC = 0x608230;
+    r.opnpathBlock = 0x2000;
+    r.fportAt = 0x8892F0;
+    r.fport = 0x16020;
+    r.aluahgLuns = 8;
 }
 
 struct LayoutHolder {
@@ -237,19 +265,6 @@ const Tessin4BLayout& Tessin4BLayout2U()
 const DispatchRow* CExtractConfigTessin4B_4U::dispatchRows() const
 {
     return tessin4bRows();
-}
-
-bool CExtractConfigTessin4B_4U::ExtractIscsiNetInf(int row, ByteView table)
-{
-    const TableCopies copies = findCopies(table, kRowTags[row], 0, false);
-    for (size_t i = 0; i < 4; ++i) {
-        ConfigFileBuffer file(0x12E10);
-        file.put(0, copies.primary, 16 + i * 0xEE00, 0xEE00);
-        file.put(0xEE00, copies.primary, 0x3B810 + i * 0x4000, 0x4000);
-        if (i == 0) file.put(0x12E00, copies.primary, 0, 16);
-        writeBuffer(IndexedName("iscsinetinf%02x.dat", i), file);
-    }
-    return true;
 }
 
 } // namespace dmpcnv
