@@ -60,3 +60,19 @@ int doConstDlgBody(const DialogHook& hook, int category, int modelCode, CAppSett
 const char* getConstFilePathBody() noexcept;
 
 } // namespace plugin
+
+// Defines a library's three exports over the bodies above; `hook` is an
+// expression giving the library's DialogHook.
+#define NELK_PLUGIN_ENTRY_POINTS(hook)                                                                                 \
+    void SetConstFilePath(const char* path)                                                                            \
+    {                                                                                                                  \
+        plugin::setConstFilePathBody(path);                                                                            \
+    }                                                                                                                  \
+    int DoConstDlg(int category, int modelCode, CAppSettings* settings, PluginHost* app)                               \
+    {                                                                                                                  \
+        return plugin::doConstDlgBody((hook), category, modelCode, settings, app);                                     \
+    }                                                                                                                  \
+    const char* GetConstFilePath()                                                                                     \
+    {                                                                                                                  \
+        return plugin::getConstFilePathBody();                                                                         \
+    }

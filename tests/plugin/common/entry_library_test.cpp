@@ -14,7 +14,17 @@ using plugin_testkit::RecordingHost;
 
 namespace {
 
-const char* const LIBRARIES[] = {"NELK_VOKS.so"};
+// Each library with the name nelk's catalogue gives it and one model it serves.
+struct PluginLibrary {
+    const char* file;
+    const char* catalogueName;
+    int ctlRow;
+    int modelCode;
+};
+const PluginLibrary LIBRARIES[] = {
+    {"NELK_VOKS.so", "NELK_VOKS.dll", 15, 0x100},
+    {"NELK_KELDA.so", "NELK_KELDA.dll", 16, 0x100100},
+};
 
 std::set<std::string> definedDynamicSymbols(const std::string& path)
 {
@@ -37,16 +47,17 @@ std::set<std::string> definedDynamicSymbols(const std::string& path)
 
 TEST(PluginLibrary, ExportsExactlyTheThreeEntryPoints)
 {
-    for (const char* name : LIBRARIES) {
-        EXPECT_EQ(definedDynamicSymbols(std::string(NELK_BIN_DIR) + name),
+    for (const PluginLibrary& lib : LIBRARIES) {
+        EXPECT_EQ(definedDynamicSymbols(std::string(NELK_BIN_DIR) + lib.file),
                   (std::set<std::string>{"DoConstDlg", "GetConstFilePath", "SetConstFilePath"}))
-            << name;
+            << lib.file;
     }
 }
 
 TEST(PluginLibrary, RunsWithoutItsDialogAsNotStarted)
 {
-    for (const char* name : LIBRARIES) {
+    for (const PluginLibrary& library : LIBRARIES) {
+        const char* name = library.file;
         for (const int language : {0, 1}) {
             const platform::Library lib = platform::Library::loadFrom(NELK_BIN_DIR, name);
             ASSERT_TRUE(lib.loaded()) << lib.error();
@@ -55,30 +66,32 @@ TEST(PluginLibrary, RunsWithoutItsDialogAsNotStarted)
             const auto getPath = lib.function<GetConstFilePathFn>("GetConstFilePath");
             ASSERT_TRUE(setPath && run && getPath) << name;
 
-            setPath("/home/u/voks.csv");
+            setPath("/home/u/start.csv");
             setPath(nullptr); // keeps the path
-            EXPECT_STREQ(getPath(), "/home/u/voks.csv");
+            EXPECT_STREQ(getPath(), "/home/u/start.csv");
             FakeSettings settings(language);
             RecordingHost host;
-            EXPECT_EQ(run(15, 0x100, settings.get(), &host), 3) << name;
+            EXPECT_EQ(run(library.ctlRow, library.modelCode, settings.get(), &host), 3) << name;
             EXPECT_EQ(host.helpIds(), std::vector<unsigned>{0x3FFFu | static_cast<unsigned>(language) << 14}) << name;
             EXPECT_EQ(host.boxes.shown.at(0).type, 0x10u);
             EXPECT_STREQ(getPath(), "");
-            EXPECT_EQ(run(15, 0x100, nullptr, &host), -1) << name; // nothing escapes
+            EXPECT_EQ(run(library.ctlRow, library.modelCode, nullptr, &host), -1) << name; // nothing escapes
         }
     }
 }
 
-TEST(PluginLibrary, NelksCallerReportsTheEnterpriseModelAsNotStarted)
+TEST(PluginLibrary, NelksCallerReportsEachModelAsNotStarted)
 {
-    FakeSettings settings;
-    RecordingHost host;
-    LibraryPluginCaller caller(NELK_BIN_DIR);
-    const PluginOutcome out = caller.call("NELK_VOKS.dll", 15, 0x100, settings.get(), &host, "");
-    EXPECT_EQ(out.status, PluginOutcome::Status::ran);
-    EXPECT_EQ(out.result, 3);
-    EXPECT_TRUE(out.pathReturned);
-    EXPECT_EQ(out.path, "");
-    EXPECT_EQ(out.fileName, "NELK_VOKS.so");
-    EXPECT_EQ(host.helpIds(), std::vector<unsigned>{0x3FFF | 0x4000});
+    for (const PluginLibrary& lib : LIBRARIES) {
+        FakeSettings settings;
+        RecordingHost host;
+        LibraryPluginCaller caller(NELK_BIN_DIR);
+        const PluginOutcome out = caller.call(lib.catalogueName, lib.ctlRow, lib.modelCode, settings.get(), &host, "");
+        EXPECT_EQ(out.status, PluginOutcome::Status::ran) << lib.file;
+        EXPECT_EQ(out.result, 3) << lib.file;
+        EXPECT_TRUE(out.pathReturned) << lib.file;
+        EXPECT_EQ(out.path, "") << lib.file;
+        EXPECT_EQ(out.fileName, lib.file);
+        EXPECT_EQ(host.helpIds(), std::vector<unsigned>{0x3FFF | 0x4000}) << lib.file;
+    }
 }
