@@ -230,6 +230,11 @@ public:
 protected:
     // Sets the last error-location code (a quiet check's failure).
     void setErrorCode(int kind, int column, int reason, int line);
+    // What every placement check starts with: a snapshot without modules is
+    // refused, one whose first module has no path passes (0), and the halves of
+    // each two-half box must stand on neighbouring places, half 0 first. -1
+    // (code set) refused, 0 passed, 1 the rest of the check follows.
+    int checkPlacementStart(const Placement& placement);
     // w of the capacity formula: 1 when two-half boxes count once in a weighted model.
     int capacityShift() const;
     // Boxes a domain holds by the base formula, whatever GetMaxBoxesPerDomain answers.

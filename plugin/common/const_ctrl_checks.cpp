@@ -193,7 +193,7 @@ void CConstCtrl::CheckLoadedList(const std::array<int, 7>& header, UnitList& lis
     if (result != 0) throw UserException();
 }
 
-int CConstCtrl::CheckPlacement(const Placement& placement)
+int CConstCtrl::checkPlacementStart(const Placement& placement)
 {
     if (placement.modules.empty()) {
         setErrorCode(5, 0, 15, TYPE_DKC);
@@ -233,7 +233,15 @@ int CConstCtrl::CheckPlacement(const Placement& placement)
             }
         }
     }
+    return 1;
+}
 
+int CConstCtrl::CheckPlacement(const Placement& placement)
+{
+    const int start = checkPlacementStart(placement);
+    if (start <= 0) return start;
+    const ModuleInfo* module = placement.modules[0].get();
+    const int loops = GetLoopCount();
     UnitCountMap counts;
     const int pathCount = static_cast<int>(module->paths.size());
     for (int d = 0; d < GetDomainCount(); ++d) {
