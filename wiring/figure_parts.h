@@ -6,6 +6,11 @@
 
 namespace wiring::parts {
 
+inline constexpr platform::Rgb kBlack{0, 0, 0};
+inline constexpr platform::Rgb kWhite{255, 255, 255};
+inline constexpr int kRackPitch = 305; // from one rack's cells to the next
+inline constexpr int kCellWidth = 300;
+
 inline platform::Point at(platform::Point p, int dx, int dy)
 {
     return {p.x + dx, p.y + dy};
@@ -22,6 +27,23 @@ inline void square(platform::Canvas& c, platform::Point p)
 inline void circle(platform::Canvas& c, platform::Point p)
 {
     c.drawEllipse({p.x, p.y, 10, 10});
+}
+
+// A KVC pair's marks, both halves, from its cell's top-left corner.
+inline void kvcMarks(platform::Canvas& c, platform::Point p)
+{
+    for (int x : {4, 32}) circle(c, at(p, x, 12));
+    for (int x : {244, 272}) circle(c, at(p, x, 18));
+    for (int x : {18, 46}) square(c, at(p, x, 12));
+    for (int x : {258, 286}) square(c, at(p, x, 18));
+}
+// A one-row box's marks: IN and OUT of each controller side.
+inline void oneRowMarks(platform::Canvas& c, platform::Point p)
+{
+    circle(c, at(p, 20, 2));
+    circle(c, at(p, 245, 8));
+    square(c, at(p, 45, 2));
+    square(c, at(p, 270, 8));
 }
 
 } // namespace wiring::parts

@@ -13,8 +13,8 @@ using platform::Rgb;
 
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+using parts::kBlack;
+using parts::kWhite;
 
 // Label picture ids of racks 1 to 10, English then Japanese.
 constexpr std::array<unsigned, 10> kLabelEnglish = {132, 133, 134, 135, 136, 142, 143, 144, 145, 146};

@@ -18,16 +18,16 @@ using platform::Rgb;
 namespace {
 
 constexpr int kRowPitch = 23;
-constexpr int kRackPitch = 305;
-constexpr int kCellWidth = 300;
 constexpr int kOneRow = 20;
 constexpr int kTwoRow = 43;
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 
 using parts::at;
 using parts::blanks;
 using parts::circle;
+using parts::kBlack;
+using parts::kCellWidth;
+using parts::kRackPitch;
+using parts::kWhite;
 using parts::square;
 
 } // namespace
@@ -154,7 +154,7 @@ int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
     std::optional<Box> next;
     const int last = PathCount() - 1;
     if (IsController(r)) {
-        next = LogicalBox(path, 0);
+        next = LogicalBox(path, FirstBoxHeight());
     } else if (r.L_PathNo == path) {
         next = LogicalBox(path, r.L_Height + 1);
     } else if (b->kind == kJudgeKvcFirst || b->kind == kJudgeKvcSecond) {
@@ -362,16 +362,21 @@ void CWiringQZDlg::SetStaticWindowText()
                 ++count;
             }
             if (h + count > kHeights) break;
-            const auto cell =
-                std::find_if(m_Cells.begin(), m_Cells.end(), [&](const WiringCell& c) { return c.id == box->id(); });
-            if (cell == m_Cells.end()) {
-                TraceLog(std::string(ClassName()) + "::SetStaticWindowText, no cell id=%d", {box->id()});
-                continue;
-            }
-            cell->text = CellText(*box);
+            RewriteCell(*box);
         }
     }
     Invalidate(true);
+}
+
+void CWiringQZDlg::RewriteCell(const Box& box)
+{
+    const auto cell =
+        std::find_if(m_Cells.begin(), m_Cells.end(), [&](const WiringCell& c) { return c.id == box.id(); });
+    if (cell == m_Cells.end()) {
+        TraceLog(std::string(ClassName()) + "::SetStaticWindowText, no cell id=%d", {box.id()});
+        return;
+    }
+    cell->text = CellText(box);
 }
 
 platform::Size CWiringQZDlg::Extent() const
@@ -409,11 +414,7 @@ void CWiringQZDlg::InOutFigure(Canvas& c) const
             if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
                 ++k;
                 const std::optional<Point> p = RowPos(r, h + k);
-                if (!p) continue;
-                for (int x : {4, 32}) circle(c, at(*p, x, 12));
-                for (int x : {244, 272}) circle(c, at(*p, x, 18));
-                for (int x : {18, 46}) square(c, at(*p, x, 12));
-                for (int x : {258, 286}) square(c, at(*p, x, 18));
+                if (p) parts::kvcMarks(c, *p);
             } else if (box->kind == kJudgeKvf) {
                 ++k;
                 const std::optional<Point> p = RowPos(r, h + k);
@@ -423,12 +424,7 @@ void CWiringQZDlg::InOutFigure(Canvas& c) const
                 square(c, at(*p, 45, 12));
                 square(c, at(*p, 270, 18));
             } else {
-                const std::optional<Point> p = BoxRowPos(*box, h + k);
-                if (!p) continue;
-                circle(c, at(*p, 20, 2));
-                circle(c, at(*p, 245, 8));
-                square(c, at(*p, 45, 2));
-                square(c, at(*p, 270, 8));
+                if (const std::optional<Point> p = BoxRowPos(*box, h + k)) parts::oneRowMarks(c, *p);
             }
         }
     }
@@ -467,9 +463,21 @@ void CWiringQZDlg::Line(Canvas& c, int pen, Point from, Point to) const
     c.drawLine(from, to);
 }
 
+std::optional<Point> CWiringQZDlg::AnchorPos(const Box& box) const
+{
+    return BoxRowPos(box, FigureRow(box));
+}
+
+std::optional<Point> CWiringQZDlg::TallAnchor(int side, bool out, bool plain) const
+{
+    if (plain) return std::nullopt;
+    if (out) return side == 0 ? Point{45, -3} : Point{270, 3};
+    return side == 0 ? Point{20, -3} : Point{245, 3};
+}
+
 std::optional<Point> CWiringQZDlg::OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const
 {
-    const std::optional<Point> p = BoxRowPos(box, FigureRow(box));
+    const std::optional<Point> p = AnchorPos(box);
     if (!p) return std::nullopt;
     if (IsController(box.rec)) {
         const std::optional<Point> port = ControllerPort(side, path);
@@ -478,17 +486,19 @@ std::optional<Point> CWiringQZDlg::OutAnchor(const Box& box, int side, int path,
     }
     if (kvcSide == kSideA) return side == 0 ? at(*p, 258, 23) : at(*p, 286, 23);
     if (kvcSide == kSideB) return side == 0 ? at(*p, 18, 17) : at(*p, 46, 17);
-    if (!plain && box.kind == kJudgeKvf) return side == 0 ? at(*p, 45, -3) : at(*p, 270, 3);
+    if (box.kind == kJudgeKvf)
+        if (const std::optional<Point> tall = TallAnchor(side, true, plain)) return at(*p, tall->x, tall->y);
     return side == 0 ? at(*p, 45, 7) : at(*p, 270, 13);
 }
 
 std::optional<Point> CWiringQZDlg::InAnchor(const Box& box, int side, int kvcSide, bool plain) const
 {
-    const std::optional<Point> p = BoxRowPos(box, FigureRow(box));
+    const std::optional<Point> p = AnchorPos(box);
     if (!p) return std::nullopt;
     if (kvcSide == kSideA) return side == 0 ? at(*p, 244, 23) : at(*p, 272, 23);
     if (kvcSide == kSideB) return side == 0 ? at(*p, 4, 17) : at(*p, 32, 17);
-    if (!plain && box.kind == kJudgeKvf) return side == 0 ? at(*p, 20, -3) : at(*p, 245, 3);
+    if (box.kind == kJudgeKvf)
+        if (const std::optional<Point> tall = TallAnchor(side, false, plain)) return at(*p, tall->x, tall->y);
     return side == 0 ? at(*p, 20, 7) : at(*p, 245, 13);
 }
 

@@ -38,7 +38,7 @@ public:
     void OnInitialUpdate() override;
 
     // Builds the cells and the position table with the origin (x0, y0).
-    void CreateStaticRackAll(int x0, int y0);
+    virtual void CreateStaticRackAll(int x0, int y0);
     // The whole picture in figure pixels: rack labels, cells, marks and
     // cables. The first paint builds the cells.
     void OnDraw(platform::Canvas& canvas) override;
@@ -52,7 +52,7 @@ public:
     int GetCtrlLine(int id, int path, int mode) const;
     int GetKVCCnt(int id) const;
     int SelectKVCPath(int id, int path) const;
-    int SelctCtrlColor(int id, int direction) const;
+    virtual int SelctCtrlColor(int id, int direction) const;
 
     platform::Rgb ColorSelect(int id) const override;
 
@@ -71,6 +71,8 @@ protected:
     virtual const std::string& GetModelName() const; // the controller box's kind
     virtual int ControllerCellHeight() const { return 53; }
     virtual int PathCount() const { return 4; }
+    // The logical height of each path's first box after the controller box.
+    virtual int FirstBoxHeight() const { return 0; }
     virtual const char* ClassName() const { return "CWiringQZDlg"; }
     virtual bool IsTwoRow(const model::ConstData& rec) const;
     // The controller's port of a path for each side, relative to its row;
@@ -85,6 +87,13 @@ protected:
     virtual std::string ControllerText(const model::ConstData& rec) const;
     virtual std::string CellText(const Box& box) const;
     virtual int PenFor(int side, int path, bool solid) const;
+    // Where a box's anchors are measured from: its figure row.
+    virtual std::optional<platform::Point> AnchorPos(const Box& box) const;
+    // The anchor of a tall box's side (OUT or IN), relative to AnchorPos;
+    // nothing where it takes the one-row anchors (plain: a KVC cable's
+    // other end).
+    virtual std::optional<platform::Point> TallAnchor(int side, bool out, bool plain) const;
+    virtual void InOutFigure(platform::Canvas& canvas) const;
 
     std::optional<Box> BoxAt(int rack, int height) const;
     std::optional<Box> BoxOfId(int id) const;
@@ -100,7 +109,6 @@ protected:
     std::string PairText(const model::ConstData& first, const model::ConstData& partner) const;
     bool Solid(int mode, int side, int path, const Box& from, const Box& to) const;
     void Line(platform::Canvas& canvas, int pen, platform::Point from, platform::Point to) const;
-    void InOutFigure(platform::Canvas& canvas) const;
     void LineCableFigure(platform::Canvas& canvas, int mode) const;
     void CableBetween(platform::Canvas& canvas, int mode, int path, const Box& from, const Box& to) const;
     void LineToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
@@ -108,6 +116,10 @@ protected:
     std::optional<platform::Point> OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const;
     std::optional<platform::Point> InAnchor(const Box& box, int side, int kvcSide, bool plain) const;
     int SelctCtrlColorKVC(int direction, model::ConstData rec) const;
+    // A display switch's new text into the box's cell; a box without a cell
+    // is passed by with a trace line.
+    void RewriteCell(const Box& box);
+    static bool IsKvc(const Box& box) { return box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond; }
     int ControllerHeight() const;
 
     std::array<std::optional<platform::Point>, kRackCount * kHeights> m_StaticPos{};

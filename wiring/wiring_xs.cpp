@@ -15,8 +15,8 @@ using platform::Rgb;
 namespace {
 
 constexpr int kCells = 2 * kHeights;
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+using parts::kBlack;
+using parts::kWhite;
 
 int rackOf(int id)
 {

@@ -60,21 +60,30 @@ std::optional<probe::Window> onScreen(wxTopLevelWindow& dlg)
     return best;
 }
 
+// How long a dialog may take to come up and paint, and each wait after it.
+constexpr std::chrono::seconds kShowLimit{30};
+constexpr std::chrono::seconds kWaitLimit{20};
+
 // Runs the dialog; once it is on the screen and its figure painted, look
-// sees it. The dialog ends afterwards.
+// sees it. The dialog ends afterwards, and also when it was never shown or
+// painted within the limit, so no case can hang.
 void whileShown(wiring::WiringDialogWindow& dlg, const std::function<void(const probe::Window&)>& look)
 {
     wxTimer timer;
     probe::PaintedCheck painted({250, 250, 250}); // the cells
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + kShowLimit;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const bool late = std::chrono::steady_clock::now() >= end;
         if (!dlg.IsModal()) {
-            timer.StartOnce(20);
+            if (late)
+                ADD_FAILURE() << dlg.GetTitle().utf8_string() << " did not start";
+            else
+                timer.StartOnce(20);
             return;
         }
         const auto w = onScreen(dlg);
         if (!(w && painted(*w))) {
-            if (std::chrono::steady_clock::now() < end) {
+            if (!late) {
                 timer.StartOnce(50);
                 return;
             }
@@ -86,6 +95,17 @@ void whileShown(wiring::WiringDialogWindow& dlg, const std::function<void(const 
     });
     timer.StartOnce(50);
     dlg.runModal();
+}
+
+// Waits for condition while the dialog's events go on.
+bool seen(const std::function<bool()>& condition)
+{
+    return probe::eventually(
+        [&] {
+            wxTheApp->Yield(true);
+            return condition();
+        },
+        kWaitLimit);
 }
 
 struct Family {
@@ -111,6 +131,11 @@ const Family kFamilies[] = {
     {"xs_single", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 0},
     {"xs_dual", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1},
     {"xs_dual_ja", 1, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1, 0, 0},
+    {"tavel_mh", 5, 10,
+     "KVD 0,0 0,1 #01; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #03; KVB 1,1 0,3 #04; KVB 2,1 1,0 #05; KVE 3,0 1,1 #06"},
+    {"tavel_mh_ja", 5, 10, "KVD 0,0 0,1 #01; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #03; KVB 3,0 1,0 #04", 1, 0, 0},
+    {"tavel_s", 2, 3, "KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #02; KVD 0,2 0,2 #03; KVB 1,2 1,0 #04"},
+    {"tavel_s_ja", 3, 3, "KVB 0,1 0,1 #01; KVD 1,1 0,2 #02; KVB 0,2 1,0 #03", 1, 0, 0},
 };
 
 class WiringOnScreen : public ::testing::TestWithParam<Family> {
@@ -122,10 +147,14 @@ protected:
         SetMessageContext(&messages, f.language);
         model = CreateConstCtrl(f.code);
         const int row = model::controllerRowOf(f.code);
-        const bool onPath = f.code <= 1; // the TAVEL XS controller stands on path 0
-        model_testkit::build(*model, std::string(onPath ? "CTL 0,0 0,0 #00; " : "CTL c 0,0 #00; ") + f.boxes, row);
+        // The TAVEL XS controller stands on path 0, the TAVEL S one on path 1.
+        const char* controller = f.code <= 1   ? "CTL 0,0 0,0 #00; "
+                                 : f.code <= 3 ? "CTL 1,0 0,0 #00; "
+                                               : "CTL c 0,0 #00; ";
+        model_testkit::build(*model, std::string(controller) + f.boxes, row);
         model_testkit::setRacks(*model, std::vector<int>(static_cast<std::size_t>(f.racks), 42));
         model->Set_SD_Control(f.sd);
+        OptionValue[OPTION_DKB] = f.dkb == 1 ? "on" : "off";
     }
 
     platform::RecordingMessageHost messages;
@@ -151,15 +180,11 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
         const wxPoint at = dlg.Figure()->CalcScrolledPosition(wxPoint(cell->rect.x + 100, cell->rect.y + 5));
         const wxPoint screen = dlg.Figure()->ClientToScreen(at);
         probe::click(screen.x, screen.y);
-        EXPECT_TRUE(probe::eventually([&] {
-            wxTheApp->Yield(true);
-            return figure->SelectId() == 3002;
-        })) << f.name;
+        EXPECT_TRUE(seen([&] { return figure->SelectId() == 3002; })) << f.name;
         EXPECT_EQ(dlg.text(1014), std::to_string(model->GetENC_SelectDrive_Cable_Path(0, 1, 0)));
         EXPECT_EQ(dlg.text(1022), std::to_string(model->GetENC_SelectDrive_Cable_Rack(0, 1, 0)));
         // The highlighted cell on the screen: most of its 300 x 20 pixels orange.
-        EXPECT_TRUE(probe::eventually([&] {
-            wxTheApp->Yield(true);
+        EXPECT_TRUE(seen([&] {
             return probe::count(probe::capture(w), 0, 0, w.w, w.h, {255, 165, 0}, 8) > 4000;
         })) << f.name;
         probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_selected");

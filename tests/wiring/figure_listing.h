@@ -3,7 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/canvas.h"
+#include "wiring/figure_view.h"
+
 namespace figure_listing {
+
+// A cell's rectangle and text; -1s and "<no cell>" for a place without one.
+inline platform::Rect cellRect(const wiring::FigureView& view, int id)
+{
+    const wiring::WiringCell* c = view.Cell(id);
+    return c ? c->rect : platform::Rect{-1, -1, -1, -1};
+}
+inline std::string cellText(const wiring::FigureView& view, int id)
+{
+    const wiring::WiringCell* c = view.Cell(id);
+    return c ? c->text : "<no cell>";
+}
 
 // Every line as "PEN from to" ("#FF0000 1 dot 35,499 25,451"), in drawing order.
 inline std::vector<std::string> cables(const std::vector<std::string>& ops)
