@@ -342,8 +342,10 @@ int CConstCtrl::GetUnitDomain(const CConstData& unit) const
 
 int CConstCtrl::typedRackHeight(int rack) const
 {
+    // A rack past the last one has no box and holds nothing.
+    if (rack < 0 || rack >= RACK_LIMIT) return 0;
     if (m_pPhysiView != nullptr) return readLeadingInt(m_pPhysiView->rackHeightText(rack));
-    return rack >= 0 && rack < RACK_LIMIT ? m_nRackHeight[rack] : 0;
+    return m_nRackHeight[rack];
 }
 
 int CConstCtrl::usableRackHeight(int rack) const

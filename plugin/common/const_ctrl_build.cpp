@@ -23,6 +23,11 @@ int CConstCtrl::AddUnits(UnitList& list, int count, std::uint16_t type, int base
     if (!info) throw std::invalid_argument("no drive-box row for the type");
     const int group = std::max<int>(1, static_cast<int>(info->groupSize()));
     const int rackLimit = GetShownRackCount();
+    // A builder may have moved on to a rack that is not shown.
+    if (count > 0 && rack.rack >= rackLimit) {
+        ShowMessage(IDS_OUT_OF_RACKS, STYLE_ERROR);
+        return -1;
+    }
     int height = usableRackHeight(rack.rack);
     int remaining = count;
     for (int j = 0; j < count; ++j) {
