@@ -1,6 +1,7 @@
 #include "tests/plugin/common/kit/plugin_testkit.h"
 
 #include "model/settings.h"
+#include "plugin/common/entry.h"
 #include "plugin/common/library.h"
 
 #include <sstream>
@@ -105,21 +106,6 @@ int modelCodeOf(Column column)
     }
     return 0;
 }
-
-namespace {
-
-int ctlRowOf(Column column)
-{
-    switch (column) {
-    case Column::Voks: return 15;
-    case Column::Hn: return 16;
-    case Column::Mn: return 17;
-    case Column::Mh4: return 20;
-    }
-    return 21;
-}
-
-} // namespace
 
 TestModel::TestModel(Column c) : CConstCtrl(nullptr, nullptr), column(c) {}
 
@@ -242,11 +228,17 @@ std::string TestModel::GetControllerName() const
 Bench::Bench(Column column, int racks, int shownPaths)
     : logical(log, shownPaths), physical(log, racks), dialog(log), model(column)
 {
+    attachModel(model, modelCodeOf(column), settings, host, logical, physical, dialog);
+}
+
+void attachModel(plugin::CConstCtrl& model, int modelCode, FakeSettings& settings, RecordingHost& host,
+                 plugin::ILogicalView& logical, plugin::IPhysicalView& physical, plugin::IModelHost& dialog)
+{
     plugin::HostApplication = &host;
     plugin::PluginLanguage = 1;
     model.m_pSettings = settings.get();
-    model.m_nCtlRow = ctlRowOf(column);
-    model.m_nModelCode = modelCodeOf(column);
+    model.m_nCtlRow = plugin::ModelCodeToCtlRow(modelCode);
+    model.m_nModelCode = modelCode;
     model.m_pLogiView = &logical;
     model.m_pPhysiView = &physical;
     model.m_pHost = &dialog;

@@ -146,6 +146,11 @@ public:
 
 int modelCodeOf(Column column);
 
+// Sets a model up as the dialog does (settings, controller row, code), wires it
+// to the views and the dialog, and initializes it; messages go to the host.
+void attachModel(plugin::CConstCtrl& model, int modelCode, FakeSettings& settings, RecordingHost& host,
+                 plugin::ILogicalView& logical, plugin::IPhysicalView& physical, plugin::IModelHost& dialog);
+
 // A model wired to fake settings, a recording host, views and dialog.
 struct Bench {
     explicit Bench(Column column, int racks = 10, int shownPaths = 0);
