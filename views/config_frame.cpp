@@ -8,6 +8,7 @@
 #include "model/const_ctrl_base.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
+#include "platform/core/drag_session.h"
 #include "platform/core/format.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
@@ -76,6 +77,11 @@ ConfigFrame::ConfigFrame(const ViewClass& cls)
       texts_(static_cast<std::size_t>(cls.columns * cls.heights - (cls.numbering == Numbering::TavelS ? 1 : 0)))
 {
     if (cls_.side == Side::Physical) rackSizes_.assign(static_cast<std::size_t>(cls_.columns), std::string());
+}
+
+ConfigFrame::~ConfigFrame()
+{
+    platform::drag::forget(this);
 }
 
 // ---------------------------------------------------------------- cells

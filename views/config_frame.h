@@ -44,6 +44,8 @@ struct CellPlace {
 class ConfigFrame : public ConfigView {
 public:
     explicit ConfigFrame(const ViewClass& cls);
+    // A drag of this view that is still running takes no drop any more.
+    ~ConfigFrame() override;
 
     const ViewClass& viewClass() const { return cls_; }
     const char* className() const override { return cls_.name; }

@@ -1,45 +1,21 @@
 #include "views/config_view_wx.h"
 
-#include <wx/evtloop.h>
-
+#include "platform/wx/drag_drop.h"
 #include "platform/wx/fonts.h"
 #include "views/select_drive_dlg_wx.h"
 
 namespace views {
 
-// The drag loop: runs until the left button is released or the capture is lost.
-class ConfigViewWindow::MouseDrag : public DragSession {
+// The native drag of a cell's text, from the view's window; drops land on the
+// drop target of whichever view window is under the pointer.
+class ConfigViewWindow::NativeDrag : public DragSession {
 public:
-    explicit MouseDrag(ConfigViewWindow& window) : window_(window) {}
+    explicit NativeDrag(ConfigViewWindow& window) : window_(window) {}
 
     bool run(const DragOffer& offer) override
     {
-        auto* panel = window_.panel_;
-        bool dropped = false;
-        wxGUIEventLoop loop;
-        auto over = [&](platform::Point doc) -> CEditForDaD* {
-            const int id = window_.frame_.cellAt(doc, kUnits);
-            return id ? window_.cells_->cell(id) : nullptr;
-        };
-        auto clientX = [&](platform::Point doc) { return panel->CalcScrolledPosition(wxPoint(doc.x, doc.y)).x; };
-        panel->onMotion = [&](platform::Point doc) {
-            if (CEditForDaD* target = over(doc)) target->dropTarget().OnDragOver(offer, clientX(doc));
-        };
-        panel->onLeftUp = [&](platform::Point doc) {
-            CEditForDaD* target = over(doc);
-            dropped = target && target->dropTarget().OnDragOver(offer, clientX(doc)) == 1 &&
-                      target->dropTarget().OnDrop(offer);
-            loop.Exit(0);
-        };
-        auto lost = [&](wxMouseCaptureLostEvent&) { loop.Exit(0); };
-        panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, lost);
-        panel->CaptureMouse();
-        loop.Run();
-        if (panel->HasCapture()) panel->ReleaseMouse();
-        panel->Unbind(wxEVT_MOUSE_CAPTURE_LOST, lost);
-        panel->onMotion = nullptr;
-        panel->onLeftUp = nullptr;
-        return dropped;
+        if (!window_.panel_ || !offer.block) return false;
+        return platform::wx::dragFrom(window_.panel_, kDragFormat, *offer.block, &window_.frame_);
     }
 
 private:
@@ -61,6 +37,9 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
     frame_.onInvalidate = [this] { panel_->Refresh(); };
     frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
     panel_->Bind(wxEVT_DESTROY, &ConfigViewWindow::panelDestroyed, this);
+    platform::wx::acceptDrops(panel_, platform::drag::DropSite(
+                                          kDragFormat, [this](const platform::drag::Drop& d) { return dragOver(d); },
+                                          [this](const platform::drag::Drop& d) { return dropped(d); }));
     if (frame_.side() == Side::Physical) {
         // Sizes are typed into real fields: digits only, two at most.
         frame_.paintsRackFields = false;
@@ -86,6 +65,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
 
 ConfigViewWindow::~ConfigViewWindow()
 {
+    platform::drag::forget(&frame_);
     frame_.onInvalidate = nullptr;
     frame_.onDragScroll = nullptr;
     frame_.onRackSizesShown = nullptr;
@@ -100,6 +80,7 @@ ConfigViewWindow::~ConfigViewWindow()
 void ConfigViewWindow::panelDestroyed(wxWindowDestroyEvent& e)
 {
     if (e.GetEventObject() == panel_) {
+        platform::drag::forget(&frame_);
         panel_ = nullptr;
         fields_.clear();
         frame_.onInvalidate = nullptr;
@@ -120,8 +101,28 @@ void ConfigViewWindow::leftDown(platform::Point doc)
 {
     const int id = frame_.cellAt(doc, kUnits);
     if (!id) return;
-    MouseDrag drag(*this);
+    NativeDrag drag(*this);
     cells_->cell(id)->OnLButtonDown(drag);
+}
+
+CEditForDaD* ConfigViewWindow::cellUnder(platform::Point client)
+{
+    if (!panel_) return nullptr;
+    const int id = frame_.cellAt(panel_->toDocument(wxPoint(client.x, client.y)), kUnits);
+    return id ? cells_->cell(id) : nullptr;
+}
+
+bool ConfigViewWindow::dragOver(const platform::drag::Drop& d)
+{
+    // Another program's drag under the same format has no effect.
+    CEditForDaD* cell = d.session ? cellUnder(d.at) : nullptr;
+    return cell && cell->dropTarget().OnDragOver(DragOffer{{kDragFormat}, nullptr}, d.at.x) == 1;
+}
+
+bool ConfigViewWindow::dropped(const platform::drag::Drop& d)
+{
+    CEditForDaD* cell = d.session ? cellUnder(d.at) : nullptr;
+    return cell && cell->dropTarget().OnDrop(DragOffer{{kDragFormat}, d.payload});
 }
 
 } // namespace views

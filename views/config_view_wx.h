@@ -1,10 +1,12 @@
 #pragma once
 // A configuration view on the screen: its frame painted on a canvas panel,
-// its cells taking the mouse. A drag runs while the left button is held, in
-// the view's own window (source and target are always cells of one view).
+// its cells taking the mouse. A cell's drag is a native drag under the cells'
+// format; the view's window is one drop target that hands a drop to the cell
+// under the pointer.
 #include <memory>
 #include <vector>
 
+#include "platform/core/drag_session.h"
 #include "platform/wx/canvas_panel.h"
 #include "platform/wx/digit_field.h"
 #include "views/config_frame.h"
@@ -32,8 +34,11 @@ public:
     DriveDialogRunner runDriveDialog;
 
 private:
-    class MouseDrag;
+    class NativeDrag;
     void leftDown(platform::Point doc);
+    CEditForDaD* cellUnder(platform::Point client);
+    bool dragOver(const platform::drag::Drop& d);
+    bool dropped(const platform::drag::Drop& d);
     void panelDestroyed(wxWindowDestroyEvent& e);
 
     ConfigFrame& frame_;

@@ -2,22 +2,30 @@
 // physical view in a window, saved as a picture, and a drag with the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <X11/keysym.h>
 #include <wx/app.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
+#include "platform/core/drag_session.h"
 #include "platform/core/recording_message_host.h"
+#include "platform/core/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/config_view_wx.h"
+#include "views/drag_cell.h"
 #include "views/editor_link.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -114,6 +122,19 @@ probe::Window shown(const std::string& title)
     return w.value_or(probe::Window{});
 }
 
+// A drag as a hand makes it: press, a few steps past the drag threshold, a
+// last wiggle over the target, release.
+std::vector<probe::PointerScript::Step> handDrag(wxPoint from, wxPoint to)
+{
+    using S = probe::PointerScript;
+    return {{from, S::Press},
+            {wxPoint(from.x, from.y - 20), S::Move},
+            {wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), S::Move},
+            {to, S::Move},
+            {wxPoint(to.x + 1, to.y), S::Move},
+            {to, S::Release}};
+}
+
 struct Family {
     int code;
     int racks;
@@ -167,10 +188,19 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
         return physical.panel()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     };
     const wxPoint from = centre(5001), to = centre(5005);
-    probe::press(from.x, from.y);
-    probe::moveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
-    probe::moveTo(to.x, to.y);
-    probe::release(to.x, to.y);
+    platform::trace::Capture trace;
+    // A click without a move selects and drags nothing.
+    probe::PointerScript click({{from, probe::PointerScript::Press}, {from, probe::PointerScript::Release}});
+    EXPECT_TRUE(probe::eventually([&] {
+        wxTheApp->Yield(true);
+        return click.finished() && e.views_[1]->selectId() == 5001 && !wxGetMouseState().LeftIsDown();
+    }));
+    pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(e.views_[1]->cellText(5001).substr(0, 3), "kvb");
+    EXPECT_EQ(trace.lines().end(),
+              std::find(trace.lines().begin(), trace.lines().end(), "CDropTarget::OnDrop, FUNC_IN"));
+    // The pointer moves in steps while the drag runs, as a hand would move it.
+    probe::PointerScript script(handDrag(from, to));
     model::ConstData r;
     r.P_RackNo = 0;
     r.P_Height = 5;
@@ -188,6 +218,69 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
         EXPECT_GT(probe::count(image, at.x + c.x, at.y + c.y, c.width, c.height, {255, 215, 0}), c.width * 4) << id;
     }
     EXPECT_EQ(e.views_[1]->cellText(5005).substr(0, 3), "kvb");
+    // The drop came through the view window's drop target.
+    EXPECT_NE(physical.panel()->GetDropTarget(), nullptr);
+    EXPECT_NE(trace.lines().end(),
+              std::find(trace.lines().begin(), trace.lines().end(), "CDropTarget::OnDrop, FUNC_OUT"));
+}
+
+TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views foreign";
+    Editor e(5, "CTL c 0,0 #00; KVB 1,0 0,1 #01", 10, 1, title);
+    model_testkit::setRacks(*e.model_, std::vector<int>(10, 42));
+    shown(title);
+    const std::string before = model_testkit::describe(*e.model_, 2);
+
+    // Another program's drag: the cells' format, bytes shaped like a cell's drag data.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "NELK foreign source", wxPoint(1300, 1000), wxSize(200, 100));
+    auto* source = new wxPanel(other);
+    wxDragResult result = wxDragError;
+    const std::string forged = std::string(8, '\x5A') + e.views_[1]->cellText(5001) + '\0';
+    source->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
+        wxCustomDataObject data(wxDataFormat(views::kDragFormat));
+        data.SetData(forged.size(), forged.data());
+        wxDropSource drag(data, source);
+        result = drag.DoDragDrop(wxDrag_CopyOnly);
+    });
+    other->Show();
+    EXPECT_TRUE(probe::eventually([&] {
+        wxTheApp->Yield(true);
+        return probe::find("NELK foreign source").has_value();
+    }));
+    pump(std::chrono::milliseconds(200));
+
+    views::ConfigViewWindow& physical = *e.windows_[1];
+    const wxRect cell = physical.clientRect(5005);
+    const wxPoint to = physical.panel()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    const wxPoint from = source->ClientToScreen(wxPoint(100, 50));
+    views::ViewCells cells(*e.views_[1]);
+    // Refused over the cell while no drag of ours runs; while one runs, refused for its bytes.
+    for (const bool oursOpen : {false, true}) {
+        SCOPED_TRACE(oursOpen);
+        std::optional<platform::drag::Session> ours;
+        if (oursOpen) {
+            ours.emplace(views::kDragFormat, e.views_[1]->cellText(5001) + '\0', e.views_[1].get());
+            views::dragContext().source = cells.cell(5001);
+        }
+        result = wxDragError;
+        platform::trace::Capture trace;
+        probe::PointerScript script(handDrag(from, to));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return script.finished() && result != wxDragError;
+        }));
+        pump(std::chrono::milliseconds(200));
+        views::dragContext() = {};
+        EXPECT_EQ(model_testkit::describe(*e.model_, 2), before);
+        EXPECT_EQ(e.views_[1]->cellText(5005), "");
+        const auto& lines = trace.lines();
+        EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "CDropTarget::OnDrop, FUNC_OUT"));
+        EXPECT_EQ(oursOpen, lines.end() != std::find(lines.begin(), lines.end(), "CDropTarget::OnDrop, hText = NULL"));
+    }
+    other->Destroy();
 }
 
 TEST(ConfigViewsOnScreen, RackSizeFieldsTakeTwoDigits)

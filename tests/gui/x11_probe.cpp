@@ -237,6 +237,22 @@ void release(int x, int y)
     XFlush(d);
 }
 
+PointerScript::PointerScript(std::vector<Step> steps, std::chrono::milliseconds period) : steps_(std::move(steps))
+{
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (finished()) return;
+        const Step& s = steps_[next_++];
+        if (s.action == Press)
+            press(s.at.x, s.at.y);
+        else if (s.action == Move)
+            moveTo(s.at.x, s.at.y);
+        else
+            release(s.at.x, s.at.y);
+        if (finished()) timer_.Stop();
+    });
+    timer_.Start(static_cast<int>(period.count()));
+}
+
 void key(unsigned long keysym)
 {
     Display* d = display();

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 namespace probe {
 
@@ -55,6 +57,24 @@ void key(unsigned long keysym);
 void press(int x, int y);
 void moveTo(int x, int y);
 void release(int x, int y);
+
+// The left button pressed, moved and released in steps, one step per period,
+// from a timer: the steps go on inside the nested loops a drag runs.
+class PointerScript {
+public:
+    enum Action { Press, Move, Release };
+    struct Step {
+        wxPoint at; // on the screen
+        Action action;
+    };
+    explicit PointerScript(std::vector<Step> steps, std::chrono::milliseconds period = std::chrono::milliseconds(100));
+    bool finished() const { return next_ >= steps_.size(); }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    wxTimer timer_;
+};
 
 struct Rgb {
     int r, g, b;

@@ -11,6 +11,7 @@
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
+#include "platform/core/drag_session.h"
 #include "platform/core/recording_message_host.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/drag_cell.h"
@@ -147,6 +148,18 @@ TEST_F(CellTest, DropsThatHaveNoEffect)
     EXPECT_EQ(ctx.source, nullptr);
     EXPECT_FALSE(target.dropTarget().OnDrop(ours));
     EXPECT_EQ(model_testkit::describe(*model_, 3), "KVB 0,1 0,1");
+}
+
+TEST_F(CellTest, ViewGoingEndsItsOpenDrag)
+{
+    open(0, "KVB 0,1 0,1 #01", 2);
+    platform::drag::Session session(views::kDragFormat, physical_->cellText(5001) + '\0', physical_.get());
+    logicalCells_.reset();
+    logical_.reset();
+    EXPECT_EQ(platform::drag::Session::open(), &session) << "another view's drag";
+    physicalCells_.reset();
+    physical_.reset();
+    EXPECT_EQ(platform::drag::Session::open(), nullptr);
 }
 
 TEST_F(CellTest, WideViewsScrollWhileDragging)
