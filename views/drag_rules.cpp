@@ -238,55 +238,59 @@ void DragRules::SetDataDaD(model::ConstData first, model::ConstData second, int 
 
 int DragRules::SetLogicalDataKVCDaD(model::ConstData first, model::ConstData second, int secondHalves)
 {
-    TraceLog("CEditForDaD::SetLogicalDataKVCDaD, FUNC_IN");
-    const Place f{first.L_PathNo, first.L_Height};
-    const Place s{second.L_PathNo, second.L_Height};
-    Place fp, sp;
-    const bool onF = secondHalves ? previousSlot(f, fp) : nextSlot(f, fp);
-    const bool onS = secondHalves ? previousSlot(s, sp) : nextSlot(s, sp);
-    // Both partner places are read before anything moves: a pair is never left half-moved.
-    const model::ConstData firstPartner = onF ? readAt(false, fp) : model::ConstData{};
-    const model::ConstData secondPartner = onS ? readAt(false, sp) : model::ConstData{};
-    if (!onF || !onS || firstPartner.Kind.empty()) {
-        TraceLog("CEditForDaD::SetLogicalDataKVCDaD, SYSTEM_ERR");
-        return refuse(kSystemError);
-    }
-    SetDataDaD(first, second, 0);
-    SetDataDaD(firstPartner, secondPartner, 0);
-    TraceLog("CEditForDaD::SetLogicalDataKVCDaD, FUNC_OUT");
-    return 0;
+    return traced("SetLogicalDataKVCDaD", [&] {
+        const Place f{first.L_PathNo, first.L_Height};
+        const Place s{second.L_PathNo, second.L_Height};
+        Place fp, sp;
+        const bool onF = secondHalves ? previousSlot(f, fp) : nextSlot(f, fp);
+        const bool onS = secondHalves ? previousSlot(s, sp) : nextSlot(s, sp);
+        // Both partner places are read before anything moves: a pair is never left half-moved.
+        const model::ConstData firstPartner = onF ? readAt(false, fp) : model::ConstData{};
+        const model::ConstData secondPartner = onS ? readAt(false, sp) : model::ConstData{};
+        if (!onF || !onS || firstPartner.Kind.empty()) {
+            TraceLog("CEditForDaD::SetLogicalDataKVCDaD, SYSTEM_ERR");
+            return refuse(kSystemError);
+        }
+        SetDataDaD(first, second, 0);
+        SetDataDaD(firstPartner, secondPartner, 0);
+        return 0;
+    });
 }
 
 int DragRules::DragDrop_KVC(model::ConstData s, model::ConstData t, int flags)
 {
-    const bool sFirst = flags & kvc_flag::SourceFirst;
-    const bool tFirst = flags & kvc_flag::TargetFirst;
-    if (sFirst == tFirst) return SetLogicalDataKVCDaD(s, t, sFirst ? 0 : 1);
-    // Dropped on the other half of a pair: the move concerns that pair's matching half.
-    Place q;
-    const Place tp{t.L_PathNo, t.L_Height};
-    if (!(sFirst ? previousSlot(tp, q) : nextSlot(tp, q))) return 1;
-    const model::ConstData partner = readAt(false, q);
-    if (partner.Kind.empty() || q == Place{s.L_PathNo, s.L_Height}) return 1;
-    return SetLogicalDataKVCDaD(s, partner, sFirst ? 0 : 1);
+    return traced("DragDrop_KVC", [&] {
+        const bool sFirst = flags & kvc_flag::SourceFirst;
+        const bool tFirst = flags & kvc_flag::TargetFirst;
+        if (sFirst == tFirst) return SetLogicalDataKVCDaD(s, t, sFirst ? 0 : 1);
+        // Dropped on the other half of a pair: the move concerns that pair's matching half.
+        Place q;
+        const Place tp{t.L_PathNo, t.L_Height};
+        if (!(sFirst ? previousSlot(tp, q) : nextSlot(tp, q))) return 1;
+        const model::ConstData partner = readAt(false, q);
+        if (partner.Kind.empty() || q == Place{s.L_PathNo, s.L_Height}) return 1;
+        return SetLogicalDataKVCDaD(s, partner, sFirst ? 0 : 1);
+    });
 }
 
 int DragRules::Drag_KVC(model::ConstData s, model::ConstData t, int flags)
 {
-    if (!t.Kind.empty()) return refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
-    const Place tp{t.L_PathNo, t.L_Height};
-    const bool gridEnds = in(code_, 2, 5);
-    Place n;
-    if (flags & kvc_flag::SourceFirst) {
-        const Place last = in(code_, 2, 3) ? Place{1, 20} : Place{3, 20};
-        if (gridEnds && tp == last) return refuse(kCannotSetHere);
-        if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kRightSideTaken);
-        return SetLogicalDataKVCDaD(s, t, 0);
-    }
-    const Place first = in(code_, 2, 3) ? Place{0, 1} : Place{0, 0};
-    if (gridEnds && tp == first) return refuse(kCannotSetHereFirst);
-    if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kLeftSideTaken);
-    return SetLogicalDataKVCDaD(s, t, 1);
+    return traced("Drag_KVC", [&] {
+        if (!t.Kind.empty()) return refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+        const Place tp{t.L_PathNo, t.L_Height};
+        const bool gridEnds = in(code_, 2, 5);
+        Place n;
+        if (flags & kvc_flag::SourceFirst) {
+            const Place last = in(code_, 2, 3) ? Place{1, 20} : Place{3, 20};
+            if (gridEnds && tp == last) return refuse(kCannotSetHere);
+            if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kRightSideTaken);
+            return SetLogicalDataKVCDaD(s, t, 0);
+        }
+        const Place first = in(code_, 2, 3) ? Place{0, 1} : Place{0, 0};
+        if (gridEnds && tp == first) return refuse(kCannotSetHereFirst);
+        if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kLeftSideTaken);
+        return SetLogicalDataKVCDaD(s, t, 1);
+    });
 }
 
 int DragRules::ruleBody(int sourceId, int targetId)
@@ -327,11 +331,16 @@ int DragRules::ruleBody(int sourceId, int targetId)
 
 int DragRules::DragAndDrop(int sourceId, int targetId)
 {
-    const std::string name = std::string("CEditForDaD::") + family_.name;
+    return traced(family_.name, [&] { return ruleBody(sourceId, targetId); });
+}
+
+int DragRules::traced(const char* method, const std::function<int()>& body)
+{
+    const std::string name = std::string("CEditForDaD::") + method;
     TraceLog(name + ", FUNC_IN");
     int result = 1;
     try {
-        result = ruleBody(sourceId, targetId);
+        result = body();
     } catch (const std::exception&) {
         TraceLog(name + ", SYSTEM_ERR");
         result = refuse(kSystemError);

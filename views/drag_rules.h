@@ -72,6 +72,9 @@ private:
     bool onGrid(Place p) const;
     int refuse(unsigned text, const std::string& insert = std::string());
     int ruleBody(int sourceId, int targetId);
+    // Runs an operation with its entry and exit lines; a failure shows the
+    // system error and gives 1.
+    int traced(const char* method, const std::function<int()>& body);
     void doRefresh();
 
     model::CConstCtrl_Base& model_;

@@ -116,6 +116,20 @@ TEST_F(TraceLines, SwapNamesBothRecordsWithTheirPlaces)
                      "CEditForDaD::SetDataDaD, FUNC_OUT"}));
 }
 
+TEST_F(TraceLines, KvcPairMoveEntersEachStep)
+{
+    open("CConstLogiMHDlg", 5, "CTL c 0,0 #00; KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #02");
+    views::DragRules rules(*model_, 5, 1, host_);
+    platform::trace::Capture capture;
+    EXPECT_EQ(rules.DragAndDrop(4004, 4012), 0) << model_testkit::describe(*model_, 2);
+    Lines steps;
+    for (const auto& l : capture.lines())
+        if (l.find("SetDataDaD") == std::string::npos) steps.push_back(l);
+    EXPECT_EQ(steps, (Lines{"CEditForDaD::DragAndDropMH, FUNC_IN", "CEditForDaD::Drag_KVC, FUNC_IN",
+                            "CEditForDaD::SetLogicalDataKVCDaD, FUNC_IN", "CEditForDaD::SetLogicalDataKVCDaD, FUNC_OUT",
+                            "CEditForDaD::Drag_KVC, FUNC_OUT", "CEditForDaD::DragAndDropMH, FUNC_OUT"}));
+}
+
 class NoEditor : public views::EditorLink {
 public:
     int editMode() const override { return 2; }
