@@ -65,6 +65,41 @@ int shownPathCount(int code)
     return 4;
 }
 
+void drawDialogButton(platform::Canvas& c, platform::Rect r, const std::string& label, bool down, bool focused,
+                      const platform::FontSpec& font)
+{
+    constexpr platform::Rgb face{240, 240, 240}, downFace{218, 218, 218}, light{255, 255, 255}, shadow{150, 150, 150},
+        frame{100, 100, 100};
+    c.fillRect(r, down ? downFace : face);
+    c.setNoBrush();
+    c.setPen(frame);
+    c.drawRectangle(r);
+    const int left = r.x + 1, top = r.y + 1, right = r.x + r.w - 2, bottom = r.y + r.h - 2;
+    if (down) {
+        // Sunken: a double shadow along the top and left.
+        c.setPen(shadow, 2);
+        c.drawLine({left + 1, bottom}, {left + 1, top + 1});
+        c.drawLine({left + 1, top + 1}, {right, top + 1});
+    } else {
+        c.setPen(light);
+        c.drawLine({left, bottom}, {left, top});
+        c.drawLine({left, top}, {right, top});
+        c.setPen(shadow);
+        c.drawLine({right, top}, {right, bottom});
+        c.drawLine({right, bottom}, {left, bottom});
+    }
+    constexpr int margin = 6, smallest = 60;
+    platform::FontSpec f = font;
+    for (;;) {
+        c.setFont(f);
+        if (c.textExtent(label).w <= r.w - margin || f.tenthsOfPoint <= smallest) break;
+        f.tenthsOfPoint -= 5;
+    }
+    c.setTextColour({0, 0, 0});
+    c.drawTextCentred(label, down ? platform::Rect{r.x + 1, r.y + 1, r.w, r.h} : r);
+    if (focused) c.drawFocusRect({r.x + 3, r.y + 3, r.w - 6, r.h - 6});
+}
+
 } // namespace wiring
 
 namespace {
@@ -108,8 +143,9 @@ std::vector<ControlTemplate> sharedControls(int routeY, int pathY, int standardY
         {1022, ControlKind::text, {460, 390, 24, 12}, c, ""},
         {1016, ControlKind::button, {407, 408, 51, 12}, b, ""},
         {1023, ControlKind::text, {460, 408, 24, 12}, c, ""},
-        {1025, ControlKind::checkBox, {498, 384, 38, 12}, b, ""},
-        {1026, ControlKind::checkBox, {498, 399, 38, 12}, b, ""},
+        // The two check boxes are drawn as push buttons.
+        {1025, ControlKind::button, {498, 384, 38, 12}, b, ""},
+        {1026, ControlKind::button, {498, 399, 38, 12}, b, ""},
         {1024, ControlKind::button, {498, 414, 38, 12}, b, ""},
     };
 }

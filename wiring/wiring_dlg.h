@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/const_ctrl_base.h"
+#include "platform/core/canvas.h"
 #include "platform/core/dialog_surface.h"
 #include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
@@ -24,6 +25,11 @@ std::string viewClassFor(int rackCount, int modelCode);
 std::vector<unsigned> captionSuffixes(int modelCode);
 // Paths whose buttons a four-path dialog shows for a model code (1, 2 or 4).
 int shownPathCount(int modelCode);
+// A button of the dialogs, the two check boxes included (drawn as push
+// buttons): a raised edge, sunken while down (pressed or checked), the label
+// whole on one line, in a smaller size of font where it is too wide.
+void drawDialogButton(platform::Canvas& canvas, platform::Rect item, const std::string& label, bool down, bool focused,
+                      const platform::FontSpec& font);
 
 } // namespace wiring
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/checkbox.h>
-
 #include "platform/core/message_host.h"
 #include "wiring/wiring_qz.h"
 #include "wiring/wiring_views.h"
@@ -21,12 +19,22 @@ platform::Size formOf(const std::string& viewClass, int rackCount)
     return {1749, 344};
 }
 
+platform::wx::ButtonLook buttonLook(int language)
+{
+    platform::wx::ButtonLook look;
+    const platform::FontSpec font{language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
+    look.paint = [font](platform::Canvas& c, platform::Rect r, const std::string& label, bool down, bool focused) {
+        drawDialogButton(c, r, label, down, focused, font);
+    };
+    return look;
+}
+
 } // namespace
 
 WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, model::CConstCtrl_Base* model, int modelCode,
                                        int language, const CUnitNameSettings& settings, int dkb,
                                        platform::MessageHost* messages)
-    : TemplateDialog(parent, eightPath ? CWiring8PathDlg::Template() : CWiringDlg::Template())
+    : TemplateDialog(parent, eightPath ? CWiring8PathDlg::Template() : CWiringDlg::Template(), buttonLook(language))
 {
     CWiringDlgBase::Services services{messages != nullptr ? *messages : platform::runningHost(), makeWiringView,
                                       [this] { Refresh(); }};
@@ -41,7 +49,6 @@ WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, model::
     m_Controller->Set_Model(modelCode);
     m_Controller->m_cls_ConstCtrl = model;
     settings.CopyTo(m_Controller->m_UnitNameSettings);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { m_Controller->OnCommand(e.GetId()); });
     Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
         e.Skip();
         m_Controller->OnPaint();
@@ -61,9 +68,17 @@ WiringDialogWindow::~WiringDialogWindow()
     }
 }
 
+void WiringDialogWindow::showCheckBoxes()
+{
+    for (int id : {CWiringDlgBase::IDC_UNITID, CWiringDlgBase::IDC_SERIAL})
+        if (auto* b = dynamic_cast<platform::wx::PaintedButton*>(window(id)))
+            b->setLatched(m_Controller->IsChecked(id));
+}
+
 void WiringDialogWindow::onInitDialog()
 {
     m_Controller->OnInitDialog();
+    showCheckBoxes();
     WiringView* view = m_Controller->View();
     if (view == nullptr) return;
     const platform::Rect place = rect(CWiringDlgBase::IDC_VIEW);
@@ -89,6 +104,7 @@ void WiringDialogWindow::onInitDialog()
 void WiringDialogWindow::onCommand(int id)
 {
     m_Controller->OnCommand(id);
+    if (id == CWiringDlgBase::IDC_UNITID || id == CWiringDlgBase::IDC_SERIAL) showCheckBoxes();
 }
 
 int RunCableFigure(wxWindow* parent, model::CConstCtrl_Base* model, int modelCode, int language,

@@ -29,6 +29,9 @@ protected:
     bool onEnter() override { return true; } // Enter does nothing
 
 private:
+    // The check boxes, drawn as push buttons, pressed while checked.
+    void showCheckBoxes();
+
     std::unique_ptr<CWiringDlgBase> m_Controller;
     platform::wx::CanvasPanel* m_Figure = nullptr;
 };

@@ -37,6 +37,13 @@ void PaintedButton::SetLabel(const wxString& label)
     Refresh();
 }
 
+void PaintedButton::setLatched(bool latched)
+{
+    if (latched == latched_) return;
+    latched_ = latched;
+    Refresh();
+}
+
 void PaintedButton::click()
 {
     wxCommandEvent e(wxEVT_BUTTON, GetId());
@@ -50,7 +57,7 @@ void PaintedButton::onPaint(wxPaintEvent&)
     WxCanvas canvas(dc);
     dc.SetFont(GetFont());
     const wxSize s = GetClientSize();
-    if (look_.paint) look_.paint(canvas, {0, 0, s.x, s.y}, GetLabel().utf8_string(), pressed_, HasFocus());
+    if (look_.paint) look_.paint(canvas, {0, 0, s.x, s.y}, GetLabel().utf8_string(), pressed_ || latched_, HasFocus());
 }
 
 void PaintedButton::onMouseDown(wxMouseEvent&)

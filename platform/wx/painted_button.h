@@ -39,6 +39,9 @@ public:
     bool AcceptsFocusFromKeyboard() const override { return AcceptsFocus(); }
     void SetLabel(const wxString& label) override;
     bool isPressed() const { return pressed_; }
+    // A check box drawn as a push button stays pressed while latched.
+    void setLatched(bool latched);
+    bool isLatched() const { return latched_; }
     // Sends the click as if the user had pressed the button.
     void click();
 
@@ -54,6 +57,7 @@ private:
 
     ButtonLook look_;
     bool pressed_ = false;
+    bool latched_ = false;
     bool mouseDown_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
+#include "platform/wx/painted_button.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "wiring/wiring_dlg_wx.h"
 #include "wiring/wiring_qz.h"
@@ -188,6 +189,34 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
             return probe::count(probe::capture(w), 0, 0, w.w, w.h, {255, 165, 0}, 8) > 4000;
         })) << f.name;
         probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_selected");
+
+        // Every control shown lies inside the dialog, Path4 to Path7 too
+        // when the DKB option is on.
+        const platform::Size client = dlg.clientSize();
+        for (int id : dlg.controlIds()) {
+            const platform::Rect r = dlg.rect(id);
+            if (id > 0 && dlg.isShown(id)) {
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= client.w && r.bottom() <= client.h)
+                    << f.name << " control " << id;
+            }
+        }
+        if (f.code == 13) {
+            EXPECT_EQ(dlg.isShown(1034), f.dkb == 1) << f.name;
+        }
+
+        // The serial check box, a push button that stays pressed while
+        // checked: a real click rewrites the cell texts.
+        auto* serial = dynamic_cast<platform::wx::PaintedButton*>(dlg.window(1026));
+        ASSERT_NE(serial, nullptr);
+        EXPECT_FALSE(serial->isLatched());
+        const wxPoint button = serial->ClientToScreen(wxPoint(serial->GetSize().x / 2, serial->GetSize().y / 2));
+        probe::click(button.x, button.y);
+        EXPECT_TRUE(seen([&] {
+            return serial->isLatched() && figure->Cell(3002)->text.find('/') != std::string::npos;
+        })) << f.name
+            << ": " << figure->Cell(3002)->text;
+        EXPECT_TRUE(dlg.Controller().IsChecked(1026));
+        probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_serials");
     });
     EXPECT_TRUE(looked);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
