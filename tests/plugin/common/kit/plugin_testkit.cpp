@@ -4,6 +4,7 @@
 #include "plugin/common/entry.h"
 #include "plugin/common/library.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace plugin_testkit {
@@ -270,6 +271,21 @@ bool build(Bench& bench, Counts entries)
     int line = 3;
     for (auto& u : *bench.model.m_pUnitList) u->m_Index = line++;
     return true;
+}
+
+ProgramFolder::ProgramFolder()
+{
+    plugin::TheApp.m_HelpFilePath = folder.path();
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    plugin::TheApp.m_HelpFilePath.clear();
+}
+
+bool ProgramFolder::dumpGone() const
+{
+    return !std::filesystem::exists(folder.path() + "nelktemp");
 }
 
 std::string describe(const CConstData& u)

@@ -6,6 +6,7 @@
 #include "platform/core/recording_message_host.h"
 #include "plugin/abi/plugin_abi.h"
 #include "plugin/common/const_ctrl.h"
+#include "tests/support/temp_folder.h"
 
 #include <array>
 #include <initializer_list>
@@ -179,6 +180,18 @@ plugin::UnitCountMap counts(Counts entries);
 // Makes the default list of these counts the current list; each record's list
 // index becomes its file line (unit lines start at line 3). False when refused.
 bool build(Bench& bench, Counts entries);
+
+// A program folder of the test's own, the plug-in's while it lives.
+struct ProgramFolder {
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    // True once the unpacked dump folder is gone.
+    bool dumpGone() const;
+
+    testing_support::TempFolder folder;
+};
 
 // A short text of one unit, the form layout() prints.
 std::string describe(const plugin::CConstData& unit);

@@ -1,0 +1,210 @@
+#include "plugin/voks/dump_analyze_voks.h"
+
+#include "plugin/common/entry.h"
+#include "tests/fixtures/nelktemp/nelktemp.h"
+#include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace plugin;
+using plugin::voks::CDumpAnalyzeVOKS;
+using plugin_testkit::FakeSettings;
+using plugin_testkit::ProgramFolder;
+using voks_test::VoksBench;
+namespace fixture = nelktemp_fixture;
+
+namespace {
+
+const std::string UNREADABLE = "Dump file loading has failed.";
+
+fixture::Dump goodDump()
+{
+    fixture::Dump dump;
+    dump.dkcs = {0, 1, 2, 3, 4, 5};
+    fixture::addRows(dump, 0, TYPE_KVH, 2);
+    fixture::addRows(dump, 1, TYPE_KVK, 1);
+    fixture::addRows(dump, 2, TYPE_KVJ, 1);
+    dump.serial = 0x12345;
+    dump.chb[0] = '6';
+    dump.chb[1] = 'C';
+    dump.chb[2] = 'I';
+    dump.chb[9] = 'X';
+    dump.chb[47] = 'D';
+    dump.svp = 1;
+    return dump;
+}
+
+} // namespace
+
+TEST(VoksDumpAnalysis, AGoodDumpGivesEveryFieldAndTheFolderGoes)
+{
+    ProgramFolder program;
+    VoksBench bench;
+    fixture::write(program.folder.path(), goodDump());
+    CDumpAnalyzeVOKS dump;
+    ASSERT_EQ(dump.Analyze(bench.model), 0);
+    EXPECT_TRUE(bench.host.boxes.shown.empty());
+    EXPECT_TRUE(program.dumpGone());
+    EXPECT_EQ(dump.m_pConstCtrl, &bench.model);
+    for (int d = 0; d < DUMP_DKC_COUNT; ++d) EXPECT_EQ(dump.m_DkcPresent[d], 1) << d;
+    EXPECT_EQ(dump.m_nSerial, 0x12345u);
+    EXPECT_EQ(dump.m_nPairMode, 2);
+    EXPECT_EQ(dump.m_nSvpMode, 2);
+    for (int i = 0; i < DUMP_UNIT_COUNT; ++i) {
+        const std::uint16_t expected = i < 16                ? TYPE_KVH
+                                       : i >= 64 && i < 72   ? TYPE_KVK
+                                       : i >= 128 && i < 136 ? TYPE_KVJ
+                                                             : 0;
+        EXPECT_EQ(dump.m_UnitTypes[i], expected) << "position " << i;
+    }
+    EXPECT_EQ(dump.m_ChbTypes[0][0][0], 1);
+    EXPECT_EQ(dump.m_ChbTypes[0][0][1], 2);
+    EXPECT_EQ(dump.m_ChbTypes[0][0][2], 3);
+    EXPECT_EQ(dump.m_ChbTypes[0][0][3], 0);
+    EXPECT_EQ(dump.m_ChbTypes[1][0][1], 5);
+    EXPECT_EQ(dump.m_ChbTypes[5][1][3], 4);
+    EXPECT_EQ(dump.GetModelDigit(), 5u);
+}
+
+TEST(VoksDumpAnalysis, BoxFieldsMapToTypesThroughTheInterleavedWords)
+{
+    const std::uint16_t types[16] = {0,     0x200, 0x201, 0xFFFF, 0x204,  0x207,  0x207,  0x205,
+                                     0x209, 0x209, 0x208, 0x208,  0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    ProgramFolder program;
+    VoksBench bench;
+    fixture::Dump input = goodDump();
+    input.boxes = {};
+    for (int f = 0; f < 16; ++f) input.boxes[f] = static_cast<std::uint8_t>(f);
+    fixture::write(program.folder.path(), input);
+    // Position 1 is word 4: 0x0040 at byte offset 152.
+    EXPECT_EQ(fixture::fileBytes(input, fixture::DKCPRP).substr(152, 2), std::string("\x40\x00", 2));
+    CDumpAnalyzeVOKS dump;
+    ASSERT_EQ(dump.Analyze(bench.model), 0);
+    for (int f = 0; f < 16; ++f) EXPECT_EQ(dump.m_UnitTypes[f], types[f]) << "field " << f;
+}
+
+TEST(VoksDumpAnalysis, PairModeAndSvpMode)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t pairMode;
+        std::optional<std::uint8_t> svp;
+        std::size_t svpCut;
+        bool kvnOff;
+        int expectedPairMode;
+        int expectedSvp;
+    };
+    const Case cases[] = {
+        {"pair, duplex", fixture::PAIR_MODE_PAIR, 1, 0, false, 2, 2},
+        {"single, no svpinfo", fixture::PAIR_MODE_SINGLE, std::nullopt, 0, false, 1, 1},
+        {"other word, byte 0", 0x01400021, 0, 0, false, 0, 1},
+        {"svpinfo one byte short counts as missing", fixture::PAIR_MODE_PAIR, 1, 1, false, 2, 1},
+        {"hub boxes off: svpinfo not read", fixture::PAIR_MODE_PAIR, 1, 0, true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder program;
+        VoksBench bench([&](FakeSettings& s) {
+            if (c.kvnOff) s.setKvnName("off");
+        });
+        fixture::Dump input = goodDump();
+        input.pairMode = c.pairMode;
+        input.svp = c.svp;
+        if (c.svpCut != 0) input.cut[fixture::SVPINFO] = c.svpCut;
+        fixture::write(program.folder.path(), input);
+        CDumpAnalyzeVOKS dump;
+        ASSERT_EQ(dump.Analyze(bench.model), 0) << c.what;
+        EXPECT_EQ(dump.m_nPairMode, c.expectedPairMode) << c.what;
+        EXPECT_EQ(dump.m_nSvpMode, c.expectedSvp) << c.what;
+        EXPECT_TRUE(bench.host.boxes.shown.empty()) << c.what;
+    }
+}
+
+TEST(VoksDumpAnalysis, AMissingEmptyOrShortFileIsRefusedOnceAndTheFolderGoes)
+{
+    for (const std::string& name : {fixture::RESEQP, fixture::DKCPRP, fixture::LMCPT}) {
+        const std::size_t size = fixture::fileBytes(goodDump(), name).size();
+        for (const char* how : {"missing", "empty", "one byte short"}) {
+            ProgramFolder program;
+            VoksBench bench;
+            fixture::Dump input = goodDump();
+            if (how[0] == 'm') input.missing.push_back(name);
+            if (how[0] == 'e') input.cut[name] = size;
+            if (how[0] == 'o') input.cut[name] = 1;
+            fixture::write(program.folder.path(), input);
+            CDumpAnalyzeVOKS dump;
+            EXPECT_EQ(dump.Analyze(bench.model), -1) << name << " " << how;
+            ASSERT_EQ(bench.host.boxes.shown.size(), 1u) << name << " " << how;
+            EXPECT_EQ(bench.lastText(), UNREADABLE);
+            EXPECT_EQ(bench.lastHelpId(), 16176u | 0x4000);
+            EXPECT_TRUE(program.dumpGone()) << name << " " << how;
+        }
+    }
+}
+
+TEST(VoksDumpAnalysis, OnlyRegularFilesAreRead)
+{
+    ProgramFolder program;
+    VoksBench bench;
+    fixture::write(program.folder.path(), goodDump());
+    const std::string reseqp = program.folder.path() + "nelktemp/" + fixture::RESEQP;
+    const std::string outside = program.folder.write("reseqp.dat", fixture::fileBytes(goodDump(), fixture::RESEQP));
+    ASSERT_EQ(::unlink(reseqp.c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), reseqp.c_str()), 0);
+    CDumpAnalyzeVOKS linked;
+    EXPECT_EQ(linked.Analyze(bench.model), -1);
+
+    fixture::write(program.folder.path(), goodDump());
+    ASSERT_EQ(::unlink(reseqp.c_str()), 0);
+    ASSERT_EQ(::mkfifo(reseqp.c_str(), 0600), 0);
+    CDumpAnalyzeVOKS fifo;
+    EXPECT_EQ(fifo.Analyze(bench.model), -1); // never waits for a writer
+    EXPECT_EQ(bench.host.boxes.shown.size(), 2u);
+}
+
+TEST(VoksDumpAnalysis, RemovingTheFolderNeverFollowsALink)
+{
+    ProgramFolder program;
+    VoksBench bench;
+    fixture::write(program.folder.path(), goodDump());
+    testing_support::TempFolder elsewhere;
+    const std::string kept = elsewhere.write("kept.dat", "keep me");
+    const std::string dump = program.folder.path() + "nelktemp/";
+    ASSERT_EQ(::symlink(kept.c_str(), (dump + "dkc200/file-link").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.unslashed().c_str(), (dump + "folder-link").c_str()), 0);
+    CDumpAnalyzeVOKS first;
+    ASSERT_EQ(first.Analyze(bench.model), 0);
+    EXPECT_TRUE(program.dumpGone());
+    EXPECT_EQ(testing_support::readFile(kept), "keep me");
+    // The folder is gone, so a second analysis fails at its first file.
+    CDumpAnalyzeVOKS second;
+    EXPECT_EQ(second.Analyze(bench.model), -1);
+    EXPECT_EQ(bench.lastText(), UNREADABLE);
+}
+
+TEST(VoksDumpAnalysis, AnalysedDumpBuildsAndPassesTheChecks)
+{
+    ProgramFolder program;
+    VoksBench bench;
+    fixture::Dump input = goodDump();
+    input.chb[9] = input.chb[47] = 0;
+    fixture::write(program.folder.path(), input);
+    CDumpAnalyzeVOKS dump;
+    ASSERT_EQ(dump.Analyze(bench.model), 0);
+    EXPECT_EQ(bench.model.CheckDumpControllers(dump), 0);
+    EXPECT_EQ(bench.model.CheckDumpDriveBoxes(dump), 0);
+    auto list = bench.model.BuildFromDump(dump);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->front()->m_BoxCode, "574565");
+    int line = 3;
+    for (auto& u : *list) u->m_Index = line++;
+    bench.model.m_dwErrorCode = 0;
+    EXPECT_NO_THROW(bench.model.CheckLoadedList({0x100, 0, 0, 0, 0, 0, 0}, *list))
+        << std::hex << bench.model.m_dwErrorCode;
+}
