@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/const_ctrl_factory.h"
+#include "model/const_ctrl_korin.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
@@ -74,6 +75,56 @@ TEST_F(DriveDialog, RowsOfTheKindSetAndTheInitialRow)
         ASSERT_GE(d.selectedRow(), 0);
         EXPECT_EQ(d.rows()[static_cast<std::size_t>(d.selectedRow())].text, c.selected) << c.code << " " << c.kind;
     }
+}
+
+// A KORIN model that answers one kind set everywhere.
+class FixedKindSet : public model::CConstCtrl_KORIN {
+public:
+    int set = 0;
+    int GetSelectKindSet(int, int, int, std::string) override { return set; }
+};
+
+TEST_F(DriveDialog, RowsOfEveryKindSet)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "kvb,kvq,kvc,Empty"},
+        {1, "kvb,kvq,Empty"},
+        {2, "ctl3"},
+        {3, "kvb,kvq,kvc"},
+        {4, "kvb,kvq,kvc,kvd,Empty"},
+        {5, "kvd,Empty"},
+        {6, "kvb,kvq,kvc,kve,Empty"},
+        {7, "kvb,kvq,kvc,kvd,kve,Empty"},
+        {8, "kvb,kvq,kve,kvf,Empty"},
+        {9, "kvb,kvq,kvf,Empty"},
+        {10, "kvb,kvq,kve,kvf,kvg,Empty"},
+        {11, "kvb,kvq,kvf,kvg,Empty"},
+        {12, "kvb,kvq,kvc"},
+    };
+    FixedKindSet m;
+    for (const auto& [set, rows] : cases) {
+        m.set = set;
+        CSelectDriveDlg d(m, 4, 1, host_);
+        d.Initalize(1, 3, 1, "", "", "");
+        d.OnInitDialog();
+        std::string texts;
+        for (const auto& r : d.rows()) texts += (texts.empty() ? "" : ",") + r.text;
+        EXPECT_EQ(texts, rows) << set;
+        // No matching row: Empty, or the last row of a set without one.
+        ASSERT_GE(d.selectedRow(), 0) << set;
+        EXPECT_EQ(d.rows()[static_cast<std::size_t>(d.selectedRow())].text,
+                  std::string(rows).substr(std::string(rows).rfind(',') + 1))
+            << set;
+    }
+}
+
+TEST_F(DriveDialog, KvcOnThePhysicalSidePlacesBothHalves)
+{
+    CSelectDriveDlg& d = open(5, "", 1, 2, 3, "");
+    d.OnSelChange(rowOf("kvc"));
+    d.m_AUT_EDTInputUnitNum = "K1";
+    EXPECT_TRUE(d.OnBnClickedOk());
+    EXPECT_EQ(model_->records().size(), 2u) << model_testkit::describe(*model_, 2);
 }
 
 TEST_F(DriveDialog, HiddenKindsAreNotOffered)
