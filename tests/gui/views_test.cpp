@@ -122,14 +122,16 @@ probe::Window shown(const std::string& title)
     return w.value_or(probe::Window{});
 }
 
-// A drag as a hand makes it: press, a few steps past the drag threshold, a
-// last wiggle over the target, release.
-std::vector<probe::PointerScript::Step> handDrag(wxPoint from, wxPoint to)
+// A drag as a hand makes it: press, a step past the drag threshold once the
+// press has arrived, more steps once the drag runs, a last wiggle over the
+// target, release.
+std::vector<probe::PointerScript::Step> handDrag(wxPoint from, wxPoint to, std::function<bool()> pressed,
+                                                 std::function<bool()> dragging)
 {
     using S = probe::PointerScript;
     return {{from, S::Press},
-            {wxPoint(from.x, from.y - 20), S::Move},
-            {wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), S::Move},
+            {wxPoint(from.x, from.y - 20), S::Move, std::move(pressed)},
+            {wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), S::Move, std::move(dragging)},
             {to, S::Move},
             {wxPoint(to.x + 1, to.y), S::Move},
             {to, S::Release}};
@@ -200,7 +202,9 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
     EXPECT_EQ(trace.lines().end(),
               std::find(trace.lines().begin(), trace.lines().end(), "CDropTarget::OnDrop, FUNC_IN"));
     // The pointer moves in steps while the drag runs, as a hand would move it.
-    probe::PointerScript script(handDrag(from, to));
+    probe::PointerScript script(handDrag(
+        from, to, [&] { return e.views_[1]->selectId() == 5001; },
+        [] { return platform::drag::Session::open() != nullptr; }));
     model::ConstData r;
     r.P_RackNo = 0;
     r.P_Height = 5;
@@ -239,7 +243,9 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
     auto* source = new wxPanel(other);
     wxDragResult result = wxDragError;
     const std::string forged = std::string(8, '\x5A') + e.views_[1]->cellText(5001) + '\0';
+    bool* startedFlag = nullptr;
     source->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
+        if (startedFlag) *startedFlag = true;
         wxCustomDataObject data(wxDataFormat(views::kDragFormat));
         data.SetData(forged.size(), forged.data());
         wxDropSource drag(data, source);
@@ -267,7 +273,10 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
         }
         result = wxDragError;
         platform::trace::Capture trace;
-        probe::PointerScript script(handDrag(from, to));
+        bool started = false;
+        startedFlag = &started;
+        probe::PointerScript script(handDrag(
+            from, to, [&] { return started; }, [&] { return started; }));
         EXPECT_TRUE(probe::eventually([&] {
             wxTheApp->Yield(true);
             return script.finished() && result != wxDragError;
@@ -280,6 +289,7 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
         EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "CDropTarget::OnDrop, FUNC_OUT"));
         EXPECT_EQ(oursOpen, lines.end() != std::find(lines.begin(), lines.end(), "CDropTarget::OnDrop, hText = NULL"));
     }
+    startedFlag = nullptr;
     other->Destroy();
 }
 

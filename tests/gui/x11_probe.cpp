@@ -241,6 +241,7 @@ PointerScript::PointerScript(std::vector<Step> steps, std::chrono::milliseconds 
 {
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (finished()) return;
+        if (steps_[next_].when && !steps_[next_].when()) return;
         const Step& s = steps_[next_++];
         if (s.action == Press)
             press(s.at.x, s.at.y);

@@ -59,13 +59,15 @@ void moveTo(int x, int y);
 void release(int x, int y);
 
 // The left button pressed, moved and released in steps, one step per period,
-// from a timer: the steps go on inside the nested loops a drag runs.
+// from a timer: the steps go on inside the nested loops a drag runs. A step
+// with a condition waits until the program under test has got that far.
 class PointerScript {
 public:
     enum Action { Press, Move, Release };
     struct Step {
         wxPoint at; // on the screen
         Action action;
+        std::function<bool()> when = {};
     };
     explicit PointerScript(std::vector<Step> steps, std::chrono::milliseconds period = std::chrono::milliseconds(100));
     bool finished() const { return next_ >= steps_.size(); }
