@@ -180,6 +180,8 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
         ASSERT_NE(cell, nullptr);
         const wxPoint at = dlg.Figure()->CalcScrolledPosition(wxPoint(cell->rect.x + 100, cell->rect.y + 5));
         const wxPoint screen = dlg.Figure()->ClientToScreen(at);
+        const auto red = [&] { return probe::count(probe::capture(w), 0, 0, w.w, w.h, {255, 0, 0}, 8); };
+        const int dotted = red();
         probe::click(screen.x, screen.y);
         EXPECT_TRUE(seen([&] { return figure->SelectId() == 3002; })) << f.name;
         EXPECT_EQ(dlg.text(1014), std::to_string(model->GetENC_SelectDrive_Cable_Path(0, 1, 0)));
@@ -188,6 +190,8 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
         EXPECT_TRUE(seen([&] {
             return probe::count(probe::capture(w), 0, 0, w.w, w.h, {255, 165, 0}, 8) > 4000;
         })) << f.name;
+        // Its controller-0 cable from the controller is drawn solid, 2 pixels wide.
+        EXPECT_TRUE(seen([&] { return red() > dotted + 40; })) << f.name << ": " << dotted << " red pixels before";
         probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_selected");
 
         // Every control shown lies inside the dialog, Path4 to Path7 too
