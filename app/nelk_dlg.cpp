@@ -1,7 +1,9 @@
 #include "app/nelk_dlg.h"
 
 #include "app/message_box.h"
+#include "files/trace_check.h"
 #include "model/messages.h"
+#include "resources/strings.h"
 
 #include <stdexcept>
 
@@ -15,6 +17,16 @@ constexpr Rgb listBackground{241, 247, 252};
 constexpr Rgb bandColour{117, 96, 94};
 constexpr Rgb panelColour{135, 138, 135};
 constexpr Rgb white{255, 255, 255};
+
+// Log-input kinds of the model table.
+constexpr int kLogArchive = 1;
+constexpr int kLogSystemDump = 2;
+constexpr int kLogTrace = 4;
+constexpr unsigned kDumpFilterText = 1130;  // "Dump Files(%s)|%s|"
+constexpr unsigned kTraceFilterText = 1131; // "Simple Trace Files(*%s)|*%s|"
+constexpr unsigned kTraceRefusedText = 6621;
+constexpr unsigned kEditorLanguageStep = 1024;
+constexpr int kPluginRejectedDump = 4;
 
 // Restores NELK's own message dialog however the editor returns.
 struct StandardBoxesWhileEditing {
@@ -145,9 +157,108 @@ void CNELKDlg::OnOK()
     OpenSelectedModel(nullptr);
 }
 
+std::string logInputFilter(int logKinds)
+{
+    const unsigned language = static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT;
+    std::string filter;
+    if (logKinds & (kLogArchive | kLogSystemDump)) {
+        std::string patterns;
+        if (logKinds & kLogArchive) patterns = platform::format("*%s", {".tgz"});
+        if (logKinds & kLogSystemDump) patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
+        filter += platform::format(resources::text(kDumpFilterText | language), {patterns, patterns});
+    }
+    if (logKinds & kLogTrace)
+        filter += platform::format(resources::text(kTraceFilterText | language), {".dat", ".dat"});
+    return filter + "|";
+}
+
+std::string logInputDefaultExtension(int logKinds)
+{
+    return (logKinds & kLogArchive)      ? ".tgz"
+           : (logKinds & kLogSystemDump) ? ".dmp"
+           : (logKinds & kLogTrace)      ? ".dat"
+                                         : "";
+}
+
 void CNELKDlg::OnLogInput()
 {
-    // Dump and simple-trace input arrive with the log-input dialog flow.
+    if (m_Services.logInput == nullptr || !m_Services.logInput->chooseFile) return;
+    LogInputServices& io = *m_Services.logInput;
+    const std::string filter = logInputFilter(m_LogKinds);
+    const std::string extension = logInputDefaultExtension(m_LogKinds);
+    const std::string folder = m_Services.app.programFolder();
+    std::string status;
+    LoadLangString(status, IDC_STATUS);
+
+    while (const std::optional<std::string> path = io.chooseFile(filter, extension, folder)) {
+        CDumpTool tool({m_Services.app, io.converter, io.worker, io.zlibLoads});
+        const int kind = tool.SetDumpFile(*path);
+        int refusal = 0;
+        if (kind <= 0) {
+            refusal = 3;
+        } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & kLogArchive)) ||
+                   (kind == CDumpTool::KindTrace && !(m_LogKinds & kLogTrace)) ||
+                   (kind == CDumpTool::KindSystemDump && !(m_LogKinds & kLogSystemDump))) {
+            refusal = 1;
+        } else if (kind == CDumpTool::KindSystemDump) {
+            refusal = tool.IdentifyByConverter();
+            if (refusal == 0 && FindModelItem(tool.GetPluginModelCode()) == nullptr) refusal = 1;
+        }
+        if (refusal != 0) {
+            tool.ShowDumpError(refusal);
+            continue;
+        }
+        if (!tool.LoadArchiverDll()) {
+            tool.ShowArchiverDllError();
+            return;
+        }
+        if (kind == CDumpTool::KindTrace) {
+            if (traceInput(*path, status)) return;
+            continue;
+        }
+        m_Status.StartBlink(status);
+        const int r = tool.UnpackAndIdentify();
+        m_Status.StopBlink();
+        if (r != 0) {
+            tool.ShowDumpError(r);
+            continue;
+        }
+        const ModelRow* row = FindModelItem(tool.GetPluginModelCode());
+        if (row == nullptr) {
+            tool.DeleteTempFolder();
+            tool.ShowDumpError(1);
+            continue;
+        }
+        if (OpenSelectedModel(row) != kPluginRejectedDump) return;
+    }
+}
+
+bool CNELKDlg::traceInput(const std::string& path, const std::string& status)
+{
+    LogInputServices& io = *m_Services.logInput;
+    CNELKToolDlg launcher(io.runEditor, &m_Services.app);
+    launcher.m_Language = m_pSettings->m_Language;
+    if (CheckTraceFile(path, launcher.m_TracePath) != 0) {
+        const unsigned id = kTraceRefusedText + kEditorLanguageStep * static_cast<unsigned>(GetLanguage());
+        m_Services.app.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+        return false;
+    }
+    {
+        StandardBoxesWhileEditing standardBoxes;
+        m_pSettings->m_UnitNameSettings.CopyTo(launcher.m_UnitNameSettings);
+        // The launcher acts on buttons 1056, 1088 and 1072 and timer 1 for the time of the call.
+        launcher.m_EnableButtons = [this](bool enabled) {
+            for (int id : {IDC_DISPLAY, IDC_CLOSE, IDC_LOG_INPUT}) m_Surface.enable(id, enabled);
+        };
+        launcher.m_StartMainTimer = [this] { m_Services.dialogTimers.startTimer(1, 0); };
+        launcher.m_PrepareEditor = io.prepareEditor;
+        m_Status.StartBlink(status);
+        launcher.OnBnClickedFileInput();
+        launcher.m_EnableButtons = nullptr;
+        launcher.m_StartMainTimer = nullptr;
+        m_Surface.setFocus(IDC_LOG_INPUT);
+    }
+    return !launcher.m_TracePath.empty();
 }
 
 const ModelRow* CNELKDlg::FindModelItem(int code) const

@@ -46,3 +46,33 @@ void CNELKToolDlg::OnBnClickedOk()
     }
     TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_OUT");
 }
+
+void CNELKToolDlg::OnBnClickedFileInput()
+{
+    TraceLog("CNELKToolDlg::OnBnClickedFileInput, FUNC_IN");
+    bool lent = false;
+    try {
+        CConstitutionDlg editor(m_Host, m_MakeView);
+        if (m_EnableButtons) {
+            m_EnableButtons(false);
+            lent = true;
+        }
+        editor.Set_Language(m_Language);
+        editor.Set_TraceFile_Path(m_TracePath);
+        m_UnitNameSettings.CopyTo(editor.m_UnitNameSettings);
+        editor.m_StartTraceTimer = m_StartMainTimer;
+        if (m_PrepareEditor) m_PrepareEditor(editor);
+        const int r = editor.Initialize(1);
+        if (m_StartMainTimer) m_StartMainTimer();
+        if (r == 0) {
+            if (!m_Run || m_Run(editor) == -1) showSystemError();
+        } else if (r != 1) {
+            m_TracePath.clear(); // the editor has shown why
+        }
+    } catch (const std::exception&) {
+        TraceLog("CNELKToolDlg::OnBnClickedFileInput, SYSTEM_ERR");
+        showSystemError();
+    }
+    if (lent) m_EnableButtons(true);
+    TraceLog("CNELKToolDlg::OnBnClickedFileInput, FUNC_OUT");
+}

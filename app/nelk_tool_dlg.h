@@ -20,11 +20,21 @@ public:
 
     // Opens the editor for m_Model with its default configuration.
     void OnBnClickedOk();
+    // Opens the editor from the trace at m_TracePath; clears the path when the
+    // trace could not be loaded.
+    void OnBnClickedFileInput();
 
     CUnitNameSettings m_UnitNameSettings;
     int m_Language = 0;
     int m_Model = 0;
     std::string m_SerialNo; // no operation fills it
+    std::string m_TracePath;
+
+    // What the caller lends for a trace start: its OK, Cancel and file-input
+    // buttons, its timer 1, and the editor's set-up before the trace is read.
+    std::function<void(bool enabled)> m_EnableButtons;
+    std::function<void()> m_StartMainTimer;
+    std::function<void(CConstitutionDlg&)> m_PrepareEditor;
 
 private:
     void showSystemError();

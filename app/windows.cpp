@@ -58,11 +58,12 @@ LanguageDlgWindow::LanguageDlgWindow()
 {}
 
 MainDlgWindow::MainDlgWindow(CAppSettings* settings, NelkHost& app, std::string appName, PluginCaller& plugins,
-                             EditorLauncher& launcher)
+                             EditorLauncher& launcher, LogInputServices* logInput)
     : TemplateDialog(nullptr, CNELKDlg::Template(), pushButtonLook()),
       m_StatusTimers([this](int id) { m_Dlg.OnStatusTimer(id); }),
       m_DialogTimers([this](int id) { m_Dlg.OnTimer(id); }),
-      m_Dlg(*this, m_Texts, settings, {plugins, launcher, app, m_StatusTimers, m_DialogTimers, std::move(appName)})
+      m_Dlg(*this, m_Texts, settings,
+            {plugins, launcher, app, m_StatusTimers, m_DialogTimers, std::move(appName), logInput})
 {}
 
 void MainDlgWindow::onInitDialog()
@@ -89,7 +90,7 @@ int WxShell::RunLanguageDialog(int& language)
 
 void WxShell::RunMainDialog(CNELKApp& app, CAppSettings* settings)
 {
-    MainDlgWindow dlg(settings, app, app.AppName(), *m_Plugins, *m_Launcher);
+    MainDlgWindow dlg(settings, app, app.AppName(), *m_Plugins, *m_Launcher, &m_LogInput.services());
     platform::wx::Application::setMainWindow(&dlg);
     dlg.runModal();
     platform::wx::Application::setMainWindow(nullptr);

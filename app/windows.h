@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/language_dlg.h"
+#include "app/log_input_wx.h"
 #include "app/message_box.h"
 #include "app/nelk_app.h"
 #include "app/nelk_dlg.h"
@@ -46,7 +47,7 @@ private:
 class MainDlgWindow : public platform::wx::TemplateDialog {
 public:
     MainDlgWindow(CAppSettings* settings, NelkHost& app, std::string appName, PluginCaller& plugins,
-                  EditorLauncher& launcher);
+                  EditorLauncher& launcher, LogInputServices* logInput = nullptr);
     CNELKDlg& controller() { return m_Dlg; }
 
 protected:
@@ -80,4 +81,5 @@ private:
     std::string m_AppName;
     std::unique_ptr<PluginCaller> m_Plugins;
     std::unique_ptr<EditorLauncher> m_Launcher;
+    WxLogInput m_LogInput;
 };

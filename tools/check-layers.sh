@@ -35,6 +35,7 @@ tekvorn             alone
 shells='
 app/windows.*
 app/main.cpp
+app/*_wx.*
 wiring/*_wx.*
 views/*_wx.*
 '

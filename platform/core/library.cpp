@@ -38,14 +38,32 @@ Library Library::loadFrom(const std::string& folder, const std::string& fileName
         lib.error_ = std::strerror(err);
         return lib;
     }
+    lib.open();
+    return lib;
+}
+
+void Library::open()
+{
     ::dlerror();
-    lib.handle_ = ::dlopen(lib.path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (lib.handle_ == nullptr) {
+    handle_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
         const char* why = ::dlerror();
-        lib.error_ = why != nullptr ? why : "the library could not be loaded";
+        error_ = why != nullptr ? why : "the library could not be loaded";
+        return;
+    }
+    status_ = Status::Loaded;
+}
+
+Library Library::loadSystem(const std::string& fileName)
+{
+    Library lib;
+    if (fileName.empty() || fileName.find('/') != std::string::npos) {
+        lib.status_ = Status::Failed;
+        lib.error_ = "not a plain library file name: " + fileName;
         return lib;
     }
-    lib.status_ = Status::Loaded;
+    lib.path_ = fileName;
+    lib.open();
     return lib;
 }
 

@@ -18,6 +18,9 @@ public:
     // separator, or a folder that is not absolute, is refused.
     static Library load(const std::string& fileName);
     static Library loadFrom(const std::string& folder, const std::string& fileName);
+    // A library of the system by its plain name ("libz.so.1"), through the
+    // system's search path; a library that does not load is NotFound.
+    static Library loadSystem(const std::string& fileName);
 
     Library() = default;
     Library(Library&& other) noexcept;
@@ -42,6 +45,9 @@ public:
     void unload();
 
 private:
+    // Opens path_: Loaded, or the status set before and the loader's text.
+    void open();
+
     void* handle_ = nullptr;
     Status status_ = Status::NotFound;
     std::string error_;

@@ -1,0 +1,295 @@
+#include "app/dump_tool.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dumpconv/dmpcnv.h"
+#include "model/messages.h"
+#include "platform/core/ascii.h"
+#include "platform/core/file_io.h"
+#include "platform/core/format.h"
+#include "resources/strings.h"
+
+namespace {
+
+// Texts of the log input (English = id | 0x4000).
+constexpr unsigned kNotDumpText = 1132;
+constexpr unsigned kUnsupportedText = 1133;
+constexpr unsigned kUnitTypeText = 1134;
+constexpr unsigned kLoadingFailedText = 1135;
+constexpr unsigned kInstallInProgramFolder = 0x3FF0;
+constexpr unsigned kInstallInSystemPath = 0x3FF1;
+
+constexpr int kTarNotArchive = 0x8018;
+// The files read are a few kilobytes; anything near this is no configuration file.
+constexpr std::size_t kMostConfigFileSize = 64u << 20;
+
+const char* const kMembers[] = {"dkc200\\config\\dkcprp.dat", "dkc200\\config\\reseqp.dat", "dkc200\\config\\lmcpt.dat",
+                                "dkc200\\others\\svpinfo.dat"};
+
+class LinkedConverter : public DumpConverter {
+public:
+    int CheckSystemDump(const std::string& dumpPath, int* modelType, int* errorCode) override
+    {
+        return ::CheckSystemDump(dumpPath.c_str(), modelType, errorCode);
+    }
+    int ConvertSystemDump(const std::string& dumpPath, const std::string& outputFolder, int flags,
+                          int* errorCode) override
+    {
+        return ::ConvertSystemDump(dumpPath.c_str(), outputFolder.c_str(), flags, nullptr, nullptr, errorCode);
+    }
+};
+
+// The byte at `at`, or none past the end.
+int byteAt(const std::string& bytes, std::size_t at)
+{
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1;
+}
+
+std::string text(unsigned id)
+{
+    return std::string(resources::text(id | static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT));
+}
+
+} // namespace
+
+DumpConverter& linkedDumpConverter()
+{
+    static LinkedConverter converter;
+    return converter;
+}
+
+CDumpTool::CDumpTool(DumpToolServices services) : m_Services(std::move(services)) {}
+
+int CDumpTool::SetDumpFile(const std::string& path)
+{
+    DumpPath = path;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) {
+        Kind = -1;
+        return Kind;
+    }
+    const std::string ext = platform::toLowerAscii(path.substr(dot + 1));
+    Kind = ext == "tgz" ? KindArchive : ext == "dmp" ? KindSystemDump : ext == "dat" ? KindTrace : 0;
+    return Kind;
+}
+
+std::string CDumpTool::ArchiverFileName(int kind)
+{
+    switch (kind) {
+    case KindArchive: return "tar32.so";
+    case KindSystemDump: return "libz.so.1";
+    case KindTrace: return "UNLHA32.so";
+    default: return {};
+    }
+}
+
+bool CDumpTool::LoadArchiverDll()
+{
+    const std::string folder = m_Services.app.programFolder();
+    switch (Kind) {
+    case KindArchive: {
+        m_Tar = nullptr;
+        m_Archiver = platform::Library::loadFrom(folder, ArchiverFileName(Kind));
+        m_Tar = m_Archiver.function<TarFunction>("Tar");
+        if (m_Tar == nullptr) m_Archiver.unload();
+        return m_Tar != nullptr;
+    }
+    case KindSystemDump:
+        if (m_Services.zlibLoads) return m_Services.zlibLoads();
+        return platform::Library::loadSystem(ArchiverFileName(Kind)).loaded();
+    case KindTrace: return platform::Library::loadFrom(folder, ArchiverFileName(Kind)).loaded();
+    default: return false;
+    }
+}
+
+void CDumpTool::ShowArchiverDllError()
+{
+    const unsigned id = Kind == KindSystemDump ? kInstallInSystemPath : kInstallInProgramFolder;
+    const std::string message = platform::format(text(id), {ArchiverFileName(Kind)});
+    m_Services.app.DoMessageBox(message, platform::box::Ok | platform::box::IconStop, 0);
+}
+
+void CDumpTool::setModelCode(const std::string& code)
+{
+    std::string c = code;
+    c.resize(8, ' ');
+    for (int w = 0; w < 2; ++w) {
+        std::uint32_t word = 0;
+        for (int i = 0; i < 4; ++i)
+            word = word << 8 | static_cast<unsigned char>(c[static_cast<std::size_t>(w * 4 + i)]);
+        ModelCode[w] = word;
+    }
+}
+
+std::string CDumpTool::ModelCodeText() const
+{
+    std::string c;
+    for (std::uint32_t word : ModelCode)
+        for (int shift = 24; shift >= 0; shift -= 8) c += static_cast<char>((word >> shift) & 0xFF);
+    while (!c.empty() && (c.back() == ' ' || c.back() == '\0')) c.pop_back();
+    return c;
+}
+
+int CDumpTool::IdentifyByConverter()
+{
+    int type = 0;
+    int error = 0;
+    if (m_Services.converter.CheckSystemDump(DumpPath, &type, &error) != 0) {
+        ModelCode[0] = 0;
+        return 3;
+    }
+    struct Known {
+        int type;
+        const char* code;
+    };
+    static const Known known[] = {
+        {1, "PARVOH"},   {2, "PARVOM"},   {3, "PARVOS"},   {11, "SORNAH"}, {12, "SORNAM3"},
+        {13, "SORNAS2"}, {14, "SORNAS0"}, {15, "SORNASX"}, {21, "GALV"},   {DMPCNV_TYPE_KELDA_HN, "KELDAHN"}};
+    for (const Known& k : known)
+        if (k.type == type) {
+            setModelCode(k.code);
+            return type == DMPCNV_TYPE_KELDA_HN ? 0 : 1;
+        }
+    ModelCode[0] = static_cast<std::uint32_t>(type) + 0x3F000000u;
+    ModelCode[1] = 0;
+    return 2;
+}
+
+std::string CDumpTool::configFile(const char* name) const
+{
+    return TempFolder + "/dkc200/config/" + name;
+}
+
+void CDumpTool::DeleteTempFolder()
+{
+    const std::string path = m_Services.app.programFolder() + kTempFolderName;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;
+    if (S_ISLNK(st.st_mode))
+        ::unlink(path.c_str());
+    else if (S_ISDIR(st.st_mode))
+        platform::removeTree(path); // failures are ignored
+}
+
+int CDumpTool::UnpackAndIdentify()
+{
+    DeleteTempFolder();
+    TempFolder = m_Services.app.programFolder() + kTempFolderName;
+    int r = -1;
+    if (::mkdir(TempFolder.c_str(), 0777) == 0) {
+        r = m_Services.worker.run([this] { return UnpackThreadProc(); });
+        if (r == 0) r = IdentifyModel();
+    }
+    if (r != 0) DeleteTempFolder();
+    return r;
+}
+
+int CDumpTool::UnpackThreadProc()
+{
+    if (Kind == KindArchive) {
+        // Tar's command line quotes the paths: a path that holds a quote
+        // would become other words of it.
+        if (m_Tar == nullptr || DumpPath.find('"') != std::string::npos || TempFolder.find('"') != std::string::npos)
+            return -1;
+        std::string line = "--display-dialog=0 --message-loop=0 -xvf \"" + DumpPath + "\" -o \"" + TempFolder + "\"";
+        for (const char* member : kMembers) line += std::string(" ") + member;
+        const int r = m_Tar(m_Services.app.mainWindow(), line.c_str(), nullptr, 0);
+        return r == 0 ? 0 : r == kTarNotArchive ? 3 : -1;
+    }
+    if (Kind == KindSystemDump) {
+        int error = 0;
+        return m_Services.converter.ConvertSystemDump(DumpPath, TempFolder, kConvertFlags, &error) != 0 ? -1 : 0;
+    }
+    return 0;
+}
+
+int CDumpTool::IdentifyModel()
+{
+    setModelCode("????????");
+    const platform::WholeFile file = platform::readWholeFile(configFile("dkcprp.dat"), kMostConfigFileSize);
+    if (file.status == platform::WholeFile::Status::CannotOpen) return 3;
+    if (file.status != platform::WholeFile::Status::Read) return -1;
+    const std::string& b = file.bytes;
+    const std::size_t size = b.size();
+
+    // The code of the identified model; empty: not identified.
+    std::string code;
+    const std::string family = size >= 66 ? b.substr(64, 2) : std::string();
+    if (family == "88") {
+        setModelCode("SORNA");
+        const std::size_t selector = size >= 10241 ? 6444 : size >= 8961 ? 2476 : 2220;
+        const int series = byteAt(b, selector + 2);
+        const int variant = byteAt(b, selector + 1);
+        if (byteAt(b, selector + 3) < 0) {
+            // the selector dword runs past the end
+        } else if (series == 0x10) {
+            code = variant == 0x10   ? "SORNAS0"
+                   : variant == 0x20 ? (ReadSysOptFlag() ? "SORNAS0" : "SORNAS1")
+                   : variant == 0x40 ? "SORNAS2"
+                   : variant == 0x80 ? "SORNASX"
+                                     : "";
+        } else if (series == 0x20) {
+            code = "SORNAM3";
+        } else if (series == 0x40) {
+            code = "SORNAH";
+        }
+    } else if (family == "90") {
+        code = "GALV";
+    } else if (family == "93") {
+        setModelCode("KELDA");
+        if (size >= 10241 && byteAt(b, 6446) == 0x40) code = "KELDAHN";
+    } else if (family == "83") {
+        setModelCode("PARVO");
+        const int series = byteAt(b, 3215) < 0 ? -1 : byteAt(b, 3214);
+        code = series == 0x10 ? "PARVOS" : series == 0x20 ? "PARVOM" : series == 0x40 ? "PARVOH" : "";
+    } else if (family == "70") {
+        code = "TUMB";
+    } else if (family == "73") {
+        code = "KORIN";
+    } else if (family == "80") {
+        code = "WEXO";
+    }
+    if (code.empty()) return 2;
+    setModelCode(code);
+    if (code == "KELDAHN" || code == "GALV") return CheckExtractedFiles();
+    return 1;
+}
+
+bool CDumpTool::ReadSysOptFlag() const
+{
+    const platform::WholeFile file = platform::readWholeFile(configFile("sysopt0.dat"), kMostConfigFileSize);
+    if (file.status != platform::WholeFile::Status::Read || file.bytes.size() < 240) return false;
+    return (static_cast<unsigned char>(file.bytes[237]) & 0x02) != 0; // bit 9 of the dword at 236
+}
+
+int CDumpTool::CheckExtractedFiles() const
+{
+    struct stat st {};
+    for (const char* name : {"reseqp.dat", "lmcpt.dat"})
+        if (::stat(configFile(name).c_str(), &st) != 0) return -1;
+    return 0;
+}
+
+int CDumpTool::GetPluginModelCode() const
+{
+    const std::string code = ModelCodeText();
+    return code == "KELDAHN" ? 0x100100 : code == "GALV" ? 0x100 : 0;
+}
+
+void CDumpTool::ShowDumpError(int type)
+{
+    unsigned id = 0;
+    switch (type) {
+    case 3: id = kNotDumpText; break;
+    case 1: id = kUnsupportedText; break;
+    case 2: id = kUnitTypeText; break;
+    case -1: id = kLoadingFailedText; break;
+    default: return;
+    }
+    // The first code word as the help value: the own dialog shows it as the code line.
+    const unsigned help = type == 3 ? 0 : ModelCode[0];
+    m_Services.app.DoMessageBox(text(id), platform::box::Ok | platform::box::IconStop, help);
+}
