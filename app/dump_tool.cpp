@@ -178,6 +178,7 @@ int CDumpTool::UnpackAndIdentify()
 {
     DeleteTempFolder();
     TempFolder = m_Services.app.programFolder() + kTempFolderName;
+    m_MainWindow = m_Services.app.mainWindow(); // the worker reads only fields
     int r = -1;
     if (::mkdir(TempFolder.c_str(), 0777) == 0) {
         r = m_Services.worker.run([this] { return UnpackThreadProc(); });
@@ -196,7 +197,7 @@ int CDumpTool::UnpackThreadProc()
             return -1;
         std::string line = "--display-dialog=0 --message-loop=0 -xvf \"" + DumpPath + "\" -o \"" + TempFolder + "\"";
         for (const char* member : kMembers) line += std::string(" ") + member;
-        const int r = m_Tar(m_Services.app.mainWindow(), line.c_str(), nullptr, 0);
+        const int r = m_Tar(m_MainWindow, line.c_str(), nullptr, 0);
         return r == 0 ? 0 : r == kTarNotArchive ? 3 : -1;
     }
     if (Kind == KindSystemDump) {

@@ -88,4 +88,5 @@ private:
     std::string configFile(const char* name) const;
 
     DumpToolServices m_Services;
+    void* m_MainWindow = nullptr; // Tar's window, taken before the worker starts
 };
