@@ -741,6 +741,15 @@ TEST_F(LogInput, SimpleTraceOpensTheEditorOrShowsWhyAndReopens)
     statusTimers.advance(0);
     EXPECT_EQ(surface->text(CNELKDlg::IDC_STATUS), "");
 
+    // An editor that cannot run: the system error, and the log input ends.
+    io.runEditor = [](CConstitutionDlg&) { return -1; };
+    choices.clear();
+    logInput({pieces.back()});
+    ASSERT_EQ(host.boxes.shown.size(), 1u);
+    EXPECT_EQ(host.boxes.shown[0].helpId, 6699u + 1024) << shownText();
+    EXPECT_EQ(choices.size(), 1u);
+    host.boxes.shown.clear();
+
     // An inconsistent set: 6621 and the file choice again.
     Trace other = xsNewerTrace();
     other.header.dumpNumber = 2;
