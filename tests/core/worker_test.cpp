@@ -3,16 +3,17 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/core/worker.h"
 
 using namespace std::chrono_literals;
 
-TEST(Worker, RunsTheBodyOnAnotherThreadWhileThePumpRuns)
+TEST(Worker, RunsTheBodyOnAnotherThreadWhileThePumpRunsBetweenPauses)
 {
     std::atomic<bool> release{false};
     std::thread::id bodyThread;
-    int pumps = 0;
+    std::vector<std::chrono::steady_clock::time_point> pumps;
     const int r = platform::runWorker(
         [&] {
             bodyThread = std::this_thread::get_id();
@@ -20,16 +21,18 @@ TEST(Worker, RunsTheBodyOnAnotherThreadWhileThePumpRuns)
             return 7;
         },
         [&] {
-            // The waiting thread pumps between pauses, and a second worker is refused meanwhile.
-            if (++pumps == 3) {
+            pumps.push_back(std::chrono::steady_clock::now());
+            // A second worker is refused while this one runs.
+            if (pumps.size() == 3) {
                 EXPECT_EQ(platform::runWorker([] { return 1; }), -1);
                 release = true;
             }
         },
         10ms);
     EXPECT_EQ(r, 7);
-    EXPECT_EQ(pumps, 3);
     EXPECT_NE(bodyThread, std::this_thread::get_id());
+    ASSERT_GE(pumps.size(), 3u);
+    for (std::size_t i = 1; i < pumps.size(); ++i) EXPECT_GE(pumps[i] - pumps[i - 1], 10ms) << "no spinning";
     EXPECT_EQ(platform::runWorker([] { return 5; }), 5) << "the next worker may run";
 }
 
