@@ -156,6 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"PhysicalPairMovesAsOneBox", 5, kPair, 5003, 5030, 0, 0, "P0,3 P1,9 L0,5", "P0,3=- P1,9=#01A L0,5=-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+constexpr const char* kTwoPairs = "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.A 2,7 0,4 #02; KVC.B 3,7 0,4 #02";
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, Rules,
+    ::testing::Values(RuleCase{"FirstHalvesExchangeThePairs", 5, kTwoPairs, 4020, 4030, 0, 0, "L0,5 L1,5 L2,7 L3,7",
+                               "L0,5=#02A L1,5=#02B L2,7=#01A L3,7=#01B"},
+                      RuleCase{"SecondOntoFirstHalfExchangesThePairs", 5, kTwoPairs, 4021, 4030, 0, 0,
+                               "L0,5 L1,5 L2,7 L3,7", "L0,5=#02A L1,5=#02B L2,7=#01A L3,7=#01B"},
+                      RuleCase{"SornaHLogicalExchangesFreely", 14, "KVB 5,2 0,1 #01; KVE 0,0 0,2 #02", 4093, 4000, 0, 0,
+                               "L5,2 L0,0", "L5,2=#02 L0,0=#01"},
+                      RuleCase{"SLogicalBoxesExchange", 2, "KVB 0,2 0,1 #01; KVB 1,3 0,2 #02", 4003, 4006, 0, 0,
+                               "L0,2 L1,3", "L0,2=#02 L1,3=#01"},
+                      RuleCase{"ParvoSPhysicalBoxesExchange", 7, "KVB 0,1 1,2 #01; KVB 0,2 1,5 #02", 5023, 5026, 0, 0,
+                               "P1,2 P1,5", "P1,2=#02 P1,5=#01"},
+                      RuleCase{"XsPhysicalBoxMovesToAnEmptyPlace", 0, "KVB 0,1 0,1 #01", 5001, 5022, 0, 0, "P0,1 P1,1",
+                               "P0,1=- P1,1=#01"},
+                      RuleCase{"QzPhysicalBoxesExchangeAcrossRacks", 4, "KVB 0,0 0,3 #01; KVE 1,0 4,2 #02", 5003, 5086,
+                               0, 0, "P0,3 P4,2", "P0,3=#02 P4,2=#01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RuleTest, ParvoSRuleKnowsTheNamesOfBothVariants)
 {
     for (int row : {4, 5}) {

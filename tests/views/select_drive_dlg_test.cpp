@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OkCase{"SixteenRefusedForKvd", 5, "", 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
                       OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB - 2,3", 1, 2, 3, "Empty", "A-B", true, 0, "-"},
                       OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 2,3 0,1", 0, 1, 3, "kvc", "", false, 7661, "-"},
-                      OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"}),
+                      OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"},
+                      OkCase{"KvcWithoutANextSlot", 5, "", 0, 3, 20, "kvc", "", false, 7657, "-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveDialog, OkWithoutAChosenRowChangesNothing)
