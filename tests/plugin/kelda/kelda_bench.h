@@ -2,6 +2,7 @@
 // sets it up, over the test kit's fake settings, host and recording views.
 #pragma once
 
+#include "plugin/common/library.h"
 #include "plugin/kelda/kelda_variants.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 
