@@ -203,17 +203,21 @@ private:
 
 // Unpacking ------------------------------------------------------------------
 
-bool wanted(const std::vector<std::string>& patterns, const std::string& name)
+// The name a member lands under, or "" when it is not asked for. Names match
+// without regard to case, as on the system the dumps come from; a member asked
+// for by a literal name (or lying under a folder so asked for) lands under the
+// spelling asked for, so that the caller finds it where it looks.
+std::string wanted(const std::vector<std::string>& patterns, const std::string& name)
 {
-    if (patterns.empty()) return true;
+    if (patterns.empty()) return name;
     for (const std::string& p : patterns) {
-        if (::fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+        if (::fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return hasWildcard(p) ? name : p;
         // A folder asked for brings what is under it.
         if (name.size() > p.size() && name[p.size()] == '/' &&
             ::fnmatch(p.c_str(), name.substr(0, p.size()).c_str(), FNM_CASEFOLD) == 0)
-            return true;
+            return hasWildcard(p) ? name : p + name.substr(p.size());
     }
-    return false;
+    return "";
 }
 
 // Opens (creating folders as needed) name under the folder descriptor,
@@ -278,7 +282,6 @@ int extract(const TarCommand& command, Result& result)
         const char* raw = archive_entry_pathname(e);
         std::string original = raw ? raw : "";
         std::string name = safeMemberName(original);
-        std::string matchName = name;
         if (name.empty() && namesTheFolderItself(original)) continue; // "./" of a tar of "."
         if (name.empty()) {
             // Refused when it poses as a member asked for ("/a", "../a").
@@ -287,11 +290,12 @@ int extract(const TarCommand& command, Result& result)
                 if (c == '\\') c = '/';
             while (!plain.empty() && (plain[0] == '/' || plain.rfind("../", 0) == 0 || plain.rfind("./", 0) == 0))
                 plain.erase(0, plain[0] == '/' ? 1 : plain.find('/') + 1);
-            if (!wanted(patterns, plain)) continue;
+            if (wanted(patterns, plain).empty()) continue;
             result.fail(kUnsafeMember, "refused member " + original);
             break;
         }
-        if (!wanted(patterns, matchName)) continue;
+        name = wanted(patterns, name);
+        if (name.empty()) continue;
         mode_t type = archive_entry_filetype(e);
         if (archive_entry_hardlink(e) || type == AE_IFLNK || (type != AE_IFREG && type != AE_IFDIR)) {
             result.fail(kUnsafeMember, "refused member " + original + " (not a plain file)");

@@ -221,6 +221,26 @@ TEST_F(TarLibrary, AnArchiveOfAFolderUnpacksWhole)
     EXPECT_EQ(get("named/dkc200/config/dkcprp.dat"), "prp");
 }
 
+TEST_F(TarLibrary, MembersAskedForByNameLandUnderTheSpellingAskedFor)
+{
+    makeArchive("upper.tgz", {{"DKC200/", AE_IFDIR, ""},
+                              {"DKC200/Config/DKCPRP.DAT", AE_IFREG, "prp"},
+                              {"DKC200/Config/Reseqp.dat", AE_IFREG, "eqp"},
+                              {"DKC200/DUMP/DKCSM01.DMP", AE_IFREG, "dmp"}});
+    fs::create_directories(path("named"));
+    ASSERT_EQ(tar(unpackCommand("upper.tgz", "named")), 0) << message;
+    EXPECT_EQ(files("named"), (std::vector<std::string>{"dkc200/config/dkcprp.dat", "dkc200/config/reseqp.dat"}));
+    EXPECT_EQ(get("named/dkc200/config/dkcprp.dat"), "prp");
+
+    fs::create_directories(path("folder"));
+    ASSERT_EQ(tar("-x \"" + path("upper.tgz") + "\" -o \"" + path("folder") + "\" dkc200\\dump dkc200\\config\\*.DAT"),
+              0)
+        << message;
+    EXPECT_EQ(files("folder"), (std::vector<std::string>{"DKC200/Config/DKCPRP.DAT", "DKC200/Config/Reseqp.dat",
+                                                         "dkc200/dump/DKCSM01.DMP"}))
+        << "a folder asked for keeps the members' own names under it; a wildcard keeps the archive's spelling";
+}
+
 TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive)
 {
     put("src/m.dat", "m");
