@@ -10,6 +10,7 @@
 #include "model/const_ctrl_korin.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
+#include "platform/core/canvas.h"
 #include "platform/core/recording_message_host.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "wiring/wiring_dlg.h"
@@ -340,6 +341,52 @@ TEST_F(WiringDialog, EightPathTemplatePlacesTheLowerRow)
     EXPECT_EQ(t.find(1001)->dlu.y, 398);
     EXPECT_EQ(t.find(1002)->dlu.y, 383);
     EXPECT_EQ(CWiringDlg::Template().find(1034), nullptr);
+}
+
+// Measures text by its font's size: a tenth of a point is a twelfth of a
+// pixel per character.
+class SizedCanvas : public platform::RecordingCanvas {
+public:
+    void setFont(const platform::FontSpec& font) override
+    {
+        tenths = font.tenthsOfPoint;
+        RecordingCanvas::setFont(font);
+    }
+    platform::Size textExtent(const std::string& text) override
+    {
+        return {static_cast<int>(text.size()) * tenths / 12, 12};
+    }
+    int tenths = 90;
+};
+
+TEST(DialogButton, LabelsWholeRaisedOrSunken)
+{
+    struct Case {
+        const char* label;
+        bool down;
+        std::string font, fill, text;
+    };
+    const Case cases[] = {
+        {"End", false, "font Courier New 90", "fill 0,0 66x20 #F0F0F0", "text 22,4 \"End\""},
+        {"Device ID", false, "font Courier New 80", "fill 0,0 66x20 #F0F0F0", "text 3,4 \"Device ID\""},
+        {"Device ID", true, "font Courier New 80", "fill 0,0 66x20 #DADADA", "text 4,5 \"Device ID\""},
+        {"Rack To Rack Path", false, "font Courier New 60", "fill 0,0 66x20 #F0F0F0",
+         "text -9,4 \"Rack To Rack Path\""},
+    };
+    for (const Case& c : cases) {
+        SizedCanvas canvas;
+        wiring::drawDialogButton(canvas, {0, 0, 66, 20}, c.label, c.down, false, {"Courier New", 90, 0, false});
+        std::vector<std::string> fonts, fills, texts;
+        for (const std::string& op : canvas.ops()) {
+            if (op.rfind("font ", 0) == 0) fonts.push_back(op);
+            if (op.rfind("fill ", 0) == 0) fills.push_back(op);
+            if (op.rfind("text ", 0) == 0) texts.push_back(op);
+        }
+        ASSERT_FALSE(fonts.empty());
+        EXPECT_EQ(fonts.back(), c.font) << c.label; // the largest that fits, down to 6 points
+        EXPECT_EQ(fills, std::vector<std::string>{c.fill}) << c.label;
+        EXPECT_EQ(texts, std::vector<std::string>{c.text}) << c.label;
+    }
 }
 
 } // namespace
