@@ -38,6 +38,8 @@ app/main.cpp
 app/*_wx.*
 wiring/*_wx.*
 views/*_wx.*
+plugin/common/*_wx.*
+plugin/voks/voks_entry.cpp
 '
 
 find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -path './build-*' \

@@ -9,6 +9,7 @@
 #include <wx/control.h>
 
 #include "platform/core/canvas.h"
+#include "platform/core/dialog_template.h"
 
 namespace platform::wx {
 
@@ -28,6 +29,9 @@ struct ButtonLook {
     // The id of the control to focus for a key, from index self of stops;
     // 0 leaves the key to the default handling.
     std::function<int(const std::vector<FocusStop>& stops, std::size_t self, MoveKey key, bool shift)> move;
+    // Makes the window of a control itself; null leaves it to the dialog.
+    std::function<wxWindow*(wxWindow* parent, const ControlTemplate& control, const wxPoint& pos, const wxSize& size)>
+        make;
 };
 
 class PaintedButton : public wxControl {

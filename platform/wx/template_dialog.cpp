@@ -104,35 +104,37 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
         const wxPoint pos(r.x, r.y);
         const wxSize size(r.w, r.h);
         const wxString label = wxString::FromUTF8(c.text);
-        wxWindow* w = nullptr;
-        switch (c.kind) {
-        case ControlKind::text:
-        case ControlKind::icon:
-            painted_[c.id] = Painted{
-                c.kind, r, c.style, c.text, font_, {255, 255, 255}, {0, 0, 0}, false, (c.style & ctl::hidden) == 0};
-            order_.push_back(c.id);
-            continue;
-        case ControlKind::button:
-        case ControlKind::defaultButton:
-            if (look.paint)
-                w = new PaintedButton(this, c.id, label, pos, size, look);
-            else {
-                auto* b = new wxButton(this, c.id, label, pos, size);
-                if (c.kind == ControlKind::defaultButton) b->SetDefault();
-                w = b;
+        wxWindow* w = look.make ? look.make(this, c, pos, size) : nullptr;
+        if (w == nullptr) switch (c.kind) {
+            case ControlKind::text:
+            case ControlKind::icon:
+                painted_[c.id] = Painted{c.kind,          r,     c.style,
+                                         c.text,          font_, {255, 255, 255},
+                                         {0, 0, 0},       false, (c.style & ctl::hidden) == 0,
+                                         StockIcon::none, {}};
+                order_.push_back(c.id);
+                continue;
+            case ControlKind::button:
+            case ControlKind::defaultButton:
+                if (look.paint)
+                    w = new PaintedButton(this, c.id, label, pos, size, look);
+                else {
+                    auto* b = new wxButton(this, c.id, label, pos, size);
+                    if (c.kind == ControlKind::defaultButton) b->SetDefault();
+                    w = b;
+                }
+                break;
+            case ControlKind::listBox:
+                w = new wxListBox(this, c.id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_NEEDED_SB);
+                break;
+            case ControlKind::comboBox: w = new wxChoice(this, c.id, pos, size); break;
+            case ControlKind::edit: w = new wxTextCtrl(this, c.id, label, pos, size); break;
+            case ControlKind::radio:
+                w = new wxRadioButton(this, c.id, label, pos, size, (c.style & ctl::group) ? wxRB_GROUP : 0);
+                break;
+            case ControlKind::checkBox: w = new wxCheckBox(this, c.id, label, pos, size); break;
+            case ControlKind::groupBox: w = new wxStaticBox(this, c.id, label, pos, size); break;
             }
-            break;
-        case ControlKind::listBox:
-            w = new wxListBox(this, c.id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_NEEDED_SB);
-            break;
-        case ControlKind::comboBox: w = new wxChoice(this, c.id, pos, size); break;
-        case ControlKind::edit: w = new wxTextCtrl(this, c.id, label, pos, size); break;
-        case ControlKind::radio:
-            w = new wxRadioButton(this, c.id, label, pos, size, (c.style & ctl::group) ? wxRB_GROUP : 0);
-            break;
-        case ControlKind::checkBox: w = new wxCheckBox(this, c.id, label, pos, size); break;
-        case ControlKind::groupBox: w = new wxStaticBox(this, c.id, label, pos, size); break;
-        }
         w->SetFont(font);
         if (c.style & ctl::hidden) w->Hide();
         if (c.style & ctl::disabled) w->Disable();
@@ -343,6 +345,14 @@ void TemplateDialog::setClientSize(Size s)
     Refresh();
 }
 
+void TemplateDialog::setPainter(int id, std::function<void(Canvas&, Rect)> painter)
+{
+    if (Painted* p = painted(id)) {
+        p->painter = std::move(painter);
+        repaint(*p);
+    }
+}
+
 void TemplateDialog::setCaption(const std::string& caption)
 {
     SetTitle(wxString::FromUTF8(caption));
@@ -473,7 +483,9 @@ void TemplateDialog::paintItems(wxPaintEvent&)
         if (!p || !p->visible) continue;
         if (p->ownBackground) canvas.fillRect(p->rect, p->background);
         canvas.setClip(p->rect);
-        if (p->kind == ControlKind::icon) {
+        if (p->painter) {
+            p->painter(canvas, p->rect);
+        } else if (p->kind == ControlKind::icon) {
             const wxBitmap bmp = stockIconBitmap(p->icon);
             if (bmp.IsOk())
                 dc.DrawBitmap(bmp, p->rect.x, p->rect.y, true);

@@ -5,6 +5,7 @@
 // Static texts and icons are painted by the dialog itself in their colours
 // (GTK labels cannot take a background of their own); buttons are painted
 // by us when a ButtonLook is given, else native.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     void select(int id, int index) override;
     int selection(int id) const override;
 
+    // Paints a static control in place of its text.
+    void setPainter(int id, std::function<void(Canvas&, Rect)> painter);
+
     BaseUnits baseUnits() const { return units_; }
     wxWindow* window(int id) const;
     // The ids of the dialog's controls in template order.
@@ -80,6 +84,7 @@ private:
         bool ownBackground = false;
         bool visible;
         StockIcon icon = StockIcon::none;
+        std::function<void(Canvas&, Rect)> painter;
     };
     Painted* painted(int id);
     const Painted* painted(int id) const;

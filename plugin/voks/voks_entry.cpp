@@ -1,27 +1,65 @@
 // The three exports of NELK_VOKS.so: the enterprise model's library.
+#include "plugin/common/const_dlg.h"
+#include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/entry.h"
+#include "plugin/common/stand_in_views_wx.h"
+#include "plugin/voks/const_ctrl_voks.h"
+#include "plugin/voks/dump_analyze_voks.h"
 
 namespace plugin::voks {
 
-// The enterprise dialog comes with the dialogs; until then the library does not start.
+namespace {
+
+// The enterprise model over the stand-in diagrams until its views come.
+std::unique_ptr<CConstCtrl> createModel()
+{
+    return std::make_unique<CConstCtrlVOKS>(createStandInLogicalView, createStandInPhysicalView);
+}
+
+std::unique_ptr<CDumpAnalyze> createAnalyzer()
+{
+    return std::make_unique<CDumpAnalyzeVOKS>();
+}
+
+} // namespace
+
+// The enterprise model's configuration dialog: one row, 0x100.
+class CConstVOKSDlg : public CConstDlg {
+public:
+    using CConstDlg::CConstDlg;
+
+    const ModelTableRow* GetModelTable() const override
+    {
+        // The figures join the row as they land.
+        static const ModelTableRow table[] = {
+            {VOKS_MODEL_CODE, createModel, nullptr, nullptr, createAnalyzer},
+            {0, nullptr, nullptr, nullptr, nullptr},
+        };
+        return table;
+    }
+
+    void OnInitDialog() override
+    {
+        m_colorEdit = m_colorNormal;
+        CConstDlg::OnInitDialog();
+        for (int id : {cid::CREATE, cid::LOGI_EDIT, cid::PHYS_EDIT}) m_Surface.show(id, false);
+    }
+};
+
+std::unique_ptr<IConstDialog> createDialog(const DialogStart& start)
+{
+    return makeWxConstDialog(start,
+                             [](platform::DialogSurface& surface, ConstDlgWindows& windows,
+                                ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+                                 return std::make_unique<CConstVOKSDlg>(surface, windows, io);
+                             });
+}
+
 DialogHook dialogHook()
 {
-    return unavailableDialogHook();
+    return wxDialogHook(createDialog);
 }
 
 } // namespace plugin::voks
 
-NELK_PLUGIN_EXPORT void SetConstFilePath(const char* path)
-{
-    plugin::setConstFilePathBody(path);
-}
-
-NELK_PLUGIN_EXPORT int DoConstDlg(int category, int modelCode, CAppSettings* settings, PluginHost* app)
-{
-    return plugin::doConstDlgBody(plugin::voks::dialogHook(), category, modelCode, settings, app);
-}
-
-NELK_PLUGIN_EXPORT const char* GetConstFilePath()
-{
-    return plugin::getConstFilePathBody();
-}
+NELK_PLUGIN_ENTRY_POINTS(plugin::voks::dialogHook())

@@ -33,35 +33,7 @@ void settle(platform::wx::TemplateDialog& dlg)
     }
 }
 
-// Runs the dialog modally; once its window `title` is on the screen and
-// painted (showing `colour`), `look` sees it. The dialog ends afterwards
-// if look does not end it.
-int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, probe::Rgb colour,
-               const std::function<void()>& look)
-{
-    wxTimer timer;
-    probe::PaintedCheck painted(colour);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!dlg.IsModal()) {
-            timer.StartOnce(20);
-            return;
-        }
-        const auto w = probe::find(title);
-        if (!(w && painted(*w))) {
-            if (std::chrono::steady_clock::now() < end) {
-                timer.StartOnce(50);
-                return;
-            }
-            ADD_FAILURE() << title << " was not painted on the screen";
-        } else {
-            look();
-        }
-        if (dlg.IsModal()) dlg.EndModal(99);
-    });
-    timer.StartOnce(50);
-    return dlg.runModal();
-}
+using probe::whileShown;
 
 void pressKey(wxWindow& w, int code)
 {

@@ -3,8 +3,15 @@
 // on this program's turn of the display, and ended after the last.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "x11_probe.h"
+
+namespace platform::wx {
+class TemplateDialog;
+}
 
 namespace probe {
 
@@ -21,5 +28,11 @@ private:
     std::string name_;
     std::unique_ptr<DisplayTurn> turn_;
 };
+
+// Runs the dialog modally; once its window `title` is on the screen and
+// painted (showing `colour`), `look` sees it. The dialog ends afterwards
+// if look does not end it.
+int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, Rgb colour,
+               const std::function<void()>& look);
 
 } // namespace probe

@@ -43,17 +43,37 @@ Display* display()
     return d;
 }
 
+// The window's title as UTF-8 (_NET_WM_NAME), else its WM_NAME.
+std::optional<std::string> titleOf(Display* d, ::Window w)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        std::string title(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (type == utf8) return title;
+    }
+    char* name = nullptr;
+    if (!XFetchName(d, w, &name) || name == nullptr) return std::nullopt;
+    std::string title(name);
+    XFree(name);
+    return title;
+}
+
 void collect(Display* d, ::Window w, std::vector<Window>& out, int depth)
 {
     XWindowAttributes a;
     if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && depth > 0) {
-        char* name = nullptr;
-        if (XFetchName(d, w, &name) && name) {
+        if (const auto title = titleOf(d, w)) {
             int x = 0, y = 0;
             ::Window child;
             XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-            out.push_back({w, name, x, y, a.width, a.height});
-            XFree(name);
+            out.push_back({w, *title, x, y, a.width, a.height});
             return;
         }
     }

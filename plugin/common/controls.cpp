@@ -1,0 +1,173 @@
+#include "plugin/common/controls.h"
+
+#include "plugin/common/library.h"
+#include "plugin/common/texts.h"
+
+namespace plugin {
+
+using platform::Canvas;
+using platform::Rect;
+using platform::Rgb;
+
+namespace {
+
+constexpr Rgb BUTTON_FACE{0x40, 0x40, 0x40};
+constexpr Rgb BUTTON_TEXT{0xC8, 0xC8, 0xC8};
+constexpr Rgb BLACK{0, 0, 0};
+constexpr int STRIP_ROWS = 2;
+
+Rect stripOf(Rect item)
+{
+    return {item.x, item.y, item.w, STRIP_ROWS};
+}
+
+Rect bodyOf(Rect item)
+{
+    return {item.x, item.y + STRIP_ROWS, item.w, item.h - STRIP_ROWS};
+}
+
+// The face, and when pressed its lower half darker.
+void paintBody(Canvas& c, Rect body, Rgb face, bool pressed)
+{
+    c.fillRect(body, face);
+    if (!pressed) return;
+    const int top = body.y + body.h / 2;
+    c.fillRect({body.x, top, body.w, body.bottom() - top}, ScaleColor(face, 0.75));
+}
+
+void paintText(Canvas& c, Rect body, const std::string& text, Rgb colour)
+{
+    c.setTextColour(colour);
+    c.drawTextCentred(text, body);
+}
+
+void paintFocus(Canvas& c, Rect body)
+{
+    c.setPen(BLACK);
+    c.setNoBrush();
+    c.drawRectangle(body);
+    c.drawFocusRect(body.inflated(-1));
+    c.drawRectangle(body.inflated(-2));
+}
+
+} // namespace
+
+Rgb ScaleColor(Rgb colour, double factor)
+{
+    auto ch = [factor](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<unsigned>(v * factor) & 0xFF); };
+    return {ch(colour.r), ch(colour.g), ch(colour.b)};
+}
+
+platform::FontSpec languageFont(int tenthsOfPoint)
+{
+    return {PluginLanguage == 1 ? "Courier New" : "MS Gothic", tenthsOfPoint};
+}
+
+bool CLanguageTool::SetItemText(int id, int stringId, const platform::FontSpec* font)
+{
+    if (m_pOwner == nullptr || !m_pOwner->hasControl(id)) return false;
+    if (font != nullptr) m_pOwner->setFont(id, *font);
+    std::string text = loadString(stringId);
+    if (text.empty()) text = std::string(pluginText(static_cast<std::uint32_t>(stringId)));
+    m_pOwner->setText(id, text);
+    return true;
+}
+
+void CCustomButton::SetCheck(int state, Canvas* canvas, Rect client)
+{
+    if (state == m_nCheck) return;
+    m_nCheck = state;
+    if (canvas != nullptr) DrawCheckState(*canvas, client, {});
+}
+
+void CCustomButton::DrawCheckState(Canvas&, Rect, ItemState) {}
+
+CPushButton::CPushButton() : CColorTool(BUTTON_FACE, BUTTON_TEXT, {0xA0, 0xA0, 0xA0}) {}
+
+void CPushButton::DrawItem(Canvas& c, Rect item, const std::string& text, ItemState s)
+{
+    c.fillRect(stripOf(item), ScaleColor(m_Accent, s.pressed ? 0.25 : s.focused ? 0.4 : 0.5));
+    const Rect body = bodyOf(item);
+    paintBody(c, body, m_Face, s.pressed);
+    paintText(c, body, text, s.pressed ? ScaleColor(m_Text, 1.25) : m_Text);
+    if (s.focused) paintFocus(c, body);
+}
+
+CCheckButton::CCheckButton() : CColorTool(BUTTON_FACE, BUTTON_TEXT, {0xFF, 0x7F, 0x27}) {}
+
+void CCheckButton::DrawItem(Canvas& c, Rect item, const std::string& text, ItemState s)
+{
+    c.fillRect(stripOf(item), ScaleColor(m_Accent, s.pressed ? 0.75 : s.disabled ? 0.25 : 0.5));
+    const Rect body = bodyOf(item);
+    paintBody(c, body, m_Face, s.pressed);
+    if (s.disabled) c.fillRect(body, ScaleColor(m_Face, 1.5));
+    DrawCheckState(c, item, s);
+    const Rgb text_colour = s.pressed ? ScaleColor(m_Text, 1.25) : s.disabled ? ScaleColor(m_Text, 0.65) : m_Text;
+    paintText(c, {body.x + 11, body.y, body.w - 11, body.h}, text, text_colour);
+    if (s.focused) paintFocus(c, body);
+}
+
+void CCheckButton::DrawCheckState(Canvas& c, Rect item, ItemState s)
+{
+    const int left = item.x + 3;
+    const int right = item.x + 13;
+    const int top = item.y + ((item.h - 12) >> 1) + 2;
+    const int bottom = top + 10;
+    c.fillRect({left, top, right - left, bottom - top}, ScaleColor(m_Face, 1.5));
+    c.fillRect({left + 1, top + 1, right - left - 2, bottom - top - 2}, ScaleColor(m_Face, 0.5));
+    c.fillRect({left + 2, top + 2, right - left - 4, bottom - top - 4}, s.pressed ? ScaleColor(m_Accent, 0.5) : m_Face);
+    if (m_nCheck != 1) return;
+    c.setPen(m_Accent);
+    c.drawLine({left + 1, bottom - 3}, {left + 3, bottom - 1});
+    c.drawLine({left + 3, bottom - 1}, {right - 1, top - 1});
+}
+
+CAlternateButton::CAlternateButton() : CColorTool(BUTTON_FACE, BUTTON_TEXT, {0x00, 0xF0, 0x00}) {}
+
+void CAlternateButton::DrawCheckState(Canvas& c, Rect item, ItemState s)
+{
+    const Rgb strip = m_nCheck == 1 ? m_Accent : ScaleColor(m_Accent, s.pressed ? 0.75 : 0.5);
+    c.fillRect(stripOf(item), strip);
+}
+
+void CAlternateButton::DrawItem(Canvas& c, Rect item, const std::string& text, ItemState s)
+{
+    DrawCheckState(c, item, s);
+    const Rect body = bodyOf(item);
+    paintBody(c, body, m_Face, s.pressed);
+    paintText(c, body, text, s.pressed ? ScaleColor(m_Text, 1.25) : m_Text);
+    if (s.focused) paintFocus(c, body);
+}
+
+std::vector<CAlternateButton*> AlternateGroup::check(CAlternateButton& button)
+{
+    std::vector<CAlternateButton*> changed;
+    for (CAlternateButton* m : m_Members) {
+        const int state = m == &button ? 1 : 0;
+        if (m->GetCheck() == state) continue;
+        m->SetCheck(state, nullptr, {});
+        changed.push_back(m);
+    }
+    return changed;
+}
+
+CGroupBox::CGroupBox() : CColorTool({0x64, 0x64, 0x64}, BUTTON_TEXT, {0x36, 0xA5, 0xE7}) {}
+
+void CGroupBox::Paint(Canvas& c, Rect r) const
+{
+    const int left = r.x, top = r.y, right = r.right(), bottom = r.bottom();
+    const int w4 = r.w >> 2, h4 = r.h >> 2;
+    c.fillRect(r, m_Face);
+    c.setPen(m_FramePen);
+    c.drawLine({left, top}, {right - 1, top});
+    c.drawLine({right - 1, top}, {right - 1, bottom - 1});
+    c.drawLine({right - 1, bottom - 1}, {left, bottom - 1});
+    c.drawLine({left, bottom - 1}, {left, top});
+    c.setPen(m_AccentPen);
+    c.drawLine({left + 1, top + h4}, {left + 1, top + 1});
+    c.drawLine({left + 1, top + 1}, {left + w4, top + 1});
+    c.drawLine({right - w4, bottom - 2}, {right - 2, bottom - 2});
+    c.drawLine({right - 2, bottom - 2}, {right - 2, bottom - h4});
+}
+
+} // namespace plugin

@@ -1,0 +1,35 @@
+// The diagram frames of the configuration dialog and the stand-in diagrams
+// they hold until the configuration views come through the same factories.
+#pragma once
+
+#include "plugin/common/const_dlg.h"
+
+#include <map>
+
+#include <wx/panel.h>
+
+namespace plugin {
+
+class ViewFrameWindow : public wxPanel, public DiagramFrame {
+public:
+    ViewFrameWindow(wxWindow* parent, const wxRect& rect, platform::Rgb background);
+
+    // A view window made in this frame; the frame destroys it with itself.
+    void addView(const void* view, wxWindow* window);
+    void activateView() override;
+    void destroyView(const void* view) override;
+    void recalcLayout() override;
+    // The window of the newest view, or null.
+    wxWindow* activeWindow() const { return m_pActive; }
+
+private:
+    std::map<const void*, wxWindow*> m_Views;
+    wxWindow* m_pActive = nullptr;
+    wxWindow* m_pNewest = nullptr;
+};
+
+// Factories of the stand-in diagrams, for a frame that is a ViewFrameWindow.
+ILogicalView* createStandInLogicalView(IViewFrame& frame, CConstCtrl& model);
+IPhysicalView* createStandInPhysicalView(IViewFrame& frame, CConstCtrl& model);
+
+} // namespace plugin

@@ -1,0 +1,305 @@
+// The plug-ins' configuration dialog on a real display: its look in both
+// languages, the commands by real clicks, and NELK_VOKS.so run by a host that
+// loads it from the program folder as nelk does.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "model/settings.h"
+#include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/library.h"
+#include "plugin/common/stand_in_views_wx.h"
+#include "tests/plugin/common/kit/dialog_kit.h"
+#include "wx_environment.h"
+#include "x11_probe.h"
+
+using namespace plugin;
+
+namespace {
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_dialogs_test"));
+
+constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
+constexpr probe::Rgb buttonFace{0x40, 0x40, 0x40};
+constexpr probe::Rgb checkAccent{0xFF, 0x7F, 0x27};
+
+void pump(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+    }
+}
+
+int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, const std::function<void()>& look)
+{
+    return probe::whileShown(dlg, title, background, look);
+}
+
+void clickOn(wxWindow* w)
+{
+    ASSERT_NE(w, nullptr);
+    const wxPoint p = w->GetScreenPosition();
+    const wxSize s = w->GetSize();
+    probe::click(p.x + s.x / 2, p.y + s.y / 2);
+}
+
+class ScriptedChooser : public FileChooser {
+public:
+    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return next(); }
+    std::optional<std::string> save(wxWindow*, const std::string& folder, const std::string& name) override
+    {
+        proposed = folder + name;
+        return next();
+    }
+    std::optional<std::string> next()
+    {
+        if (chosen.empty()) return std::nullopt;
+        auto c = chosen.front();
+        chosen.pop_front();
+        return c;
+    }
+    std::deque<std::string> chosen;
+    std::string proposed;
+};
+
+std::unique_ptr<CConstCtrl> makeModel()
+{
+    return std::make_unique<plugin_testkit::DialogModel>(createStandInLogicalView, createStandInPhysicalView);
+}
+
+class TestDlg : public CConstDlg {
+public:
+    using CConstDlg::CConstDlg;
+    const ModelTableRow* GetModelTable() const override
+    {
+        static const ModelTableRow table[] = {{0x100, makeModel, nullptr, nullptr, nullptr},
+                                              {0, nullptr, nullptr, nullptr, nullptr}};
+        return table;
+    }
+    void OnInitDialog() override
+    {
+        m_colorEdit = m_colorNormal;
+        CConstDlg::OnInitDialog();
+        for (int id : {cid::CREATE, cid::LOGI_EDIT, cid::PHYS_EDIT}) m_Surface.show(id, false);
+    }
+};
+
+ConstDlgMaker testMaker()
+{
+    return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+        return std::make_unique<TestDlg>(s, w, io);
+    };
+}
+
+struct Screen {
+    explicit Screen(int language) : settings(language)
+    {
+        HostApplication = &host;
+        PluginLanguage = language;
+        TheApp.m_HelpFilePath = NELK_BIN_DIR;
+    }
+    ~Screen() { HostApplication = nullptr; }
+    DialogStart start(std::string path = "") { return {0x100, settings.get(), std::move(path), nullptr}; }
+
+    plugin_testkit::FakeSettings settings;
+    plugin_testkit::RecordingHost host;
+    plugin_testkit::ScriptedIo io;
+    ScriptedChooser chooser;
+};
+
+} // namespace
+
+TEST(PluginDialogOnScreen, LooksInBothLanguages)
+{
+    for (int language : {1, 0}) {
+        Screen s(language);
+        ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+        const std::string title = language == 1 ? "JOVA D1 Configuration" : "JOVA D1構成図";
+        whileShown(dlg, title, [&] {
+            auto w = probe::find(title);
+            ASSERT_TRUE(w);
+            const wxImage shot = probe::capture(*w);
+            probe::save(shot, language == 1 ? "plugin_config_dialog_english" : "plugin_config_dialog_japanese");
+            const platform::Rect load = dlg.rect(cid::LOAD);
+            EXPECT_GT(probe::count(shot, load.x, load.y, load.w, load.h, buttonFace), load.w * 4) << "button face";
+            const platform::Rect check = dlg.rect(cid::SVP);
+            EXPECT_GT(probe::count(shot, check.x, check.y, check.w, check.h, checkAccent, 40), 2) << "the tick";
+            EXPECT_FALSE(dlg.isShown(cid::CREATE));
+            EXPECT_TRUE(dlg.isShown(cid::LAN));
+        });
+    }
+}
+
+TEST(PluginDialogOnScreen, CommandsByRealClicks)
+{
+    Screen s(1);
+    s.chooser.chosen = {"/data/in.csv", std::string(NELK_BIN_DIR) + "gui_plugin_saved.csv"};
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    CConstDlg& c = dlg.controller();
+    std::size_t units = 0;
+    const int result = whileShown(dlg, "JOVA D1 Configuration", [&] {
+        units = c.m_pConstCtrl->m_pUnitList->size();
+        clickOn(dlg.window(cid::LOAD));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return s.io.reads.size() == 1;
+        }));
+        EXPECT_EQ(c.m_pConstCtrl->m_pUnitList->size(), units - 1);
+        clickOn(dlg.window(cid::SAVE));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return s.io.writes.size() == 1;
+        }));
+        EXPECT_EQ(s.chooser.proposed, std::string(NELK_BIN_DIR) + "JOVA D1.csv");
+        clickOn(dlg.window(cid::RESET));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return c.m_pConstCtrl->m_pUnitList->size() == units;
+        }));
+        clickOn(dlg.window(cid::PAIR_2CTL));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return c.m_pConstCtrl->m_b2Ctl == 1;
+        }));
+        clickOn(dlg.window(cid::SVP));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return c.m_pConstCtrl->m_bSvp == 1;
+        }));
+        pump(std::chrono::milliseconds(100));
+        probe::save(probe::capture(*probe::find("JOVA D1 Configuration")), "plugin_config_dialog_clicked");
+        s.host.boxes.answers = {2, 1};
+        clickOn(dlg.window(cid::CLOSE));
+        pump(std::chrono::milliseconds(200));
+        EXPECT_TRUE(dlg.IsModal()) << "Cancel keeps the dialog";
+        clickOn(dlg.window(cid::CLOSE));
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return !dlg.IsModal();
+        }));
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(s.host.helpIds(), (std::vector<unsigned>{16131 | 0x4000, 16143 | 0x4000, 16143 | 0x4000}));
+}
+
+TEST(PluginDialogOnScreen, EscapeAndEnterDoNothing)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    whileShown(dlg, "JOVA D1 Configuration", [&] {
+        dlg.window(cid::LOAD)->SetFocus();
+        pump(std::chrono::milliseconds(100));
+        probe::key(XK_Escape);
+        probe::key(XK_Return);
+        pump(std::chrono::milliseconds(300));
+        EXPECT_TRUE(dlg.IsModal());
+        EXPECT_TRUE(s.io.reads.empty()) << "Enter pressed no button";
+    });
+}
+
+TEST(PluginDialogOnScreen, StartFileIsReadOnceTheWindowShows)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start("/data/start.csv"), testMaker(), s.io, s.chooser);
+    whileShown(dlg, "JOVA D1 Configuration", [&] {
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return s.io.reads.size() == 1;
+        }));
+        EXPECT_EQ(s.io.reads, std::vector<std::string>{"/data/start.csv"});
+        EXPECT_TRUE(dlg.controller().m_strFilePath.empty());
+    });
+}
+
+namespace {
+
+// nelk's side of a plug-in call: loads the library by absolute path, runs it, unloads it.
+struct LoadedPlugin {
+    explicit LoadedPlugin(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        if (handle == nullptr) return;
+        set = reinterpret_cast<SetConstFilePathFn>(dlsym(handle, kSetConstFilePathName));
+        run = reinterpret_cast<DoConstDlgFn>(dlsym(handle, kDoConstDlgName));
+        get = reinterpret_cast<GetConstFilePathFn>(dlsym(handle, kGetConstFilePathName));
+    }
+    ~LoadedPlugin()
+    {
+        if (handle != nullptr) dlclose(handle);
+    }
+    void* handle;
+    SetConstFilePathFn set = nullptr;
+    DoConstDlgFn run = nullptr;
+    GetConstFilePathFn get = nullptr;
+};
+
+} // namespace
+
+// A window whose title ends in `suffix`, once it is painted.
+std::optional<probe::Window> shownEndingIn(const std::string& suffix, probe::PaintedCheck& painted)
+{
+    for (const probe::Window& w : probe::windows())
+        if (w.title.size() >= suffix.size() &&
+            w.title.compare(w.title.size() - suffix.size(), suffix.size(), suffix) == 0 && painted(w))
+            return w;
+    return std::nullopt;
+}
+
+TEST(PluginLibraryOnScreen, RunsAndUnloadsWithNothingLeft)
+{
+    const std::size_t windowsBefore = wxTopLevelWindows.GetCount();
+    for (int round = 0; round < 3; ++round) {
+        plugin_testkit::FakeSettings settings(1);
+        plugin_testkit::RecordingHost host;
+        host.folder = NELK_BIN_DIR;
+        LoadedPlugin lib(std::string(NELK_BIN_DIR) + "NELK_VOKS.so");
+        ASSERT_NE(lib.handle, nullptr) << dlerror();
+        ASSERT_NE(lib.run, nullptr);
+
+        // "": the titled defaults; the close box asks 16143, OK ends with 2.
+        std::string title;
+        wxTimer timer;
+        probe::PaintedCheck painted(background);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const auto w = shownEndingIn(" Configuration", painted);
+            if (!w) {
+                if (std::chrono::steady_clock::now() < end) timer.StartOnce(50);
+                return;
+            }
+            title = w->title;
+            if (round == 0) probe::save(probe::capture(*w), "plugin_voks_defaults");
+            probe::close(*w);
+        });
+        timer.StartOnce(50);
+        lib.set("");
+        EXPECT_EQ(lib.run(0, 0x100, settings.get(), &host), 2);
+        timer.Stop();
+        EXPECT_EQ(title, "JOVA D1 series Configuration");
+        EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16143 | 0x4000});
+        EXPECT_STREQ(lib.get(), "");
+
+        // "*" without a dump folder: refused before anything is mapped.
+        host.boxes.shown.clear();
+        const std::size_t mappedBefore = probe::windows().size();
+        lib.set("*");
+        EXPECT_EQ(lib.run(0, 0x100, settings.get(), &host), 4);
+        EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16176 | 0x4000});
+        EXPECT_EQ(probe::windows().size(), mappedBefore);
+
+        EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
+        EXPECT_FALSE(wxTheApp->HasPendingEvents());
+    }
+}

@@ -1,0 +1,54 @@
+// Fakes for the plug-in dialogs: the enterprise test model with its default
+// counts and given view kinds, a dump analyzer, and a scripted configuration
+// file and dump analysis.
+#pragma once
+
+#include "plugin/common/const_dlg.h"
+#include "plugin/common/dump_analyze.h"
+#include "tests/plugin/common/kit/plugin_testkit.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plugin_testkit {
+
+// The enterprise column with two DKCs, four KVH and the hub boxes as defaults.
+class DialogModel : public TestModel {
+public:
+    DialogModel(plugin::LogicalViewFactory logical, plugin::PhysicalViewFactory physical);
+    void Initialize() override;
+};
+
+class TestAnalyzer : public plugin::CDumpAnalyze {
+public:
+    unsigned long GetModelDigit() const override { return 5; }
+};
+
+// One scripted read: its result, the file's model code and the error code it leaves.
+struct ReadStep {
+    int result;
+    int fileCode = 0;
+    std::uint32_t errorCode = 0;
+};
+
+// Reads answer from the script (then 0); a read of 0 drops the list's last unit,
+// so a test sees that the file was taken. The dump analysis fills a pair of
+// DKCs with eight KVH halves; pair mode 0 leaves a gap between the DKCs.
+class ScriptedIo : public plugin::ConfigurationIo {
+public:
+    int readFile(plugin::CConstCtrl& model, const std::string& path, int& fileModelCode) override;
+    int writeFile(plugin::CConstCtrl& model, const std::string& path) override;
+    int analyze(plugin::CDumpAnalyze& analyzer, plugin::CConstCtrl& model) override;
+
+    std::deque<ReadStep> steps;
+    std::vector<std::string> reads;
+    std::deque<int> writeResults;
+    std::uint32_t writeCode = 0;
+    std::vector<std::string> writes;
+    int analyses = 0;
+    int analyzeResult = 0;
+    int pairMode = 1;
+};
+
+} // namespace plugin_testkit
