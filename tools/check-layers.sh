@@ -40,6 +40,7 @@ wiring/*_wx.*
 views/*_wx.*
 plugin/common/*_wx.*
 plugin/voks/voks_entry.cpp
+plugin/kelda/kelda_entry.cpp
 '
 
 find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -path './build-*' \

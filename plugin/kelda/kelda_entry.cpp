@@ -1,12 +1,30 @@
 // The three exports of NELK_KELDA.so: the newer family's library.
+#include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/stand_in_views_wx.h"
 #include "plugin/kelda/kelda_app.h"
+#include "plugin/kelda/kelda_variants.h"
 
 namespace plugin::kelda {
 
-// The newer family's dialog comes with the dialogs; until then the library does not start.
+namespace {
+
+// The five variants over the stand-in diagrams until their views come.
+std::unique_ptr<IConstDialog> createDialog(const DialogStart& start)
+{
+    return makeWxConstDialog(start,
+                             [](platform::DialogSurface& surface, ConstDlgWindows& windows,
+                                ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+                                 return std::make_unique<CConstKELDADlg>(
+                                     surface, windows, io,
+                                     variantTable<createStandInLogicalView, createStandInPhysicalView>());
+                             });
+}
+
+} // namespace
+
 DialogHook dialogHook()
 {
-    return unavailableDialogHook();
+    return wxDialogHook(createDialog);
 }
 
 } // namespace plugin::kelda

@@ -1,30 +1,20 @@
 #include "plugin/kelda/kelda_variants.h"
 
+#include "plugin/common/dump_analyze_kelda_hn.h"
+
 namespace plugin::kelda {
 
-namespace {
-
-template <typename Model>
-std::unique_ptr<CConstCtrlKELDA> create()
+std::unique_ptr<CDumpAnalyze> createHnAnalyzer()
 {
-    return std::make_unique<Model>();
+    return std::make_unique<CDumpAnalyzeKELDAHN>();
 }
 
-} // namespace
-
-const std::array<KeldaVariant, 5> VARIANTS = {{
-    {MODEL_HN, "HN", create<CConstCtrlKELDAHN>, true},
-    {MODEL_MN, "MN", create<CConstCtrlKELDAMN>, false},
-    {MODEL_SN, "SN", create<CConstCtrlKELDASN>, false},
-    {MODEL_S1N, "S1N", create<CConstCtrlKELDAS1N>, false},
-    {MODEL_MH4, "MH4", create<CConstCtrlKELDAMH4>, false},
-}};
-
-const KeldaVariant* findVariant(int modelCode)
+void CConstKELDADlg::OnInitDialog()
 {
-    for (const KeldaVariant& v : VARIANTS)
-        if (v.modelCode == modelCode) return &v;
-    return nullptr;
+    m_colorEdit = m_colorNormal;
+    CConstDlg::OnInitDialog();
+    for (const int id : {cid::CREATE, cid::LOGI_EDIT, cid::PHYS_EDIT, cid::PAIR_2CTL, cid::SVP})
+        m_Surface.show(id, false);
 }
 
 } // namespace plugin::kelda

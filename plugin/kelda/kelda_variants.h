@@ -1,23 +1,54 @@
-// The library's variant table: the five models of the newer family.
+// The library's variant table: the five models of the newer family, each over
+// the view kinds the table is made for.
 #pragma once
 
+#include "plugin/common/const_dlg.h"
 #include "plugin/kelda/const_ctrl_kelda.h"
 
-#include <array>
 #include <memory>
 
 namespace plugin::kelda {
 
-struct KeldaVariant {
-    int modelCode;
-    const char* name;
-    std::unique_ptr<CConstCtrlKELDA> (*createModel)();
-    bool startsFromDump; // only HN has a dump analyzer
+template <typename Model, LogicalViewFactory Logical, PhysicalViewFactory Physical>
+std::unique_ptr<CConstCtrl> createVariant()
+{
+    return std::make_unique<Model>(Logical, Physical);
+}
+
+// HN's dump reader; no other variant starts from a dump.
+std::unique_ptr<CDumpAnalyze> createHnAnalyzer();
+
+// Five rows, then the end row. The wiring dialog joins the rows when it lands.
+template <LogicalViewFactory Logical = nullptr, PhysicalViewFactory Physical = nullptr>
+const ModelTableRow* variantTable()
+{
+    static const ModelTableRow table[] = {
+        {MODEL_HN, createVariant<CConstCtrlKELDAHN, Logical, Physical>, nullptr, nullptr, createHnAnalyzer},
+        {MODEL_MN, createVariant<CConstCtrlKELDAMN, Logical, Physical>, nullptr, nullptr, nullptr},
+        {MODEL_SN, createVariant<CConstCtrlKELDASN, Logical, Physical>, nullptr, nullptr, nullptr},
+        {MODEL_S1N, createVariant<CConstCtrlKELDAS1N, Logical, Physical>, nullptr, nullptr, nullptr},
+        {MODEL_MH4, createVariant<CConstCtrlKELDAMH4, Logical, Physical>, nullptr, nullptr, nullptr},
+        {0, nullptr, nullptr, nullptr, nullptr},
+    };
+    return table;
+}
+
+// The newer family's configuration dialog: the variant table, and the buttons
+// the family has no use for hidden.
+class CConstKELDADlg : public CConstDlg {
+public:
+    CConstKELDADlg(platform::DialogSurface& surface, ConstDlgWindows& windows, ConfigurationIo& io,
+                   const ModelTableRow* table)
+        : CConstDlg(surface, windows, io), m_pTable(table)
+    {}
+
+    const ModelTableRow* GetModelTable() const override { return m_pTable; }
+    // The edited area keeps the normal colour; Create, both Edit buttons, 2CTL
+    // and SVP are hidden after the base start.
+    void OnInitDialog() override;
+
+private:
+    const ModelTableRow* m_pTable;
 };
-
-extern const std::array<KeldaVariant, 5> VARIANTS;
-
-// The row of a model code, or null when the library does not serve it.
-const KeldaVariant* findVariant(int modelCode);
 
 } // namespace plugin::kelda

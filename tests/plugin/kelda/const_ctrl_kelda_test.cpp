@@ -213,16 +213,19 @@ TEST(KeldaModels, FailToInitializeWithoutAnyKind)
     }
 }
 
-TEST(KeldaModels, OnlyHnStartsFromADump)
+TEST(KeldaModels, TheVariantTableHasFiveRowsAndOnlyHnStartsFromADump)
 {
-    ASSERT_EQ(VARIANTS.size(), 5u);
-    for (const KeldaVariant& v : VARIANTS) {
-        EXPECT_EQ(v.startsFromDump, v.modelCode == MODEL_HN) << v.name;
-        EXPECT_EQ(v.createModel()->spec().modelCode, v.modelCode) << v.name;
-        EXPECT_EQ(findVariant(v.modelCode), &v);
+    const ModelTableRow* table = variantTable();
+    const int codes[] = {MODEL_HN, MODEL_MN, MODEL_SN, MODEL_S1N, MODEL_MH4};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(table[i].modelCode, codes[i]);
+        ASSERT_NE(table[i].createModel, nullptr);
+        const auto model = table[i].createModel();
+        EXPECT_EQ(dynamic_cast<CConstCtrlKELDA&>(*model).spec().modelCode, codes[i]);
+        EXPECT_EQ(table[i].createAnalyzer != nullptr, codes[i] == MODEL_HN) << std::hex << codes[i];
+        EXPECT_EQ(table[i].lanDialog, nullptr);
     }
-    EXPECT_EQ(findVariant(0x100), nullptr);
-    EXPECT_EQ(findVariant(0x100105), nullptr);
+    EXPECT_EQ(table[5].createModel, nullptr); // the end row
 }
 
 TEST(KeldaModels, TheMnNoteIsStringKvfUnlessKvfIsOff)

@@ -51,11 +51,18 @@ struct KeldaBench {
     }
     std::string lastText() const { return host.boxes.shown.empty() ? "(none)" : host.boxes.shown.back().text; }
 
+    // The model of the variant table's row, without views.
     static std::unique_ptr<plugin::kelda::CConstCtrlKELDA> create(int modelCode)
     {
-        const plugin::kelda::KeldaVariant* v = plugin::kelda::findVariant(modelCode);
-        if (v == nullptr) throw std::invalid_argument("not a newer-family model");
-        return v->createModel();
+        for (const plugin::ModelTableRow* row = plugin::kelda::variantTable(); row->createModel != nullptr; ++row) {
+            if (row->modelCode != modelCode) continue;
+            std::unique_ptr<plugin::CConstCtrl> model = row->createModel();
+            auto* kelda = dynamic_cast<plugin::kelda::CConstCtrlKELDA*>(model.get());
+            if (kelda == nullptr) throw std::logic_error("a row of another family");
+            model.release();
+            return std::unique_ptr<plugin::kelda::CConstCtrlKELDA>(kelda);
+        }
+        throw std::invalid_argument("not a newer-family model");
     }
 
     plugin_testkit::FakeSettings settings;
