@@ -1,19 +1,10 @@
 // The model families' configuration extractors, by model type range.
 #include "dumpconv/extract_config.h"
+#include "dumpconv/extract_sorna.h"
 #include "dumpconv/extract_tessin4b.h"
 
 namespace dmpcnv {
 namespace {
-
-// A family whose extraction is not built yet: the marker file alone, since
-// another family's tables would be wrong files for it.
-class MarkerOnlyExtractConfig final : public CExtractConfig {
-public:
-    using CExtractConfig::CExtractConfig;
-
-protected:
-    bool ExtractFamilyFiles() override { return true; }
-};
 
 template <class T>
 std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t modelType)
@@ -23,7 +14,9 @@ std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t mode
 
 const ExtractorFamily kFamilies[] = {
     {1, 3, make<CExtractConfig>},
-    {11, 15, make<MarkerOnlyExtractConfig>},
+    {11, 13, make<CExtractConfigSORNA_HMEM>},
+    {14, 14, make<CExtractConfigSORNA_MMEM>},
+    {15, 15, make<CExtractConfigSORNA_SMEM>},
     {21, 21, make<CExtractConfigVOKSIAN>},
     {31, 31, make<CExtractConfigTessin4B_4U>},
     {32, 34, make<CExtractConfigTessin4B_2U>},

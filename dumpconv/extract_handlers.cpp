@@ -176,6 +176,14 @@ AbresFiles MakeAbresFiles(const AbresLayout& l)
     return a;
 }
 
+bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table)
+{
+    const TableCopies copies = self.findCopies(table, kRowTags[row]);
+    const ByteView data = self.choose(copies, {4, 22}).sub(0, copies.length);
+    self.WriteConfigFile(data.data(), data.size(), "dkcprp.dat");
+    return true;
+}
+
 bool CutEnvmon(CExtractConfig& x, ByteView table, size_t body)
 {
     ConfigFileBuffer file(8 + body);

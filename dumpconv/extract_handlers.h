@@ -149,6 +149,10 @@ struct AbresFiles {
 };
 AbresFiles MakeAbresFiles(const AbresLayout& l);
 
+// "dkcprp.dat": the table's L data bytes from the copy of (4, 22), cut at the
+// end of the image.
+bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table);
+
 // "envmon.dat": the 8 bytes of the tag, then body bytes from table offset
 // 32; then "_EnvmonCreated", also when "envmon.dat" failed. The result is
 // that of writing "envmon.dat".

@@ -26,10 +26,6 @@ protected:
     const DispatchRow* dispatchRows() const override;
 };
 
-// "dkcprp.dat": the table's L data bytes from the copy of (4, 22), cut at the
-// end of the image.
-bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table);
-
 // The values in which the 4U and the 2U class differ, with the descriptors
 // built from them.
 struct Tessin4BLayout {

@@ -33,14 +33,6 @@ bool CExtractConfigVOKSIAN::ExtractCnfDmp4(ByteView)
     return true;
 }
 
-bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table)
-{
-    const TableCopies copies = self.findCopies(table, kRowTags[row]);
-    const ByteView data = self.choose(copies, {4, 22}).sub(0, copies.length);
-    self.WriteConfigFile(data.data(), data.size(), "dkcprp.dat");
-    return true;
-}
-
 namespace {
 
 const DispatchRow* voksianRows()

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const uint32_t kTypes[] = {1, 2, 3, 21, 31, 32, 11};
+    // New types go at the end, so that the seeds keep their types.
+    static const uint32_t kTypes[] = {1, 2, 3, 21, 31, 32, 11, 14, 15};
     if (size < 1) return 0;
     const uint32_t type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];
     dmpcnv::MemoryImageSource source;

@@ -288,17 +288,133 @@ FileSizes newerFamilyFiles(bool fourU, size_t dkcprp)
     });
 }
 
+// The SORNA family's files; type 14 is MMEM, 15 SMEM, 11 to 13 HMEM.
+FileSizes sornaFiles(uint32_t type, size_t dkcprp)
+{
+    auto pick = [type](size_t h, size_t m, size_t s) { return type == 14 ? m : type == 15 ? s : h; };
+    FileSizes files = expandGroups({
+        // tagged tables
+        {"_MadeFromSystemDump", 1, 0},
+        {"dkcprp.dat", 1, dkcprp},
+        {"hdevprp%x.dat", 32, pick(0x28118, 0xA058, 0xA058)},
+        {"hsemut.dat", 1, pick(0x20220, 0x80A0, 0x80A0)},
+        {"iscsichap%02x.dat", pick(128, 128, 8), 0x28030},
+        {"iscsiiniport.dat", 1, pick(0x13120, 0x2720, 0x1420)},
+        {"iscsiinitarget%02x.dat", 16, pick(0x28030, 0x27030, 0x27030)},
+        {"iscsinetinf%02x.dat", 4, pick(0x12E10, 0x2DD0, 0x1EF0)},
+        {"iscsitarget%02x.dat", pick(128, 128, 8), 0x22020},
+        {"lmcpt.dat", 1, pick(0xC0, 0x40, 0x40)},
+        {"pdevprp%x.dat", 16, pick(0x21010, 0x21010, 0x8410)},
+        {"pdevtypebk.dat", 1, pick(0x610, 0x610, 0x190)},
+        {"rescnd.dat", 1, pick(50544, 49776, 12880)},
+        {"reseqp.dat", 1, pick(123632, 123424, 86560)},
+        {"reseqphv00.dat", 1, pick(0x10030, 0x4030, 0x4030)},
+        {"vdv2hdv%x.dat", 4, 0x20010},
+        {"abres00.dat", 1, 65888},
+        {"abres01.dat", 1, pick(213184, 67776, 67776)},
+        {"abres02.dat", 1, pick(106656, 33952, 33952)},
+        {"abres03.dat", 1, pick(233664, 233664, 58560)},
+        {"abreshv00.dat", 1, pick(0x10020, 0x4020, 0x4020)},
+        {"actmn.dat", 1, 0x10830},
+        {"own%02x.dat", 8, 0x40000},
+        {"envmon.dat", 1, pick(2312, 2312, 776)},
+        {"_EnvmonCreated", 1, 0},
+        // RCF_CNFDMP1
+        {"aryunt.dat", 1, 0x120},
+        {"cfrev.dat", 1, 0x20},
+        {"chextnt%02x.dat", 4, 0x20030},
+        {"dhchap%02x.dat", pick(32, 4, 2), 0x161F0},
+        {"dkacnt.dat", 1, 0x24E60},
+        {"exlut00.dat", 1, pick(0x40010, 0x10010, 0x10010)},
+        {"extconf.dat", 1, 0x5010},
+        {"extconf2.dat", 1, 0x4010},
+        {"havolattr.dat", 1, pick(0x2010, 0x810, 0x810)},
+        {"zarpdkc.dat", 1, 0x120},
+        {"zarpvidport.dat", 1, pick(0x810, 0x110, 0x90)},
+        {"maxcnf.dat", 1, 0x20},
+        {"mngldv.dat", 1, 0x6020},
+        {"mngpdv%02x.dat", 2, pick(0x34010, 0x10810, 0x10810)},
+        {"mngrdv.dat", 1, pick(0x6A0, 0x230, 0x230)},
+        {"pdevcnt00.dat", 1, pick(0x30020, 0x30020, 0x18020)},
+        {"syscst.dat", 1, pick(0x34A0, 0x34A0, 0x10A0)},
+        {"sysopt0.dat", 1, pick(19024, 19008, 19008)},
+        {"sysopt%x.dat", 4, 0x21810, 1},
+        {"tuning.dat", 1, 0x13C0},
+        {"ldhkt00.dat", 1, pick(0x34090, 0x10890, 0x10890)},
+        {"ldhkt01.dat", 1, pick(0x34010, 0x10810, 0x10810)},
+        {"acfgt.dat", 1, 0x30010},
+        {"pdhkt.dat", 1, pick(0x18090, 0x18090, 0x6090)},
+        {"cmptlst.dat", 1, 0x9020},
+        {"hddcnf.dat", 1, 0x3F210},
+        {"extdev%02x.dat", 64, 0x3C000},
+        {"extwwn%02x.dat", 8, 0x18000},
+        {"cpback.dat", 1, pick(0x18050, 0x18050, 0x6050)},
+        {"cpypnt00.dat", 1, pick(0x24340, 0x24340, 0x121C0)},
+        {"mngvds%x.dat", 8, pick(0x27000, 0xC600, 0xC600)},
+        {"aluasts.dat", 1, pick(0x12020, 0x4820, 0x4820)},
+        {"alubind%02x.dat", 8, pick(0x40010, 0x10010, 0x10010)},
+        {"aluid2index.dat", 1, pick(0x40010, 0x10010, 0x10010)},
+        {"aluindex2id.dat", 1, 1040},
+        {"rsgldv%02x.dat", 4, pick(0x20000, 0x8000, 0x8000)},
+        {"rsgvdv%02x.dat", 4, 0x20000},
+        {"rsgprt00.dat", 1, pick(1024, 128, 64)},
+        {"rsghstgrp%02x.dat", 2, pick(0x20000, 0x4000, 8192)},
+        // RCF_CNFDMP2
+        {"ldevnickname_bmp.dat", 1, pick(0x2010, 0x810, 0x810)},
+        {"ldevnickname%x0.dat", 16, pick(0x28010, 0xA010, 0xA010)},
+        {"ldevprp%x.dat", 16, 0x30210},
+        {"lunsec%02x.dat", pick(64, 8, 4), 0x1AA20},
+        {"policy.dat", 1, 0x20},
+        {"poolgrpname.dat", 1, 0x1430},
+        {"rsginf.dat", 1, 0xE0A0},
+        {"sfptype.dat", 1, pick(0x210, 0x50, 0x30)},
+        {"unimpuser.dat", 1, pick(0x50, 0x20, 0x20)},
+        {"vidldev%02x.dat", 16, pick(0x20010, 0x8010, 0x8010)},
+        {"vidst.dat", 1, pick(0x4130, 0x2930, 0x2930)},
+        {"vidvdkcmng.dat", 1, 0xA10},
+        {"vidvldev00.dat", 1, 32},
+        {"vidvldev%02x.dat", 4, 0x40010, 1},
+        {"vidvrmap.dat", 1, pick(4688, 4240, 4208)},
+        {"vtorldev%02x.dat", 8, 0x40010},
+        {"weblpr00.dat", 1, 2688},
+        {"weblpr%02x.dat", 2, pick(69136, 19216, 19216), 1},
+        {"alua00.dat", 1, pick(0x40010, 0x8010, 0x4010)},
+        // RCF_CNFDMP3
+        {"opnpath%02x.dat", pick(16, 2, 1), 0x38820},
+        {"fport.dat", 1, pick(90144, 11296, 5664)},
+        // RCF_CNFDMP4
+        {"devgrp00.dat", 1, 0x14120},
+        {"cpygrp.dat", 1, 0x1C120},
+        {"snapshotset%02x.dat", 256, 0x40000},
+        {"pdevkey.dat", 1, pick(0x12010, 0x12010, 0x4810)},
+        {"aluahgentry.dat", 1, 512},
+        {"aluahgpthg.dat", 1, 0x4000},
+        {"aluahglun%02x.dat", 4, 0x40000},
+        {"chipmode.dat", 1, pick(0x180, 0x30, 0x20)},
+        // copy pairs and the volume map
+        {"ractst.dat", 1, 5156},
+        {".CopyInfo", 1, 4},
+        {"aouvolcnct%02x.dat", 4, 0x80000},
+    });
+    if (type != 15) {
+        // SMEM has one controller's copy of these.
+        files["pdevcnt01.dat"] = 0x30010;
+        files["cpypnt01.dat"] = 0x24310;
+    }
+    return files;
+}
+
 FileSizes expectedFiles(uint32_t type, size_t dkcprp)
 {
     if (type <= 3) return baseFiles(type);
     if (type == 21) return expandGroups({{"_MadeFromSystemDump", 1, 0}, {"dkcprp.dat", 1, dkcprp}});
-    if (type >= 11 && type <= 15) return expandGroups({{"_MadeFromSystemDump", 1, 0}});
+    if (type >= 11 && type <= 15) return sornaFiles(type, dkcprp);
     return newerFamilyFiles(type == 31, dkcprp);
 }
 
 TEST(ExtractFileSets, EachModelTypeWritesItsFilesInTheirSizes)
 {
-    for (uint32_t type : {1u, 2u, 3u, 11u, 15u, 21u, 31u, 32u, 33u, 34u}) {
+    for (uint32_t type : {1u, 2u, 3u, 11u, 12u, 13u, 14u, 15u, 21u, 31u, 32u, 33u, 34u}) {
         SCOPED_TRACE(type);
         const auto sink = extractInMemory(type, everyTag(), false);
         EXPECT_EQ(sink->sizes, expectedFiles(type, 0x40));
@@ -323,11 +439,13 @@ std::map<std::string, size_t> digests(const dmpcnv::MemoryConfigSink& sink)
     return d;
 }
 
-TEST(ExtractFileSets, TheNewerFamilysSmallerTypesWriteTheSameFiles)
+TEST(ExtractFileSets, TypesOfOneLayoutWriteTheSameFiles)
 {
     const Images images = everyTag();
-    const auto first = digests(*extractInMemory(32, images));
-    for (uint32_t type : {33u, 34u}) EXPECT_EQ(digests(*extractInMemory(type, images)), first) << type;
+    for (auto [first, others] : {std::pair{32u, std::vector<uint32_t>{33, 34}}, {11u, std::vector<uint32_t>{12, 13}}}) {
+        const auto files = digests(*extractInMemory(first, images));
+        for (uint32_t type : others) EXPECT_EQ(digests(*extractInMemory(type, images)), files) << type;
+    }
 }
 
 TEST(ExtractFramework, WithoutImagesOnlyTheMarkerAndNoCopyInformation)

@@ -410,7 +410,7 @@ TEST(CutImages, EveryClassGivesCutOrFilledFiles)
     };
     const size_t sysoptCut = kSection1 + 24 + 0x4AAEF0 + 0x100;
     // Every extractor class meets the same cut images.
-    for (uint32_t type : {1u, 21u, 31u}) {
+    for (uint32_t type : {1u, 11u, 21u, 31u}) {
         const FileSizes sizes = extractInMemory(type, full.images, false)->sizes;
         for (const Cut& c : cuts) {
             SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(type));

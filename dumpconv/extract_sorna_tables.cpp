@@ -1,0 +1,323 @@
+// The SORNA family's tagged tables and the constants of its three layouts.
+#include "dumpconv/extract_sorna.h"
+
+namespace dmpcnv {
+namespace {
+
+enum Layout { HMEM, MMEM, SMEM };
+
+const BlockTable kVdv2hdv = [] {
+    BlockTable t{"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}), 4, 0x20000, 16, 0x20010};
+    t.mirrorFrom = 0x80058;
+    return t;
+}();
+const BlockTable kActmn{"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
+const BlockTable kOwn = [] {
+    BlockTable t{"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
+    t.noMirror = true;
+    return t;
+}();
+
+// rescnd.dat: nine ranges ending at the given bounds (bits 0, 1, 3, 26, 2, 4,
+// 15, 5, 6 of word 0), four blocks from the last bound (bits 8 to 11) and the
+// range of bit 7.
+std::vector<Region> rescndRegions(std::initializer_list<uint32_t> bounds, size_t block, size_t last, size_t lastEnd)
+{
+    static const uint8_t bits[] = {0, 1, 3, 26, 2, 4, 15, 5, 6};
+    std::vector<Region> r;
+    const uint32_t* b = bounds.begin();
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) r.push_back({b[i], b[i + 1] - b[i], {0, bits[i]}});
+    for (size_t i = 0; i < 4; ++i) r.push_back({b[bounds.size() - 1] + i * block, block, {0, uint8_t(8 + i)}});
+    r.push_back({last, lastEnd - last, {0, 7}});
+    return r;
+}
+
+// reseqp.dat: six ranges ending at the given bounds, four blocks from the last
+// bound, the 4 bytes at `word`, four blocks of 4096 from `second`, twelve from
+// `third` and 8208 bytes at `tail`.
+std::vector<Region> reseqpRegions(std::initializer_list<uint32_t> bounds, size_t block, size_t word, size_t second,
+                                  size_t third, size_t tail)
+{
+    static const OrgBit bits[] = {{2, 13}, {2, 15}, {2, 20}, {2, 15}, {2, 22}, {2, 14}};
+    std::vector<Region> r;
+    const uint32_t* b = bounds.begin();
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) r.push_back({b[i], b[i + 1] - b[i], bits[i]});
+    for (size_t i = 0; i < 4; ++i) r.push_back({b[bounds.size() - 1] + i * block, block, {2, uint8_t(16 + i)}});
+    r.push_back({word, 4, {2, 12}});
+    for (size_t i = 0; i < 4; ++i) r.push_back({second + i * 4096, 4096, {2, uint8_t(8 + i)}});
+    for (size_t i = 0; i < 12; ++i) r.push_back({third + i * 4096, 4096, {17, uint8_t(20 + i)}});
+    r.push_back({tail, 8208, {17, 16}});
+    return r;
+}
+
+BlockTable perPortTable(const char* name, OrgPairs pairs, size_t blocks, size_t blockSize, size_t files)
+{
+    BlockTable t{name, pairs, blocks, blockSize, 16, blockSize + 16};
+    t.files = files;
+    t.mirrorFrom = files * (blockSize + 16) + kTableHeader;
+    t.headBytesAt = blockSize;
+    return t;
+}
+
+// Built in place: the descriptors point into the layout itself.
+void fillLayout(SornaLayout& l, Layout v)
+{
+    auto pick = [v](size_t h, size_t m, size_t s) { return v == HMEM ? h : v == MMEM ? m : s; };
+    const bool h = v == HMEM;
+
+    l.hdevprp = {"hdevprp%x.dat",
+                 MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}),
+                 32,
+                 pick(0x28000, 0xA000, 0xA000),
+                 16,
+                 pick(0x28118, 0xA058, 0xA058),
+                 8};
+    l.hdevprp.headIndex = true;
+    const size_t pdevprp = pick(0x21000, 0x21000, 0x8400);
+    l.pdevprp = {"pdevprp%x.dat", MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}), 16, pdevprp, 16, pdevprp + 16};
+    const size_t lmcpt = h ? 0xC0 : 0x40;
+    l.lmcpt = {"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, lmcpt, 0, lmcpt};
+    const size_t typebk = pick(0x610, 0x610, 0x190);
+    l.pdevtypebk = {"pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), 1, typebk, 0, typebk};
+    l.pdevtypebk.mirrorTag = "ptypbkvld2r ";
+    l.iscsichap = perPortTable("iscsichap%02x.dat",
+                               h ? MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}})
+                                 : MakeOrgPairs({{84, 0, uint8_t(pick(0, 16, 8))}}),
+                               pick(128, 16, 8), 0x28020, pick(128, 128, 8));
+    l.iscsitarget = perPortTable("iscsitarget%02x.dat",
+                                 h ? MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}})
+                                   : MakeOrgPairs({{80, 0, uint8_t(pick(0, 16, 8))}}),
+                                 pick(128, 16, 8), 0x22010, pick(128, 128, 8));
+
+    l.hsemut = {"hsemut.dat", h ? 0x20220u : 0x80A0u, {5, 25}, false,
+                16,           h ? 0x2000u : 0x800u,   0,       MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
+    const size_t hv = h ? 0x10000 : 0x4000;
+    l.reseqphv = {"reseqphv%02x.dat",
+                  hv + 0x30,
+                  {2, 0},
+                  true,
+                  32,
+                  hv / 32,
+                  0,
+                  MakeOrgPairs({{2, 0, 8}, {18, 8, 24}}),
+                  0,
+                  true,
+                  {11, 4}};
+    l.abreshv = {"abreshv%02x.dat", hv + 0x20, {1, 0}, false, 16, hv / 32, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}),
+                 31 * (hv / 32)};
+
+    if (h) {
+        l.rescndRegions = rescndRegions({16, 160, 224, 288, 304, 320, 336, 448, 480, 544}, 0x3000, 49712, 50352);
+        l.reseqpRegions = reseqpRegions({16, 224, 304, 320, 352, 464, 528}, 0x3000, 49696, 49712, 66096, 115264);
+    } else {
+        const size_t block = v == MMEM ? 0x3000 : 0xC00;
+        l.rescndRegions = rescndRegions({16, 48, 64, 128, 144, 160, 176, 240, 272, 336}, block, pick(0, 49504, 12640),
+                                        pick(0, 49584, 12688));
+        l.reseqpRegions = reseqpRegions({16, 64, 144, 160, 192, 256, 320}, block, pick(0, 49488, 12624),
+                                        pick(0, 49504, 12640), pick(0, 65888, 29024), pick(0, 115056, 78192));
+    }
+    l.rescnd = {"rescnd.dat", pick(50544, 49776, 12880), 0xFF, l.rescndRegions.data(), l.rescndRegions.size()};
+    l.reseqp = {"reseqp.dat", pick(123632, 123424, 86560), 0xFF, l.reseqpRegions.data(), l.reseqpRegions.size()};
+
+    AbresLayout abres{};
+    if (h) {
+        abres = {520352,
+                 618688,
+                 0x3400,
+                 {65552, 225344, 278608, 331856},
+                 {118816, 172080},
+                 0x6000,
+                 3072,
+                 0x3000,
+                 {122912, 135216, 98320, 110608},
+                 {385136, 508048, 520368, 483456, 495744},
+                 {65888, 213184, 106656, 233664}};
+    } else if (v == MMEM) {
+        abres = {302240,
+                 400576,
+                 0x1080,
+                 {65552, 116288, 133200, 150096},
+                 {82464, 99376},
+                 0x6000,
+                 3072,
+                 0x3000,
+                 {122912, 135216, 98320, 110608},
+                 {167024, 289936, 302256, 265344, 277632},
+                 {65888, 67776, 33952, 233664}};
+    } else {
+        abres = {200864,
+                 225472,
+                 0x1080,
+                 {65552, 116288, 133200, 150096},
+                 {82464, 99376},
+                 6144,
+                 768,
+                 3072,
+                 {30752, 33840, 24592, 27664},
+                 {167024, 197776, 200880, 191616, 194688},
+                 {65888, 67776, 33952, 58560}};
+    }
+    l.abres = MakeAbresFiles(abres);
+
+    const size_t port = pick(0x13110, 0x2710, 0x1410);
+    l.iscsiInitiator = {port, port, port + 0x200, h ? 0x28000u : 0x27000u};
+    l.netinfA = pick(0xEE00, 0x1DC0, 0xEE0);
+    l.netinfC = h ? 0x4000 : 0x1000;
+    l.envmon = v == SMEM ? 768 : 2304;
+
+    l.copyPairs = {uint32_t(h ? 208 : 66),      uint32_t(v == SMEM ? 32 : 128), 96,
+                   pick(296512, 296512, 74176), h ? 426016u : 135200u,          h ? 426128u : 135312u};
+    l.volumeMap = {0x10000, 64, 40, h ? 0x10000u : 0x4000u, h ? 0x300060u : 0x240060u};
+
+    RegionLayout& r = l.regions;
+    r.column = v;
+    r.dhchapFiles = pick(32, 4, 2);
+    r.exlut = h ? 0x40010 : 0x10010;
+    r.mngpdv = h ? 0x34000 : 0x10800;
+    r.pdevcnt = v == SMEM ? 0x18000 : 0x30000;
+    r.pdevcntSecond = v != SMEM;
+    r.sysoptHead = h ? 16976 : 16960;
+    r.sysoptTailAt = h ? 565840 : 565824;
+    r.sysoptTail = 2048;
+    r.ldhkt = h ? 0x34000 : 0x10800;
+    r.extdevFiles = 64;
+    r.extdevFirst = 0x1C000;
+    r.extdevSecondAt = 0x700010;
+    r.extdevSecond = 0x20000;
+    r.wwnAt = 0xF00020;
+    r.wwnSize = 0x18000;
+    r.cpypntHalf = 0x24000;
+    r.cpypntTail = 0x300;
+    r.cpypntOnly = v == SMEM ? 0x121C0 : 0;
+    r.mngvds = h ? 0x27000 : 0xC600;
+    r.alubindAt = h ? 0x200010 : 0x80010;
+    r.alubind = h ? 0x40000 : 0x10000;
+    const uint32_t ldv = h ? 0x20000 : 0x8000, vdvAt = h ? 0x80010 : 0x20010;
+    for (uint32_t k = 0; k < 4; ++k) {
+        r.rsg[k] = {0x10 + k * ldv, ldv};
+        r.rsg[4 + k] = {vdvAt + k * 0x20000, 0x20000};
+    }
+    if (h) {
+        r.rsg[8] = {0x100010, 1024};
+        r.rsg[9] = {0x100410, 0x20000};
+        r.rsg[10] = {0x120410, 0x20000};
+    } else if (v == MMEM) {
+        r.rsg[8] = {0xA0010, 128};
+        r.rsg[9] = {0xA0090, 0x4000};
+        r.rsg[10] = {0xA4090, 0x4000};
+    } else {
+        r.rsg[8] = {0xA0010, 64};
+        r.rsg[9] = {0xA0050, 8192};
+        r.rsg[10] = {0xA2050, 8192};
+    }
+    r.nicknameBitmap = h ? 0x2010 : 0x810;
+    r.nicknameHead = h ? 0x8000 : 0x2000;
+    r.nicknameBody = h ? 0x20000 : 0x8000;
+    r.lunsecFiles = pick(64, 8, 4);
+    r.vidldev = h ? 0x20000 : 0x8000;
+    r.vidvrmap = pick(4672, 4224, 4192);
+    r.weblpr = h ? 69120 : 19200;
+    r.alua = pick(0x40000, 0x8000, 0x4000);
+    r.opnpathFiles = pick(16, 2, 1);
+    r.opnpathGroups = 8;
+    r.opnpathSlot = 0x6000;
+    r.opnpathE = pick(0x300220, 0x60060, 0x30040);
+    r.opnpathC = pick(0x308230, 0x61070, 0x30850);
+    r.opnpathBlock = 0x1000;
+    r.fportAt = pick(0x5092F0, 0xA1330, 0x50A10);
+    r.fport = pick(90144, 11296, 5664);
+    r.aluahgLuns = 4;
+}
+
+struct LayoutHolder {
+    SornaLayout layout{};
+    explicit LayoutHolder(Layout v) { fillLayout(layout, v); }
+};
+
+using S = CExtractConfigSORNA;
+
+template <bool (S::*Op)(int, ByteView)>
+bool forward(CExtractConfig& self, int r, ByteView table)
+{
+    return (static_cast<S&>(self).*Op)(r, table);
+}
+
+const DispatchRow kSornaRows[kDispatchRows] = {
+    MakeRow(0, ExtractDkcprp),
+    MakeRow(1, forward<&S::ExtractHdevprp>),
+    MakeRow(2, forward<&S::ExtractHsemut>),
+    MakeRow(3, forward<&S::ExtractIscsiChap>),
+    MakeRow(4, forward<&S::ExtractIscsiInitiator>),
+    MakeRow(5, forward<&S::ExtractIscsiNetInf>),
+    MakeRow(6, forward<&S::ExtractIscsiTarget>),
+    MakeRow(7, forward<&S::ExtractLmcpt>),
+    MakeRow(8, forward<&S::ExtractPdevprp>),
+    MakeRow(9, forward<&S::ExtractPdevTypeBk>),
+    MakeRow(10, forward<&S::ExtractRescnd>),
+    MakeRow(11, forward<&S::ExtractReseqp>),
+    MakeRow(12, forward<&S::ExtractReseqpHv>),
+    MakeRow(13, forward<&S::ExtractVdv2hdv>),
+    MakeRow(14, forward<&S::ExtractAbres>),
+    MakeRow(15, forward<&S::ExtractAbresHv>),
+    MakeRow(16, forward<&S::ExtractActmn>),
+    MakeRow(17, forward<&S::ExtractOwn>),
+    MakeRow(18, forward<&S::ExtractCvdevprp>),
+    MakeRow(19, forward<&S::ExtractEnvmon>),
+};
+
+} // namespace
+
+const SornaLayout& SornaLayoutHMEM()
+{
+    static const LayoutHolder holder(HMEM);
+    return holder.layout;
+}
+
+const SornaLayout& SornaLayoutMMEM()
+{
+    static const LayoutHolder holder(MMEM);
+    return holder.layout;
+}
+
+const SornaLayout& SornaLayoutSMEM()
+{
+    static const LayoutHolder holder(SMEM);
+    return holder.layout;
+}
+
+const DispatchRow* CExtractConfigSORNA::dispatchRows() const
+{
+    return kSornaRows;
+}
+
+bool CExtractConfigSORNA::ExtractVdv2hdv(int row, ByteView table)
+{
+    return CutBlockTable(*this, row, table, kVdv2hdv);
+}
+
+bool CExtractConfigSORNA::ExtractActmn(int row, ByteView table)
+{
+    return CutBlockTable(*this, row, table, kActmn);
+}
+
+bool CExtractConfigSORNA::ExtractOwn(int row, ByteView table)
+{
+    return CutBlockTable(*this, row, table, kOwn);
+}
+
+bool CExtractConfigSORNA::ExtractCvdevprp(int row, ByteView table)
+{
+    const TableCopies copies = findCopies(table, kRowTags[row]);
+    for (size_t k = 0; k < 16; ++k) {
+        const ByteView from = choose(copies, {38, uint8_t(k)});
+        ConfigFileBuffer file(0x40020);
+        // File 0 also holds the table's 16-byte head, before its block.
+        const size_t at = k == 0 ? 16 : 0;
+        if (k == 0) file.put(0, from, 0, 16);
+        file.put(at, from, 16 + k * 0x40000, 0x40000);
+        writeBuffer(IndexedName("cvdevprp%02x.dat", k), file);
+    }
+    return true;
+}
+
+} // namespace dmpcnv

@@ -1,0 +1,309 @@
+// The SORNA family's files in its three layouts: tables with their copies
+// and holes, section regions, copy pairs, the volume map, and images cut short.
+#include "tests/dumpconv/extract_support.h"
+
+#include "dumpconv/extract_sorna.h"
+
+namespace dctest {
+namespace {
+
+// The offsets a layout's checks read, written out by hand.
+struct Layout {
+    const char* name;
+    uint32_t type;
+    size_t hdevprp, hv;                      // hdevprp block; H of abreshv
+    size_t rescnd, rescndHole, rescndTail;   // file size; the 0xFF hole after the blocks; the 0xFF tail
+    size_t chapBlocks, chapFiles, envmon;    // iSCSI_INIINF blocks and files; envmon bytes after the tag
+    size_t mngvdsAt, mngvds, rsgA, rsgB;     // RCF_CNFDMP1
+    size_t rsgprtAt, rsgprt, rsgldv;         // inside the rsg copies
+    size_t sysoptAt, sysoptHead, sysoptTail; // sysopt region, H and J
+    size_t extdevAt, alubindAt, alubindA, alubindB, cpypntAt, pdevcntAt, pdevcnt, end1;
+    size_t vtorA, vtorB, nickM, nickP, nickQ, aluaA, aluaB, alua, weblprAt, weblpr, vidvrmapAt, vidvrmap, end2;
+    size_t devgrpA, cpygrpA, end4; // RCF_CNFDMP4
+};
+
+const Layout kLayouts[] = {
+    {"HMEM",    11,        0x28000,   0x10000,   50544,   49696,     50352,    128,       128,      2304,     0x162FE30,
+     0x27000,   0x23FDD68, 0x253E178, 0x100010,  1024,    0x20000,   0x4861F0, 16976,     565840,   0x60A360, 0x1779E70,
+     0x200010,  0x40000,   0x15E77F0, 0x422D30,  0x30000, 0x267E588, 0xF811C0, 0x11E3870, 0x2010,   0x8000,   0x20000,
+     0x11A3860, 0x13E3880, 0x40000,   0x11811D0, 69120,   0xF3FF70,  4672,     0x1423890, 0x100020, 0x128260, 0x1604A0},
+    {"MMEM",   14,        0xA000,    0x4000,   49776,   49488,     49584,    16,       128,     2304,     0x13042B0,
+     0xC600,   0x1CBE8E8, 0x1D66978, 0xA0010,  128,     0x8000,    0x1A1A00, 16960,    565824,  0x2DEB60, 0x136BAF0,
+     0x80010,  0x10000,   0x12BBC70, 0x13E540, 0x30000, 0x1E0EA08, 0x61A390, 0x82C440, 0x810,   0x2000,   0x8000,
+     0x824430, 0xA2C450,  0x8000,    0x81A3A0, 19200,   0x609300,  4224,     0xA34460, 0x40020, 0x68260,  0xA04A0},
+    {"SMEM",   15,        0xA000,    0x4000,   12880,   12624,     12688,    8,        8,       768,      0x12335B0,
+     0xC600,   0x1BEDA68, 0x1C91AB8, 0xA0010,  64,      0x8000,    0x12B1C0, 16960,    565824,  0x256320, 0x129ADF0,
+     0x80010,  0x10000,   0x12213F0, 0x112100, 0x18000, 0x1D35B08, 0x5AFA90, 0x7BDB40, 0x810,   0x2000,   0x8000,
+     0x7B9B30, 0x9BDB50,  0x4000,    0x7AFAA0, 19200,   0x59EA20,  4192,     0x9C1B60, 0x40020, 0x68260,  0xA04A0},
+};
+
+constexpr size_t kHdevprpTag = 0x10000;
+
+// Copies: 1 and 2 the tables' primary and mirror in dkcsm00, 3 to 5 sections
+// 1 to 3 in dkcsm05, 6 section 4 in dkcsm09.
+Images sornaDump(const Layout& l)
+{
+    const size_t hdevprpLength = 16 + 32 * l.hdevprp;
+    const size_t tables = (kHdevprpTag + 24 + hdevprpLength + 0xFFFF) & ~size_t(0xFFFF);
+    const size_t chapLength = 16 + l.chapBlocks * 0x28020;
+    SmImage sm00(tables + 0x100000 + 2 * (24 + chapLength));
+    sm00.orgBitmap(0, {{78, 9}, {56, 13}, {0, 1}, {1, 0}, {15, 31}, {84, 3}});
+    sm00.table(kHdevprpTag, "RCF FXHDV G0", uint32_t(hdevprpLength), 1);
+    sm00.mirrored(tables, "RCF ABHDV G0", uint32_t(l.hv + 0x20));
+    sm00.mirrored(tables + 0x40000, "rcft_phrest ", uint32_t(l.rescnd));
+    sm00.table(tables + 0x80000, "ENVMON  ", 0x1000, 1);
+    // The second copy right after the table is no mirror: that is searched
+    // only past the 128 files of 0x28030 bytes (8 in SMEM).
+    sm00.mirrored(tables + 0x100000, "iSCSI_INIINF", uint32_t(chapLength));
+
+    const size_t s2 = (24 + l.end1 + 0xFFFF) & ~size_t(0xFFFF), s3 = s2 + ((24 + l.end2 + 0xFFFF) & ~size_t(0xFFFF));
+    SmImage sm05(s3 + 0x10000);
+    sm05.section(0, "RCF_CNFDMP1", l.end1, 3).section(s2, "RCF_CNFDMP2", l.end2, 4);
+    sm05.section(s3, "RCF_CNFDMP3", 0x1000, 5);
+    SmImage sm09(24 + l.end4);
+    sm09.section(0, "RCF_CNFDMP4", l.end4, 6);
+    return {{"dkcsm00.dmp", sm00.take()}, {"dkcsm05.dmp", sm05.take()}, {"dkcsm09.dmp", sm09.take()}};
+}
+
+struct Row {
+    std::string file;
+    size_t at, length;
+    uint32_t copy; // 1 to 6 as in sornaDump; 0 zero bytes; 0xFF bytes of 0xFF
+    size_t from;
+};
+
+std::vector<Row> spotChecks(const Layout& l)
+{
+    const size_t b = l.hv / 32;
+    std::vector<Row> rows = {
+        {"hdevprp1a.dat", 8, l.hdevprp, 1, 16 + 26 * l.hdevprp},
+        {"abreshv00.dat", 0, 16 + b, 2, 0},                     // block 0 by (1, 0), set
+        {"abreshv00.dat", 16 + 30 * b, b - 16, 1, 16 + 30 * b}, // block 30 by (15, 30), clear
+        {"abreshv00.dat", 31 * b, 16, 0, 0},                    // cleared inside block 30
+        {"abreshv00.dat", 16 + 31 * b, b, 2, 16 + 31 * b},      // block 31 by (15, 31), set
+        {"rescnd.dat", 0, 16, 1, 0},
+        {"rescnd.dat", l.rescndHole, 16, 0xFF, 0},
+        {"rescnd.dat", l.rescndTail, l.rescnd - l.rescndTail, 0xFF, 0},
+        {"envmon.dat", 8, l.envmon, 1, 8},
+        {"iscsichap03.dat", 0, 0x28020, 1, 16 + 3 * 0x28020},
+        {"iscsichap00.dat", 0x28020, 16, 1, 0},
+        {"iscsichap00.dat", 0, 0x28020, 1, 16},
+        {dmpcnv::IndexedName("iscsichap%02x.dat", l.chapBlocks - 1), 0, 0x28020, 1, 16 + (l.chapBlocks - 1) * 0x28020},
+        // RCF_CNFDMP1
+        {"mngvds7.dat", 0, l.mngvds, 3, l.mngvdsAt + 16 + 7 * l.mngvds}, // to its last byte
+        {"rsgldv01.dat", 0, l.rsgldv, 3, l.rsgA + 0x10 + l.rsgldv},      // (56, 6) clear: copy A
+        {"rsgprt00.dat", 0, l.rsgprt, 3, l.rsgB + l.rsgprtAt},           // (56, 13) set: copy B
+        {"rsgvdv03.dat", 0, 0x20000, 3, l.rsgA + 0x10 + 4 * l.rsgldv + 3 * 0x20000},
+        {"chextnt03.dat", 0, 0x20020 - 96, 3, 0x150 + 3 * 0x20020},
+        {"chextnt03.dat", 0x20020 - 96, 96, 0xFF, 0},
+        {"chextnt03.dat", 0x20020, 16, 0, 0},
+        {"chextnt02.dat", 0x20020, 16, 0, 0},
+        {"sysopt0.dat", 0, l.sysoptHead, 3, l.sysoptAt},
+        {"sysopt0.dat", l.sysoptHead, 2048, 3, l.sysoptAt + l.sysoptTail},
+        {"sysopt4.dat", 0, 0x21800, 3, l.sysoptAt + l.sysoptHead + 3 * 0x21800},
+        {"sysopt4.dat", 0x21800, 16, 0, 0},
+        {"extdev3f.dat", 0, 0x1C000, 3, l.extdevAt + 16 + 63 * 0x1C000},
+        {"extdev3f.dat", 0x1C000, 0x20000, 3, l.extdevAt + 0x700010 + 63 * 0x20000},
+        {"extwwn07.dat", 0, 0x18000, 3, l.extdevAt + 0xF00020 + 7 * 0x18000},
+        {"alubind00.dat", 0, 16 + l.alubindB, 3, l.alubindAt + l.alubindA},
+        {"alubind07.dat", 0, l.alubindB, 3, l.alubindAt + l.alubindA + 16 + 7 * l.alubindB},
+        {"alubind07.dat", l.alubindB, 16, 0, 0},
+        {"aluindex2id.dat", 0, 1040, 3, l.alubindAt + l.alubindA + 32 + 9 * l.alubindB},
+        {"pdevcnt00.dat", 0, 16 + l.pdevcnt, 3, l.pdevcntAt},
+        {"pdevcnt00.dat", 16 + l.pdevcnt, 16, 0, 0},
+        // RCF_CNFDMP2
+        {"vtorldev00.dat", 0, 0x40000, 4, l.vtorB + 16},           // (78, 9) set: copy B
+        {"vtorldev01.dat", 0, 0x40000, 4, l.vtorA + 16 + 0x40000}, // (78, 10) clear: copy A
+        {"ldevnicknamea0.dat", 0, l.nickP, 4, 16 + l.nickM + 10 * l.nickP},
+        {"ldevnicknamea0.dat", l.nickP, l.nickQ, 4, 16 + l.nickM + 16 * l.nickP + 10 * l.nickQ},
+        {"ldevprpa.dat", 0, 0x30000, 4, (l.type == 11 ? 0x282020u : 0xA0820u) + 16 + 10 * 0x30000},
+        {"alua00.dat", 0, l.alua, 4, l.aluaA + 16}, // (78, 0) clear: copy A
+        {"alua00.dat", l.alua, 16, 0, 0},
+        {"weblpr02.dat", 0, l.weblpr, 4, l.weblprAt + 16 + l.weblpr},
+        {"weblpr02.dat", l.weblpr, 4, 4, l.weblprAt + 16 + 2 * l.weblpr + 2560},
+        {"weblpr00.dat", 0, 2560, 4, l.weblprAt + 16 + 2 * l.weblpr},
+        {"weblpr00.dat", 2564, 4, 4, l.weblprAt + 16 + 2 * l.weblpr + 2564},
+        {"vidvrmap.dat", 0, l.vidvrmap, 4, l.vidvrmapAt + 16},
+        {"vidvrmap.dat", l.vidvrmap, 4, 4, l.vidvrmapAt + 8},
+        {"vidvrmap.dat", l.vidvrmap + 4, 12, 0, 0},
+        // RCF_CNFDMP3 and 4
+        {"opnpath00.dat", 0, 16, 5, 16},
+        {"devgrp00.dat", 0, 0x14110, 6, l.devgrpA + 16}, // (49, 22) clear: copy A
+        {"cpygrp.dat", 0, 0x1C120, 6, l.cpygrpA},        // (49, 23) clear: copy A
+    };
+    if (l.chapFiles > l.chapBlocks) {
+        rows.push_back({dmpcnv::IndexedName("iscsichap%02x.dat", l.chapBlocks), 0, 0x28030, 0, 0});
+        rows.push_back({"iscsichap7f.dat", 0, 0x28030, 0, 0});
+    }
+    if (l.type == 15) {
+        rows.push_back({"cpypnt00.dat", 0, 0x121C0, 3, l.cpypntAt});
+    } else {
+        rows.push_back({"cpypnt00.dat", 0x24010, 0x300, 3, l.cpypntAt + 0x48010});
+        rows.push_back({"cpypnt00.dat", 0x24310, 0x30, 3, l.cpypntAt + 0x48610});
+        rows.push_back({"cpypnt01.dat", 0x24000, 0x300, 3, l.cpypntAt + 0x48310});
+        rows.push_back({"cpypnt01.dat", 0x24300, 16, 0, 0});
+        rows.push_back({"pdevcnt01.dat", 0, l.pdevcnt, 3, l.pdevcntAt + 16 + l.pdevcnt});
+    }
+    return rows;
+}
+
+TEST(SornaFiles, EveryLayoutTakesItsPiecesFromTheirOffsetsAndCopies)
+{
+    for (const Layout& l : kLayouts) {
+        const auto sink = extractInMemory(l.type, sornaDump(l));
+        auto& files = sink->files;
+        const Bytes& hdevprp = files["hdevprp1a.dat"];
+        ASSERT_GE(hdevprp.size(), 8u) << l.name;
+        EXPECT_EQ(Bytes(hdevprp.begin(), hdevprp.begin() + 8), (Bytes{0x1A, 0, 0, 0, 0, 0, 0, 0})) << l.name;
+        const Bytes& envmon = files["envmon.dat"];
+        EXPECT_EQ(std::string(envmon.begin(), envmon.begin() + 8), "ENVMON  ") << l.name;
+        EXPECT_EQ(files.count("_EnvmonCreated"), 1u) << l.name;
+        for (const Row& r : spotChecks(l)) {
+            SCOPED_TRACE(std::string(l.name) + " " + r.file + " at " + std::to_string(r.at));
+            ASSERT_TRUE(files.count(r.file));
+            const Bytes& file = files[r.file];
+            if (r.copy == 0 || r.copy == 0xFF)
+                EXPECT_TRUE(bytesAre(file, r.at, r.length, uint8_t(r.copy)));
+            else
+                EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
+        }
+    }
+}
+
+TEST(SornaFiles, RescndWithoutAMirrorIsThePrimarysBytes)
+{
+    const Layout& l = kLayouts[0];
+    SmImage sm(0x20000);
+    sm.table(0x1000, "rcft_phrest ", uint32_t(l.rescnd), 1);
+    const auto sink = extractInMemory(l.type, {{"dkcsm00.dmp", sm.take()}});
+    EXPECT_TRUE(wordsFrom(sink->files["rescnd.dat"], 0, l.rescnd, 1, 0));
+}
+
+// Pair entries for the layout's limits: entry 0 of kind 83, entry 1 with the
+// low volume byte at R, then 300 valid ones; entry j names actmm index j and
+// carries j in its byte at 2072.
+Images copyPairDump(uint32_t r)
+{
+    constexpr size_t kActmm = 0x200;
+    SmImage sm03(0x20000);
+    sm03.u32(48, 0xA1B2C3D4).table(0x100, "rcf_actmtt", 0x40, 1).text(kActmm, "actmm");
+    for (size_t j = 0; j <= 510; ++j) {
+        const size_t e = kActmm + 64 * j;
+        sm03.u16(kActmm + 20 + 4 * j, j < 302 ? uint16_t(j) : 0xFFFF);
+        sm03.u16(e + 2070, j == 0 ? 0x53 : 0x52).bytes(e + 2072, {uint8_t(j)});
+        sm03.u32(e + 2080, j == 1 ? r : 0x0100);
+    }
+    SmImage sm05(0x400000);
+    sm05.text(0x100000, "drct_cptrr").text(0x200000, "VPDV KA").text(0x300000, "radc_ldhkr");
+    sm05.u16(0x200000 + r * 8 + 16, 0x4242); // the volume at the slot of (1, 0)
+    return {{"dkcsm03.dmp", sm03.take()}, {"dkcsm05.dmp", sm05.take()}};
+}
+
+TEST(SornaFiles, CopyPairListKeepsTheFirst256UsablePairs)
+{
+    for (auto [type, r] : {std::pair{11u, 208u}, std::pair{14u, 66u}, std::pair{15u, 66u}}) {
+        SCOPED_TRACE(type);
+        const auto sink = extractInMemory(type, copyPairDump(r));
+        const Bytes& list = sink->files["ractst.dat"];
+        ASSERT_EQ(list.size(), 5156u);
+        EXPECT_EQ(le32(list, 0), 0u);
+        EXPECT_EQ(list[4 + 5], 2);            // entries 0 (kind 83) and 1 (lo at R) make no record
+        EXPECT_EQ(le16(list, 4 + 0), 0x4242); // the volume at the slot of (1, 0)
+        EXPECT_EQ(list[4 + 20 * 255 + 5], 1); // record 256 is entry 257 (0x101)
+        EXPECT_EQ(le16(list, 4 + 20 * 255 + 2), 0x52);
+        EXPECT_EQ(sink->files[".CopyInfo"], (Bytes{0xD4, 0xC3, 0xB2, 0xA1}));
+    }
+}
+
+// The volume map: entry 0 maps to volume 0x5000, entry 1 to 0x10; the
+// directory of each layout's X points them at volumes whose numbers tell X.
+Images volumeMapDump(bool secondCvdevinf)
+{
+    constexpr size_t v = 0x1000;
+    SmImage sm00(v + 0x300060 + 0x100);
+    sm00.text(v, "VFSPPDIR");
+    for (auto [x, base] : {std::pair<size_t, uint32_t>{0x300060, 1}, {0x240060, 3}}) {
+        sm00.u32(v + x, base).u32(v + x + 16, base + 1);
+        for (uint32_t g = base; g <= base + 1; ++g) sm00.u16(v + 32 * g + 36, uint16_t(0x8100 + g));
+    }
+    SmImage sm04(0xC0);
+    sm04.text(0, "CVDEVINF").u32(40, 0x5000).u32(104, 0x10).u32(168, 0xFFFFFFFF);
+    if (secondCvdevinf) sm04.text(0x80, "CVDEVINF");
+    return {{"dkcsm00.dmp", sm00.take()}, {"dkcsm04.dmp", sm04.take()}};
+}
+
+TEST(SornaFiles, VolumeMapTakesEachLayoutsLimitAndDirectory)
+{
+    struct Case {
+        uint32_t type;
+        uint32_t at5000, at10; // the first u32 of entries 0x5000 and 0x10
+    } cases[] = {{11, 0x101, 0x102}, {13, 0x101, 0x102}, {14, 0xFFFFFFFF, 0x104}, {15, 0xFFFFFFFF, 0x104}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto sink = extractInMemory(c.type, volumeMapDump(true));
+        EXPECT_EQ(le32(sink->files["aouvolcnct01.dat"], 0x1000 * 32), c.at5000);
+        EXPECT_EQ(le32(sink->files["aouvolcnct01.dat"], 0x1000 * 32 + 4), 0x5000u);
+        EXPECT_EQ(le32(sink->files["aouvolcnct00.dat"], 0x10 * 32), c.at10);
+        EXPECT_EQ(le32(sink->files["aouvolcnct00.dat"], 0x11 * 32), 0xFFFFFFFFu);
+        sink = extractInMemory(c.type, volumeMapDump(false));
+        EXPECT_EQ(sink->files.count("aouvolcnct00.dat"), 0u);
+    }
+}
+
+TEST(SornaFiles, TheCvdevprpRowWritesOnlyWhenCalled)
+{
+    SmImage sm(0x1000 + 2 * (24 + 16 + 16 * 0x40000));
+    sm.orgBitmap(0, {{38, 1}});
+    sm.mirrored(0x1000, "cvdevinf    ", 16 + 16 * 0x40000);
+    dmpcnv::DmpcnvOptions options;
+    options.switches = dmpcnv::kSwSharedMemory;
+    options.makeConfig = true;
+    dmpcnv::MemoryImageSource source;
+    source.images["dkcsm00.dmp"] = sm.image();
+    dmpcnv::MemoryConfigSink sink;
+    auto x = dmpcnv::CreateExtractConfig(options, 14);
+    x->setIo(&sink, &source);
+    x->MakeConfigFiles();
+    EXPECT_FALSE(x->rowDone(18));
+    EXPECT_EQ(sink.files.count("cvdevprp00.dat"), 0u);
+
+    const dmpcnv::ByteView table(sm.image().data() + 0x1000, sm.image().size() - 0x1000);
+    EXPECT_TRUE(static_cast<dmpcnv::CExtractConfigSORNA&>(*x).ExtractCvdevprp(18, table));
+    for (size_t k = 0; k < 16; ++k) EXPECT_EQ(sink.sizes[dmpcnv::IndexedName("cvdevprp%02x.dat", k)], 0x40020u) << k;
+    const Bytes& first = sink.files["cvdevprp00.dat"];
+    EXPECT_TRUE(wordsFrom(first, 0, 16 + 0x40000, 1, 0));
+    EXPECT_TRUE(bytesAre(first, 16 + 0x40000, 16, 0));
+    EXPECT_TRUE(wordsFrom(sink.files["cvdevprp01.dat"], 0, 0x40000, 2, 16 + 0x40000)); // (38, 1) set
+    EXPECT_TRUE(bytesAre(sink.files["cvdevprp01.dat"], 0x40000, 32, 0));
+}
+
+TEST(CutImages, SornaLayoutsGiveCutOrFilledFiles)
+{
+    for (const Layout& l : {kLayouts[1], kLayouts[2]}) {
+        const Images full = sornaDump(l);
+        const FileSizes sizes = extractInMemory(l.type, full, false)->sizes;
+        // Each run cuts several images at once: lengths of dkcsm00, 05 and 09 (0: whole).
+        const size_t cuts[][3] = {
+            {kHdevprpTag + 24 + 5 * l.hdevprp + 3, l.sysoptAt + 24 + 0x101, l.devgrpA + 0x55},
+            {0x21, l.rsgA + 24 + 0x7, 0},
+            {0, l.mngvdsAt + 24 + l.mngvds, 0x30},
+            {0, 13, 0},
+        };
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(std::string(l.name) + " cut at " + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
+                         std::to_string(c[2]));
+            Images images = full;
+            const char* names[] = {"dkcsm00.dmp", "dkcsm05.dmp", "dkcsm09.dmp"};
+            for (size_t i = 0; i < 3; ++i)
+                if (c[i]) images[names[i]].resize(c[i]);
+            const auto sink = extractInMemory(l.type, images, false);
+            for (const auto& [name, size] : sink->sizes) {
+                ASSERT_TRUE(sizes.count(name)) << name;
+                EXPECT_EQ(size, sizes.at(name)) << name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace dctest
