@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kLanguageStep = 1024;
 constexpr int kTitle = 6018;
+constexpr int kOkText = 6008;
+constexpr int kCancelText = 6009;
 
 struct KindSet {
     std::vector<int> rows;
@@ -164,4 +166,40 @@ void CBaseDriveDlg::GetDriveBoxCounts(int& kvq, int& kvb, int& kvc, int& kvd, in
     kve = m_Counts.KVE;
     kvf = m_Counts.KVF;
     kvg = m_Counts.KVG;
+}
+
+const platform::DialogTemplate& CBaseDriveDlg::Template()
+{
+    using platform::ControlKind;
+    namespace ctl = platform::ctl;
+    static const platform::DialogTemplate t = [] {
+        platform::DialogTemplate d{
+            IDD, {200, 130}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "", {}};
+        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 8, 180, 10}, ctl::centre, ""});
+        // KVB, KVQ, KVC, KVD in the left column; KVE, KVF, KVG in the right one.
+        for (int r = 0; r < kRows; ++r) {
+            const int x = r < 4 ? 10 : 104, y = 26 + 18 * (r < 4 ? r : r - 4);
+            d.controls.push_back(
+                {kLabelIds[static_cast<std::size_t>(r)], ControlKind::text, {x, y + 2, 50, 10}, 0, ""});
+            d.controls.push_back(
+                {kEditIds[static_cast<std::size_t>(r)], ControlKind::edit, {x + 52, y, 26, 13}, ctl::tabStop, ""});
+        }
+        d.controls.push_back({1, ControlKind::defaultButton, {40, 104, 50, 16}, ctl::tabStop, ""});
+        d.controls.push_back({2, ControlKind::button, {110, 104, 50, 16}, ctl::tabStop, ""});
+        return d;
+    }();
+    return t;
+}
+
+platform::FontSpec CBaseDriveDlg::font() const
+{
+    return {m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
+}
+
+std::vector<std::pair<int, std::string>> CBaseDriveDlg::controlTexts() const
+{
+    const int lang = kLanguageStep * m_Language;
+    return {{IDC_TITLE, std::string(resources::text(static_cast<std::uint32_t>(kTitle + lang)))},
+            {1, std::string(resources::text(static_cast<std::uint32_t>(kOkText + lang)))},
+            {2, std::string(resources::text(static_cast<std::uint32_t>(kCancelText + lang)))}};
 }

@@ -4,9 +4,11 @@
 // check (and build) the counts and restores the configuration on refusal.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/const_ctrl_base.h"
+#include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
 #include "plugin/abi/plugin_abi.h"
 
@@ -23,6 +25,14 @@ public:
     // Label and edit control of each row.
     static constexpr std::array<int, kRows> kLabelIds{1001, 1002, 1003, 1004, 1005, 1011, 1015};
     static constexpr std::array<int, kRows> kEditIds{1006, 1007, 1008, 1009, 1010, 1012, 1034};
+
+    enum : int { IDD = 106, IDC_TITLE = 1000 };
+    // Template 106 in the template font.
+    static const platform::DialogTemplate& Template();
+    // The run-time font of the dialog and every control.
+    platform::FontSpec font() const;
+    // The texts of the title and the two buttons (id, text).
+    std::vector<std::pair<int, std::string>> controlTexts() const;
 
     // host null: the running application's message host.
     explicit CBaseDriveDlg(platform::MessageHost* host = nullptr) : m_Host(host) {}

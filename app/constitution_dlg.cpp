@@ -73,13 +73,9 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode)
 
 } // namespace editor
 
-CConstitutionDlg::CConstitutionDlg(platform::MessageHost* host, editor::ViewMaker makeView)
-    : m_Host(host), m_MakeView(std::move(makeView))
+CConstitutionDlg::CConstitutionDlg(platform::MessageHost* host, editor::ViewMaker makeView) : m_Host(host)
 {
-    if (!m_MakeView)
-        m_MakeView = [](const views::ViewClass& cls) -> std::unique_ptr<views::ConfigView> {
-            return std::make_unique<views::ConfigFrame>(cls);
-        };
+    setViewMaker(std::move(makeView));
 }
 
 // Views first: they point into the model.
@@ -88,6 +84,31 @@ CConstitutionDlg::~CConstitutionDlg()
     m_LogiView.reset();
     m_PhysiView.reset();
     m_cls_ConstCtrl.reset();
+}
+
+std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::createModel(int code)
+{
+    std::unique_ptr<model::CConstCtrl_Base> c = m_MakeModel ? m_MakeModel(code) : CreateConstCtrl(code);
+    if (c) c->m_pCreateButton = m_CreateButton;
+    return c;
+}
+
+void CConstitutionDlg::setCreateButton(model::CreateButton* button)
+{
+    m_CreateButton = button;
+    if (m_cls_ConstCtrl) m_cls_ConstCtrl->m_pCreateButton = button;
+}
+
+void CConstitutionDlg::setViewMaker(editor::ViewMaker maker)
+{
+    m_MakeView = maker ? std::move(maker) : [](const views::ViewClass& cls) -> std::unique_ptr<views::ConfigView> {
+        return std::make_unique<views::ConfigFrame>(cls);
+    };
+}
+
+void CConstitutionDlg::setModelMaker(editor::ModelMaker maker)
+{
+    m_MakeModel = std::move(maker);
 }
 
 platform::MessageHost& CConstitutionDlg::host() const
@@ -144,7 +165,7 @@ int CConstitutionDlg::Initialize(int flag)
         try {
             m_LogiView.reset();
             m_PhysiView.reset();
-            m_cls_ConstCtrl = CreateConstCtrl(m_Model);
+            m_cls_ConstCtrl = createModel(m_Model);
             if (!m_cls_ConstCtrl) throw std::runtime_error("no model");
         } catch (const std::exception&) {
             TraceLog("CConstitutionDlg::Initialize, SYSTEM_ERR");
@@ -879,7 +900,7 @@ int CConstitutionDlg::Initialize_FileInput()
             rack.SetLanguage(m_Language);
             CFileOperation file;
             m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
-            const int read = file.TraceFile_Load(m_TraceFilePath);
+            const int read = m_ReadTrace ? m_ReadTrace(file, m_TraceFilePath) : file.TraceFile_Load(m_TraceFilePath);
             if (m_StartTraceTimer) m_StartTraceTimer();
             if (read != 0) return read == 5 ? 2 : 3;
             m_Model = file.Get_Model();
@@ -889,7 +910,8 @@ int CConstitutionDlg::Initialize_FileInput()
                 TraceLog("CConstitutionDlg::Initialize_FileInput, model invalid. model=%d", {m_Model});
                 return 99;
             }
-            m_cls_ConstCtrl = CreateConstCtrl(m_Model);
+            m_cls_ConstCtrl = createModel(m_Model);
+            if (!m_cls_ConstCtrl) throw std::runtime_error("no model");
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             CUnitNameSettings copy;
             m_UnitNameSettings.CopyTo(copy);
@@ -957,7 +979,8 @@ int CConstitutionDlg::Initialize_FileInput()
 std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bool restoring)
 {
     if (!in(code, 0, kLastOwnModel)) return nullptr;
-    std::unique_ptr<model::CConstCtrl_Base> c = CreateConstCtrl(code);
+    std::unique_ptr<model::CConstCtrl_Base> c = createModel(code);
+    if (!c) return nullptr;
     CUnitNameSettings copy;
     m_UnitNameSettings.CopyTo(copy);
     c->Set_UnitNameSettings(copy);
@@ -1001,6 +1024,7 @@ CConstitutionDlg::Backup CConstitutionDlg::takeBackup()
 
 void CConstitutionDlg::repointViews()
 {
+    if (m_cls_ConstCtrl) m_cls_ConstCtrl->m_pCreateButton = m_CreateButton;
     for (views::ConfigView* v : {m_LogiView.get(), m_PhysiView.get()})
         if (v != nullptr) v->m_cls_ConstCtrl = m_cls_ConstCtrl.get();
     WindowTextAll();
@@ -1038,7 +1062,9 @@ void CConstitutionDlg::rollback(const Backup& b)
         // The editor never runs without a model: a default one of the code.
         TraceLog("CConstitutionDlg::Excute_ConstChange, SYSTEM_ERR");
         ErrorMassage(99);
+        // Straight from the class table: the maker is what just failed.
         m_cls_ConstCtrl = CreateConstCtrl(m_Model);
+        m_cls_ConstCtrl->m_pCreateButton = m_CreateButton;
         CUnitNameSettings copy;
         m_UnitNameSettings.CopyTo(copy);
         m_cls_ConstCtrl->Set_UnitNameSettings(copy);
@@ -1223,4 +1249,105 @@ bool CConstitutionDlg::syncEditMode()
             v->invalidate();
         }
     return true;
+}
+
+// ---------------------------------------------------------------- dialog
+
+const platform::DialogTemplate& CConstitutionDlg::Template()
+{
+    using platform::ControlKind;
+    namespace ctl = platform::ctl;
+    constexpr ControlKind T = ControlKind::text, B = ControlKind::button, R = ControlKind::radio;
+    constexpr unsigned tab = ctl::tabStop;
+    static const platform::DialogTemplate t{
+        IDD,
+        {547, 434},
+        platform::dlg::caption | platform::dlg::sysMenu,
+        {"MS PGothic", 90, 0, false},
+        "",
+        {
+            {-1, ControlKind::groupBox, {2, 2, 270, 364}, 0, ""},
+            {-1, ControlKind::groupBox, {274, 2, 271, 364}, 0, ""},
+            // The logical side: caption, Edit, the view's frame and place, the array slot counts.
+            {IDC_LOGI_CAPTION, T, {10, 12, 120, 10}, 0, ""},
+            {IDC_LOGI_EDIT, B, {206, 9, 60, 14}, tab, ""},
+            {IDC_LOGI_FRAME, T, {4, 24, 267, 310}, 0, ""},
+            {IDC_LOGI_VIEW, T, {6, 26, 263, 306}, 0, ""},
+            {IDC_SLOT_CAPTION, T, {8, 346, 122, 10}, 0, ""},
+            {IDC_USABLE_CAPTION, T, {132, 336, 42, 9}, ctl::centre, ""},
+            {IDC_OVER_CAPTION, T, {178, 336, 42, 9}, ctl::centre, ""},
+            {IDC_TOTAL_CAPTION, T, {224, 336, 42, 9}, ctl::centre, ""},
+            {IDC_USABLE, T, {132, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
+            {IDC_OVER, T, {178, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
+            {IDC_TOTAL, T, {224, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
+            // The physical side: caption, controllers, rack buttons, Edit, the view, options.
+            {IDC_PHYSI_CAPTION, T, {280, 12, 52, 10}, 0, ""},
+            {IDC_SINGLE, R, {332, 10, 40, 12}, ctl::group | tab, ""},
+            {IDC_DUAL, R, {373, 10, 36, 12}, 0, ""},
+            {IDC_ADD_RACK, B, {411, 9, 30, 14}, tab, ""},
+            {IDC_DEL_RACK, B, {443, 9, 30, 14}, tab, ""},
+            {IDC_PHYSI_EDIT, B, {479, 9, 60, 14}, tab, ""},
+            {IDC_PHYSI_FRAME, T, {276, 24, 267, 310}, 0, ""},
+            {IDC_PHYSI_VIEW, T, {278, 26, 263, 306}, 0, ""},
+            {IDC_RACK_SIZE, T, {280, 338, 56, 10}, 0, ""},
+            {IDC_HDD_OFF, R, {280, 350, 58, 12}, ctl::group | tab, ""},
+            {IDC_HDD_ON, R, {340, 350, 56, 12}, 0, ""},
+            {IDC_DKB_OFF, R, {398, 337, 82, 12}, ctl::group | tab, ""},
+            {IDC_DKB_ON, R, {398, 350, 82, 12}, 0, ""},
+            {IDC_WIRING, B, {482, 341, 59, 18}, tab, ""},
+            // The mounting-rule warning, the commands, the version.
+            {IDC_WARNING, T, {4, 368, 539, 18}, ctl::wrap, ""},
+            {IDC_LOAD, B, {4, 390, 60, 20}, tab, ""},
+            {IDC_SAVE, B, {68, 390, 60, 20}, tab, ""},
+            {IDC_BASE, B, {132, 390, 60, 20}, tab, ""},
+            {IDC_CLEAR, B, {196, 390, 60, 20}, tab, ""},
+            {IDC_CREATE, B, {260, 390, 60, 20}, tab, ""},
+            {IDC_END, B, {485, 390, 60, 20}, tab, ""},
+            {IDC_VERSION_LABEL, T, {4, 420, 44, 10}, 0, ""},
+            {IDC_VERSION, T, {50, 420, 80, 10}, 0, ""},
+        },
+    };
+    return t;
+}
+
+std::vector<std::pair<int, std::string>> CConstitutionDlg::controlTexts() const
+{
+    static constexpr std::pair<int, int> kTexts[] = {
+        {IDC_LOAD, 6056},          {IDC_SAVE, 6057},          {IDC_BASE, 6058},         {IDC_CLEAR, 6059},
+        {IDC_CREATE, 6060},        {IDC_END, 6061},           {IDC_LOGI_CAPTION, 6033}, {IDC_LOGI_EDIT, 6052},
+        {IDC_PHYSI_CAPTION, 6038}, {IDC_SINGLE, 6050},        {IDC_DUAL, 6051},         {IDC_ADD_RACK, 6054},
+        {IDC_DEL_RACK, 6055},      {IDC_PHYSI_EDIT, 6052},    {IDC_WIRING, 6053},       {IDC_RACK_SIZE, 6039},
+        {IDC_VERSION_LABEL, 6094}, {IDC_VERSION, 6095},       {IDC_HDD_OFF, 6097},      {IDC_HDD_ON, 6096},
+        {IDC_DKB_OFF, 6131},       {IDC_DKB_ON, 6132},        {IDC_SLOT_CAPTION, 6098}, {IDC_USABLE_CAPTION, 6100},
+        {IDC_OVER_CAPTION, 6101},  {IDC_TOTAL_CAPTION, 6102},
+    };
+    std::vector<std::pair<int, std::string>> texts;
+    for (const auto& [control, id] : kTexts)
+        texts.emplace_back(control,
+                           std::string(resources::text(static_cast<std::uint32_t>(id + kLanguageStep * m_Language))));
+    return texts;
+}
+
+platform::FontSpec CConstitutionDlg::font() const
+{
+    return {m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
+}
+
+platform::FontSpec CConstitutionDlg::smallFont() const
+{
+    return {m_Language == 1 ? "Courier New" : "MS Gothic", 78, 0, false};
+}
+
+bool CConstitutionDlg::usesSmallFont(int controlId)
+{
+    switch (controlId) {
+    case IDC_WARNING:
+    case IDC_USABLE:
+    case IDC_OVER:
+    case IDC_TOTAL:
+    case IDC_USABLE_CAPTION:
+    case IDC_OVER_CAPTION:
+    case IDC_TOTAL_CAPTION: return true;
+    default: return false;
+    }
 }

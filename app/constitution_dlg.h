@@ -8,14 +8,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
 #include "plugin/abi/plugin_abi.h"
 #include "views/config_view.h"
 #include "views/editor_link.h"
 #include "views/view_class.h"
+
+class CFileOperation;
 
 namespace editor {
 
@@ -49,8 +54,18 @@ struct WiringRequest {
     const CUnitNameSettings& settings;
 };
 
+// The file dialogs of Load and Save: their filter and default extension.
+inline constexpr const char* kConstFileFilter = "Constitution File(*.csv)|*.csv|";
+inline constexpr const char* kConstFileExtension = ".csv";
+
 // Makes the view of a class; the default makes the window-free view frame.
 using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;
+
+// Makes the model object of a code; the default is the model class table.
+using ModelMaker = std::function<std::unique_ptr<model::CConstCtrl_Base>(int)>;
+
+// Reads a simple trace into the file object: the trace reader's result.
+using TraceReader = std::function<int(CFileOperation&, const std::string&)>;
 
 // The proposed file name of Save: the model's name, "_" and the serial without
 // trailing blanks, ".csv"; separators and NUL of the name become "_".
@@ -63,11 +78,56 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode);
 } // namespace editor
 
 class CBaseDriveDlg;
-class CFileOperation;
 class CMaxRackDlg;
 
 class CConstitutionDlg : public views::EditorLink {
 public:
+    enum : int {
+        IDD = 104,
+        IDC_LOGI_CAPTION = 1000,
+        IDC_LOAD = 1001,
+        IDC_PHYSI_CAPTION = 1002,
+        IDC_SINGLE = 1003,
+        IDC_DUAL = 1004,
+        IDC_RACK_SIZE = 1005,
+        IDC_WARNING = 1006,
+        IDC_SAVE = 1007,
+        IDC_BASE = 1008,
+        IDC_CLEAR = 1009,
+        IDC_CREATE = 1010,
+        IDC_END = 1011,
+        IDC_LOGI_VIEW = 1012,
+        IDC_LOGI_FRAME = 1013,
+        IDC_PHYSI_FRAME = 1014,
+        IDC_PHYSI_VIEW = 1015,
+        IDC_LOGI_EDIT = 1016,
+        IDC_ADD_RACK = 1017,
+        IDC_DEL_RACK = 1018,
+        IDC_PHYSI_EDIT = 1019,
+        IDC_WIRING = 1020,
+        IDC_VERSION_LABEL = 1021,
+        IDC_VERSION = 1022,
+        IDC_USABLE = 1023,
+        IDC_OVER = 1024,
+        IDC_TOTAL = 1025,
+        IDC_SLOT_CAPTION = 1026,
+        IDC_USABLE_CAPTION = 1027,
+        IDC_OVER_CAPTION = 1028,
+        IDC_HDD_ON = 1029,
+        IDC_HDD_OFF = 1030,
+        IDC_TOTAL_CAPTION = 1031,
+        IDC_DKB_OFF = 1032,
+        IDC_DKB_ON = 1033,
+    };
+    // Template 104 in the template font.
+    static const platform::DialogTemplate& Template();
+    // The texts of the buttons, radios and captions in the language (id, text).
+    std::vector<std::pair<int, std::string>> controlTexts() const;
+    // The run-time fonts: m_Font of the dialog, m_SmallFont of the warning and the counts.
+    platform::FontSpec font() const;
+    platform::FontSpec smallFont() const;
+    static bool usesSmallFont(int controlId);
+
     // host null: the running application's message host.
     explicit CConstitutionDlg(platform::MessageHost* host = nullptr, editor::ViewMaker makeView = {});
     ~CConstitutionDlg() override;
@@ -140,6 +200,14 @@ public:
     // took a new one (both views and the dialog are to be repainted).
     bool syncEditMode();
 
+    // The Create button as the model sees it; every model object the editor
+    // holds from now on gets it.
+    void setCreateButton(model::CreateButton* button);
+    // Views made from now on come from maker (empty: the window-free frame).
+    void setViewMaker(editor::ViewMaker maker);
+    // Model objects made from now on come from maker (empty: the class table).
+    void setModelMaker(editor::ModelMaker maker);
+
     // ---- views::EditorLink ----
     int editMode() const override { return m_Edit_Mode; }
     void Set_Edit_Mode(int mode) override { m_Edit_Mode = mode; }
@@ -183,6 +251,8 @@ public:
     std::function<int(const editor::WiringRequest&)> m_RunWiring;
     // The save-as dialog (initial folder, proposed name): the chosen path, none on Cancel.
     std::function<std::optional<std::string>(const std::string&, const std::string&)> m_ChooseSaveFile;
+    // The trace reader of the trace start (the default reads the file).
+    editor::TraceReader m_ReadTrace;
 
 private:
     platform::MessageHost& host() const;
@@ -227,8 +297,13 @@ private:
     int afterLoadCheck();
     void repointViews();
 
+    // A model object of the code from the model maker, with the Create button.
+    std::unique_ptr<model::CConstCtrl_Base> createModel(int code);
+
     platform::MessageHost* m_Host;
     editor::ViewMaker m_MakeView;
+    editor::ModelMaker m_MakeModel;
+    model::CreateButton* m_CreateButton = nullptr;
     std::unique_ptr<model::CConstCtrl_Base> m_cls_ConstCtrl;
     std::unique_ptr<views::ConfigView> m_LogiView, m_PhysiView;
     int m_Model = 0;

@@ -2,7 +2,6 @@
 // The seam to NELK's own configuration editor: the launcher builds the editor
 // for one model, runs it modally and returns when it closes. The main dialog
 // only calls it; the editor brings the implementation.
-#include <memory>
 #include <string>
 
 #include "plugin/abi/plugin_abi.h"
@@ -15,6 +14,3 @@ public:
     virtual void OpenModel(int modelCode, const std::string& entryText, const CUnitNameSettings& settings,
                            int language) = 0;
 };
-
-// The launcher of the program.
-std::unique_ptr<EditorLauncher> makeEditorLauncher();

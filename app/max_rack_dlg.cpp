@@ -19,6 +19,10 @@ constexpr int kFirstRackTooSmall = 6627;
 constexpr int kCancelQuestion = 6631;
 constexpr int kSystemError = 6699;
 constexpr int kNoRow = -1;
+constexpr int kTitleText = 6011;
+constexpr int kCountLabel = 6089;
+constexpr int kOkText = 6008;
+constexpr int kCancelText = 6009;
 
 // The controller row of the caption.
 int captionRow(int rackCount, int code)
@@ -134,4 +138,51 @@ bool CMaxRackDlg::OnBnClickedCancel()
     }
     TraceLog("CMaxRackDlg::OnBnClickedCancel, FUNC_OUT");
     return ended;
+}
+
+const platform::DialogTemplate& CMaxRackDlg::Template()
+{
+    using platform::ControlKind;
+    namespace ctl = platform::ctl;
+    static const platform::DialogTemplate t = [] {
+        platform::DialogTemplate d{
+            IDD, {200, 134}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "", {}};
+        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 6, 180, 10}, ctl::centre, ""});
+        d.controls.push_back({IDC_COUNT_LABEL, ControlKind::text, {10, 20, 60, 10}, ctl::centre | ctl::hidden, ""});
+        d.controls.push_back({IDC_COUNT, ControlKind::comboBox, {72, 18, 40, 14}, ctl::hidden, ""});
+        // Racks 1 to 5 in the left column, 6 to 10 in the right one.
+        for (int i = 0; i < kMaxRacks; ++i) {
+            const int x = i < 5 ? 10 : 104, y = 22 + 16 * (i % 5);
+            const auto k = static_cast<std::size_t>(i);
+            d.controls.push_back({kLabelIds[k], ControlKind::text, {x, y + 2, 40, 10}, ctl::centre, ""});
+            d.controls.push_back({kSizeEditIds[k], ControlKind::edit, {x + 42, y, 26, 13}, ctl::tabStop, ""});
+            d.controls.push_back({kFirstUnitLabel + i, ControlKind::text, {x + 71, y + 2, 10, 10}, 0, "U"});
+        }
+        d.controls.push_back({1, ControlKind::defaultButton, {40, 110, 50, 16}, ctl::tabStop, ""});
+        d.controls.push_back({2, ControlKind::button, {110, 110, 50, 16}, ctl::tabStop, ""});
+        return d;
+    }();
+    return t;
+}
+
+platform::FontSpec CMaxRackDlg::font() const
+{
+    return {m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
+}
+
+std::vector<std::pair<int, std::string>> CMaxRackDlg::controlTexts() const
+{
+    const int lang = kLanguageStep * m_Language;
+    auto text = [lang](int id) { return std::string(resources::text(static_cast<std::uint32_t>(id + lang))); };
+    return {{IDC_TITLE, text(kTitleText)},
+            {IDC_COUNT_LABEL, text(kCountLabel)},
+            {1, text(kOkText)},
+            {2, text(kCancelText)}};
+}
+
+std::vector<std::string> CMaxRackDlg::rackCountItems()
+{
+    std::vector<std::string> items;
+    for (int n = 3; n <= kMaxRacks; ++n) items.push_back(std::to_string(n));
+    return items;
 }

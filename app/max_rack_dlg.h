@@ -3,8 +3,11 @@
 // size per rack of the model's maximum, checked by the model on OK.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/const_ctrl_base.h"
+#include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
 #include "plugin/abi/plugin_abi.h"
 
@@ -13,6 +16,17 @@ public:
     static constexpr int kMaxRacks = 10;
     static constexpr std::array<int, kMaxRacks> kSizeEditIds{1006, 1007, 1008, 1009, 1011,
                                                              1016, 1017, 1018, 1019, 1020};
+    static constexpr std::array<int, kMaxRacks> kLabelIds{1001, 1002, 1003, 1004, 1005, 1010, 1012, 1013, 1014, 1015};
+    static constexpr int kFirstUnitLabel = 1026; // "U" beside racks 1 to 10: 1026 to 1035
+    enum : int { IDD = 105, IDC_TITLE = 1000, IDC_COUNT_LABEL = 1021, IDC_COUNT = 1022 };
+    // Template 105 in the template font.
+    static const platform::DialogTemplate& Template();
+    // The run-time font of the dialog and every control.
+    platform::FontSpec font() const;
+    // The texts of the title, the count label and the two buttons (id, text).
+    std::vector<std::pair<int, std::string>> controlTexts() const;
+    // The items of the rack-count choice, which stays hidden.
+    static std::vector<std::string> rackCountItems();
 
     // host null: the running application's message host.
     explicit CMaxRackDlg(platform::MessageHost* host = nullptr) : m_Host(host) {}

@@ -34,6 +34,7 @@ void CNELKToolDlg::OnBnClickedOk()
     TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_IN");
     try {
         CConstitutionDlg editor(m_Host, m_MakeView);
+        if (m_PrepareEditor) m_PrepareEditor(editor);
         editor.Set_Model(m_Model);
         editor.Set_Language(m_Language);
         editor.Set_BaseUnit_SN(m_SerialNo);

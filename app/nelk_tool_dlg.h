@@ -31,7 +31,8 @@ public:
     std::string m_TracePath;
 
     // What the caller lends for a trace start: its OK, Cancel and file-input
-    // buttons, its timer 1, and the editor's set-up before the trace is read.
+    // buttons, its timer 1, and the editor's set-up before the trace is read
+    // (the window-bound steps, which every start gets).
     std::function<void(bool enabled)> m_EnableButtons;
     std::function<void()> m_StartMainTimer;
     std::function<void(CConstitutionDlg&)> m_PrepareEditor;

@@ -3,6 +3,7 @@
 // template dialog) and forwards events to its controller.
 #include <memory>
 
+#include "app/editor_windows.h"
 #include "app/language_dlg.h"
 #include "app/log_input_wx.h"
 #include "app/message_box.h"
@@ -80,6 +81,6 @@ public:
 private:
     std::string m_AppName;
     std::unique_ptr<PluginCaller> m_Plugins;
-    std::unique_ptr<EditorLauncher> m_Launcher;
+    std::unique_ptr<CNELKToolDlg> m_Launcher;
     WxLogInput m_LogInput;
 };

@@ -34,6 +34,7 @@ tekvorn             alone
 # and the plug-ins join this list as they are written.
 shells='
 app/windows.*
+app/editor_windows.*
 app/main.cpp
 app/*_wx.*
 wiring/*_wx.*

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "app/constitution_dlg.h"
 #include "app/max_rack_dlg.h"
 #include "app/nelk_tool_dlg.h"
+#include "files/file_operation.h"
+#include "model/const_ctrl_factory.h"
 #include "model/const_ctrl_sorna.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/settings.h"
@@ -34,6 +37,16 @@ namespace {
 std::string text(int id)
 {
     return std::string(resources::text(static_cast<std::uint32_t>(id)));
+}
+
+// The save dialog answered once with path, then cancelled.
+std::function<std::optional<std::string>(const std::string&, const std::string&)> saveOnceTo(const std::string& path)
+{
+    return [path, done = false](const std::string&, const std::string&) mutable {
+        if (done) return std::optional<std::string>();
+        done = true;
+        return std::optional<std::string>(path);
+    };
 }
 
 class EditorTest : public ::testing::Test {
@@ -854,11 +867,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
         auto source = start(14);
         ASSERT_TRUE(source->OnInitDialog());
         source->m_DKB = 1;
-        source->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
-            if (done) return std::optional<std::string>();
-            done = true;
-            return std::optional<std::string>(saved);
-        };
+        source->m_ChooseSaveFile = saveOnceTo(saved);
         source->OnBnClickedSave();
         ASSERT_TRUE(std::filesystem::exists(saved));
     }
@@ -908,11 +917,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
 
     // Saving it again gives the same bytes.
     const std::string again = tmp.path() + "/again.csv";
-    e->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
-        if (done) return std::optional<std::string>();
-        done = true;
-        return std::optional<std::string>(again);
-    };
+    e->m_ChooseSaveFile = saveOnceTo(again);
     e->OnBnClickedSave();
     auto readAll = [](const std::string& p) {
         std::ifstream in(p, std::ios::binary);
@@ -927,11 +932,7 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
         auto mh = start(5);
         ASSERT_TRUE(mh->OnInitDialog());
         const std::string plain = tmp.path() + "/mh.csv";
-        mh->m_ChooseSaveFile = [&, done = false](const std::string&, const std::string&) mutable {
-            if (done) return std::optional<std::string>();
-            done = true;
-            return std::optional<std::string>(plain);
-        };
+        mh->m_ChooseSaveFile = saveOnceTo(plain);
         mh->OnBnClickedSave();
         std::string text = readAll(plain);
         const std::size_t firstLine = text.find('\n'), secondLine = text.find('\n', firstLine + 1);
@@ -1031,6 +1032,128 @@ TEST_F(EditorTest, SideColoursAndEditModeHandOver)
     EXPECT_EQ(e->logicalView()->m_Edit_Mode, 2);
     EXPECT_EQ(e->physicalView()->m_Edit_Mode, 2);
     EXPECT_FALSE(e->syncEditMode());
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<model::CConstCtrl_Base> noModel(int)
+{
+    return nullptr;
+}
+
+std::unique_ptr<model::CConstCtrl_Base> failingModel(int)
+{
+    throw std::runtime_error("model");
+}
+
+TEST_F(EditorTest, WithoutAModelObjectTheEditorDoesNotOpen)
+{
+    for (editor::ModelMaker maker : {editor::ModelMaker(noModel), editor::ModelMaker(failingModel)}) {
+        host_.shown.clear();
+        int runs = 0;
+        CNELKToolDlg launcher(
+            [&](CConstitutionDlg&) {
+                ++runs;
+                return 1;
+            },
+            &host_);
+        int initialised = -1;
+        launcher.m_PrepareEditor = [&](CConstitutionDlg& e) { e.setModelMaker(maker); };
+        launcher.OpenModel(5, "entry", CUnitNameSettings{}, 1);
+        EXPECT_EQ(runs, 0) << "no modal run without a model";
+        ASSERT_EQ(host_.shown.size(), 1u);
+        EXPECT_EQ(host_.shown[0].helpId, 6699u + 1024);
+
+        CConstitutionDlg e(&host_);
+        e.setModelMaker(maker);
+        e.Set_Model(5);
+        initialised = e.Initialize(0);
+        EXPECT_EQ(initialised, 99);
+        EXPECT_EQ(e.constCtrl(), nullptr);
+    }
+}
+
+TEST_F(EditorTest, TraceOfAModelTheTraceStartDoesNotServe)
+{
+    struct Case {
+        int code;
+        int result;
+        std::vector<unsigned> messages;
+    };
+    // Codes 0 to 6 go on to the rack dialog (Cancel here); any other is a system error.
+    const Case cases[] = {{6, 1, {}}, {7, 99, {6699 + 1024}}, {23, 99, {6699 + 1024}}, {-1, 99, {6699 + 1024}}};
+    for (const Case& c : cases) {
+        host_.shown.clear();
+        auto e = std::make_unique<CConstitutionDlg>(&host_);
+        e->Set_Language(1);
+        e->Set_TraceFile_Path("/forged/T0.dat");
+        e->m_ReadTrace = [&](CFileOperation& file, const std::string& path) {
+            EXPECT_EQ(path, "/forged/T0.dat");
+            file.Set_Model(c.code);
+            return 0;
+        };
+        int rackRuns = 0;
+        e->m_RunMaxRack = [&](CMaxRackDlg&) {
+            ++rackRuns;
+            return platform::button::Cancel;
+        };
+        int timers = 0;
+        e->m_StartTraceTimer = [&] { ++timers; };
+        EXPECT_EQ(e->Initialize(1), c.result) << c.code;
+        EXPECT_EQ(timers, 1) << c.code;
+        EXPECT_EQ(rackRuns, c.result == 1 ? 1 : 0) << c.code;
+        std::vector<unsigned> ids;
+        for (const auto& b : host_.shown) ids.push_back(b.helpId);
+        EXPECT_EQ(ids, c.messages) << c.code;
+        EXPECT_EQ(e->constCtrl(), nullptr) << c.code;
+    }
+}
+
+TEST_F(EditorTest, RollbackThatFailsKeepsADefaultModelOfThePreviousCode)
+{
+    TempFolder tmp;
+    const std::string saved = tmp.path() + "/sorna.csv";
+    {
+        auto source = start(14);
+        ASSERT_TRUE(source->OnInitDialog());
+        source->m_ChooseSaveFile = saveOnceTo(saved);
+        source->OnBnClickedSave();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+    }
+    // After the editor's own model, no model object can be made: neither the
+    // file's nor the one the rollback rebuilds.
+    int made = 0;
+    auto e = std::make_unique<CConstitutionDlg>(&host_);
+    e->setModelMaker(
+        [&](int code) { return ++made == 1 ? CreateConstCtrl(code) : std::unique_ptr<model::CConstCtrl_Base>(); });
+    e->Set_Model(5);
+    e->Set_Language(1);
+    ASSERT_EQ(e->Initialize(0), 0);
+    ASSERT_TRUE(e->OnInitDialog());
+    e->OnBnClicked_L_Edit();
+    const model::CConstCtrl_Base* before = e->constCtrl();
+    std::vector<std::optional<std::string>> choices = {saved, std::nullopt};
+    std::size_t next = 0;
+    e->m_ChooseOpenFile = [&](const std::string&) { return next < choices.size() ? choices[next++] : std::nullopt; };
+    host_.shown.clear();
+    e->OnBnClickedLoad();
+    std::vector<unsigned> ids;
+    for (const auto& b : host_.shown) ids.push_back(b.helpId);
+    EXPECT_EQ(ids, (std::vector<unsigned>{6699 + 1024, 6622 + 1024}));
+    EXPECT_EQ(e->model(), 5);
+    ASSERT_NE(e->constCtrl(), nullptr);
+    EXPECT_NE(e->constCtrl(), before);
+    EXPECT_NE(dynamic_cast<model::CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
+    EXPECT_EQ(e->editMode(), 0);
+    EXPECT_EQ(e->constCtrl()->GetRackCount(), 10);
+    EXPECT_EQ(records(*e->constCtrl()), records(*start(5)->constCtrl())) << "the default configuration";
+    // No view points at the deleted model (ASan reads through them here).
+    EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
+    EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, e->constCtrl());
+    e->WindowTextAll();
+    e->OnBnClickedCreate();
 }
 
 } // namespace
