@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -22,6 +26,8 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
+#include "tests/fixtures/trace/trace.h"
+#include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/temp_folder.h"
 #include "views/view_class.h"
 #include "wx_environment.h"
@@ -229,4 +235,200 @@ TEST(EditorOnScreen, EveryModelOpensFromTheMainDialogAndClosesThroughEnd)
         ASSERT_EQ(running.boxes.shown.size(), opened.size());
         for (const auto& b : running.boxes.shown) EXPECT_EQ(b.helpId, 6504u + 1024u * static_cast<unsigned>(language));
     }
+}
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every record with its places, kind, numbers and half, in order.
+std::vector<std::string> records(const model::CConstCtrl_Base& m)
+{
+    std::vector<std::string> out;
+    for (const model::ConstData& r : m.records())
+        out.push_back(r.Kind + "|" + r.UnitID + "|" + r.SerialNo + "|" + r.KvcHalf + "|" + std::to_string(r.L_PathNo) +
+                      "," + std::to_string(r.L_Height) + "|" + std::to_string(r.P_RackNo) + "," +
+                      std::to_string(r.P_Height));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> racks(const model::CConstCtrl_Base& m)
+{
+    std::vector<std::string> out;
+    for (const model::RackData& r : m.racks())
+        out.push_back(std::to_string(r.RackNo) + ":" + std::to_string(r.UnitSize));
+    return out;
+}
+
+template <class Window>
+Window* modal()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<Window*>(w); d && d->IsModal()) return d;
+    return nullptr;
+}
+
+// Types a text into an edit of a dialog through the X server, replacing what it held.
+void typeInto(platform::wx::TemplateDialog& dlg, int id, const std::string& text)
+{
+    auto* edit = dynamic_cast<wxTextCtrl*>(dlg.window(id));
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    edit->SelectAll();
+    for (char ch : text) probe::key(static_cast<unsigned long>(ch));
+}
+
+class Settings {
+public:
+    explicit Settings(int language)
+    {
+        EXPECT_EQ(settings_.OpenIniFile(NELK_BIN_DIR), 0);
+        settings_.SetLanguage(language);
+    }
+    const CUnitNameSettings& names() const { return settings_.m_UnitNameSettings; }
+
+private:
+    model::ProgramSettingsScope fresh_;
+    CAppSettings settings_;
+};
+
+std::unique_ptr<CConstitutionDlg> editorOf(int code, const Settings& settings)
+{
+    auto e = std::make_unique<CConstitutionDlg>();
+    e->Set_Model(code);
+    e->Set_Language(1);
+    settings.names().CopyTo(e->m_UnitNameSettings);
+    EXPECT_EQ(e->Initialize(0), 0);
+    return e;
+}
+
+} // namespace
+
+TEST(EditorOnScreen, ConfigurationFromCountsIsSavedAndLoadedBackTheSame)
+{
+    Settings settings(1);
+    RunningHost running;
+    testing_support::TempFolder tmp;
+    const std::string first = tmp.path() + "/first.csv", second = tmp.path() + "/second.csv";
+    auto once = [](const std::string& path) {
+        return [path, done = false](auto&&...) mutable {
+            if (done) return std::optional<std::string>();
+            done = true;
+            return std::optional<std::string>(path);
+        };
+    };
+
+    // KORIN from counts: KVQ 1 (preset), KVB 3, KVC 2 typed into the count dialog.
+    auto built = editorOf(4, settings);
+    const std::string korin = built->setup().caption;
+    std::vector<std::string> builtRecords, builtRacks;
+    {
+        EditorWindow window(*built);
+        built->m_ChooseSaveFile = once(first);
+        Script script({
+            {"editor", painted(korin), [&] { clickControl(window, CConstitutionDlg::IDC_BASE); }},
+            {"count dialog", [check = painted("Number of Drive Box")] { return modal<BaseDriveWindow>() && check(); },
+             [] { typeInto(*modal<BaseDriveWindow>(), 1006, "3"); }},
+            {"KVB typed", [] { return modal<BaseDriveWindow>()->text(1006) == "3"; },
+             [] { typeInto(*modal<BaseDriveWindow>(), 1008, "2"); }},
+            {"KVC typed", [] { return modal<BaseDriveWindow>()->text(1008) == "2"; },
+             [] {
+                 probe::save(probe::capture(*probe::find("Number of Drive Box")), "editor_count_dialog_en");
+                 clickControl(*modal<BaseDriveWindow>(), 1);
+             }},
+            {"built", [&, check = painted(korin)] { return modal<BaseDriveWindow>() == nullptr && check(); },
+             [&] {
+                 probe::save(probe::capture(*probe::find(korin)), "editor_built_from_counts_en");
+                 clickControl(window, CConstitutionDlg::IDC_SAVE);
+             }},
+            {"saved", [&] { return std::filesystem::exists(first); },
+             [&] { clickControl(window, CConstitutionDlg::IDC_END); }},
+        });
+        window.runModal();
+        ASSERT_TRUE(script.failed().empty()) << "waiting for " << script.failed();
+        EXPECT_TRUE(script.done());
+        builtRecords = records(*built->constCtrl());
+        builtRacks = racks(*built->constCtrl());
+    }
+    EXPECT_EQ(std::count_if(builtRecords.begin(), builtRecords.end(),
+                            [](const std::string& r) { return r.rfind("KVB|", 0) == 0; }),
+              3);
+    EXPECT_EQ(std::count_if(builtRecords.begin(), builtRecords.end(),
+                            [](const std::string& r) { return r.rfind("KVC|", 0) == 0; }),
+              4)
+        << "two KVC boxes, two halves each";
+
+    // Loaded into a TAVEL XS editor: the editor becomes KORIN again, the same in every way.
+    auto loaded = editorOf(0, settings);
+    const std::string xs = loaded->setup().caption;
+    {
+        EditorWindow window(*loaded);
+        loaded->m_ChooseOpenFile = once(first);
+        loaded->m_ChooseSaveFile = once(second);
+        Script script({
+            {"editor", painted(xs), [&] { clickControl(window, CConstitutionDlg::IDC_LOAD); }},
+            {"loaded", [&, check = painted(korin)] { return loaded->model() == 4 && check(); },
+             [&] {
+                 probe::save(probe::capture(*probe::find(korin)), "editor_loaded_en");
+                 clickControl(window, CConstitutionDlg::IDC_SAVE);
+             }},
+            {"saved again", [&] { return std::filesystem::exists(second); },
+             [&] { clickControl(window, CConstitutionDlg::IDC_END); }},
+        });
+        window.runModal();
+        ASSERT_TRUE(script.failed().empty()) << "waiting for " << script.failed();
+        EXPECT_STREQ(loaded->physicalView()->className(), "CConstPhysiQZDlg");
+    }
+    EXPECT_EQ(records(*loaded->constCtrl()), builtRecords);
+    EXPECT_EQ(racks(*loaded->constCtrl()), builtRacks);
+    EXPECT_EQ(loaded->constCtrl()->Get_SD_Control(), built->constCtrl()->Get_SD_Control());
+    EXPECT_EQ(loaded->m_HDD, built->m_HDD);
+    EXPECT_EQ(loaded->m_DKB, built->m_DKB);
+    EXPECT_EQ(loaded->editMode(), built->editMode());
+    EXPECT_EQ(readAll(second), readAll(first));
+    // Only the two closing questions were asked.
+    ASSERT_EQ(running.boxes.shown.size(), 2u);
+    for (const auto& b : running.boxes.shown) EXPECT_EQ(b.helpId, 6504u + 1024);
+}
+
+TEST(EditorOnScreen, TraceStartAsksTheRackSizesInTheRackDialog)
+{
+    Settings settings(1);
+    RunningHost running;
+    testing_support::TempFolder tmp;
+    auto e = std::make_unique<CConstitutionDlg>();
+    e->Set_Language(1);
+    settings.names().CopyTo(e->m_UnitNameSettings);
+    e->Set_TraceFile_Path(fixtures::trace::writeTrace(tmp.path(), fixtures::trace::mhNewerTrace()).front());
+    int timers = 0;
+    e->m_StartTraceTimer = [&] { ++timers; };
+    prepareEditorWindow(*e);
+    const std::string caption = model_testkit::ctlName(2) + " Rack size";
+    // 43 in rack 3 is refused (6626) and the dialog stays; 42 is taken.
+    Script script({
+        {"rack dialog", [check = painted(caption)] { return modal<MaxRackWindow>() && check(); },
+         [&] {
+             probe::save(probe::capture(*probe::find(caption)), "editor_rack_dialog_en");
+             typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::kSizeEditIds[2], "43");
+         }},
+        {"43 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::kSizeEditIds[2]) == "43"; },
+         [] { clickControl(*modal<MaxRackWindow>(), 1); }},
+        {"refused", [&] { return running.boxes.shown.size() == 1 && modal<MaxRackWindow>(); },
+         [] { typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::kSizeEditIds[2], "42"); }},
+        {"42 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::kSizeEditIds[2]) == "42"; },
+         [] { clickControl(*modal<MaxRackWindow>(), 1); }},
+    });
+    EXPECT_EQ(e->Initialize(1), 0);
+    EXPECT_TRUE(script.failed().empty()) << "waiting for " << script.failed();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(timers, 1);
+    ASSERT_EQ(running.boxes.shown.size(), 1u);
+    EXPECT_EQ(running.boxes.shown[0].helpId, 6626u + 1024);
+    ASSERT_NE(e->constCtrl(), nullptr);
+    EXPECT_EQ(e->constCtrl()->GetRackCount(), 10);
 }

@@ -2,10 +2,12 @@
 // folder of their own, watched and driven through the X server.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,4 +224,58 @@ TEST_F(Program, StartedDirectlyAndClosedItSaysNothing)
     probe::close(main);
     EXPECT_EQ(waitExit(first), 0);
     EXPECT_EQ(read(firstErrors), "");
+}
+
+TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
+{
+    const pid_t pid = start({"-E"});
+    auto windows = waitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    const probe::Window main = windows[0];
+    // The list (13,14 160 x 93 of 187 x 175 dialog units) starts with the six plug-in models: its
+    // first entry clicked, six down is SORNA XS; then "Configuration display" (13,109 160 x 16).
+    probe::raise(main);
+    probe::click(main.x + main.w * 60 / 187, main.y + main.h * 18 / 175);
+    for (int i = 0; i < 6; ++i) probe::key(XK_Down);
+    probe::click(main.x + main.w * 93 / 187, main.y + main.h * 117 / 175);
+    const std::string caption = "SORNA XS(2.5\" drive deployment) Configuration";
+    std::optional<probe::Window> editor;
+    probe::PaintedCheck painted({240, 240, 240});
+    const bool opened = probe::eventually([&] {
+        editor = probe::find(caption);
+        return editor && painted(*editor);
+    });
+    std::string titles;
+    for (const auto& w : probe::windows()) {
+        titles += "\"" + w.title + "\" ";
+        if (!opened) probe::save(probe::capture(w), "program_editor_failed_" + std::to_string(w.id));
+    }
+    ASSERT_TRUE(opened) << titles;
+    probe::save(probe::capture(*editor), "program_editor");
+
+    // The close box asks 6504 in the standard box, titled with the program's name; Enter answers OK.
+    probe::close(*editor);
+    ASSERT_TRUE(probe::eventually([] { return probe::findAll("nelk").size() == 2; }));
+    windows = probe::findAll("nelk");
+    const probe::Window box = windows[0].id == main.id ? windows[1] : windows[0];
+    // Painted once two looks see the same pixels.
+    std::string last;
+    probe::eventually(
+        [&] {
+            const wxImage shot = probe::capture(box);
+            std::string pixels(reinterpret_cast<const char*>(shot.GetData()),
+                               static_cast<std::size_t>(shot.GetWidth() * shot.GetHeight() * 3));
+            const bool same = pixels == last;
+            last = std::move(pixels);
+            return same;
+        },
+        5s);
+    probe::save(probe::capture(box), "program_editor_question");
+    probe::moveTo(box.x + box.w / 2, box.y + box.h / 2);
+    probe::key(XK_Return);
+    EXPECT_TRUE(probe::eventually([&] { return !probe::find(caption) && probe::findAll("nelk").size() == 1; }));
+    EXPECT_TRUE(running(pid)) << "the main dialog stays";
+
+    probe::close(main);
+    EXPECT_EQ(waitExit(pid), 0);
 }
