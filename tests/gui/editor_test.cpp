@@ -30,6 +30,7 @@
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/temp_folder.h"
 #include "views/view_class.h"
+#include "wiring/wiring_dlg_wx.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 
@@ -366,6 +367,9 @@ TEST(EditorOnScreen, ConfigurationFromCountsIsSavedAndLoadedBackTheSame)
     // Loaded into a TAVEL XS editor: the editor becomes KORIN again, the same in every way.
     auto loaded = editorOf(0, settings);
     const std::string xs = loaded->setup().caption;
+    const std::string wiringCaption = model_testkit::ctlName(3) + " Cable Figure";
+    std::vector<std::string> loadedRecords, loadedRacks;
+    std::vector<int> loadedOptions;
     {
         EditorWindow window(*loaded);
         loaded->m_ChooseOpenFile = once(first);
@@ -378,22 +382,46 @@ TEST(EditorOnScreen, ConfigurationFromCountsIsSavedAndLoadedBackTheSame)
                  clickControl(window, CConstitutionDlg::IDC_SAVE);
              }},
             {"saved again", [&] { return std::filesystem::exists(second); },
-             [&] { clickControl(window, CConstitutionDlg::IDC_END); }},
+             [&] {
+                 loadedRecords = records(*loaded->constCtrl());
+                 loadedRacks = racks(*loaded->constCtrl());
+                 loadedOptions = {loaded->constCtrl()->Get_SD_Control(), loaded->m_HDD, loaded->m_DKB,
+                                  loaded->editMode()};
+                 clickControl(window, CConstitutionDlg::IDC_WIRING);
+             }},
+            // The cable figure opens over the editor and its End returns to it.
+            {"cable figure",
+             [check = painted(wiringCaption)] { return modal<wiring::WiringDialogWindow>() && check(); },
+             [&] {
+                 probe::save(probe::capture(*probe::find(wiringCaption)), "editor_cable_figure_en");
+                 clickControl(*modal<wiring::WiringDialogWindow>(), CWiringDlgBase::IDC_END);
+             }},
+            {"cable figure closed", [] { return modal<wiring::WiringDialogWindow>() == nullptr; },
+             [&] { clickControl(window, CConstitutionDlg::IDC_LOGI_EDIT); }},
+            // Logical editing after 6501: the logical side in the edit colour.
+            {"logical side edited", [&, check = painted(korin)] { return loaded->editMode() == 1 && check(); },
+             [&] {
+                 const wxImage shot = probe::capture(*probe::find(korin));
+                 probe::save(shot, "editor_logical_edit_en");
+                 const platform::Rect frame = window.rect(CConstitutionDlg::IDC_LOGI_FRAME);
+                 EXPECT_GT(probe::count(shot, frame.x, frame.y, frame.w, frame.h, {200, 250, 200}), frame.w)
+                     << "the logical frame in the edit colour";
+                 clickControl(window, CConstitutionDlg::IDC_END);
+             }},
         });
         window.runModal();
         ASSERT_TRUE(script.failed().empty()) << "waiting for " << script.failed();
         EXPECT_STREQ(loaded->physicalView()->className(), "CConstPhysiQZDlg");
     }
-    EXPECT_EQ(records(*loaded->constCtrl()), builtRecords);
-    EXPECT_EQ(racks(*loaded->constCtrl()), builtRacks);
-    EXPECT_EQ(loaded->constCtrl()->Get_SD_Control(), built->constCtrl()->Get_SD_Control());
-    EXPECT_EQ(loaded->m_HDD, built->m_HDD);
-    EXPECT_EQ(loaded->m_DKB, built->m_DKB);
-    EXPECT_EQ(loaded->editMode(), built->editMode());
+    EXPECT_EQ(loadedRecords, builtRecords);
+    EXPECT_EQ(loadedRacks, builtRacks);
+    EXPECT_EQ(loadedOptions,
+              (std::vector<int>{built->constCtrl()->Get_SD_Control(), built->m_HDD, built->m_DKB, built->editMode()}));
     EXPECT_EQ(readAll(second), readAll(first));
-    // Only the two closing questions were asked.
-    ASSERT_EQ(running.boxes.shown.size(), 2u);
-    for (const auto& b : running.boxes.shown) EXPECT_EQ(b.helpId, 6504u + 1024);
+    // Only the closing questions and the one of logical editing were asked.
+    std::vector<unsigned> asked;
+    for (const auto& b : running.boxes.shown) asked.push_back(b.helpId);
+    EXPECT_EQ(asked, (std::vector<unsigned>{6504 + 1024, 6501 + 1024, 6504 + 1024}));
 }
 
 TEST(EditorOnScreen, TraceStartAsksTheRackSizesInTheRackDialog)
