@@ -385,6 +385,11 @@ TEST(VoksConfigurationFile, FileErrorsCarryTheirCause)
     EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(2, 0, 5, EISDIR));
     EXPECT_EQ(write(bench.model, folder.file("no/such/folder.csv")), -1);
     EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(1, 0, 2, ENOENT));
+    const std::string plain = folder.write("plain.csv", "x");
+    EXPECT_EQ(read(bench.model, plain + "/a.csv"), -1);
+    EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(2, 0, 3, ENOTDIR));
+    EXPECT_EQ(write(bench.model, folder.file(std::string(300, 'n') + ".csv")), -1);
+    EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(1, 0, 3, ENAMETOOLONG));
 }
 
 TEST(VoksConfigurationFile, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
