@@ -94,6 +94,14 @@ void RecordingSurface::addItem(int id, const std::string& text, long data)
     if (auto it = controls_.find(id); it != controls_.end()) it->second.items.emplace_back(text, data);
 }
 
+void RecordingSurface::clearItems(int id)
+{
+    if (auto it = controls_.find(id); it != controls_.end()) {
+        it->second.items.clear();
+        it->second.selection = -1;
+    }
+}
+
 int RecordingSurface::itemCount(int id) const
 {
     const Control* c = find(id);

@@ -42,6 +42,7 @@ public:
 
     // List boxes and drop-down lists.
     virtual void addItem(int id, const std::string& text, long data) = 0;
+    virtual void clearItems(int id) = 0;
     virtual int itemCount(int id) const = 0;
     virtual std::string itemText(int id, int index) const = 0;
     virtual long itemData(int id, int index) const = 0;
@@ -94,6 +95,7 @@ public:
         result_ = result;
     }
     void addItem(int id, const std::string& text, long data) override;
+    void clearItems(int id) override;
     int itemCount(int id) const override;
     std::string itemText(int id, int index) const override;
     long itemData(int id, int index) const override;

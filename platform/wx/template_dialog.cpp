@@ -382,6 +382,11 @@ void TemplateDialog::addItem(int id, const std::string& text, long data)
         c->Append(wxString::FromUTF8(text), reinterpret_cast<void*>(static_cast<intptr_t>(data)));
 }
 
+void TemplateDialog::clearItems(int id)
+{
+    if (auto* c = items(window(id))) c->Clear();
+}
+
 int TemplateDialog::itemCount(int id) const
 {
     auto* c = items(window(id));

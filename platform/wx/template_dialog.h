@@ -48,6 +48,7 @@ public:
     void setBackground(Rgb colour) override;
     void endDialog(int result) override;
     void addItem(int id, const std::string& text, long data) override;
+    void clearItems(int id) override;
     int itemCount(int id) const override;
     std::string itemText(int id, int index) const override;
     long itemData(int id, int index) const override;

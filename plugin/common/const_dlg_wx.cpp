@@ -3,6 +3,7 @@
 #include "platform/wx/file_dialog.h"
 #include "plugin/common/config_io.h"
 #include "plugin/common/dialog_templates.h"
+#include "plugin/common/input_dlgs_wx.h"
 #include "plugin/common/library.h"
 #include "plugin/common/stand_in_views_wx.h"
 
@@ -153,19 +154,19 @@ std::optional<std::string> ConstDlgWindow::chooseFileToSave(const std::string& f
     return m_Chooser.save(this, folder, name);
 }
 
-int ConstDlgWindow::runRackSizeDialog(CConstCtrl&, int)
+int ConstDlgWindow::runRackSizeDialog(CConstCtrl& model, int templateId)
 {
-    throw UserException();
+    return plugin::runRackSizeDialog(this, model, templateId);
 }
 
-int ConstDlgWindow::runBaseDriveDialog(CConstCtrl&, int)
+int ConstDlgWindow::runBaseDriveDialog(CConstCtrl& model, int templateId)
 {
-    throw UserException();
+    return plugin::runBaseDriveDialog(this, model, templateId);
 }
 
-int ConstDlgWindow::runBaseUnitDialog(CConstCtrl&, int)
+int ConstDlgWindow::runBaseUnitDialog(CConstCtrl& model, int pairCount)
 {
-    throw UserException();
+    return plugin::runBaseUnitDialog(this, model, pairCount);
 }
 
 int ConstDlgWindow::runDiagramDialog(DiagramDialogRun run, CConstCtrl& model)

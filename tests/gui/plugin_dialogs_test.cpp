@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include <wx/app.h>
@@ -17,9 +18,14 @@
 
 #include "model/settings.h"
 #include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/dialog_templates.h"
+#include "plugin/common/input_dlgs.h"
+#include "plugin/common/input_dlgs_wx.h"
 #include "plugin/common/library.h"
 #include "plugin/common/stand_in_views_wx.h"
+#include "tests/fixtures/nelktemp/nelktemp.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/temp_folder.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 
@@ -301,5 +307,169 @@ TEST(PluginLibraryOnScreen, RunsAndUnloadsWithNothingLeft)
 
         EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
         EXPECT_FALSE(wxTheApp->HasPendingEvents());
+    }
+}
+
+namespace {
+
+// Runs `run` (which shows a modal dialog); once a window titled `title` is
+// painted, `look` sees it, then its close box is pressed.
+void whileModal(const std::string& title, const std::function<void(const probe::Window&)>& look,
+                const std::function<void()>& run)
+{
+    wxTimer timer;
+    probe::PaintedCheck painted(background);
+    bool seen = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto w = probe::find(title);
+        if (!(w && painted(*w))) {
+            if (std::chrono::steady_clock::now() < end) timer.StartOnce(50);
+            return;
+        }
+        seen = true;
+        look(*w);
+    });
+    timer.StartOnce(50);
+    run();
+    timer.Stop();
+    EXPECT_TRUE(seen) << title << " was not painted on the screen";
+}
+
+// The screen place of a control of a template the way the dialog lays it out.
+wxPoint centreOf(const probe::Window& w, const platform::DialogTemplate& t, int id)
+{
+    platform::wx::TemplateDialog measure(nullptr, t);
+    const platform::Rect r = measure.rect(id);
+    return {w.x + r.x + r.w / 2, w.y + r.y + r.h / 2};
+}
+
+} // namespace
+
+TEST(PluginInputDialogsOnScreen, LookInBothLanguages)
+{
+    for (int language : {1, 0}) {
+        const bool en = language == 1;
+        plugin_testkit::Bench bench(plugin_testkit::Column::Voks);
+        PluginLanguage = language;
+        bench.settings.setLanguage(language);
+        ASSERT_TRUE(plugin_testkit::build(bench, {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 8}}));
+        const std::string suffix = en ? "_english" : "_japanese";
+        auto shoot = [&](const std::string& name) {
+            return [name, suffix](const probe::Window& w) {
+                probe::save(probe::capture(w), name + suffix);
+                probe::close(w);
+            };
+        };
+        whileModal(en ? "JOVA D1 Rack size" : "JOVA D1用ラックサイズ", shoot("plugin_rack_size"),
+                   [&] { EXPECT_EQ(runRackSizeDialog(nullptr, bench.model, 7690), IDCANCEL); });
+        whileModal(en ? "Number of Unit" : "筐体数入力", shoot("plugin_base_unit"),
+                   [&] { EXPECT_EQ(runBaseUnitDialog(nullptr, bench.model, 1), IDCANCEL); });
+        Place place{0, 14, 0};
+        whileModal(en ? "Select Box" : "筐体選択", shoot("plugin_unit_select_empty"),
+                   [&] { runUnitSelectDialog(nullptr, bench.model, place, nullptr); });
+        CConstData* box = bench.model.FindUnitAtCell(0, 4);
+        ASSERT_NE(box, nullptr);
+        whileModal(en ? "Select Box" : "筐体選択", shoot("plugin_unit_select_box"),
+                   [&] { runUnitSelectDialog(nullptr, bench.model, place, box); });
+        EXPECT_EQ(bench.host.helpIds(), std::vector<unsigned>{16178u | static_cast<unsigned>(language) << 14});
+    }
+    PluginLanguage = 1;
+}
+
+TEST(PluginLibraryOnScreen, DumpStartAsksRackSizesAndBuildsTheDumpConfiguration)
+{
+    testing_support::TempFolder program;
+    nelktemp_fixture::Dump dump;
+    dump.dkcs = {0, 1};
+    nelktemp_fixture::addRows(dump, 0, TYPE_KVH, 2);
+    dump.serial = 4321;
+    nelktemp_fixture::write(program.path(), dump);
+
+    plugin_testkit::FakeSettings settings(1);
+    plugin_testkit::RecordingHost host;
+    host.folder = program.path();
+    LoadedPlugin lib(std::string(NELK_BIN_DIR) + "NELK_VOKS.so");
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    lib.set("*");
+    int result = 0;
+    PluginLanguage = 1;
+    whileModal(
+        "JOVA D1 series Rack size",
+        [&](const probe::Window& w) {
+            probe::save(probe::capture(w), "plugin_voks_rack_size");
+            const wxPoint ok = centreOf(w, rackSizeDlgTemplate(7690), IDOK);
+            probe::click(ok.x, ok.y);
+        },
+        [&] {
+            wxTimer closer;
+            probe::PaintedCheck painted(background);
+            closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                const auto w = probe::find("JOVA D1 series Configuration");
+                if (!(w && painted(*w))) {
+                    closer.StartOnce(50);
+                    return;
+                }
+                probe::save(probe::capture(*w), "plugin_voks_from_dump");
+                probe::close(*w);
+            });
+            closer.StartOnce(50);
+            result = lib.run(0, 0x100, settings.get(), &host);
+        });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16143 | 0x4000});
+    EXPECT_FALSE(std::filesystem::exists(program.path() + "nelktemp")) << "the dump folder is gone";
+}
+
+TEST(PluginLibraryOnScreen, StartFilesGoodAndRefused)
+{
+    testing_support::TempFolder program;
+    const std::string good = "256,0,0,0,0,0,0\r\n"
+                             "42,42,42,42,42,42,42,42,42,42\r\n"
+                             "-2,-2,0,0,JOVA D1,#0,,,256,0,0,0,0,0,0,0,0,0,0\r\n"
+                             "-2,-2,0,1,JOVA D1,#1,,,256,0,1,0,0,0,0,0,0,0,0\r\n"
+                             "-2,-2,0,2,KVN,#0,,,1024,0,0\r\n"
+                             "-2,-2,0,3,KVN,#1,,,1024,0,1\r\n"
+                             "0,0,0,4,KVH,#000,,,519,1,0,0,0,0\r\n"
+                             "1,0,0,4,KVH,#001,,,519,-1,1,0,0,1\r\n"
+                             "2,0,0,5,KVH,#002,,,519,1,0,0,1,0\r\n"
+                             "3,0,0,5,KVH,#003,,,519,-1,1,0,1,1\r\n"
+                             "4,0,0,6,KVH,#004,,,519,1,0,1,0,0\r\n"
+                             "5,0,0,6,KVH,#005,,,519,-1,1,1,0,1\r\n"
+                             "6,0,0,7,KVH,#006,,,519,1,0,1,1,0\r\n"
+                             "7,0,0,7,KVH,#007,,,519,-1,1,1,1,1\r\n";
+    const std::string goodPath = program.write("good.csv", good);
+    std::string bad = good;
+    bad.replace(bad.find("42,42,42"), 2, "100");
+    const std::string badPath = program.write("bad.csv", bad);
+
+    for (const auto& [path, shown] : {std::pair{goodPath, std::vector<unsigned>{16143 | 0x4000}},
+                                      std::pair{badPath, std::vector<unsigned>{0x24012002, 16143 | 0x4000}}}) {
+        plugin_testkit::FakeSettings settings(1);
+        plugin_testkit::RecordingHost host;
+        host.folder = program.path();
+        LoadedPlugin lib(std::string(NELK_BIN_DIR) + "NELK_VOKS.so");
+        ASSERT_NE(lib.handle, nullptr) << dlerror();
+        lib.set(path.c_str());
+        wxTimer timer;
+        probe::PaintedCheck painted(background);
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // The file dialog after a refused start file is cancelled.
+            for (const probe::Window& w : probe::windows())
+                if (w.title != "JOVA D1 series Configuration" && w.title.find("file") != std::string::npos) {
+                    probe::close(w);
+                    timer.StartOnce(300);
+                    return;
+                }
+            const auto w = probe::find("JOVA D1 series Configuration");
+            if (!(w && painted(*w)) || host.boxes.shown.size() + 1 < shown.size()) {
+                timer.StartOnce(50);
+                return;
+            }
+            probe::close(*w);
+        });
+        timer.StartOnce(50);
+        EXPECT_EQ(lib.run(0, 0x100, settings.get(), &host), 2) << path;
+        EXPECT_EQ(host.helpIds(), shown) << path;
     }
 }

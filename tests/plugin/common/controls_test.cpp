@@ -1,0 +1,152 @@
+#include "plugin/common/controls.h"
+
+#include "platform/core/dialog_surface.h"
+#include "plugin/common/library.h"
+
+#include <gtest/gtest.h>
+
+using namespace plugin;
+using platform::RecordingCanvas;
+
+namespace {
+
+std::string paint(CCustomButton& b, platform::Rect item, const std::string& text, ItemState s)
+{
+    RecordingCanvas c;
+    b.DrawItem(c, item, text, s);
+    return c.listing();
+}
+
+} // namespace
+
+TEST(PluginControls, ScaleColorKeepsTheLowEightBits)
+{
+    EXPECT_EQ(ScaleColor({200, 100, 0}, 1.5), (platform::Rgb{44, 150, 0}));
+    EXPECT_EQ(ScaleColor({0xC8, 0xC8, 0xC8}, 1.25), (platform::Rgb{250, 250, 250}));
+    EXPECT_EQ(ScaleColor({0xFF, 0x7F, 0x27}, 0.5), (platform::Rgb{0x7F, 0x3F, 0x13}));
+}
+
+TEST(PluginControls, PushButtonByState)
+{
+    CPushButton b;
+    const platform::Rect item{0, 0, 60, 20};
+    EXPECT_EQ(paint(b, item, "OK", {}), "fill 0,0 60x2 #505050\n"
+                                        "fill 0,2 60x18 #404040\n"
+                                        "textcolour #C8C8C8\n"
+                                        "text 23,3 \"OK\"\n");
+    EXPECT_EQ(paint(b, item, "OK", {true, false, false}), "fill 0,0 60x2 #282828\n"
+                                                          "fill 0,2 60x18 #404040\n"
+                                                          "fill 0,11 60x9 #303030\n"
+                                                          "textcolour #FAFAFA\n"
+                                                          "text 23,3 \"OK\"\n");
+    EXPECT_EQ(paint(b, item, "OK", {false, true, false}), "fill 0,0 60x2 #404040\n"
+                                                          "fill 0,2 60x18 #404040\n"
+                                                          "textcolour #C8C8C8\n"
+                                                          "text 23,3 \"OK\"\n"
+                                                          "pen #000000 1 solid\n"
+                                                          "brush none\n"
+                                                          "rect 0,2 60x18\n"
+                                                          "focus 1,3 58x16\n"
+                                                          "rect 2,4 56x14\n");
+}
+
+TEST(PluginControls, CheckButtonTickAndDisabledLook)
+{
+    CCheckButton b;
+    b.Toggle();
+    const platform::Rect item{0, 0, 120, 20};
+    // The tick runs over the 10 x 10 square's own left, top, right and bottom.
+    EXPECT_EQ(paint(b, item, "SVP", {}), "fill 0,0 120x2 #7F3F13\n"
+                                         "fill 0,2 120x18 #404040\n"
+                                         "fill 3,6 10x10 #606060\n"
+                                         "fill 4,7 8x8 #202020\n"
+                                         "fill 5,8 6x6 #404040\n"
+                                         "pen #FF7F27 1 solid\n"
+                                         "line 4,13 6,15\n"
+                                         "line 6,15 12,5\n"
+                                         "textcolour #C8C8C8\n"
+                                         "text 55,3 \"SVP\"\n");
+    b.Toggle();
+    EXPECT_EQ(paint(b, item, "SVP", {false, false, true}), "fill 0,0 120x2 #3F1F09\n"
+                                                           "fill 0,2 120x18 #404040\n"
+                                                           "fill 0,2 120x18 #606060\n"
+                                                           "fill 3,6 10x10 #606060\n"
+                                                           "fill 4,7 8x8 #202020\n"
+                                                           "fill 5,8 6x6 #404040\n"
+                                                           "textcolour #828282\n"
+                                                           "text 55,3 \"SVP\"\n");
+    RecordingCanvas pressed;
+    b.DrawCheckState(pressed, item, {true, false, false});
+    EXPECT_EQ(pressed.ops().back(), "fill 5,8 6x6 #7F3F13");
+}
+
+TEST(PluginControls, CheckStateTogglesAndRedrawsOnlyOnChange)
+{
+    CCheckButton b;
+    for (const auto& [from, to] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{7, 1}}) {
+        RecordingCanvas c;
+        b.SetCheck(from, &c, {0, 0, 120, 20});
+        b.Toggle();
+        EXPECT_EQ(b.GetCheck(), to) << from;
+    }
+    RecordingCanvas c;
+    b.SetCheck(1, &c, {0, 0, 120, 20});
+    EXPECT_TRUE(c.ops().empty()) << "the same state draws nothing";
+    b.SetCheck(0, &c, {0, 0, 120, 20});
+    EXPECT_EQ(c.ops().size(), 3u) << "the indicator alone";
+}
+
+TEST(PluginControls, AlternateGroupChecksExclusively)
+{
+    CAlternateButton a, b, c;
+    AlternateGroup group;
+    for (CAlternateButton* m : {&a, &b, &c}) group.add(*m);
+    EXPECT_EQ(group.check(a), (std::vector<CAlternateButton*>{&a}));
+    EXPECT_EQ(group.check(c), (std::vector<CAlternateButton*>{&a, &c}));
+    EXPECT_EQ(a.GetCheck() + b.GetCheck() + c.GetCheck(), 1);
+    EXPECT_EQ(c.GetCheck(), 1);
+    EXPECT_TRUE(group.check(c).empty());
+
+    const platform::Rect item{0, 0, 50, 16};
+    RecordingCanvas strip;
+    c.DrawCheckState(strip, item, {});
+    a.DrawCheckState(strip, item, {});
+    a.DrawCheckState(strip, item, {true, false, false});
+    EXPECT_EQ(strip.listing(), "fill 0,0 50x2 #00F000\nfill 0,0 50x2 #007800\nfill 0,0 50x2 #00B400\n");
+}
+
+TEST(PluginControls, GroupBoxFrameAndCornerAccents)
+{
+    RecordingCanvas c;
+    CGroupBox().Paint(c, {0, 0, 40, 20});
+    EXPECT_EQ(c.listing(), "fill 0,0 40x20 #646464\n"
+                           "pen #000000 1 solid\n"
+                           "line 0,0 39,0\n"
+                           "line 39,0 39,19\n"
+                           "line 39,19 0,19\n"
+                           "line 0,19 0,0\n"
+                           "pen #525264 1 solid\n"
+                           "line 1,5 1,1\n"
+                           "line 1,1 10,1\n"
+                           "line 30,18 38,18\n"
+                           "line 38,18 38,15\n");
+}
+
+TEST(PluginControls, LanguageToolFallsBackToTheJapaneseText)
+{
+    platform::RecordingSurface surface;
+    surface.control(4114);
+    surface.control(4115);
+    PluginLanguage = 1;
+    CLanguageTool tool(surface);
+    EXPECT_EQ(tool.m_Font, (platform::FontSpec{"Courier New", 90}));
+    EXPECT_TRUE(tool.SetItemText(4114));
+    EXPECT_TRUE(tool.SetItemText(4115));
+    EXPECT_FALSE(tool.SetItemText(4999));
+    EXPECT_EQ(surface.text(4114), "4.4.1.0");
+    EXPECT_EQ(surface.text(4115), "Load");
+    EXPECT_EQ(surface.find(4115)->font, tool.m_Font);
+    PluginLanguage = 0;
+    EXPECT_EQ(CLanguageTool(surface).m_Font.face, "MS Gothic");
+    PluginLanguage = 1;
+}
