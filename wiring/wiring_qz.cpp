@@ -116,7 +116,7 @@ int CWiringQZDlg::GetKVCCnt(int id) const
     int count = 0;
     for (int h = 0; h < b->height; ++h) {
         const std::optional<Box> below = BoxAt(b->rack, h);
-        if (below && below->kind >= kJudgeKvcFirst) ++count;
+        if (below && CountsInRowOffset(*below)) ++count;
     }
     return count;
 }

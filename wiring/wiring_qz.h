@@ -75,6 +75,8 @@ protected:
     virtual int FirstBoxHeight() const { return 0; }
     virtual const char* ClassName() const { return "CWiringQZDlg"; }
     virtual bool IsTwoRow(const model::ConstData& rec) const;
+    // Whether a box counts in the row offset (GetKVCCnt) of the cells above it.
+    virtual bool CountsInRowOffset(const Box& box) const { return box.kind >= kJudgeKvcFirst; }
     // The controller's port of a path for each side, relative to its row;
     // nothing for a path the model lacks.
     virtual std::optional<platform::Point> ControllerPort(int side, int path) const;

@@ -23,6 +23,8 @@ public:
 
 protected:
     bool IsTwoRow(const model::ConstData& rec) const override;
+    // Only KVC boxes count: no place takes another's position.
+    bool CountsInRowOffset(const Box& box) const override { return IsKvc(box); }
     // Rack units of the controller box (its cell is ControllerCellHeight()).
     virtual int ControllerUnits() const = 0;
     // The text a cell gets when it is laid out.

@@ -207,6 +207,28 @@ TEST_F(MhFigure, HitAreasAndTheColoursOfASelectedKvc)
     EXPECT_EQ(solidPattern(), "0011111111");
 }
 
+TEST_F(MhFigure, SelectedControllerKeepsTheFirstBoxOfEveryPathNormal)
+{
+    make("CWiringMH10Dlg", kMh, kMhRow);
+    EXPECT_EQ(hit(100, 500), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
+    // Path 0's KVD, the pair that starts paths 1 and 2.
+    for (int normal : {cellId(0, 1), cellId(0, 2)}) EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
+    for (int face : {cellId(0, 3), cellId(1, 0), cellId(0, 4)})
+        EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
+    paint();
+    EXPECT_EQ(solidPattern(), "1111110000");
+}
+
+TEST_F(MhFigure, RowOffsetCountsOnlyKvcBoxes)
+{
+    // A KVD and a KVC below the box at height 3; every place has its own
+    // cell, and only the KVC halves count.
+    make("CWiringMH10Dlg", kMh, kMhRow);
+    EXPECT_EQ(view->GetKVCCnt(cellId(0, 3)), 1);
+    EXPECT_EQ(view->GetKVCCnt(cellId(0, 2)), 0);
+}
+
 TEST_F(MhFigure, CellTextsForTheFourSwitchCombinations)
 {
     const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(kMhRow), 0);
