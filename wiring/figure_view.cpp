@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/trace_log.h"
+#include "platform/core/message_host.h"
 #include "resources/strings.h"
 #include "wiring/figure_parts.h"
 
@@ -59,9 +61,41 @@ void drawRackLabel(Canvas& c, Point p, int rack, int language)
 
 FigureView::FigureView(const ViewSetup& setup)
     : m_cls_ConstCtrl(setup.model), m_Language(setup.language), m_ModelCode(setup.modelCode),
-      m_DispUnitID(setup.dispUnitId), m_DispSerial(setup.dispSerial)
+      m_DispUnitID(setup.dispUnitId), m_DispSerial(setup.dispSerial), m_Messages(setup.messages)
 {
     setup.settings.CopyTo(m_UnitNameSettings);
+}
+
+void FigureView::OnDraw(Canvas& c)
+{
+    Guarded("OnDraw", [&] { Draw(c); });
+}
+
+bool FigureView::OnLButtonDown(Point p)
+{
+    bool hit = false;
+    Guarded("PreTranslateMessage", [&] { hit = ClickAt(p); });
+    return hit;
+}
+
+void FigureView::SetStaticWindowText()
+{
+    Guarded("SetStaticWindowText", [&] { RewriteTexts(); });
+}
+
+bool FigureView::Guarded(const char* operation, const std::function<void()>& body) const
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        TraceLog(std::string(ClassName()) + "::" + operation + ", SYSTEM_ERR");
+        constexpr unsigned kSystemError = 6699;
+        const unsigned id = kSystemError + (m_Language == 1 ? 1024u : 0u);
+        platform::MessageHost& host = m_Messages != nullptr ? *m_Messages : platform::runningHost();
+        host.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
+        return false;
+    }
 }
 
 const WiringCell* FigureView::Cell(int id) const

@@ -1,6 +1,7 @@
 #pragma once
 // What every wiring figure shares: its colours and pens, the rack labels,
 // the cells, the state the dialog sets, and the painting of the cells.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
         m_DispSerial = serial;
     }
     void SetDialog(CableSelection* dialog) override { m_pWiringDlg = dialog; }
+    // The three ways in, each under the failure rule: a failure inside
+    // traces the operation, shows the system error and the figure goes on.
+    void OnDraw(platform::Canvas& canvas) final;
+    bool OnLButtonDown(platform::Point figurePoint) final;
+    void SetStaticWindowText() final;
 
     virtual platform::Rgb ColorSelect(int id) const = 0;
     const WiringCell* Cell(int id) const;
@@ -66,6 +72,18 @@ public:
     unsigned PaintFlags() const { return m_PaintFlags; }
 
 protected:
+    // The name the trace lines give the figure.
+    virtual const char* ClassName() const = 0;
+    // The whole picture in figure pixels; the first paint builds the cells.
+    virtual void Draw(platform::Canvas& canvas) = 0;
+    // The box hit by a click, if any, selected; true when one was hit.
+    virtual bool ClickAt(platform::Point figurePoint) = 0;
+    // The cell texts by the switches, then a redraw.
+    virtual void RewriteTexts() = 0;
+    // Runs body; on a failure traces "Class::operation, SYSTEM_ERR" and
+    // shows the system error. False when body failed.
+    bool Guarded(const char* operation, const std::function<void()>& body) const;
+
     // The labels of the first racks, then every cell in its colour.
     void PaintCells(platform::Canvas& canvas, int racks) const;
     // The pending repaint of a click: repaints, and lets the click go on.
@@ -84,6 +102,7 @@ protected:
     unsigned m_PaintFlags = 0;
     std::vector<WiringCell> m_Cells;
     CUnitNameSettings m_UnitNameSettings;
+    platform::MessageHost* m_Messages;
 };
 
 } // namespace wiring

@@ -245,6 +245,7 @@ void CWiringDlgBase::OnInitDialog()
             setup.dispUnitId = m_DispUnitID;
             setup.dispSerial = m_DispSerial;
             setup.dkb = m_DKB;
+            setup.messages = &m_Services.messages;
             m_UnitNameSettings.CopyTo(setup.settings);
             m_pWiringView = m_Services.makeView ? m_Services.makeView(viewClass, setup) : nullptr;
             if (!m_pWiringView) {

@@ -349,7 +349,7 @@ void CWiringQZDlg::CreateStaticRackAll(int x0, int y0)
     m_DispSerial = serial;
 }
 
-void CWiringQZDlg::SetStaticWindowText()
+void CWiringQZDlg::RewriteTexts()
 {
     for (int r = 0; r < GetRackMax(); ++r) {
         int count = 0;
@@ -573,19 +573,20 @@ void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const
 
 // ---------------------------------------------------------------- painting and clicks
 
-void CWiringQZDlg::OnDraw(Canvas& c)
+void CWiringQZDlg::Draw(Canvas& c)
 {
     if ((m_PaintFlags & kCellsBuilt) == 0) {
-        CreateStaticRackAll(5, 500);
+        Guarded("CreateStaticRackAll", [&] { CreateStaticRackAll(5, 500); });
         m_PaintFlags |= kCellsBuilt | kDrawFigure | kBuiltSpare;
     }
     PaintCells(c, GetRackMax());
     if ((m_PaintFlags & kDrawFigure) == 0) return;
-    InOutFigure(c);
-    LineCableFigure(c, m_LineMode < 0 || m_LineMode > MaxMode() ? kModeStandard : m_LineMode);
+    Guarded("InOutFigure", [&] { InOutFigure(c); });
+    Guarded("LineCableFigure",
+            [&] { LineCableFigure(c, m_LineMode < 0 || m_LineMode > MaxMode() ? kModeStandard : m_LineMode); });
 }
 
-bool CWiringQZDlg::OnLButtonDown(Point pt)
+bool CWiringQZDlg::ClickAt(Point pt)
 {
     TakePendingRepaint();
     for (int r = 0; r < GetRackMax(); ++r) {

@@ -34,17 +34,10 @@ public:
     explicit CWiringQZDlg(const ViewSetup& setup);
 
     // WiringView
-    void SetStaticWindowText() override;
     void OnInitialUpdate() override;
 
     // Builds the cells and the position table with the origin (x0, y0).
     virtual void CreateStaticRackAll(int x0, int y0);
-    // The whole picture in figure pixels: rack labels, cells, marks and
-    // cables. The first paint builds the cells.
-    void OnDraw(platform::Canvas& canvas) override;
-    // A left click at a point of the figure: the pending repaint, then the
-    // box hit, if any, is selected. True when a box was hit.
-    bool OnLButtonDown(platform::Point figurePoint) override;
     // The figure's extent in pixels (rack 9's right edge, the lowest cell).
     platform::Size Extent() const override;
 
@@ -73,7 +66,12 @@ protected:
     virtual int PathCount() const { return 4; }
     // The logical height of each path's first box after the controller box.
     virtual int FirstBoxHeight() const { return 0; }
-    virtual const char* ClassName() const { return "CWiringQZDlg"; }
+    const char* ClassName() const override { return "CWiringQZDlg"; }
+    // Rack labels, cells, marks and cables; the first paint builds the cells.
+    void Draw(platform::Canvas& canvas) override;
+    // The pending repaint, then the box hit, if any, is selected.
+    bool ClickAt(platform::Point figurePoint) override;
+    void RewriteTexts() override;
     virtual bool IsTwoRow(const model::ConstData& rec) const;
     // Whether a box counts in the row offset (GetKVCCnt) of the cells above it.
     virtual bool CountsInRowOffset(const Box& box) const { return box.kind >= kJudgeKvcFirst; }

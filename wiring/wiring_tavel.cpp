@@ -71,7 +71,7 @@ void StackedFigure::CreateStaticRackAll(int x0, int y0)
     }
 }
 
-void StackedFigure::SetStaticWindowText()
+void StackedFigure::RewriteTexts()
 {
     for (int r = 0; r < GetRackMax(); ++r)
         for (int h = 0; h < kHeights; ++h)
@@ -142,7 +142,7 @@ void StackedFigure::InOutFigure(Canvas& c) const
     }
 }
 
-bool StackedFigure::OnLButtonDown(Point pt)
+bool StackedFigure::ClickAt(Point pt)
 {
     TakePendingRepaint();
     for (int r = 0; r < GetRackMax(); ++r) {

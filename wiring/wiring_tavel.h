@@ -18,10 +18,10 @@ public:
     using CWiringQZDlg::CWiringQZDlg;
 
     void CreateStaticRackAll(int x0, int y0) override;
-    void SetStaticWindowText() override;
-    bool OnLButtonDown(platform::Point figurePoint) override;
 
 protected:
+    void RewriteTexts() override;
+    bool ClickAt(platform::Point figurePoint) override;
     bool IsTwoRow(const model::ConstData& rec) const override;
     // Only KVC boxes count: no place takes another's position.
     bool CountsInRowOffset(const Box& box) const override { return IsKvc(box); }

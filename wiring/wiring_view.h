@@ -8,6 +8,7 @@
 
 #include "model/const_ctrl_base.h"
 #include "platform/core/canvas.h"
+#include "platform/core/message_host.h"
 #include "plugin/abi/plugin_abi.h"
 
 namespace wiring {
@@ -37,7 +38,8 @@ struct ViewSetup {
     model::CConstCtrl_Base* model = nullptr;
     int dispUnitId = 1;
     int dispSerial = 0;
-    int dkb = 0; // eight-path views only
+    int dkb = 0;                               // eight-path views only
+    platform::MessageHost* messages = nullptr; // null: the running program's
     CUnitNameSettings settings;
 };
 

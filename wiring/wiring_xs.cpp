@@ -106,7 +106,7 @@ void CWiringXSDlg::CreateStaticRack()
     }
 }
 
-void CWiringXSDlg::SetStaticWindowText()
+void CWiringXSDlg::RewriteTexts()
 {
     for (WiringCell& cell : m_Cells) {
         model::ConstData rec;
@@ -171,23 +171,25 @@ void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
     }
 }
 
-void CWiringXSDlg::OnDraw(Canvas& c)
+void CWiringXSDlg::Draw(Canvas& c)
 {
     if ((m_PaintFlags & kCellsBuilt) == 0) {
-        CreateStaticRack();
+        Guarded("CreateStaticRack", [&] { CreateStaticRack(); });
         m_PaintFlags |= kCellsBuilt | kDrawFigure | kBuiltSpare;
     }
     PaintCells(c, 2);
     if ((m_PaintFlags & kDrawFigure) == 0) return;
-    InOutFigure(c);
+    Guarded("InOutFigure", [&] { InOutFigure(c); });
     int mode = m_LineMode;
     if (mode < 0 || mode > 9 || (mode >= 4 && mode <= 6)) mode = kModeStandard;
-    if (const int first = GetCtrlLine(kFirstCellId, 0)) Cable(c, mode, kFirstCellId, first);
-    for (int id = kFirstCellId + 1; id < kFirstCellId + kCells; ++id)
-        if (const int next = GetCtrlLine(id, 0)) Cable(c, mode, id, next);
+    Guarded("LineCableFigure", [&] {
+        if (const int first = GetCtrlLine(kFirstCellId, 0)) Cable(c, mode, kFirstCellId, first);
+        for (int id = kFirstCellId + 1; id < kFirstCellId + kCells; ++id)
+            if (const int next = GetCtrlLine(id, 0)) Cable(c, mode, id, next);
+    });
 }
 
-bool CWiringXSDlg::OnLButtonDown(Point pt)
+bool CWiringXSDlg::ClickAt(Point pt)
 {
     TakePendingRepaint();
     for (int h = 0; h < kHeights; ++h) {

@@ -17,17 +17,20 @@ class CWiringXSDlg : public FigureView {
 public:
     explicit CWiringXSDlg(const ViewSetup& setup);
 
-    void SetStaticWindowText() override;
     void OnInitialUpdate() override;
 
-    void OnDraw(platform::Canvas& canvas) override;
-    bool OnLButtonDown(platform::Point figurePoint) override;
     platform::Size Extent() const override { return {620, 530}; }
 
     int SelectJudge(int id) const;
     int GetCtrlLine(int id, int direction) const;
     int SelctCtrlColor(int id, int direction) const;
     platform::Rgb ColorSelect(int id) const override;
+
+protected:
+    const char* ClassName() const override { return "CWiringXSDlg"; }
+    void Draw(platform::Canvas& canvas) override;
+    bool ClickAt(platform::Point figurePoint) override;
+    void RewriteTexts() override;
 
 private:
     bool Record(int id, model::ConstData& rec) const;
