@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -221,6 +222,22 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
             << ": " << figure->Cell(3002)->text;
         EXPECT_TRUE(dlg.Controller().IsChecked(1026));
         probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_serials");
+
+        // Esc and Enter do nothing, also with the focus on a check box;
+        // End closes the dialog.
+        EXPECT_TRUE(seen([&] { return wxWindow::FindFocus() == serial; })) << f.name;
+        probe::key(XK_Escape);
+        probe::key(XK_Return);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        while (std::chrono::steady_clock::now() < until) wxTheApp->Yield(true);
+        EXPECT_TRUE(dlg.IsModal()) << f.name;
+        EXPECT_TRUE(dlg.Controller().IsChecked(1026)) << f.name;
+        EXPECT_TRUE(serial->isLatched()) << f.name;
+        wxWindow* end = dlg.window(1024);
+        ASSERT_NE(end, nullptr);
+        const wxPoint endAt = end->ClientToScreen(wxPoint(end->GetSize().x / 2, end->GetSize().y / 2));
+        probe::click(endAt.x, endAt.y);
+        EXPECT_TRUE(seen([&] { return !dlg.IsModal(); })) << f.name;
     });
     EXPECT_TRUE(looked);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
