@@ -270,23 +270,30 @@ void CWiringDlgBase::OnInitDialog()
 
 void CWiringDlgBase::OnCommand(int id)
 {
-    static constexpr std::array<std::pair<int, int>, 13> modes = {{
-        {IDC_STANDARD, 0},
-        {IDC_BTN_ROUTE0, 1},
-        {IDC_BTN_ROUTE1, 2},
-        {IDC_BTN_PATH0, 3},
-        {IDC_BTN_PATH1, 4},
-        {IDC_BTN_PATH2, 5},
-        {IDC_BTN_PATH3, 6},
-        {IDC_BTN_ALLPATH, 7},
-        {IDC_BTN_RACK, 8},
-        {IDC_BTN_PATH4, 10},
-        {IDC_BTN_PATH5, 11},
-        {IDC_BTN_PATH6, 12},
-        {IDC_BTN_PATH7, 13},
+    struct ModeButton {
+        int id;
+        int mode;
+        const char* handler;
+    };
+    static constexpr std::array<ModeButton, 13> modes = {{
+        {IDC_STANDARD, 0, "OnBnClickedStandard"},
+        {IDC_BTN_ROUTE0, 1, "OnBnClickedRoute0"},
+        {IDC_BTN_ROUTE1, 2, "OnBnClickedRoute1"},
+        {IDC_BTN_PATH0, 3, "OnBnClickedPath0"},
+        {IDC_BTN_PATH1, 4, "OnBnClickedPath1"},
+        {IDC_BTN_PATH2, 5, "OnBnClickedPath2"},
+        {IDC_BTN_PATH3, 6, "OnBnClickedPath3"},
+        {IDC_BTN_ALLPATH, 7, "OnBnClickedPath02"},
+        {IDC_BTN_RACK, 8, "OnBnClickedPath13"},
+        {IDC_BTN_PATH4, 10, "OnBnClickedPath4"},
+        {IDC_BTN_PATH5, 11, "OnBnClickedPath5"},
+        {IDC_BTN_PATH6, 12, "OnBnClickedPath6"},
+        {IDC_BTN_PATH7, 13, "OnBnClickedPath7"},
     }};
     if (id == IDC_END) {
+        Trace("OnBnClickedEnd", "FUNC_IN");
         m_Surface.endDialog(platform::button::Cancel);
+        Trace("OnBnClickedEnd", "FUNC_OUT");
         return;
     }
     if (id == IDC_UNITID || id == IDC_SERIAL) {
@@ -303,14 +310,17 @@ void CWiringDlgBase::OnCommand(int id)
         TraceLog(std::string(m_ClassName) + "::" + name + ", FUNC_OUT, PushBTN:%d", {state ? 1 : 0});
         return;
     }
-    for (auto [button, mode] : modes) {
-        if (button != id) continue;
-        if (mode >= 10 && m_Paths < 8) return;
+    for (const ModeButton& b : modes) {
+        if (b.id != id) continue;
+        if (b.mode >= 10 && m_Paths < 8) return;
+        Trace(b.handler, "FUNC_IN");
         try {
-            ButtonLineColor(mode);
+            ButtonLineColor(b.mode);
         } catch (...) {
-            SystemError("ButtonLineColor");
+            SystemError(b.handler);
+            return;
         }
+        Trace(b.handler, "FUNC_OUT");
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include "model/settings.h"
 #include "platform/core/canvas.h"
 #include "platform/core/recording_message_host.h"
+#include "platform/core/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "wiring/wiring_dlg.h"
 
@@ -222,6 +223,32 @@ TEST_F(WiringDialog, ModeButtons)
     h.log.calls.clear();
     h.dlg->OnCommand(1034); // an eight-path button the four-path dialog lacks
     EXPECT_TRUE(h.log.calls.empty());
+}
+
+TEST_F(WiringDialog, HandlersTraceTheirNames)
+{
+    const std::pair<int, const char*> buttons[] = {{1001, "OnBnClickedStandard"}, {1002, "OnBnClickedRoute0"},
+                                                   {1003, "OnBnClickedRoute1"},   {1004, "OnBnClickedPath0"},
+                                                   {1007, "OnBnClickedPath1"},    {1009, "OnBnClickedPath2"},
+                                                   {1011, "OnBnClickedPath3"},    {1013, "OnBnClickedPath02"},
+                                                   {1016, "OnBnClickedPath13"},   {1024, "OnBnClickedEnd"}};
+    for (auto [id, name] : buttons) {
+        Harness<CWiringDlg> h(4, 10);
+        h.dlg->OnInitDialog();
+        platform::trace::Capture trace;
+        h.dlg->OnCommand(id);
+        const std::string in = std::string("CWiringDlg::") + name + ", FUNC_IN";
+        ASSERT_FALSE(trace.lines().empty()) << name;
+        EXPECT_EQ(trace.lines().front(), in);
+        EXPECT_EQ(trace.lines().back(), std::string("CWiringDlg::") + name + ", FUNC_OUT");
+    }
+    Harness<CWiring8PathDlg> eight(13, 10);
+    eight.model.dkb = 1;
+    eight.dlg->OnInitDialog();
+    platform::trace::Capture trace;
+    eight.dlg->OnCommand(1040);
+    ASSERT_FALSE(trace.lines().empty());
+    EXPECT_EQ(trace.lines().front(), "CWiring8PathDlg::OnBnClickedPath7, FUNC_IN");
 }
 
 TEST_F(WiringDialog, CheckBoxesRewriteTextsOnlyWhenTheSwitchesChange)
