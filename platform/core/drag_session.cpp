@@ -1,12 +1,9 @@
 #include "platform/core/drag_session.h"
 
-#include <random>
 #include <utility>
 
 namespace platform::drag {
 namespace {
-
-constexpr std::size_t kTokenBytes = 8;
 
 Session*& current()
 {
@@ -14,21 +11,10 @@ Session*& current()
     return session;
 }
 
-// Tokens differ between processes (a random start) and between sessions (a count).
 std::uint64_t nextToken()
 {
-    static std::uint64_t next = [] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    }();
+    static std::uint64_t next = 0;
     return ++next;
-}
-
-std::string encode(std::uint64_t token)
-{
-    std::string out(kTokenBytes, '\0');
-    for (std::size_t i = 0; i < kTokenBytes; ++i) out[i] = static_cast<char>((token >> (8 * i)) & 0xFF);
-    return out;
 }
 
 } // namespace
@@ -42,17 +28,6 @@ Session::Session(std::string format, std::string payload, const void* owner)
 Session::~Session()
 {
     if (current() == this) current() = nullptr;
-}
-
-std::string Session::wire() const
-{
-    return encode(token_) + payload_;
-}
-
-bool Session::matches(std::string_view bytes) const
-{
-    return bytes.size() == kTokenBytes + payload_.size() && bytes.substr(0, kTokenBytes) == encode(token_) &&
-           bytes.substr(kTokenBytes) == payload_;
 }
 
 Session* Session::open()

@@ -1,9 +1,10 @@
 // Drag and drop between windows of this program under a named format. The
-// source opens a session with its payload; the bytes it offers carry a token
-// of this session before the payload, so a drop target can tell the program's
-// own drag from another program's drag under the same format name. Window-free:
-// platform/wx runs the native drag and hands what a window is offered to its
-// DropSite.
+// source opens a session with its payload and offers exactly the payload; the
+// session's token stays in this process. A drop is taken only while a session
+// of this program is open under the format and the bytes equal its payload, so
+// another program's drag under the same format name has no effect while none
+// of ours runs. Window-free: platform/wx runs the native drag and hands what a
+// window is offered to its DropSite.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,12 @@ public:
     const std::string& format() const { return format_; }
     const std::string& payload() const { return payload_; }
     const void* owner() const { return owner_; }
-    // The bytes offered under the format: the token, then the payload.
-    std::string wire() const;
-    // Whether these bytes are exactly this session's.
-    bool matches(std::string_view bytes) const;
+    // Tells this process's sessions apart; never offered to other programs.
+    std::uint64_t token() const { return token_; }
+    // The bytes offered under the format: exactly the payload.
+    const std::string& wire() const { return payload_; }
+    // Whether these bytes are exactly this session's payload.
+    bool matches(std::string_view bytes) const { return bytes == payload_; }
     // Whether a drop target of this program took the drag.
     bool dropped() const { return dropped_; }
     void markDropped() { dropped_ = true; }

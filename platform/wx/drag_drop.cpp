@@ -95,7 +95,7 @@ private:
         started_ = true;
         poll_.Stop();
         platform::drag::Session session(format_, payload_, owner_);
-        const std::string wire = session.wire();
+        const std::string& wire = session.wire();
         wxCustomDataObject data(formatNamed(format_));
         data.SetData(wire.size(), wire.data());
         wxDropSource source(data, window_);

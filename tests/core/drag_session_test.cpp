@@ -40,8 +40,11 @@ TEST(DragSession, OpenWhileItLivesAndNoLonger)
     {
         Session s("Fmt", std::string("abc") + '\0', nullptr);
         EXPECT_EQ(Session::open(), &s);
-        EXPECT_EQ(s.wire().size(), 8u + 4u);
+        // Exactly the payload goes on the wire; the token stays here.
+        EXPECT_EQ(s.wire(), std::string("abc") + '\0');
         EXPECT_TRUE(s.matches(s.wire()));
+        Session later("Fmt", "abc", nullptr);
+        EXPECT_NE(later.token(), s.token());
     }
     EXPECT_EQ(Session::open(), nullptr);
 }
@@ -66,25 +69,22 @@ TEST(DragSession, DropTakesOnlyTheSessionsOwnBytes)
         std::string bytes; // empty: the session's own
         bool taken;
     };
-    Session probe("Fmt", payload, nullptr);
-    const std::string own = probe.wire();
-    std::string foreignId = own;
-    foreignId[0] = static_cast<char>(foreignId[0] ^ 1);
+    const std::string own = payload;
+    std::string otherBytes = own;
+    otherBytes[0] = static_cast<char>(otherBytes[0] ^ 1);
     const Case cases[] = {
         {"own bytes", "Fmt", true, "", true},
         {"one byte short", "Fmt", true, own.substr(0, own.size() - 1), false},
         {"one byte more", "Fmt", true, own + 'x', false},
-        {"foreign id", "Fmt", true, foreignId, false},
-        {"an earlier session's bytes", "Fmt", true, "earlier", false},
-        {"another program's drag", "Fmt", false, own, false},
+        {"other bytes of the same length", "Fmt", true, otherBytes, false},
+        {"another program's drag, no session of ours", "Fmt", false, own, false},
         {"another format's site", "Other", true, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<Session> s;
         if (c.sessionOpen) s.emplace("Fmt", payload, nullptr);
-        std::string bytes = c.bytes.empty() ? (s ? s->wire() : own) : c.bytes;
-        if (c.bytes == "earlier") bytes = own;
+        const std::string bytes = c.bytes.empty() ? (s ? s->wire() : own) : c.bytes;
         Recorder r;
         const DropSite site = r.site(c.format);
         EXPECT_EQ(site.over({3, 4}), c.sessionOpen && c.format == "Fmt");

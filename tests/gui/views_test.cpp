@@ -242,7 +242,7 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
     auto* other = new wxFrame(nullptr, wxID_ANY, "NELK foreign source", wxPoint(1300, 1000), wxSize(200, 100));
     auto* source = new wxPanel(other);
     wxDragResult result = wxDragError;
-    const std::string forged = std::string(8, '\x5A') + e.views_[1]->cellText(5001) + '\0';
+    const std::string forged = e.views_[1]->cellText(5001) + '\0';
     bool* startedFlag = nullptr;
     source->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
         if (startedFlag) *startedFlag = true;
@@ -263,12 +263,14 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
     const wxPoint to = physical.panel()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     const wxPoint from = source->ClientToScreen(wxPoint(100, 50));
     views::ViewCells cells(*e.views_[1]);
-    // Refused over the cell while no drag of ours runs; while one runs, refused for its bytes.
+    // Refused over the cell while no drag of ours runs; while one runs, refused
+    // for bytes that are not its payload.
     for (const bool oursOpen : {false, true}) {
         SCOPED_TRACE(oursOpen);
         std::optional<platform::drag::Session> ours;
         if (oursOpen) {
-            ours.emplace(views::kDragFormat, e.views_[1]->cellText(5001) + '\0', e.views_[1].get());
+            // Ours offers other bytes: those of a cell now empty.
+            ours.emplace(views::kDragFormat, std::string(1, '\0'), e.views_[1].get());
             views::dragContext().source = cells.cell(5001);
         }
         result = wxDragError;
