@@ -1,0 +1,80 @@
+#include "platform/core/cell_grid.h"
+
+#include <algorithm>
+
+namespace platform {
+
+GridCell& CellGrid::add(GridCell cell)
+{
+    if (GridCell* old = find(cell.id); old && cell.id != 0) {
+        *old = std::move(cell);
+        return *old;
+    }
+    cells_.push_back(std::move(cell));
+    return cells_.back();
+}
+
+GridCell* CellGrid::find(int id)
+{
+    for (GridCell& c : cells_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+const GridCell* CellGrid::find(int id) const
+{
+    return const_cast<CellGrid*>(this)->find(id);
+}
+
+int CellGrid::hitTest(Point p) const
+{
+    for (auto it = cells_.rbegin(); it != cells_.rend(); ++it) {
+        const Rect& r = it->rect;
+        if (it->shown && it->hittable && p.x >= r.x && p.x < r.right() && p.y >= r.y && p.y < r.bottom()) return it->id;
+    }
+    return 0;
+}
+
+void CellGrid::removeRange(int first, int last)
+{
+    std::erase_if(cells_, [&](const GridCell& c) { return c.id >= first && c.id <= last; });
+}
+
+void CellGrid::paint(Canvas& canvas) const
+{
+    const Size e = extent();
+    canvas.fillRect({0, 0, e.w, e.h}, background);
+    for (const GridCell& c : cells_) {
+        if (!c.shown) continue;
+        if (c.filled) canvas.fillRect(c.rect, c.background);
+        if (c.framed) {
+            canvas.setPen(c.frame);
+            canvas.setNoBrush();
+            canvas.drawRectangle(c.rect);
+        }
+        if (c.text.empty()) continue;
+        canvas.setFont(c.font);
+        canvas.setTextColour(c.textColour);
+        canvas.setClip(c.rect);
+        const Size t = canvas.textExtent(c.text);
+        const int y = c.rect.y + (c.rect.h - t.h) / 2;
+        int x = c.rect.x + 2;
+        if (c.align == GridCell::Align::centre) x = c.rect.x + (c.rect.w - t.w) / 2;
+        if (c.align == GridCell::Align::right) x = c.rect.right() - 2 - t.w;
+        canvas.drawText(c.text, {x, y});
+        canvas.resetClip();
+    }
+}
+
+Size CellGrid::extent() const
+{
+    Size s;
+    for (const GridCell& c : cells_) {
+        if (!c.shown) continue;
+        s.w = std::max(s.w, c.rect.right());
+        s.h = std::max(s.h, c.rect.bottom());
+    }
+    return s;
+}
+
+} // namespace platform

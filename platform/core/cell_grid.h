@@ -1,0 +1,57 @@
+#pragma once
+// A drawn grid of text cells: each cell has an id, a rectangle, a text, colours,
+// a font and an alignment; the grid finds the cell under a point and paints
+// every shown cell in one pass. Window-free; platform/wx shows it on a
+// CellGridPanel.
+#include <string>
+#include <vector>
+
+#include "platform/core/canvas.h"
+
+namespace platform {
+
+struct GridCell {
+    enum class Align { left, centre, right };
+    int id = 0;
+    Rect rect;
+    std::string text;
+    Rgb background{0xFF, 0xFF, 0xFF};
+    Rgb textColour{0, 0, 0};
+    FontSpec font;
+    Align align = Align::left;
+    bool framed = true;   // a 1-pixel frame inside the rectangle
+    bool filled = true;   // false: only the text is drawn
+    bool shown = true;    // hidden cells are neither painted nor hit
+    bool hittable = true; // false: a label, never under the pointer
+    Rgb frame{0x80, 0x80, 0x80};
+};
+
+class CellGrid {
+public:
+    // Adds a cell (or replaces the one with its id) and returns it.
+    GridCell& add(GridCell cell);
+    // The cell of that id, or null.
+    GridCell* find(int id);
+    const GridCell* find(int id) const;
+    // The id of the topmost shown, hittable cell under the point, or 0.
+    int hitTest(Point p) const;
+    // Removes every cell whose id lies in [first, last].
+    void removeRange(int first, int last);
+
+    // Fills the background, then every shown cell in the order added.
+    void paint(Canvas& canvas) const;
+    // The smallest size holding every shown cell.
+    Size extent() const;
+
+    Rgb background{0x82, 0x83, 0x82};
+    // The width of one scroll line.
+    int lineWidth = 10;
+
+    const std::vector<GridCell>& cells() const { return cells_; }
+    std::vector<GridCell>& cells() { return cells_; }
+
+private:
+    std::vector<GridCell> cells_;
+};
+
+} // namespace platform

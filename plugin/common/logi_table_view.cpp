@@ -1,0 +1,269 @@
+#include "plugin/common/logi_table_view.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/format.h"
+#include "plugin/common/chb_setting_dlg.h"
+#include "plugin/common/const_ctrl.h"
+#include "plugin/common/library.h"
+
+namespace plugin {
+namespace {
+
+constexpr int kListHeaderIds = 0x1F000;
+constexpr int kListCellIds = 0x20000;
+constexpr platform::Rgb kListBackground{0xFF, 0xFF, 0xFF};
+constexpr platform::Rgb kListSelected{0x33, 0x66, 0xCC};
+constexpr platform::Rgb kListHeading{0xF0, 0xF0, 0xF0};
+
+} // namespace
+
+std::string chbKindText(int kind)
+{
+    if (kind == 0) return "-";
+    if (kind < 0 || kind > 4) return "?";
+    return std::string(chbKindName(kind));
+}
+
+int ChbList::rowAt(platform::Point p) const
+{
+    if (p.x < rect.x || p.x >= rect.right() || p.y < rect.y + headerHeight || p.y >= rect.bottom()) return -1;
+    const int row = firstRow + (p.y - rect.y - headerHeight) / rowHeight;
+    return row < static_cast<int>(rows.size()) ? row : -1;
+}
+
+void ChbList::click(int row, bool ctrl)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        if (!ctrl) selected.clear();
+        return;
+    }
+    if (!ctrl) {
+        selected = {row};
+        return;
+    }
+    if (!selected.erase(row)) selected.insert(row);
+}
+
+void ChbList::selectAll()
+{
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) selected.insert(r);
+}
+
+int ChbList::visibleRows() const
+{
+    return std::max(1, (rect.h - headerHeight) / rowHeight);
+}
+
+void ChbList::scrollRows(int delta)
+{
+    const int last = std::max(0, static_cast<int>(rows.size()) - visibleRows());
+    firstRow = std::clamp(firstRow + delta, 0, last);
+}
+
+platform::FontSpec CConstLogiTableView::tableFont(int language)
+{
+    return language == 0 ? platform::FontSpec{"MS Gothic", 108} : platform::FontSpec{"Courier New", 90};
+}
+
+CConstLogiTableView::CConstLogiTableView(CConstCtrl& model, UnitDragSession& session, int formId)
+    : CConstLogiView(model, session, formId, 0)
+{}
+
+void CConstLogiTableView::OnInitialUpdate()
+{
+    tableFont_ = tableFont(PluginLanguage);
+    layoutTables();
+    addCaption(12694, {6, 130, 114, 10});
+    layoutListColumns();
+    CConstLogiView::OnInitialUpdate();
+}
+
+platform::GridCell& CConstLogiTableView::addStatic(int id, platform::Rect dlu, std::string text,
+                                                   platform::Rgb background, platform::GridCell::Align align, int dl,
+                                                   int dt, int dr, int db)
+{
+    platform::Rect r = platform::dluToPixels(dlu, kUnits);
+    r = {r.x + dl, r.y + dt, r.w - dl + dr, r.h - dt + db};
+    platform::GridCell c;
+    c.id = id;
+    c.rect = r;
+    c.text = std::move(text);
+    c.background = background;
+    c.font = tableFont_;
+    c.align = align;
+    c.hittable = false;
+    c.frame = {0xA0, 0xA8, 0xB4};
+    return grid_.add(c);
+}
+
+void CConstLogiTableView::addCaption(int id, platform::Rect dlu)
+{
+    platform::GridCell& c = addStatic(id, dlu, loadString(id), VIEW_INACTIVE);
+    c.textColour = TEXT_WHITE;
+    c.filled = c.framed = false;
+}
+
+void CConstLogiTableView::setStaticText(int id, std::string text)
+{
+    if (platform::GridCell* c = grid_.find(id)) c->text = std::move(text);
+}
+
+std::string CConstLogiTableView::staticText(int id) const
+{
+    const platform::GridCell* c = grid_.find(id);
+    return c != nullptr ? c->text : std::string();
+}
+
+platform::Rect CConstLogiTableView::settingButtonRect() const
+{
+    return settingRect_;
+}
+
+std::string CConstLogiTableView::settingButtonText() const
+{
+    return loadString(kSettingId);
+}
+
+void CConstLogiTableView::fillKindNames(int maxRows, int (&rowOf)[256])
+{
+    std::fill(std::begin(rowOf), std::end(rowOf), -1);
+    const auto& rows = model().m_DriveBoxInfo;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const std::uint16_t type = rows[static_cast<std::size_t>(i)].type();
+        if (i >= maxRows) continue; // kind rows past the form's are not shown
+        rowOf[type & 0xFF] = i;
+        const int kind = unitKind(type);
+        setStaticText(12573 + i, kind == KIND_DRIVE_BOX || kind == KIND_DKC || kind == KIND_KVN
+                                     ? model().GetTypeDisplayName(type)
+                                     : std::string());
+    }
+    for (int i = static_cast<int>(rows.size()); i < maxRows; ++i) setStaticText(12573 + i, {});
+}
+
+void CConstLogiTableView::addChbRow(std::string dkc, std::string label, int kind, std::uint32_t itemData)
+{
+    ChbList::Row row;
+    row.text[0] = platform::format("%8d", {static_cast<int>(list_.rows.size()) + 1});
+    row.text[1] = std::move(dkc);
+    row.text[2] = std::move(label);
+    row.text[3] = chbKindText(kind);
+    row.itemData = itemData;
+    list_.rows.push_back(std::move(row));
+}
+
+void CConstLogiTableView::fillSlotRows()
+{
+    list_.clear();
+    const std::int32_t* t = model().GetChbLabelOffsets();
+    for (int c = 0; c < model().GetChbCount() && c < 4; ++c) {
+        const char letter = static_cast<char>('A' + (t != nullptr ? t[1 + c] : -1));
+        addChbRow({}, platform::format("1%c/2%c", {letter, letter}), model().m_ChbKinds[0][0][c],
+                  static_cast<std::uint32_t>(c));
+    }
+}
+
+bool CConstLogiTableView::typeMismatch(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(list_.rows.size())) return false;
+    const std::uint32_t d = list_.rows[static_cast<std::size_t>(row)].itemData;
+    try {
+        return model().CheckChbMirror(static_cast<int>(d >> 16), static_cast<int>((d >> 8) & 0xFF),
+                                      static_cast<int>(d & 0xFF)) != 0;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
+platform::Rgb CConstLogiTableView::listCellColour(int row, int column) const
+{
+    if (column == 3 && typeMismatch(row)) return CHB_MISMATCH;
+    return list_.selected.count(row) ? kListSelected : kListBackground;
+}
+
+void CConstLogiTableView::onSettingButton()
+{
+    try {
+        if (!list_.selected.empty()) openDialog();
+    } catch (const UserException&) {
+    } catch (...) {
+        showSystemError();
+    }
+}
+
+void CConstLogiTableView::onListDoubleClick(int row)
+{
+    try {
+        if (row != -1) openDialog();
+    } catch (const UserException&) {
+    } catch (...) {
+        showSystemError();
+    }
+}
+
+void CConstLogiTableView::openDialog()
+{
+    CCHBSettingDlg dlg(model(), list_);
+    if (runChbDialog) runChbDialog(dlg);
+    invalidate();
+}
+
+void CConstLogiTableView::refreshColours()
+{
+    CConstLogiView::refreshColours();
+    paintList();
+}
+
+void CConstLogiTableView::paintList()
+{
+    grid_.removeRange(kListHeaderIds, kListCellIds + 0xFFFF);
+    platform::GridCell frame;
+    frame.id = kListHeaderIds + 0xFF;
+    frame.rect = list_.rect;
+    frame.background = kListBackground;
+    frame.hittable = false;
+    grid_.add(frame);
+    int x = list_.rect.x;
+    for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
+        const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
+        if (col.width > 0) {
+            platform::GridCell h;
+            h.id = kListHeaderIds + c;
+            h.rect = {x, list_.rect.y, std::min(col.width, list_.rect.right() - x), list_.headerHeight};
+            h.text = col.heading;
+            h.background = kListHeading;
+            h.font = tableFont_;
+            h.align = platform::GridCell::Align::centre;
+            h.hittable = false;
+            if (h.rect.w > 0) grid_.add(h);
+        }
+        x += col.width;
+    }
+    const int last = std::min<int>(static_cast<int>(list_.rows.size()), list_.firstRow + list_.visibleRows());
+    for (int r = list_.firstRow; r < last; ++r) {
+        int cx = list_.rect.x;
+        const int y = list_.rect.y + list_.headerHeight + (r - list_.firstRow) * list_.rowHeight;
+        for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
+            const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
+            const int w = std::min(col.width, list_.rect.right() - cx);
+            if (w > 0) {
+                platform::GridCell cell;
+                cell.id = kListCellIds + r * 4 + c;
+                cell.rect = {cx, y, w, list_.rowHeight + 1};
+                cell.text = list_.rows[static_cast<std::size_t>(r)].text[c];
+                cell.background = listCellColour(r, c);
+                cell.textColour =
+                    list_.selected.count(r) && cell.background == kListSelected ? TEXT_WHITE : platform::Rgb{};
+                cell.font = tableFont_;
+                cell.align = col.align;
+                cell.hittable = false;
+                cell.frame = {0xD0, 0xD0, 0xD0};
+                grid_.add(cell);
+            }
+            cx += col.width;
+        }
+    }
+}
+
+} // namespace plugin

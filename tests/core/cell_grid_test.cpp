@@ -1,0 +1,75 @@
+// The drawn cell grid: hit testing and the one-pass painting.
+#include "platform/core/cell_grid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::CellGrid;
+using platform::GridCell;
+
+CellGrid twoCells()
+{
+    CellGrid g;
+    GridCell a;
+    a.id = 7;
+    a.rect = {10, 10, 20, 10};
+    a.text = "ab";
+    a.background = {1, 2, 3};
+    g.add(a);
+    GridCell label = a;
+    label.id = 8;
+    label.rect = {10, 25, 30, 10};
+    label.hittable = false;
+    label.filled = label.framed = false;
+    label.align = GridCell::Align::centre;
+    g.add(label);
+    return g;
+}
+
+TEST(CellGrid, HitTestFindsShownHittableCellsOnly)
+{
+    CellGrid g = twoCells();
+    struct Case {
+        platform::Point p;
+        int id;
+    };
+    for (const Case& c : {Case{{10, 10}, 7}, Case{{29, 19}, 7}, Case{{30, 10}, 0}, Case{{10, 20}, 0}, Case{{15, 30}, 0},
+                          Case{{9, 15}, 0}}) {
+        EXPECT_EQ(g.hitTest(c.p), c.id) << c.p.x << "," << c.p.y;
+    }
+    g.find(7)->shown = false;
+    EXPECT_EQ(g.hitTest({15, 15}), 0);
+    EXPECT_EQ(g.extent(), (platform::Size{40, 35}));
+}
+
+TEST(CellGrid, PaintsBackgroundThenEachCellInOnePass)
+{
+    const CellGrid g = twoCells();
+    platform::RecordingCanvas canvas(7, 15);
+    g.paint(canvas);
+    const std::vector<std::string>& ops = canvas.ops();
+    ASSERT_GE(ops.size(), 4u);
+    EXPECT_EQ(ops[0], "fill 0,0 40x35 #828382");
+    EXPECT_EQ(ops[1], "fill 10,10 20x10 #010203");
+    const std::string listing = canvas.listing();
+    // The label is centred: 2 letters of 7 pixels in 30.
+    EXPECT_NE(listing.find("text 18,"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("text 12,"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("fill 10,25"), std::string::npos) << "an unfilled label";
+}
+
+TEST(CellGrid, AddingAnIdAgainReplacesTheCell)
+{
+    CellGrid g = twoCells();
+    GridCell again;
+    again.id = 7;
+    again.rect = {0, 0, 5, 5};
+    g.add(again);
+    EXPECT_EQ(g.cells().size(), 2u);
+    EXPECT_EQ(g.hitTest({2, 2}), 7);
+    g.removeRange(7, 8);
+    EXPECT_TRUE(g.cells().empty());
+}
+
+} // namespace
