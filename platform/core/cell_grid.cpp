@@ -43,7 +43,7 @@ void CellGrid::removeRange(int first, int last)
 void CellGrid::paint(Canvas& canvas) const
 {
     const Size e = extent();
-    canvas.fillRect({0, 0, e.w, e.h}, background);
+    canvas.fillRect({0, 0, std::max(e.w, minimumSize.w), std::max(e.h, minimumSize.h)}, background);
     for (const GridCell& c : cells_) {
         if (!c.shown) continue;
         if (c.filled) canvas.fillRect(c.rect, c.background);
@@ -56,12 +56,23 @@ void CellGrid::paint(Canvas& canvas) const
         canvas.setFont(c.font);
         canvas.setTextColour(c.textColour);
         canvas.setClip(c.rect);
-        const Size t = canvas.textExtent(c.text);
-        const int y = c.rect.y + (c.rect.h - t.h) / 2;
-        int x = c.rect.x + 2;
-        if (c.align == GridCell::Align::centre) x = c.rect.x + (c.rect.w - t.w) / 2;
-        if (c.align == GridCell::Align::right) x = c.rect.right() - 2 - t.w;
-        canvas.drawText(c.text, {x, y});
+        std::vector<std::string> lines;
+        for (std::size_t from = 0;;) {
+            const std::size_t end = c.text.find('\n', from);
+            lines.push_back(c.text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
+        const int lineHeight = canvas.textExtent("Ag").h;
+        int y = c.rect.y + (c.rect.h - lineHeight * static_cast<int>(lines.size())) / 2;
+        for (const std::string& line : lines) {
+            const Size t = canvas.textExtent(line);
+            int x = c.rect.x + 2;
+            if (c.align == GridCell::Align::centre) x = c.rect.x + (c.rect.w - t.w) / 2;
+            if (c.align == GridCell::Align::right) x = c.rect.right() - 2 - t.w;
+            if (!line.empty()) canvas.drawText(line, {x, y});
+            y += lineHeight;
+        }
         canvas.resetClip();
     }
 }

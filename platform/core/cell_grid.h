@@ -38,12 +38,15 @@ public:
     // Removes every cell whose id lies in [first, last].
     void removeRange(int first, int last);
 
-    // Fills the background, then every shown cell in the order added.
+    // Fills the background, then every shown cell in the order added; a text
+    // of several lines ('\n') is stacked and centred as a block.
     void paint(Canvas& canvas) const;
     // The smallest size holding every shown cell.
     Size extent() const;
 
     Rgb background{0x82, 0x83, 0x82};
+    // The background is filled at least this large (the window showing the grid).
+    Size minimumSize;
     // The width of one scroll line.
     int lineWidth = 10;
 

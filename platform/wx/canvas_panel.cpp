@@ -20,7 +20,12 @@ CanvasPanel::CanvasPanel(wxWindow* parent, int id, const wxPoint& pos, const wxS
         };
     };
     Bind(wxEVT_LEFT_DOWN, mouse(&onLeftDown));
+    Bind(wxEVT_LEFT_DCLICK, mouse(&onLeftDouble));
     Bind(wxEVT_RIGHT_DOWN, mouse(&onRightDown));
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        if (!onWheel) return e.Skip();
+        onWheel(e.GetWheelRotation());
+    });
     Bind(wxEVT_MOTION, mouse(&onMotion));
     Bind(wxEVT_LEFT_UP, mouse(&onLeftUp));
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {

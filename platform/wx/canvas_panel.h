@@ -24,7 +24,9 @@ public:
 
     std::function<void(Canvas&)> onPaint;
     std::function<void(Point)> onLeftDown;
+    std::function<void(Point)> onLeftDouble;
     std::function<void(Point)> onRightDown;
+    std::function<void(int rotation)> onWheel;
     std::function<void(Point)> onMotion;
     std::function<void(Point)> onLeftUp;
     std::function<void(int keyCode)> onKey;

@@ -17,7 +17,7 @@ public:
     // pathCount -1: the low byte of the form id.
     CConstLogiView(CConstCtrl& model, UnitDragSession& session, int formId, int pathCount = -1);
 
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
 
     // ILogicalView
     int GetPathCount() const override { return paths_; }
@@ -30,7 +30,7 @@ public:
     std::string cellText(int id) const;
     // The horizontal scroll size of the path grid: 0 when four paths or fewer
     // are shown; -1 when the grid has every path shown (the form's own).
-    int scrollWidth() const;
+    int scrollWidth() const override;
     int formId() const { return formId_; }
 
     bool isShownCell(int id) const override;

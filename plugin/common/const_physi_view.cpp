@@ -84,6 +84,7 @@ std::string CConstPhysiView::rackHeightText(int rack) const
 void CConstPhysiView::setRackHeight(int rack, int height)
 {
     typeRackHeight(rack, std::to_string(height));
+    if (onRackHeightShown) onRackHeightShown(rack);
 }
 
 void CConstPhysiView::typeRackHeight(int rack, const std::string& text)
@@ -99,7 +100,7 @@ void CConstPhysiView::typeRackHeight(int rack, const std::string& text)
 
 platform::Rect CConstPhysiView::rackHeightRect(int rack) const
 {
-    return {kLeft + rack * kPitch + 20, 6, 26, 18};
+    return {kLeft + rack * kPitch + 32, 6, 26, 18};
 }
 
 void CConstPhysiView::ShowCellText(int rack, int slot)

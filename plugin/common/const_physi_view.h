@@ -14,14 +14,14 @@ namespace plugin {
 class CConstPhysiView : public IPhysicalView, public CConstView {
 public:
     // Pixel geometry of form 6154 (ours to lay out).
-    static constexpr int kLeft = 8, kPitch = 76, kCellW = 72, kCellH = 14, kCellTop = 30;
+    static constexpr int kLeft = 8, kPitch = 100, kCellW = 96, kCellH = 14, kCellTop = 30;
     static constexpr int kFormWidth = kLeft + 10 * kPitch;
     static constexpr int kFormHeight = kCellTop + PHYSICAL_SLOTS * kCellH + 28;
 
     CConstPhysiView(CConstCtrl& model, UnitDragSession& session, int formId = 6154);
 
     // Sets the view up and fills it from the model.
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
 
     // IPhysicalView
     int GetRackCount() const override { return formId_ & 0xFF; }
@@ -33,6 +33,8 @@ public:
     void SetSelectColor(int cellId) override;
     void UpdateView() override;
 
+    // Called when the model shows a height in a box (not when the user types).
+    std::function<void(int rack)> onRackHeightShown;
     // What the user typed into a rack-height box: two digits at most, digits only.
     void typeRackHeight(int rack, const std::string& text);
     void SetGroupMarks(int group, int cellId);
@@ -42,7 +44,7 @@ public:
     platform::Rgb cellColour(int id) const;
     std::string cellText(int id) const;
     // The horizontal scroll size: 0 when four racks or fewer are shown.
-    int scrollWidth() const;
+    int scrollWidth() const override;
     // Rectangles of the rack-height boxes, for the shell's edit fields.
     platform::Rect rackHeightRect(int rack) const;
 

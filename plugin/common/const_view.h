@@ -47,6 +47,11 @@ public:
     CConstView(const CConstView&) = delete;
     CConstView& operator=(const CConstView&) = delete;
 
+    // Sets the view up and fills it from the model.
+    virtual void OnInitialUpdate() = 0;
+    // The horizontal scroll size; 0: none, -1: the form's own.
+    virtual int scrollWidth() const = 0;
+
     ViewKind viewKind() const { return kind_; }
     CConstCtrl& model() { return model_; }
     const CConstCtrl& model() const { return model_; }

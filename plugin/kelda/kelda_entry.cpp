@@ -1,6 +1,7 @@
 // The three exports of NELK_KELDA.so: the newer family's library.
+#include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg_wx.h"
-#include "plugin/common/stand_in_views_wx.h"
+#include "plugin/kelda/const_kelda_views.h"
 #include "plugin/kelda/kelda_app.h"
 #include "plugin/kelda/kelda_variants.h"
 
@@ -8,16 +9,18 @@ namespace plugin::kelda {
 
 namespace {
 
-// The five variants over the stand-in diagrams until their views come.
+// The five variants with their views.
 std::unique_ptr<IConstDialog> createDialog(const DialogStart& start)
 {
-    return makeWxConstDialog(start,
-                             [](platform::DialogSurface& surface, ConstDlgWindows& windows,
-                                ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
-                                 return std::make_unique<CConstKELDADlg>(
-                                     surface, windows, io,
-                                     variantTable<createStandInLogicalView, createStandInPhysicalView>());
-                             });
+    return makeWxConstDialog(
+        start,
+        [](platform::DialogSurface& surface, ConstDlgWindows& windows,
+           ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+            return std::make_unique<CConstKELDADlg>(
+                surface, windows, io,
+                variantTable<createLogicalView<CConstLogiKELDAView>, createPhysicalView<CConstPhysiKELDAView>,
+                             createLogicalView<CConstLogiKELDAMH4View>>());
+        });
 }
 
 } // namespace

@@ -19,7 +19,9 @@ std::unique_ptr<CConstCtrl> createVariant()
 std::unique_ptr<CDumpAnalyze> createHnAnalyzer();
 
 // Five rows, then the end row. The wiring dialog joins the rows when it lands.
-template <LogicalViewFactory Logical = nullptr, PhysicalViewFactory Physical = nullptr>
+// MH4 has a logical view of its own.
+template <LogicalViewFactory Logical = nullptr, PhysicalViewFactory Physical = nullptr,
+          LogicalViewFactory LogicalMH4 = Logical>
 const ModelTableRow* variantTable()
 {
     static const ModelTableRow table[] = {
@@ -27,7 +29,7 @@ const ModelTableRow* variantTable()
         {MODEL_MN, createVariant<CConstCtrlKELDAMN, Logical, Physical>, nullptr, nullptr, nullptr},
         {MODEL_SN, createVariant<CConstCtrlKELDASN, Logical, Physical>, nullptr, nullptr, nullptr},
         {MODEL_S1N, createVariant<CConstCtrlKELDAS1N, Logical, Physical>, nullptr, nullptr, nullptr},
-        {MODEL_MH4, createVariant<CConstCtrlKELDAMH4, Logical, Physical>, nullptr, nullptr, nullptr},
+        {MODEL_MH4, createVariant<CConstCtrlKELDAMH4, LogicalMH4, Physical>, nullptr, nullptr, nullptr},
         {0, nullptr, nullptr, nullptr, nullptr},
     };
     return table;

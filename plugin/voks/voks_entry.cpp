@@ -1,19 +1,21 @@
 // The three exports of NELK_VOKS.so: the enterprise model's library.
+#include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/entry.h"
-#include "plugin/common/stand_in_views_wx.h"
 #include "plugin/voks/const_ctrl_voks.h"
+#include "plugin/voks/const_voks_views.h"
 #include "plugin/voks/dump_analyze_voks.h"
 
 namespace plugin::voks {
 
 namespace {
 
-// The enterprise model over the stand-in diagrams until its views come.
+// The enterprise model with its views.
 std::unique_ptr<CConstCtrl> createModel()
 {
-    return std::make_unique<CConstCtrlVOKS>(createStandInLogicalView, createStandInPhysicalView);
+    return std::make_unique<CConstCtrlVOKS>(createLogicalView<CConstLogiVOKSView>,
+                                            createPhysicalView<CConstPhysiVOKSView>);
 }
 
 std::unique_ptr<CDumpAnalyze> createAnalyzer()

@@ -1,0 +1,358 @@
+#include "plugin/common/config_views_wx.h"
+
+#include <map>
+
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
+#include "platform/wx/drag_drop.h"
+#include "platform/wx/fonts.h"
+#include "platform/wx/template_dialog.h"
+#include "plugin/common/chb_setting_dlg.h"
+#include "plugin/common/const_physi_view.h"
+#include "plugin/common/controls.h"
+#include "plugin/common/controls_wx.h"
+#include "plugin/common/input_dlgs_wx.h"
+#include "plugin/common/library.h"
+#include "plugin/common/logi_table_view.h"
+#include "plugin/common/stand_in_views_wx.h"
+
+namespace plugin {
+namespace {
+
+constexpr platform::Rgb DIALOG_BACKGROUND{0x6E, 0x6F, 0x6E};
+
+ViewFrameWindow& windowOf(IViewFrame& frame)
+{
+    return dynamic_cast<ViewFrameWindow&>(frame);
+}
+
+int functionKey(int code)
+{
+    return code >= WXK_F1 && code <= WXK_F12 ? code - WXK_F1 + 1 : 0;
+}
+
+} // namespace
+
+// The native drag of a cell: its id under the cells' format, from the grid.
+class ConfigViewWindow::NativeDrag : public ICellDragRunner {
+public:
+    explicit NativeDrag(ConfigViewWindow& w) : w_(w) {}
+    bool run(int source) override
+    {
+        return platform::wx::dragFrom(w_.panel_, UNIT_DRAG_FORMAT, unitDragPayload(source), w_.view_.get());
+    }
+
+private:
+    ConfigViewWindow& w_;
+};
+
+ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView> view)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(), wxBORDER_NONE), view_(std::move(view))
+{
+    view_->OnInitialUpdate();
+    panel_ = new platform::wx::CellGridPanel(this, view_->grid(), wxPoint(0, 0), GetClientSize());
+    CConstView& v = *view_;
+    panel_->onPaint = [this](platform::Canvas& c) {
+        int w = 0, h = 0;
+        panel_->GetVirtualSize(&w, &h);
+        const wxSize client = panel_->GetClientSize();
+        view_->grid().minimumSize = {std::max(w, client.x), std::max(h, client.y)};
+        view_->paint(c);
+    };
+    panel_->onLeftDown = [this](platform::Point doc) { leftDown(doc); };
+    auto dialogClick = [this](platform::Point doc) {
+        if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) {
+            const int row = table->chbList().rowAt(doc);
+            if (row >= 0) table->onListDoubleClick(row);
+            return;
+        }
+        if (CUnitEdit* cell = view_->cell(view_->grid().hitTest(doc))) cell->OnLButtonDblClk(view_->runUnitDialog);
+    };
+    panel_->onLeftDouble = dialogClick;
+    panel_->onRightDown = [this](platform::Point doc) {
+        if (CUnitEdit* cell = view_->cell(view_->grid().hitTest(doc))) cell->OnRButtonDown(view_->runUnitDialog);
+    };
+    panel_->onKey = [this](int code) { key(code); };
+    v.runUnitDialog = [this](const Place& at, CConstData* unit) {
+        Place place = at;
+        runUnitSelectDialog(this, view_->model(), place, unit);
+    };
+    v.onInvalidate = [this] {
+        if (panel_) panel_->Refresh();
+    };
+    v.onScroll = [this](int lines) { panel_->scrollGridLines(lines); };
+    v.postToDialog = [this](int fkey) {
+        wxWindow* top = wxGetTopLevelParent(this);
+        if (top == nullptr) return;
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = WXK_F1 + fkey - 1;
+        e.SetEventObject(top);
+        wxPostEvent(top->GetEventHandler(), e);
+    };
+    platform::wx::acceptDrops(panel_,
+                              platform::drag::DropSite(
+                                  UNIT_DRAG_FORMAT, [this](const platform::drag::Drop& d) { return dragOver(d); },
+                                  [this](const platform::drag::Drop& d) { return dropped(d); }));
+
+    if (auto* physical = dynamic_cast<CConstPhysiView*>(view_.get())) {
+        const wxFont font = platform::wx::makeFont(viewLabelFont(PluginLanguage));
+        for (int r = 0; r < physical->GetRackCount() && r < 10; ++r) {
+            const platform::Rect f = physical->rackHeightRect(r);
+            if (platform::GridCell* box = physical->grid().find(6174 + 32 * r)) {
+                if (!box->shown) continue;
+                box->shown = false; // a real field takes its place
+            }
+            auto* field =
+                new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - 10, f.y), wxSize(f.w + 10, f.h), 2);
+            field->SetFont(font);
+            field->show(physical->rackHeightText(r));
+            field->onChange = [physical, r](const std::string& text) { physical->typeRackHeight(r, text); };
+            fields_.push_back(field);
+        }
+        physical->onRackHeightShown = [this, physical](int rack) {
+            if (rack >= 0 && rack < static_cast<int>(fields_.size()))
+                fields_[static_cast<std::size_t>(rack)]->show(physical->rackHeightText(rack));
+        };
+    }
+    if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) {
+        const platform::Rect b = table->settingButtonRect();
+        auto* button = new wxButton(panel_, wxID_ANY, wxString::FromUTF8(table->settingButtonText()), wxPoint(b.x, b.y),
+                                    wxSize(b.w, b.h + 6));
+        button->SetBackgroundColour(platform::wx::toWx({0x40, 0x40, 0x40}));
+        button->SetForegroundColour(platform::wx::toWx({0xC8, 0xC8, 0xC8}));
+        button->SetFont(platform::wx::makeFont(languageFont()));
+        button->Bind(wxEVT_BUTTON, [table](wxCommandEvent&) { table->onSettingButton(); });
+        setting_ = button;
+        table->runChbDialog = [this](CCHBSettingDlg& dlg) { return runChbSettingDialog(this, dlg); };
+        panel_->onWheel = [this, table](int rotation) {
+            table->chbList().scrollRows(rotation > 0 ? -3 : 3);
+            panel_->Refresh();
+        };
+    }
+    layout();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        layout();
+        e.Skip();
+    });
+}
+
+ConfigViewWindow::~ConfigViewWindow()
+{
+    view_->onInvalidate = nullptr;
+    view_->onScroll = nullptr;
+    view_->postToDialog = nullptr;
+    if (auto* physical = dynamic_cast<CConstPhysiView*>(view_.get())) physical->onRackHeightShown = nullptr;
+    if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) table->runChbDialog = nullptr;
+    for (auto* f : fields_) f->onChange = nullptr;
+    panel_->onPaint = nullptr;
+    panel_ = nullptr;
+}
+
+void ConfigViewWindow::layout()
+{
+    if (!panel_) return;
+    panel_->SetSize(GetClientSize());
+    const platform::Size e = view_->grid().extent();
+    const int sw = view_->scrollWidth();
+    panel_->setDocumentSize({sw < 0 ? e.w : sw == 0 ? 1 : sw, e.h});
+}
+
+void ConfigViewWindow::leftDown(platform::Point doc)
+{
+    if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) {
+        ChbList& list = table->chbList();
+        if (doc.x >= list.rect.x && doc.x < list.rect.right() && doc.y >= list.rect.y && doc.y < list.rect.bottom()) {
+            list.click(list.rowAt(doc), wxGetKeyState(WXK_CONTROL));
+            panel_->SetFocus();
+            panel_->Refresh();
+            return;
+        }
+    }
+    CUnitEdit* cell = view_->cell(view_->grid().hitTest(doc));
+    if (cell == nullptr) return;
+    panel_->SetFocus();
+    NativeDrag drag(*this);
+    cell->OnLButtonDown(drag);
+}
+
+bool ConfigViewWindow::dragOver(const platform::drag::Drop& d)
+{
+    if (!panel_ || !d.session) return false;
+    const int id = panel_->cellAt(wxPoint(d.at.x, d.at.y));
+    if (view_->cell(id) == nullptr) return false;
+    return view_->dropTarget().OnDragOver(d, panel_->GetClientSize().x);
+}
+
+bool ConfigViewWindow::dropped(const platform::drag::Drop& d)
+{
+    if (!panel_) return false;
+    const int id = panel_->cellAt(wxPoint(d.at.x, d.at.y));
+    if (view_->cell(id) == nullptr) return false;
+    return view_->dropTarget().OnDrop(d, id);
+}
+
+void ConfigViewWindow::key(int code)
+{
+    if (const int f = functionKey(code)) return view_->handleKey(f);
+    auto* table = dynamic_cast<CConstLogiTableView*>(view_.get());
+    if (table && code == 'A' && wxGetKeyState(WXK_CONTROL)) {
+        table->chbList().selectAll();
+        panel_->Refresh();
+    }
+}
+
+UnitDragSession& dragSessionOf(IViewFrame& frame)
+{
+    static std::map<wxWindow*, std::unique_ptr<UnitDragSession>> sessions;
+    wxWindow* top = wxGetTopLevelParent(&windowOf(frame));
+    auto& s = sessions[top];
+    if (!s) {
+        s = std::make_unique<UnitDragSession>();
+        if (top != nullptr)
+            top->Bind(wxEVT_DESTROY, [top](wxWindowDestroyEvent& e) {
+                if (e.GetEventObject() == top) sessions.erase(top);
+                e.Skip();
+            });
+    }
+    return *s;
+}
+
+ILogicalView* addLogicalView(IViewFrame& frame, std::unique_ptr<CConstView> view)
+{
+    ViewFrameWindow& f = windowOf(frame);
+    auto* logical = dynamic_cast<ILogicalView*>(view.get());
+    if (logical == nullptr) throw std::invalid_argument("not a logical view");
+    f.addView(logical, new ConfigViewWindow(&f, std::move(view)));
+    return logical;
+}
+
+IPhysicalView* addPhysicalView(IViewFrame& frame, std::unique_ptr<CConstView> view)
+{
+    ViewFrameWindow& f = windowOf(frame);
+    auto* physical = dynamic_cast<IPhysicalView*>(view.get());
+    if (physical == nullptr) throw std::invalid_argument("not a physical view");
+    f.addView(physical, new ConfigViewWindow(&f, std::move(view)));
+    return physical;
+}
+
+// ---- CHB setting dialog ----
+
+namespace {
+
+platform::DialogTemplate chbDlgTemplate()
+{
+    using platform::ControlKind;
+    return {CCHBSettingDlg::kDialogId,
+            {135, 124},
+            platform::dlg::caption | platform::dlg::sysMenu,
+            languageFont(),
+            "",
+            {
+                {CCHBSettingDlg::kTitleId, ControlKind::text, {15, 4, 105, 12}, platform::ctl::centre, ""},
+                {CCHBSettingDlg::kRowsId, ControlKind::text, {15, 15, 105, 13}, 0, ""},
+                {CCHBSettingDlg::kTypeId, ControlKind::text, {15, 40, 105, 10}, 0, ""},
+                {CCHBSettingDlg::kKindsId, ControlKind::comboBox, {15, 50, 105, 97}, platform::ctl::tabStop, ""},
+                {1, ControlKind::defaultButton, {12, 100, 50, 16}, platform::ctl::tabStop, ""},
+                {2, ControlKind::button, {73, 100, 50, 16}, platform::ctl::tabStop, ""},
+            }};
+}
+
+struct ButtonHolder {
+    ButtonSet buttons;
+};
+
+// A disabled report list drawn in place of a static: headings, rows, grid lines.
+void paintReport(platform::Canvas& c, platform::Rect r, const std::vector<ChbList::Column>& cols,
+                 const std::vector<std::array<std::string, 2>>& rows, int header, int rowHeight,
+                 const platform::FontSpec& font)
+{
+    c.fillRect(r, {0xF4, 0xF4, 0xF4});
+    c.setFont(font);
+    c.setPen({0xC0, 0xC0, 0xC0});
+    c.setNoBrush();
+    c.drawRectangle(r);
+    int x = r.x;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int w = cols[i].width;
+        if (w <= 0) continue;
+        const platform::Rect h{x, r.y, std::min(w, r.right() - x), header};
+        c.fillRect(h, {0xE4, 0xE4, 0xE4});
+        c.drawRectangle(h);
+        c.setTextColour({0x60, 0x60, 0x60});
+        c.drawTextCentred(cols[i].heading, h);
+        for (std::size_t k = 0; k < rows.size() && i < 2; ++k) {
+            const platform::Rect cell{x, r.y + header + static_cast<int>(k) * rowHeight, h.w, rowHeight + 1};
+            c.drawRectangle(cell);
+            c.setTextColour({0x80, 0x80, 0x80});
+            c.drawText(rows[k][i], {cell.x + 3, cell.y + 1});
+        }
+        x += w;
+    }
+}
+
+class ChbSettingWindow : private ButtonHolder, public platform::wx::TemplateDialog {
+public:
+    ChbSettingWindow(wxWindow* parent, CCHBSettingDlg& dlg)
+        : TemplateDialog(parent, chbDlgTemplate(), buttons.look()), dlg_(dlg)
+    {}
+
+protected:
+    void onInitDialog() override
+    {
+        try {
+            setBackground(DIALOG_BACKGROUND);
+            setCaption(dlg_.title());
+            setText(CCHBSettingDlg::kTitleId, loadString(CCHBSettingDlg::kTitleId));
+            setColours(CCHBSettingDlg::kTitleId, {0xFF, 0xFF, 0xFF}, DIALOG_BACKGROUND);
+            const platform::FontSpec font = languageFont();
+            const int line = textExtent(CCHBSettingDlg::kRowsId, "Ag").h;
+            dlg_.OnInitDialog(PluginScalePercent, line + 2, line + 2);
+            setRect(CCHBSettingDlg::kRowsId, dlg_.rowsRect);
+            setRect(CCHBSettingDlg::kTypeId, dlg_.typeRect);
+            // A drop-down list keeps its own height; the template's is that of the open list.
+            const int h = window(CCHBSettingDlg::kKindsId)->GetBestSize().GetHeight();
+            setRect(CCHBSettingDlg::kKindsId, {dlg_.kindsRect.x, dlg_.kindsRect.y, dlg_.kindsRect.w, h});
+            setRect(1, dlg_.okRect);
+            setRect(2, dlg_.cancelRect);
+            setText(1, loadString(1));
+            setText(2, loadString(2));
+            setClientSize(dlg_.clientSize);
+            setPainter(CCHBSettingDlg::kRowsId, [this, font](platform::Canvas& c, platform::Rect r) {
+                paintReport(c, r, dlg_.rowColumns, dlg_.rows, dlg_.headerHeight,
+                            dlg_.rows.empty() ? 0 : dlg_.rowsHeight / static_cast<int>(dlg_.rows.size()), font);
+            });
+            setPainter(CCHBSettingDlg::kTypeId, [this, font](platform::Canvas& c, platform::Rect r) {
+                paintReport(c, r, {{"Type", platform::GridCell::Align::left, dlg_.typeColumnWidth}}, {},
+                            dlg_.headerHeight, 0, font);
+            });
+            for (const auto& [name, kind] : dlg_.kinds) addItem(CCHBSettingDlg::kKindsId, name, kind);
+            if (dlg_.preselected >= 0) select(CCHBSettingDlg::kKindsId, dlg_.preselected);
+        } catch (...) {
+            showSystemError();
+        }
+    }
+    void onCommand(int id) override
+    {
+        if (id == 1) {
+            if (dlg_.OnOK(selection(CCHBSettingDlg::kKindsId))) endDialog(1);
+            return;
+        }
+        if (id == 2) endDialog(2);
+    }
+    // Enter is eaten: the dialog ends only through its buttons or its close box.
+    bool onEnter() override { return true; }
+
+private:
+    CCHBSettingDlg& dlg_;
+};
+
+} // namespace
+
+int runChbSettingDialog(wxWindow* parent, CCHBSettingDlg& dlg)
+{
+    ChbSettingWindow w(parent, dlg);
+    return w.runModal();
+}
+
+} // namespace plugin

@@ -1,0 +1,236 @@
+// The plug-ins' configuration views in the configuration dialog on a real
+// display: the enterprise, HN and MH4 dialogs with both views in both
+// languages, the CHB dialog over two rows, and a real drag of a unit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "platform/core/drag_session.h"
+#include "plugin/common/config_views_wx.h"
+#include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/library.h"
+#include "plugin/common/logi_table_view.h"
+#include "plugin/common/stand_in_views_wx.h"
+#include "plugin/kelda/const_kelda_views.h"
+#include "plugin/kelda/kelda_variants.h"
+#include "plugin/voks/const_voks_views.h"
+#include "tests/plugin/common/kit/dialog_kit.h"
+#include "wx_environment.h"
+#include "x11_probe.h"
+
+using namespace plugin;
+
+namespace {
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_views_test"));
+
+constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
+constexpr probe::Rgb cellColour{0xFA, 0xFA, 0xFA};
+constexpr probe::Rgb gold{0xFF, 0xD7, 0x00};
+
+void pump(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+    }
+}
+
+class NoChooser : public FileChooser {
+public:
+    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
+};
+
+std::unique_ptr<CConstCtrl> enterpriseModel()
+{
+    return std::make_unique<plugin_testkit::DialogModel>(createLogicalView<CConstLogiVOKSView>,
+                                                         createPhysicalView<CConstPhysiVOKSView>);
+}
+
+class EnterpriseDlg : public CConstDlg {
+public:
+    using CConstDlg::CConstDlg;
+    const ModelTableRow* GetModelTable() const override
+    {
+        static const ModelTableRow table[] = {{0x100, enterpriseModel, nullptr, nullptr, nullptr},
+                                              {0, nullptr, nullptr, nullptr, nullptr}};
+        return table;
+    }
+    void OnInitDialog() override
+    {
+        m_colorEdit = m_colorNormal;
+        CConstDlg::OnInitDialog();
+    }
+};
+
+ConstDlgMaker makerFor(int code)
+{
+    if (code == 0x100)
+        return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+            return std::make_unique<EnterpriseDlg>(s, w, io);
+        };
+    return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+        return std::make_unique<kelda::CConstKELDADlg>(
+            s, w, io,
+            kelda::variantTable<createLogicalView<CConstLogiKELDAView>, createPhysicalView<CConstPhysiKELDAView>,
+                                createLogicalView<CConstLogiKELDAMH4View>>());
+    };
+}
+
+struct Screen {
+    explicit Screen(int language) : settings(language)
+    {
+        HostApplication = &host;
+        PluginLanguage = language;
+        TheApp.m_HelpFilePath = NELK_BIN_DIR;
+    }
+    ~Screen() { HostApplication = nullptr; }
+    DialogStart start(int code) { return {code, settings.get(), "", nullptr}; }
+
+    plugin_testkit::FakeSettings settings;
+    plugin_testkit::RecordingHost host;
+    plugin_testkit::ScriptedIo io;
+    NoChooser chooser;
+};
+
+ConfigViewWindow* viewWindow(DiagramFrame* frame)
+{
+    auto* f = dynamic_cast<ViewFrameWindow*>(frame);
+    return f ? dynamic_cast<ConfigViewWindow*>(f->activeWindow()) : nullptr;
+}
+
+// Runs the dialog; `look` runs once it is shown and painted, with its title.
+int whileShown(ConstDlgWindow& dlg, const std::function<void(const std::string&)>& look)
+{
+    wxTimer timer;
+    probe::PaintedCheck painted(background);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const std::string title = dlg.GetTitle().utf8_string();
+        const auto w = dlg.IsModal() ? probe::find(title) : std::nullopt;
+        if (!(w && painted(*w))) {
+            timer.StartOnce(50);
+            return;
+        }
+        look(title);
+        if (dlg.IsModal()) dlg.endDialog(2);
+    });
+    timer.StartOnce(50);
+    return dlg.runModal();
+}
+
+} // namespace
+
+TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
+{
+    struct Case {
+        int code;
+        const char* name;
+        int racks;
+    };
+    const Case cases[] = {{0x100, "enterprise", 10}, {kelda::MODEL_HN, "hn", 5}, {kelda::MODEL_MH4, "mh4", 5}};
+    for (const Case& c : cases) {
+        for (int language : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (language ? " en" : " ja"));
+            Screen s(language);
+            ConstDlgWindow dlg(nullptr, s.start(c.code), makerFor(c.code), s.io, s.chooser);
+            whileShown(dlg, [&](const std::string& title) {
+                ConfigViewWindow* physical = viewWindow(dlg.controller().m_pPhysiFrame);
+                ConfigViewWindow* logical = viewWindow(dlg.controller().m_pLogiFrame);
+                ASSERT_NE(physical, nullptr);
+                ASSERT_NE(logical, nullptr);
+                EXPECT_EQ(static_cast<int>(physical->rackFields().size()), c.racks);
+                EXPECT_NE(logical->settingButton(), nullptr);
+                pump(std::chrono::milliseconds(150));
+                const wxImage shot = probe::capture(*probe::find(title));
+                probe::save(shot, std::string("plugin_views_") + c.name + (language ? "_english" : "_japanese"));
+                const wxPoint at = physical->grid()->GetScreenPosition() - dlg.ClientToScreen(wxPoint(0, 0));
+                const wxSize size = physical->grid()->GetSize();
+                EXPECT_GT(probe::count(shot, at.x, at.y, size.x, size.y, cellColour), 1000) << "cells painted";
+            });
+        }
+    }
+}
+
+TEST(PluginViewsOnScreen, ChbDialogOverTwoRows)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start(0x100), makerFor(0x100), s.io, s.chooser);
+    bool seen = false;
+    whileShown(dlg, [&](const std::string&) {
+        ConfigViewWindow* logical = viewWindow(dlg.controller().m_pLogiFrame);
+        ASSERT_NE(logical, nullptr);
+        auto& table = dynamic_cast<CConstLogiTableView&>(logical->view());
+        ASSERT_GE(table.chbList().rows.size(), 2u);
+        table.chbList().click(0, false);
+        table.chbList().click(1, true);
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const auto w = probe::find("CHB setting");
+            if (!w) {
+                look.StartOnce(50);
+                return;
+            }
+            pump(std::chrono::milliseconds(300));
+            probe::save(probe::capture(*w), "plugin_chb_dialog_two_rows");
+            seen = true;
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<platform::wx::TemplateDialog*>(top); d && d->GetTitle() == "CHB setting")
+                    d->endDialog(2);
+        });
+        look.StartOnce(50);
+        table.onSettingButton();
+    });
+    EXPECT_TRUE(seen);
+}
+
+TEST(PluginViewsOnScreen, RealDragMovesAnEnterpriseUnitToAnEmptyCell)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start(0x100), makerFor(0x100), s.io, s.chooser);
+    whileShown(dlg, [&](const std::string& title) {
+        ConfigViewWindow* physical = viewWindow(dlg.controller().m_pPhysiFrame);
+        ASSERT_NE(physical, nullptr);
+        CConstCtrl& model = *dlg.controller().m_pConstCtrl;
+        const CConstData* kvn = nullptr;
+        for (const auto& u : *model.m_pUnitList)
+            if (u->kind() == KIND_DKC && kvn == nullptr) kvn = u.get();
+        ASSERT_NE(kvn, nullptr);
+        const int from = physicalCellId(kvn->m_Rack, kvn->m_Slot), to = physicalCellId(0, 20);
+        ASSERT_EQ(model.FindUnitAtCell(0, 20), nullptr);
+        auto centre = [&](int id) {
+            const wxRect r = physical->grid()->clientRect(id);
+            return physical->grid()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        };
+        using S = probe::PointerScript;
+        const wxPoint a = centre(from), b = centre(to);
+        probe::PointerScript script(
+            {{a, S::Press},
+             {wxPoint(a.x, a.y - 20), S::Move, [&] { return physical->view().selectedId() == from; }},
+             {wxPoint((a.x + b.x) / 2, (a.y + b.y) / 2), S::Move,
+              [] { return platform::drag::Session::open() != nullptr; }},
+             {b, S::Move},
+             {wxPoint(b.x + 1, b.y), S::Move},
+             {b, S::Release}});
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            const CConstData* there = model.FindUnitAtCell(0, 20);
+            return there != nullptr && there->kind() == KIND_DKC;
+        }));
+        pump(std::chrono::milliseconds(300));
+        const wxImage shot = probe::capture(*probe::find(title));
+        probe::save(shot, "plugin_views_drag");
+        const wxPoint origin = physical->grid()->GetScreenPosition() - dlg.ClientToScreen(wxPoint(0, 0));
+        for (int id : {from, to}) {
+            const wxRect c = physical->grid()->clientRect(id);
+            EXPECT_GT(probe::count(shot, origin.x + c.x, origin.y + c.y, c.width, c.height, gold), c.width * 4) << id;
+        }
+    });
+}
