@@ -311,7 +311,10 @@ protected:
             setRect(CCHBSettingDlg::kRowsId, dlg_.rowsRect);
             setRect(CCHBSettingDlg::kTypeId, dlg_.typeRect);
             // A drop-down list keeps its own height; the template's is that of the open list.
-            const int h = window(CCHBSettingDlg::kKindsId)->GetBestSize().GetHeight();
+            wxWindow* kinds = window(CCHBSettingDlg::kKindsId);
+            kinds->SetMinSize(wxDefaultSize);
+            kinds->InvalidateBestSize();
+            const int h = kinds->GetBestSize().GetHeight();
             setRect(CCHBSettingDlg::kKindsId, {dlg_.kindsRect.x, dlg_.kindsRect.y, dlg_.kindsRect.w, h});
             setRect(1, dlg_.okRect);
             setRect(2, dlg_.cancelRect);

@@ -446,3 +446,37 @@ TEST(LogicalView, ColumnWidthsByDisplayScale)
 }
 
 } // namespace
+
+namespace {
+
+// Records the tables could not hold: their rows are left out, never written past.
+TEST(LogicalView, UnitsOutsideTheTablesAreLeftOut)
+{
+    Views v({{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVB), 8}});
+    CConstCtrl& m = v.bench.model;
+    v.logical->UpdateView();
+    const std::size_t rows = v.logical->chbList().rows.size();
+    std::string counts;
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 4; ++r) counts += v.logical->staticText(CConstLogiVOKSView::countId(p, r)) + ",";
+    // A drive box numbered as a new record (pair 32767) counts nowhere.
+    auto stray = std::make_unique<CConstData>(*m.m_pUnitList->back());
+    stray->m_Number = 0xFFFF;
+    m.m_pUnitList->push_back(std::move(stray));
+    // A controller numbered past the CHB kinds' six DKCs gives no rows past them.
+    auto far = std::make_unique<CConstData>(*m.m_pUnitList->front());
+    far->m_Number = 11;
+    m.m_pUnitList->push_back(std::move(far));
+    // A fifth kind row has no place in the form.
+    m.m_DriveBoxInfo.push_back(DriveBoxInfo::make(TYPE_KVE, 8, 1));
+    v.logical->UpdateView();
+    std::string after;
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 4; ++r) after += v.logical->staticText(CConstLogiVOKSView::countId(p, r)) + ",";
+    EXPECT_EQ(after, counts);
+    // Three pairs at most: each CHB slot and CTL gives one row per pair.
+    EXPECT_EQ(v.logical->chbList().rows.size(), rows * 3);
+    for (const ChbList::Row& r : v.logical->chbList().rows) EXPECT_LT(r.itemData >> 16, 6u);
+}
+
+} // namespace
