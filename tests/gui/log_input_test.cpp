@@ -108,7 +108,9 @@ TEST(LogInputOnScreen, AnArchiveUnpacksWhileTheStatusBlinksAndOpensThePlugIn)
                 ++seen.shown;
                 if (!seen.saved) probe::save(shot, "log_input_busy");
                 seen.saved = true;
-                EXPECT_EQ(dlg.text(CNELKDlg::IDC_STATUS), "Being analyzing...");
+                // The screen may still show a text the blink has just cleared.
+                const std::string status = dlg.text(CNELKDlg::IDC_STATUS);
+                EXPECT_TRUE(status == "Being analyzing..." || status.empty()) << status;
             } else {
                 ++seen.hidden;
                 probe::save(shot, "log_input_busy_blink_off");
