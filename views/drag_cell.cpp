@@ -234,12 +234,12 @@ void CEditForDaD::WindowTextClearAll()
         clearPending(logical);
         clearPending(physicalView);
     } else if (code == 5) {
-        // The layouts for 3 to 9 racks hold no marks; then the logical view keeps its own.
+        // The layouts for 3 to 9 racks hold no marks; while one is shown, turning
+        // to the logical side leaves the logical view its own.
         const auto* frame = dynamic_cast<const ConfigFrame*>(physicalView);
-        if (!frame || frame->viewClass().traced) {
-            clearPending(logical);
-            clearPending(physicalView);
-        }
+        const bool tenRacks = !frame || frame->viewClass().traced;
+        if (tenRacks || physical()) clearPending(logical);
+        if (tenRacks) clearPending(physicalView);
     }
     m.m_Marks.clearMarkState();
 }

@@ -2,6 +2,7 @@
 // scripted editor and drag loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,9 +61,10 @@ protected:
     void SetUp() override { model_testkit::loadNames(); }
     void TearDown() override { views::dragContext() = {}; }
 
-    void open(int code, const std::string& records, int mode)
+    void open(int code, const std::string& records, int mode, std::vector<int> racks = {})
     {
         model_ = CreateConstCtrl(code);
+        if (!racks.empty()) model_testkit::setRacks(*model_, racks);
         model_testkit::build(*model_, records, model::controllerRowOf(code));
         editor_.mode = mode;
         for (auto* slot : {&logical_, &physical_}) {
@@ -205,6 +207,46 @@ TEST_F(CellTest, ClickOnTheOtherSideAsksAndSwitches)
         if (c.newMode != c.mode) {
             EXPECT_EQ(editor_.selections, (std::vector<std::pair<int, int>>{{0, 0}}));
         }
+    }
+}
+
+// A confirmed switch empties the side left behind, and the marks the views
+// hold: every view of the small families; for TAVEL MH the logical view and
+// the ten-rack layout, the logical marks staying only when a layout for 3 to
+// 9 racks is shown and the engineer turns to the logical side.
+TEST_F(CellTest, SwitchEmptiesTheSideLeftAndItsMarks)
+{
+    struct Case {
+        int code, racks, mode, clicked;
+        bool logicalMarksKept, physicalMarksKept;
+    };
+    const Case cases[] = {
+        {0, 2, 1, 5001, false, false},  {0, 2, 2, 4001, false, false}, {5, 10, 1, 5001, false, false},
+        {5, 10, 2, 4001, false, false}, {5, 3, 1, 5001, false, false}, {5, 3, 2, 4001, true, false},
+        {14, 10, 1, 5001, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.racks) + " " + std::to_string(c.clicked));
+        open(c.code, "KVB 0,1 0,1 #01 sn=S", c.mode, std::vector<int>(static_cast<std::size_t>(c.racks), 42));
+        for (ConfigFrame* v : {logical_.get(), physical_.get()}) {
+            std::fill(std::begin(v->m_PendingOverId), std::end(v->m_PendingOverId), 4100);
+            v->m_PendingBlueId = 4200;
+        }
+        model_->m_Marks.array().PhysiCellId = 5001;
+        host_.answers = {platform::button::Ok};
+        ScriptedDrag none;
+        cell(c.clicked).OnLButtonDown(none);
+        const bool toPhysical = c.clicked >= 5000;
+        ConfigFrame& left = toPhysical ? *logical_ : *physical_;
+        for (int id = left.firstCellId(); id < left.firstCellId() + left.cellCount(); ++id)
+            ASSERT_EQ(left.cellText(id), "") << id;
+        for (auto [view, kept] :
+             {std::pair{logical_.get(), c.logicalMarksKept}, std::pair{physical_.get(), c.physicalMarksKept}}) {
+            if (!view->viewClass().traced) continue; // the reduced layouts hold no marks
+            EXPECT_EQ(view->m_PendingOverId[0], kept ? 4100 : 0) << view->className();
+            EXPECT_EQ(view->m_PendingBlueId, kept ? 4200 : 0) << view->className();
+        }
+        EXPECT_EQ(model_->m_Marks.array().PhysiCellId, 0);
     }
 }
 
