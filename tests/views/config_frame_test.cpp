@@ -285,28 +285,40 @@ TEST_F(ViewTest, CellColourPrecedence)
 {
     struct Case {
         const char* cls;
+        int select, drop, array, path1, blue; // as the editor hands them to the setters
         int id;
         platform::Rgb colour;
     };
-    // Select 5005, drop 5006, array 5005 and 5007, path 0 5008, KVC mark 5007 and 5009.
+    using namespace views::colours;
     const Case cases[] = {
-        {"CConstPhysiMH10Dlg", 5005, views::colours::Select}, {"CConstPhysiMH10Dlg", 5006, views::colours::Select},
-        {"CConstPhysiMH10Dlg", 5007, views::colours::Over},   {"CConstPhysiMH10Dlg", 5008, views::colours::Over},
-        {"CConstPhysiMH10Dlg", 5009, views::colours::Blue},   {"CConstPhysiMH10Dlg", 5010, views::colours::Cell},
-        {"CConstPhysiSORNAMDlg", 5007, views::colours::Cell}, {"CConstPhysiXSDlg", 5008, views::colours::Cell},
-        {"CConstPhysiSDlg", 5009, views::colours::Blue},      {"CConstPhysiMH4Dlg", 5005, views::colours::Cell},
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5005, 0, 5005, 5005, Select}, // selected, "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5006, 0, 5006, Select},    // drop target and a path's "over"
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5007, 5007, Over},   // array "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5008, 5008, 5008, Over},   // path "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5009, Blue},
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5010, Cell},
+        {"CConstPhysiMH10Dlg", 0, 0, 0, 0, 0, 5000, Cell}, // ids of 0 name no cell
+        {"CConstLogiMHDlg", 4005, 0, 4007, 4007, 4007, 4007, Over},
+        {"CConstLogiSDlg", 4005, 0, 4007, 0, 4007, 4007, Over},
+        {"CConstLogiSDlg", 4005, 0, 0, 4008, 4008, 4008, Blue}, // no path marks painted
+        {"CConstLogiPARVOMDlg", 0, 0, 0, 4006, 0, 4006, Over},  // path 1 of two
+        {"CConstPhysiSORNAMDlg", 5005, 0, 5007, 0, 0, 5007, Cell},
+        {"CConstPhysiSORNASDlg", 5005, 0, 5007, 0, 0, 5007, Cell},
+        {"CConstPhysiXSDlg", 5005, 0, 0, 5008, 5008, 5008, Cell},
+        {"CConstPhysiSDlg", 5005, 0, 5007, 0, 5007, 5007, Over},
+        {"CConstPhysiSDlg", 5005, 0, 0, 0, 5009, 5009, Blue},
+        {"CConstLogiPARVOHDlg", 4005, 0, 4007, 0, 0, 4007, Cell},
+        {"CConstPhysiMH4Dlg", 5005, 0, 5005, 0, 0, 5005, Cell},
     };
     for (const Case& c : cases) {
         ConfigFrame view(*views::findViewClass(c.cls));
-        view.SetSelectColor(5005, 5006, 5007);
-        view.SetSelectColor_PathOver(5008, 0, 0, 0);
-        view.SetSelectColor_Blue(5009);
-        view.m_ArrayOverId = view.viewClass().takesArrayArg ? view.m_ArrayOverId : 0;
-        view.m_PathOverId[0] = view.viewClass().overShown == 5 ? 5008 : 0;
+        // The PARVO M view's path marks come only from the editor at creation.
+        view.m_PathOverId[1] = c.path1;
+        view.SetSelectColor(c.select, c.drop, c.array);
+        view.SetSelectColor_PathOver(0, c.path1, 0, 0);
+        view.SetSelectColor_Blue(c.blue);
         EXPECT_EQ(view.cellColour(c.id), c.colour) << c.cls << " " << c.id;
     }
-    ConfigFrame none(*views::findViewClass("CConstPhysiQZDlg"));
-    EXPECT_EQ(none.cellColour(0), views::colours::Cell);
 }
 
 TEST(ViewClasses, DragNearTheEdgesScrollsTheWideViews)
