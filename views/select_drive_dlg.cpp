@@ -222,4 +222,11 @@ bool CSelectDriveDlg::OnBnClickedOk()
     return closes;
 }
 
+void CSelectDriveDlg::OnBnClickedCancel(const std::function<void()>& close)
+{
+    TraceLog("CSelectDriveDlg::OnBnClickedCancel, FUNC_IN");
+    if (close) close();
+    TraceLog("CSelectDriveDlg::OnBnClickedCancel, FUNC_OUT");
+}
+
 } // namespace views

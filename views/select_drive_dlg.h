@@ -3,6 +3,7 @@
 // shell shows the rows and the code field and forwards OK and the choice.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     void OnSelChange(int row);
     // Writes the unit; true when the dialog closes with OK, false when it stays open.
     bool OnBnClickedOk();
+    // Closes without writing anything; close ends the dialog with Cancel.
+    void OnBnClickedCancel(const std::function<void()>& close);
 
     const std::vector<Row>& rows() const { return rows_; }
     int selectedRow() const { return selected_; }

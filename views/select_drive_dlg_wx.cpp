@@ -39,6 +39,10 @@ void SelectDriveWindow::onInitDialog()
 
 void SelectDriveWindow::onCommand(int id)
 {
+    if (id == 2) {
+        dlg_.OnBnClickedCancel([this] { endDialog(2); });
+        return;
+    }
     if (id != 1) {
         TemplateDialog::onCommand(id);
         return;
@@ -46,6 +50,12 @@ void SelectDriveWindow::onCommand(int id)
     dlg_.OnSelChange(selection(CSelectDriveDlg::kKindList));
     dlg_.m_AUT_EDTInputUnitNum = text(CSelectDriveDlg::kCodeField);
     if (dlg_.OnBnClickedOk()) endDialog(1);
+}
+
+// The close box is the Cancel button.
+void SelectDriveWindow::onCloseBox()
+{
+    onCommand(2);
 }
 
 int runSelectDrive(wxWindow* parent, CSelectDriveDlg& dlg)

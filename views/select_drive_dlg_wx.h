@@ -12,6 +12,7 @@ public:
 protected:
     void onInitDialog() override;
     void onCommand(int id) override;
+    void onCloseBox() override;
 
 private:
     CSelectDriveDlg& dlg_;

@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OkCase{"NoCodeStaysEmpty", 5, "", 1, 2, 3, "kvb", "", true, 0, "kvb||"},
                       OkCase{"SixCharsOfTheKorinController", 4, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
                       OkCase{"SixCharsOfAnotherKind", 4, "", 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
+                      // Only the controller of row 3 keeps a 6-character code unpadded.
+                      OkCase{"SixCharsOfAnotherController", 5, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl2|ABCDEF  |"},
                       OkCase{"HyphenRefused", 5, "", 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
                       OkCase{"BlankInsideRefused", 5, "", 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
                       OkCase{"NonAsciiRefused", 5, "", 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},

@@ -182,6 +182,22 @@ TEST_F(TraceLines, KindDialogNamesThePlaceAndTheUnitWritten)
                      "CSelectDriveDlg::OnBnClickedOk, FUNC_OUT"}));
 }
 
+TEST_F(TraceLines, KindDialogCancelClosesBetweenItsLines)
+{
+    open("CConstPhysiXSDlg", 0, "KVB 0,1 1,3 #01");
+    views::CSelectDriveDlg dlg(*model_, 0, 1, host_);
+    dlg.Initalize(1, 3, 1, "kvb", "", "");
+    dlg.OnInitDialog();
+    dlg.m_AUT_EDTInputUnitNum = "ZZ";
+    platform::trace::Capture capture;
+    Lines seen;
+    dlg.OnBnClickedCancel([&] { seen = capture.lines(); });
+    EXPECT_EQ(seen, Lines{"CSelectDriveDlg::OnBnClickedCancel, FUNC_IN"});
+    EXPECT_EQ(capture.lines(),
+              (Lines{"CSelectDriveDlg::OnBnClickedCancel, FUNC_IN", "CSelectDriveDlg::OnBnClickedCancel, FUNC_OUT"}));
+    EXPECT_EQ(model_testkit::describe(*model_, 0), "KVB 0,1 1,3");
+}
+
 TEST_F(TraceLines, KvcNoteNamesTheKvcButStaysHidden)
 {
     views::ConfigFrame& view = open("CConstLogiMHDlg", 5, "");
