@@ -561,7 +561,8 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
     }
     if (showsSlotCounts() && !slotCounts_.empty()) {
         // The block heading, then per path the headings over their values.
-        canvas.setFont(platform::FontSpec{labelFont().face, 78});
+        const platform::FontSpec small{labelFont().face, 78};
+        canvas.setFont(small);
         const int blockWidth = cls_.cellPitch * static_cast<int>(slotCounts_.size());
         canvas.drawTextCentred(countHeadings_[0],
                                platform::dluToPixels(platform::Rect{cls_.cellX0, 0, blockWidth, 9}, units));
@@ -571,7 +572,16 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
                 const platform::Rect head = platform::dluToPixels(platform::Rect{x, 9, cls_.cellPitch / 3, 10}, units);
                 const platform::Rect value =
                     platform::dluToPixels(platform::Rect{x, 19, cls_.cellPitch / 3, 10}, units);
-                canvas.drawTextCentred(countHeadings_[1 + k], head);
+                // The four-path views' headings are narrower than their words:
+                // smaller type keeps them apart.
+                const std::string& heading = countHeadings_[static_cast<std::size_t>(1 + k)];
+                platform::FontSpec f = small;
+                while (f.tenthsOfPoint > 50 && canvas.textExtent(heading).w > head.w - 4) {
+                    f.tenthsOfPoint -= 4;
+                    canvas.setFont(f);
+                }
+                canvas.drawTextCentred(heading, head);
+                if (!(f == small)) canvas.setFont(small);
                 canvas.drawTextCentred(slotCounts_[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], value);
             }
     }

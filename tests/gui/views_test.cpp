@@ -172,6 +172,21 @@ TEST(ConfigViewsOnScreen, EachFamilyInBothLanguages)
             const wxPoint at = e.windows_[1]->panel()->GetPosition();
             EXPECT_GT(probe::count(image, at.x + r.x, at.y + r.y, r.width, r.height, {255, 215, 0}), r.width * 4)
                 << title;
+            // The drive-slot count headings stay apart: nothing is drawn across the
+            // border between two headings.
+            const views::ConfigFrame& logical = *e.views_[0];
+            if (!logical.showsSlotCounts()) continue;
+            const views::ViewClass& cls = logical.viewClass();
+            const wxPoint lat = e.windows_[0]->panel()->GetPosition();
+            for (std::size_t p = 0; p < logical.slotCounts().size(); ++p)
+                for (int k = p ? 0 : 1; k < 3; ++k) {
+                    const int x = cls.cellX0 + cls.cellPitch * static_cast<int>(p) + cls.cellPitch * k / 3;
+                    const platform::Rect head =
+                        platform::dluToPixels(platform::Rect{x, 9, 1, 10}, views::ConfigViewWindow::kUnits);
+                    EXPECT_EQ(probe::count(image, lat.x + head.x - 1, lat.y + head.y, 1, head.h, {240, 240, 240}),
+                              head.h)
+                        << title << " path " << p << " heading " << k;
+                }
         }
     }
 }
