@@ -51,6 +51,9 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
             auto* field = new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - kPadding, f.y),
                                                        wxSize(f.w + kPadding, f.h), 2);
             field->SetFont(font);
+            // A right click on a size field does nothing and shows no menu.
+            field->Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
+            field->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
             field->show(frame_.rackSizeTexts()[static_cast<std::size_t>(r)]);
             field->onChange = [this, r](const std::string& text) {
                 frame_.rackSizeTexts()[static_cast<std::size_t>(r)] = text;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <dlfcn.h>
+
 #include <X11/keysym.h>
 #include <wx/app.h>
 #include <wx/dataobj.h>
@@ -29,6 +31,9 @@
 #include "views/editor_link.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
+
+// Last: its macros would change the names of the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -135,6 +140,36 @@ std::vector<probe::PointerScript::Step> handDrag(wxPoint from, wxPoint to, std::
             {to, S::Move},
             {wxPoint(to.x + 1, to.y), S::Move},
             {to, S::Release}};
+}
+
+// Windows mapped at the top of the display: a popup menu adds one.
+int mappedTopWindows(Display* d)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+    int mapped = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) ++mapped;
+    }
+    if (children) XFree(children);
+    return mapped;
+}
+
+// A click of the right button at a point of the screen, through XTest.
+void rightClick(Display* d, wxPoint at)
+{
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned, int, unsigned long);
+    void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+    ASSERT_NE(lib, nullptr);
+    auto motion = reinterpret_cast<Motion>(dlsym(lib, "XTestFakeMotionEvent"));
+    auto button = reinterpret_cast<Button>(dlsym(lib, "XTestFakeButtonEvent"));
+    motion(d, -1, at.x, at.y, 0);
+    button(d, 3, True, 0);
+    button(d, 3, False, 0);
+    XFlush(d);
 }
 
 struct Family {
@@ -328,6 +363,49 @@ TEST(ConfigViewsOnScreen, RackSizeFieldsTakeTwoDigits)
         return field->GetValue() == "37";
     })) << field->GetValue();
     EXPECT_EQ(e.views_[1]->Get_RackUnitSize(1), 37);
+}
+
+TEST(ConfigViewsOnScreen, RightClickOnARackSizeFieldShowsNoMenu)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views field menu";
+    Editor e(4, "", 10, 1, title);
+    shown(title);
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    pump(std::chrono::milliseconds(200));
+    const int before = mappedTopWindows(d);
+    platform::wx::DigitField* field = e.windows_[1]->rackFields().at(0);
+    const wxRect r = field->GetScreenRect();
+    rightClick(d, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    pump(std::chrono::milliseconds(500));
+    EXPECT_EQ(mappedTopWindows(d), before);
+    probe::key(XK_Escape);
+    pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(field->GetValue(), "42");
+    XCloseDisplay(d);
+}
+
+TEST(ConfigViewsOnScreen, RackSizeFieldsScrollWithTheirRacks)
+{
+    model::ProgramSettingsScope scope;
+    model_testkit::loadNames();
+    const std::string title = "NELK views scrolled";
+    Editor e(4, "", 10, 1, title);
+    shown(title);
+    views::ConfigViewWindow& physical = *e.windows_[1];
+    physical.panel()->scrollLines(40);
+    pump(std::chrono::milliseconds(200));
+    int x = 0, y = 0;
+    physical.panel()->GetViewStart(&x, &y);
+    ASSERT_GT(x, 0);
+    for (int r = 0; r < 10; ++r) {
+        const wxRect column = physical.clientRect(5000 + 21 * r);
+        const wxRect field = physical.rackFields()[static_cast<std::size_t>(r)]->GetRect();
+        EXPECT_GE(field.x, column.x) << r;
+        EXPECT_LE(field.GetRight(), column.GetRight()) << r;
+    }
 }
 
 } // namespace
