@@ -283,6 +283,10 @@ void ConfigFrame::OnInitialUpdate()
         if (cls_.numbering == Numbering::EightPath) upperPathsHidden_ = m_cls_ConstCtrl->Get_Option_DKB() == 0;
         if (cls_.side == Side::Logical) {
             SetLogiWindowText();
+        } else if (cls_.traced && !cls_.wide && cls_.columns <= 3) {
+            // The two- and three-rack views show their sizes first, without Init_RackUnitSize.
+            showRackSizes();
+            SetPhysiWindowText();
         } else {
             SetPhysiWindowText();
             Init_RackUnitSize();
@@ -392,16 +396,19 @@ std::optional<int> ConfigFrame::Get_RackUnitSize(int rack)
     return result;
 }
 
+void ConfigFrame::showRackSizes()
+{
+    for (int r = 0; r < static_cast<int>(rackSizes_.size()); ++r) {
+        int size = m_cls_ConstCtrl->GetRackUnitSize(r);
+        if (size == -1 && cls_.traced) size = kAbsentRackSize;
+        rackSizes_[static_cast<std::size_t>(r)] = std::to_string(size);
+    }
+    if (onRackSizesShown) onRackSizesShown();
+}
+
 void ConfigFrame::Init_RackUnitSize()
 {
-    guarded("Init_RackUnitSize", [&] {
-        for (int r = 0; r < static_cast<int>(rackSizes_.size()); ++r) {
-            int size = m_cls_ConstCtrl->GetRackUnitSize(r);
-            if (size == -1 && cls_.traced) size = kAbsentRackSize;
-            rackSizes_[static_cast<std::size_t>(r)] = std::to_string(size);
-        }
-        if (onRackSizesShown) onRackSizesShown();
-    });
+    guarded("Init_RackUnitSize", [&] { showRackSizes(); });
 }
 
 void ConfigFrame::SetSelectColor(int selectId, int dropId, int arrayOverId)

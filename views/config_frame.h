@@ -119,6 +119,8 @@ private:
     void setText(CellPlace place, std::string text);
     void fillLogical();
     void fillPhysical();
+    // The model's rack sizes into the size fields, 42 for a rack it lacks (full views).
+    void showRackSizes();
     // Copies the model's marks of one side into the pending marks, clearing them there.
     void takeMarks(int model::OverMark::*cellId, int model::SlotMarks::*blueId);
     bool isController(const std::string& kind) const;

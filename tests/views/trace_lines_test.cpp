@@ -198,6 +198,36 @@ TEST_F(TraceLines, KindDialogCancelClosesBetweenItsLines)
     EXPECT_EQ(model_testkit::describe(*model_, 0), "KVB 0,1 1,3");
 }
 
+// The two- and three-rack views show their sizes inline before the fill; the
+// ten-rack views fill and then call Init_RackUnitSize.
+TEST_F(TraceLines, InitialUpdateShowsTheRackSizesInItsOrder)
+{
+    struct Case {
+        const char* cls;
+        int code;
+        bool initCalled;
+    };
+    const Case cases[] = {
+        {"CConstPhysiXSDlg", 0, false}, {"CConstPhysiPARVOSDlg", 7, false}, {"CConstPhysiSORNASDlg", 16, false},
+        {"CConstPhysiSDlg", 2, false},  {"CConstPhysiQZDlg", 4, true},      {"CConstPhysiMH10Dlg", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        platform::trace::Capture capture;
+        views::ConfigFrame& view = open(c.cls, c.code, "");
+        const std::string name = c.cls;
+        Lines expected{name + "::OnInitialUpdate, FUNC_IN", name + "::SetPhysiWindowText, FUNC_IN",
+                       name + "::SetPhysiWindowText, FUNC_OUT"};
+        if (c.initCalled) {
+            expected.push_back(name + "::Init_RackUnitSize, FUNC_IN");
+            expected.push_back(name + "::Init_RackUnitSize, FUNC_OUT");
+        }
+        expected.push_back(name + "::OnInitialUpdate, FUNC_OUT");
+        EXPECT_EQ(linesOf(capture, name), expected);
+        EXPECT_EQ(view.rackSizeTexts().back(), "42");
+    }
+}
+
 TEST_F(TraceLines, KvcNoteNamesTheKvcButStaysHidden)
 {
     views::ConfigFrame& view = open("CConstLogiMHDlg", 5, "");
