@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev
-  libwxgtk3.2-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
+  libwxgtk3.2-dev libpng-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
   openssl ca-certificates
   xvfb xauth
   fonts-ipafont-gothic fonts-liberation2

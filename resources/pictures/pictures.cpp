@@ -1,0 +1,225 @@
+#include "resources/pictures/pictures.h"
+
+#include "platform/core/bitmap_font.h"
+#include "platform/core/image.h"
+#include "resources/pictures/picture_geometry.h"
+
+#include <string>
+
+namespace pictures {
+
+namespace {
+
+using platform::Rgb;
+
+// The palette every picture shares; index 0 is the overlays' key.
+enum Ink : std::uint8_t { KEY, BLACK, DARK, BODY, LIGHT, WHITE, GREEN, AMBER, BLUE, SLOT, PORT, TEXT, COUNT };
+const std::vector<Rgb> PALETTE = {
+    {KEY_R, KEY_G, KEY_B}, {0, 0, 0},          {0x3A, 0x3C, 0x3E}, {0x6A, 0x6E, 0x72},
+    {0xA8, 0xAC, 0xB0},    {0xFA, 0xFA, 0xFA}, {0x30, 0xC0, 0x40}, {0xF0, 0xA0, 0x20},
+    {0x30, 0x70, 0xD0},    {0x50, 0x54, 0x58}, {0x20, 0x22, 0x24}, {0xF0, 0xF0, 0xE0},
+};
+
+class Canvas {
+public:
+    Canvas(int w, int h, Ink background) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, background) {}
+    void fill(Box b, Ink ink)
+    {
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x) set(x, y, ink);
+    }
+    void frame(Box b, Ink ink)
+    {
+        fill({b.x, b.y, b.w, 1}, ink);
+        fill({b.x, b.y + b.h - 1, b.w, 1}, ink);
+        fill({b.x, b.y, 1, b.h}, ink);
+        fill({b.x + b.w - 1, b.y, 1, b.h}, ink);
+    }
+    // Text of the bitmap font, centred in b.
+    void text(const std::string& s, Box b, Ink ink, int scale = 1)
+    {
+        const int x = b.x + (b.w - platform::glyphTextWidth(s, scale)) / 2;
+        const int y = b.y + (b.h - platform::GLYPH_HEIGHT * scale) / 2;
+        platform::drawGlyphs(s, x, y, scale, [&](int px, int py) { set(px, py, ink); });
+    }
+    void set(int x, int y, Ink ink)
+    {
+        if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<std::size_t>(y) * w_ + x] = ink;
+    }
+    std::string png(bool overlay) const
+    {
+        platform::PaletteImage image{w_, h_, PALETTE, {overlay}, px_};
+        return platform::encodePalettePng(image);
+    }
+
+private:
+    int w_, h_;
+    std::vector<std::uint8_t> px_;
+};
+
+// A rack-mounted front: body, bezel, ears, a name plate and the kind's name.
+Canvas front(int height, const std::string& name)
+{
+    Canvas c(PANEL_WIDTH, height, BODY);
+    c.frame({0, 0, PANEL_WIDTH, height}, BLACK);
+    c.fill({1, 1, 10, height - 2}, DARK);
+    c.fill({PANEL_WIDTH - 11, 1, 10, height - 2}, DARK);
+    c.fill({14, 3, 52, 9}, DARK);
+    c.text(name, {14, 3, 52, 9}, TEXT);
+    c.fill({PANEL_WIDTH - 22, 4, 4, 3}, GREEN);
+    return c;
+}
+
+// Drive slots of a front: columns of drive carriers with their lamps.
+void driveSlots(Canvas& c, int height, int columns, int rows)
+{
+    const int left = 70, right = PANEL_WIDTH - 26, top = 3, bottom = height - 3;
+    const int w = (right - left) / columns, h = (bottom - top) / rows;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const Box slot{left + col * w, top + row * h, w - 1, h - 1};
+            c.fill(slot, SLOT);
+            c.frame(slot, DARK);
+            c.set(slot.x + 2, slot.y + 2, GREEN);
+        }
+}
+
+Picture make(int id, const Canvas& c, int w, int h, bool overlay)
+{
+    return {id, w, h, overlay, c.png(overlay)};
+}
+
+Picture driveBox(int id, const std::string& name, int height, int columns, int rows)
+{
+    Canvas c = front(height, name);
+    driveSlots(c, height, columns, rows);
+    return make(id, c, PANEL_WIDTH, height, false);
+}
+
+Picture controller()
+{
+    Canvas c(PANEL_WIDTH, HEIGHT_4U, BODY);
+    c.frame({0, 0, PANEL_WIDTH, HEIGHT_4U}, BLACK);
+    c.fill({1, 1, 10, HEIGHT_4U - 2}, DARK);
+    c.fill({PANEL_WIDTH - 11, 1, 10, HEIGHT_4U - 2}, DARK);
+    const int cw = (CONTROLLER_CELLS.w - CONTROLLER_LAN.w) / CONTROLLER_CELL_COLUMNS;
+    const int ch = CONTROLLER_CELLS.h / CONTROLLER_CELL_ROWS;
+    for (int row = 0; row < CONTROLLER_CELL_ROWS; ++row)
+        for (int col = 0; col < CONTROLLER_CELL_COLUMNS; ++col) {
+            const int x = CONTROLLER_CELLS.x + col * cw + (col >= 2 ? CONTROLLER_LAN.w : 0);
+            const Box cell{x, CONTROLLER_CELLS.y + row * ch, cw - 1, ch - 1};
+            c.fill(cell, DARK);
+            c.frame(cell, BLACK);
+        }
+    c.fill(CONTROLLER_LAN, DARK);
+    for (int i = 0; i < CONTROLLER_CELL_ROWS; ++i)
+        c.fill({CONTROLLER_LAN.x + 2, CONTROLLER_LAN.y + 6 + i * ch, CONTROLLER_LAN.w - 4, 8}, PORT);
+    return make(8448, c, PANEL_WIDTH, HEIGHT_4U, false);
+}
+
+Picture hubWiring()
+{
+    Canvas c = front(HEIGHT_1U, "KVN");
+    for (const Box side : {HUB_SIDE_A, HUB_SIDE_B}) {
+        c.fill(side, DARK);
+        const int step = side.w / HUB_PORTS_PER_SIDE;
+        for (int p = 0; p < HUB_PORTS_PER_SIDE; ++p)
+            c.fill({side.x + 2 + p * step, side.y + side.h - HUB_PORT_H - 3, HUB_PORT_W, HUB_PORT_H}, PORT);
+    }
+    return make(8256, c, PANEL_WIDTH, HEIGHT_1U, false);
+}
+
+Picture hubFront()
+{
+    Canvas c = front(HEIGHT_1U, "KVN");
+    c.fill(HUB_FRONT_PORTS, DARK);
+    for (int p = 0; p < 8; ++p) c.fill({HUB_FRONT_PORTS.x + 3 + p * 14, HUB_FRONT_PORTS.y + 8, 11, 11}, PORT);
+    return make(8257, c, PANEL_WIDTH, HEIGHT_1U, false);
+}
+
+// A label overlay: text on the key colour, in the cell's top strip.
+Picture label(int id, const std::string& text)
+{
+    Canvas c(CELL_WIDTH, CELL_HEIGHT, KEY);
+    c.text(text, {0, 2, CELL_WIDTH, 9}, WHITE);
+    return make(id, c, CELL_WIDTH, CELL_HEIGHT, true);
+}
+
+Canvas cell()
+{
+    Canvas c(CELL_WIDTH, CELL_HEIGHT, DARK);
+    c.frame({0, 0, CELL_WIDTH, CELL_HEIGHT}, BLACK);
+    return c;
+}
+
+Picture backEndPort()
+{
+    Canvas c = cell();
+    for (const Box b : {BACK_END_CONNECTOR_A, BACK_END_CONNECTOR_B}) {
+        c.fill(b, PORT);
+        c.frame(b, LIGHT);
+    }
+    return make(8577, c, CELL_WIDTH, CELL_HEIGHT, false);
+}
+
+Picture lanPort()
+{
+    Canvas c = cell();
+    c.fill(LAN_PORT, PORT);
+    c.frame(LAN_PORT, LIGHT);
+    c.fill({LAN_PORT.x + 4, LAN_PORT.y + LAN_PORT.h - 3, 5, 2}, AMBER);
+    return make(8593, c, CELL_WIDTH, CELL_HEIGHT, false);
+}
+
+Picture chbMark(int type)
+{
+    static const Ink inks[] = {GREEN, BLUE, AMBER, LIGHT};
+    Canvas c = cell();
+    const int w = CHB_PORTS.w / CHB_PORT_COUNT;
+    for (int p = 0; p < CHB_PORT_COUNT; ++p) {
+        const Box port{CHB_PORTS.x + p * w + 1, CHB_PORTS.y, w - 2, CHB_PORTS.h};
+        c.fill(port, PORT);
+        c.frame(port, inks[type - 1]);
+    }
+    return make(8608 + type, c, CELL_WIDTH, CELL_HEIGHT, false);
+}
+
+Picture blankCell()
+{
+    Canvas c = cell();
+    return make(8688, c, CELL_WIDTH, CELL_HEIGHT, false);
+}
+
+} // namespace
+
+std::vector<Picture> drawPictures()
+{
+    std::vector<Picture> out;
+    out.push_back(driveBox(8224, "KVB", HEIGHT_2U, 12, 2));
+    out.push_back(driveBox(8225, "KVQ", HEIGHT_2U, 24, 1));
+    out.push_back(driveBox(8228, "KVE", HEIGHT_2U, 12, 2));
+    out.push_back(driveBox(8229, "KVF", HEIGHT_4U, 12, 4));
+    out.push_back(driveBox(8231, "KVH", HEIGHT_2U, 24, 2));
+    out.push_back(driveBox(8232, "KVJ", HEIGHT_2U, 6, 2));
+    out.push_back(driveBox(8233, "KVK", HEIGHT_2U, 24, 2));
+    out.push_back(hubWiring());
+    out.push_back(hubFront());
+    out.push_back(controller());
+    for (int dkc = 0; dkc < 6; ++dkc) out.push_back(label(8464 + dkc, "DKC" + std::to_string(dkc)));
+    // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528).
+    for (int base : {8480, 8496, 8512, 8528}) {
+        const char ctl = (base == 8480 || base == 8512) ? '1' : '2';
+        const std::string prefix = base >= 8512 ? "CL" : "";
+        for (int i = 0; i < 8; ++i) out.push_back(label(base + i, prefix + ctl + static_cast<char>('A' + i)));
+    }
+    out.push_back(label(8576, "BE"));
+    out.push_back(backEndPort());
+    out.push_back(label(8592, "LAN"));
+    out.push_back(lanPort());
+    out.push_back(label(8608, "CHB"));
+    for (int type = 1; type <= 4; ++type) out.push_back(chbMark(type));
+    out.push_back(blankCell());
+    return out;
+}
+
+} // namespace pictures
