@@ -1,5 +1,6 @@
 #include "app/log_input_wx.h"
 
+#include "app/editor_windows.h"
 #include "platform/wx/file_dialog.h"
 
 WxLogInput::WxLogInput()
@@ -9,7 +10,7 @@ WxLogInput::WxLogInput()
                  linkedDumpConverter(),
                  m_Worker,
                  {},
-                 // The editor's window is not there yet: a trace's editor ends as if cancelled.
-                 [](CConstitutionDlg&) { return platform::button::Cancel; },
-                 {}}
+                 // A trace opens the editor in its window, its rack dialog on the screen.
+                 runEditorWindow,
+                 prepareEditorWindow}
 {}

@@ -1,6 +1,7 @@
 #pragma once
 // The log input's services over wx: the open-file dialog without parent, the
-// worker run with the main window disabled, and the converter nelk links.
+// worker run with the main window disabled, the converter nelk links, and
+// the editor in its window for a trace.
 #include "app/nelk_dlg.h"
 #include "platform/wx/worker_run.h"
 

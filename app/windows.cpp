@@ -75,11 +75,7 @@ void MainDlgWindow::onInitDialog()
 WxShell::WxShell(std::string appName)
     : m_AppName(std::move(appName)), m_Plugins(std::make_unique<LibraryPluginCaller>()),
       m_Launcher(makeEditorLauncher())
-{
-    // A trace from the log input opens the same editor window.
-    m_LogInput.services().runEditor = runEditorWindow;
-    m_LogInput.services().prepareEditor = prepareEditorWindow;
-}
+{}
 
 WxShell::~WxShell() = default;
 
