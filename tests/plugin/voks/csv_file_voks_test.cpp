@@ -156,6 +156,25 @@ TEST(VoksConfigurationFile, RoundTripsAreByteExact)
     }
 }
 
+TEST(VoksConfigurationFile, TheRackLineHoldsTheShownRacksAndAnEmptyFieldForMinusOne)
+{
+    VoksBench bench({}, 3);
+    useDefaults(bench);
+    bench.physical.heights[0] = "40";
+    bench.physical.heights[1] = "-1";
+    bench.physical.heights[2] = "7";
+    bench.physical.heights[3] = "30"; // not shown
+    testing_support::TempFolder folder;
+    ASSERT_EQ(write(bench.model, folder.file("a.csv")), 0);
+    const std::string text = testing_support::readFile(folder.file("a.csv"));
+    const std::size_t start = text.find("\r\n") + 2;
+    EXPECT_EQ(text.substr(start, text.find("\r\n", start) - start), "40,,7,,,,,,,");
+    VoksBench reader({}, 3);
+    ASSERT_EQ(read(reader.model, folder.file("a.csv")), 0) << std::hex << reader.model.m_dwErrorCode;
+    const int expected[RACK_LIMIT] = {40, 42, 7, 42, 42, 42, 42, 42, 42, 42};
+    for (int r = 0; r < RACK_LIMIT; ++r) EXPECT_EQ(reader.model.m_nRackHeight[r], expected[r]) << r;
+}
+
 TEST(VoksConfigurationFile, NamesInTheFileDoNotDependOnDisplayNames)
 {
     const auto renamed = [](FakeSettings& s) {
@@ -259,6 +278,7 @@ TEST(VoksConfigurationFile, RefusalsGiveTheirCodeAndLeaveTheModelAsItWas)
         {"edit mode 3", 1, "256,3,0,0,0,0,0", -1, 0x23022001},
         {"logical edit mode", 1, "256,1,0,0,0,0,0", -1, 0x23028001},
         {"single/dual option", 1, "256,0,1,0,0,0,0", -1, 0x23032001},
+        {"360HDD option", 1, "256,0,0,1,0,0,0", -1, 0x23042001},
         {"DKB option", 1, "256,0,0,0,1,0,0", -1, 0x23052001},
         {"2CTL 2", 1, "256,0,0,0,0,2,0", -1, 0x23062001},
         {"SVP -1", 1, "256,0,0,0,0,0,-1", -1, 0x23072001},

@@ -90,6 +90,75 @@ TEST(VoksDumpAnalysis, BoxFieldsMapToTypesThroughTheInterleavedWords)
     for (int f = 0; f < 16; ++f) EXPECT_EQ(dump.m_UnitTypes[f], types[f]) << "field " << f;
 }
 
+TEST(VoksDumpAnalysis, ValuesComeFromTheirByteOffsets)
+{
+    // Files written byte by byte, without the fixture's layout.
+    const auto put16 = [](std::string& bytes, std::size_t at, std::uint16_t v) {
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>(v >> 8);
+    };
+    std::string reseqp(700, '\0');
+    reseqp[688] = 1; // DKC 0, first byte
+    reseqp[691] = 1; // DKC 1, second byte
+    reseqp[692] = 2; // DKC 2: only a 1 counts
+    reseqp[699] = 1; // DKC 5, second byte
+    std::string dkcprp(7188, '\0');
+    put16(dkcprp, 16, 0x5678);
+    put16(dkcprp, 18, 0x1234);
+    // Bits outside 6-9 are not part of the type field.
+    put16(dkcprp, 144 + 2 * 0, 0xFC3F | 1 << 6); // position 0: word 0, KVB
+    put16(dkcprp, 144 + 2 * 4, 2 << 6);          // position 1: word 4, KVQ
+    put16(dkcprp, 144 + 2 * 1, 4 << 6);          // position 2: word 1, KVE
+    put16(dkcprp, 144 + 2 * 7, 7 << 6);          // position 7: word 7, KVF
+    put16(dkcprp, 144 + 2 * 12, 10 << 6);        // position 9: word 12, KVJ
+    put16(dkcprp, 144 + 2 * 191, 8 << 6);        // position 191: word 191, KVK
+    put16(dkcprp, 7184, 0x0020);
+    put16(dkcprp, 7186, 0x0140);
+    std::string lmcpt(64, '\0');
+    lmcpt[16] = '6'; // DKC 0, CTL 0, slot 0
+    lmcpt[23] = 'I'; // DKC 0, CTL 1, slot 3
+    lmcpt[40] = 'd'; // DKC 3, CTL 0, slot 0: letters are upper case
+    lmcpt[63] = 'D'; // DKC 5, CTL 1, slot 3
+    std::string svpinfo(9, '\0');
+    svpinfo[8] = 2; // only a 1 is a duplex SVP
+
+    ProgramFolder program;
+    VoksBench bench;
+    const std::string dump = program.folder.path() + "nelktemp/";
+    std::filesystem::create_directories(dump + "dkc200/config");
+    std::filesystem::create_directories(dump + "dkc200/others");
+    testing_support::writeFile(dump + fixture::RESEQP, reseqp);
+    testing_support::writeFile(dump + fixture::DKCPRP, dkcprp);
+    testing_support::writeFile(dump + fixture::LMCPT, lmcpt);
+    testing_support::writeFile(dump + fixture::SVPINFO, svpinfo);
+    CDumpAnalyzeVOKS analysis;
+    ASSERT_EQ(analysis.Analyze(bench.model), 0);
+    const std::uint8_t present[DUMP_DKC_COUNT] = {1, 1, 0, 0, 0, 1};
+    for (int d = 0; d < DUMP_DKC_COUNT; ++d) EXPECT_EQ(analysis.m_DkcPresent[d], present[d]) << d;
+    EXPECT_EQ(analysis.m_nSerial, 0x12345678u);
+    EXPECT_EQ(analysis.m_nPairMode, 1);
+    EXPECT_EQ(analysis.m_nSvpMode, 1);
+    for (int i = 0; i < DUMP_UNIT_COUNT; ++i) {
+        const std::uint16_t expected = i == 0     ? TYPE_KVB
+                                       : i == 1   ? TYPE_KVQ
+                                       : i == 2   ? TYPE_KVE
+                                       : i == 7   ? TYPE_KVF
+                                       : i == 9   ? TYPE_KVJ
+                                       : i == 191 ? TYPE_KVK
+                                                  : 0;
+        EXPECT_EQ(analysis.m_UnitTypes[i], expected) << "position " << i;
+    }
+    int kinds = 0;
+    for (int d = 0; d < DUMP_DKC_COUNT; ++d)
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < 4; ++s) kinds += analysis.m_ChbTypes[d][c][s];
+    EXPECT_EQ(analysis.m_ChbTypes[0][0][0], 1);
+    EXPECT_EQ(analysis.m_ChbTypes[0][1][3], 3);
+    EXPECT_EQ(analysis.m_ChbTypes[3][0][0], 5);
+    EXPECT_EQ(analysis.m_ChbTypes[5][1][3], 4);
+    EXPECT_EQ(kinds, 1 + 3 + 5 + 4);
+}
+
 TEST(VoksDumpAnalysis, PairModeAndSvpMode)
 {
     struct Case {
@@ -130,6 +199,8 @@ TEST(VoksDumpAnalysis, AMissingEmptyOrShortFileIsRefusedOnceAndTheFolderGoes)
 {
     for (const std::string& name : {fixture::RESEQP, fixture::DKCPRP, fixture::LMCPT}) {
         const std::size_t size = fixture::fileBytes(goodDump(), name).size();
+        // Exactly as long as the last byte read.
+        EXPECT_EQ(size, name == fixture::RESEQP ? 700u : name == fixture::DKCPRP ? 7188u : 64u) << name;
         for (const char* how : {"missing", "empty", "one byte short"}) {
             ProgramFolder program;
             VoksBench bench;
