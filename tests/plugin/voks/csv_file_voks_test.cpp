@@ -377,6 +377,76 @@ TEST(VoksConfigurationFile, RefusalsGiveTheirCodeAndLeaveTheModelAsItWas)
     }
 }
 
+TEST(VoksConfigurationFile, ChecksRunInTheirOrder)
+{
+    // Faults in every column from a step on: the step's code is the one given.
+    struct Fault {
+        int column; // 1-based
+        const char* value;
+        std::uint32_t code; // 0: none (the sentinel stays)
+    };
+    const auto readWith = [](int line, const std::vector<std::string>& fields, int& result) {
+        std::vector<std::string> lines = DEFAULT_LINES;
+        std::string text;
+        for (std::size_t i = 0; i < fields.size(); ++i) text += (i == 0 ? "" : ",") + fields[i];
+        lines[line - 1] = text;
+        testing_support::TempFolder folder;
+        const std::string path = folder.write("case.csv", joined(lines));
+        VoksBench bench;
+        bench.model.m_dwErrorCode = 0x12345678;
+        result = read(bench.model, path);
+        return bench.model.m_dwErrorCode;
+    };
+    const auto expectOrder = [&](int line, const std::vector<Fault>& faults, const std::vector<Fault>& always) {
+        for (std::size_t k = 0; k < faults.size(); ++k) {
+            std::vector<std::string> fields = SplitCsvLine(DEFAULT_LINES[line - 1], true);
+            for (const Fault& f : always) fields[f.column - 1] = f.value;
+            for (std::size_t j = k; j < faults.size(); ++j) fields[faults[j].column - 1] = faults[j].value;
+            int result = 0;
+            const std::uint32_t code = readWith(line, fields, result);
+            EXPECT_EQ(result, -1) << "line " << line << " step " << k;
+            EXPECT_EQ(code, faults[k].code == 0 ? 0x12345678u : faults[k].code)
+                << "line " << line << " step " << k << std::hex << " got 0x" << code;
+        }
+    };
+    const std::vector<Fault> header = {
+        {2, "3", 0x23022001}, {3, "1", 0x23032001}, {4, "1", 0x23042001},
+        {5, "1", 0x23052001}, {6, "2", 0x23062001}, {7, "2", 0x23072001},
+    };
+    expectOrder(1, header, {});
+    // The model code comes first; a file of another model is judged on it alone.
+    std::vector<Fault> badCode = header;
+    badCode.insert(badCode.begin(), {1, "x", 0x23012001});
+    expectOrder(1, {badCode.front()}, {header.begin(), header.end()});
+    {
+        std::vector<std::string> fields = {"1048835", "3", "1", "1", "1", "2", "2"};
+        int result = 0;
+        readWith(1, fields, result);
+        EXPECT_EQ(result, CSV_OTHER_FAMILY);
+    }
+    // A drive-box line: the type column first, then the columns in turn.
+    const std::vector<Fault> rest = {
+        {1, "8", MakeErrorCode(5, 1, 2, 7)},     {2, "8", MakeErrorCode(5, 2, 2, 7)},
+        {3, "10", MakeErrorCode(5, 3, 2, 7)},    {4, "27", MakeErrorCode(5, 4, 2, 7)},
+        {5, "XYZ", MakeErrorCode(5, 5, 4, 7)},   {6, "", MakeErrorCode(5, 6, 3, 7)},
+        {7, "ABCDE", MakeErrorCode(5, 7, 3, 7)}, {8, "A", MakeErrorCode(5, 8, 6, 7)},
+        {10, "2", MakeErrorCode(5, 10, 2, 7)},   {11, "6", MakeErrorCode(5, 11, 2, 7)},
+        {12, "2", MakeErrorCode(5, 12, 2, 7)},   {13, "2", MakeErrorCode(5, 13, 2, 7)},
+        {14, "2", MakeErrorCode(5, 14, 2, 7)},
+    };
+    expectOrder(7, rest, {});
+    for (const Fault& type :
+         {Fault{9, "x", 0}, Fault{9, "522", MakeErrorCode(5, 9, 4, 7)}, Fault{9, "513", MakeErrorCode(5, 9, 8, 7)}})
+        expectOrder(7, {type}, rest);
+    // Column 5's name, then its kind; column 6's mark, number and canonical form.
+    expectOrder(7, {{5, "KVK", MakeErrorCode(5, 5, 7, 7)}, {6, "000", MakeErrorCode(5, 6, 4, 7)}}, {});
+    expectOrder(7, {{6, "#x", MakeErrorCode(5, 6, 2, 7)}, {7, "ABCDE!", MakeErrorCode(5, 7, 4, 7)}}, {});
+    expectOrder(7, {{6, "#7", MakeErrorCode(5, 6, 4, 7)}, {7, "ABCDE!", MakeErrorCode(5, 7, 4, 7)}}, {});
+    // A controller line: every CHB value is a number up to 4 before any kind is judged.
+    expectOrder(3, {{12, "4", MakeErrorCode(5, 12, 8, 3)}}, {});
+    expectOrder(3, {{19, "5", MakeErrorCode(5, 19, 2, 3)}}, {{12, "4", 0}});
+}
+
 TEST(VoksConfigurationFile, FilesOfOtherModels)
 {
     testing_support::TempFolder folder;
