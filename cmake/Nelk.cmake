@@ -98,15 +98,19 @@ function(nelk_add_test name)
     NELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NELK_BIN_DIR="${NELK_BIN_DIR}/"
     NELK_TEST_BIN_DIR="${NELK_TEST_BIN_DIR}/")
   set(env ${T_ENV})
+  set(lock "")
   if(T_GUI)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    # One GUI test at a time on the display; ctest queues them itself, so a
+    # waiting test's time does not count against its timeout.
+    set(lock RESOURCE_LOCK nelk_display)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${NELK_TEST_BIN_DIR}
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} ${lock})
 endfunction()
 
 # nelk_add_plugin(NAME src... [OUTPUT_NAME name] [OUTPUT_DIRECTORY dir] [LIBS lib...] [DEFINITIONS def...])
