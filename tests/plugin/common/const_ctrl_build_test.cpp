@@ -60,6 +60,25 @@ TEST(PluginBuilding, TallTypedRacksStillStackAtMost54UAnd27Slots)
     EXPECT_EQ(plugin_testkit::describe(*list->at(26)), "1/0@0 KVB #25 p1/d6 h0 n0");
 }
 
+TEST(PluginBuilding, HubBoxesLeaveRoomInUButNeverASlotPast26)
+{
+    Bench bench(Column::Voks, 2);
+    bench.setHeights({"54", "54"});
+    UnitList list;
+    RackState rack;
+    PathCursor cursor;
+    std::uint16_t counter = 0;
+    ASSERT_EQ(bench.model.AddUnits(list, 2, TYPE_KVN, 0, rack, cursor, counter), 0); // 1 U each
+    cursor = {0, 0};
+    ASSERT_EQ(bench.model.AddUnits(list, 26, TYPE_KVB, 0, rack, cursor, counter), 0);
+    ASSERT_EQ(list.size(), 28u);
+    // The last group of two would fit the 54 U at slots 26 and 27; slot 27 does not exist.
+    EXPECT_EQ(plugin_testkit::describe(*list[25]), "0/25@48 KVB #023 p7/d2 h0 n1");
+    EXPECT_EQ(plugin_testkit::describe(*list[26]), "1/0@0 KVB #024 p0/d3 h0 n0");
+    EXPECT_EQ(plugin_testkit::describe(*list[27]), "1/1@2 KVB #025 p1/d3 h0 n1");
+    EXPECT_TRUE(bench.host.boxes.shown.empty());
+}
+
 TEST(PluginBuilding, DefaultsStackControllersThenRowsAndNumberAcrossPaths)
 {
     Bench bench(Column::Voks);
