@@ -165,6 +165,25 @@ TEST(PluginLoadedList, CodesOfTheWholeListCheck)
         {"a second half not on the next line", Column::Hn, hn, [](UnitList& l) { l[2]->m_Index = 9; }, 0x250AB009},
         {"a two-half box without a link", Column::Hn, hn, [](UnitList& l) { l[1]->m_Link = 0; }, 0x250A6004},
         {"a half 0 where half 1 belongs", Column::Hn, hn, [](UnitList& l) { l[2]->m_Link = 1; }, 0x250AB005},
+        {"a lone half 1", Column::Hn, hn, [](UnitList& l) { l[1]->m_Link = -1; }, 0x250AB004},
+        {"a half 1 off the place after its half 0", Column::Hn, hn, [](UnitList& l) { l[2]->m_Path = 5; }, 0x2506B005},
+        {"a full domain of two-half boxes counts each box once",
+         Column::Hn,
+         {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVJ), 4}},
+         none,
+         0},
+        {"a hub box number text that differs", Column::Voks, voks,
+         [](UnitList& l) {
+             auto kvn = std::make_unique<CConstData>();
+             kvn->m_Type = TYPE_KVN;
+             kvn->m_Number = 0;
+             kvn->m_UnitNo = "#1";
+             kvn->m_Rack = 1;
+             kvn->m_Slot = 0;
+             kvn->m_Index = 99;
+             l.push_back(std::move(kvn));
+         },
+         0x25067063},
         {"a missing path", Column::Mh4, mh4,
          [](UnitList& l) {
              l.erase(l.begin() + 6);
@@ -174,6 +193,9 @@ TEST(PluginLoadedList, CodesOfTheWholeListCheck)
         {"a deeper path after a shorter one", Column::Mh4, mh4, [](UnitList& l) { l[6]->m_Path = 2; }, 0x2602B009},
         {"a number out of order", Column::Mh4, mh4, [](UnitList& l) { l[3]->m_UnitNo = "#07"; }, 0x25067006},
         {"a port that differs", Column::Mh4, mh4, [](UnitList& l) { l[2]->m_Port = 3; }, 0x250C7005},
+        {"a CTL that differs", Column::Mh4, mh4, [](UnitList& l) { l[2]->m_Ctl = 1; }, 0x250D7005},
+        {"a deeper first path over a short domain", Column::Mh4, mh4, [](UnitList& l) { l.erase(l.begin() + 4); },
+         0x26011130},
         {"a half 1 where half 0 belongs", Column::Hn, hn, [](UnitList& l) { l[1]->m_Half = 1; }, 0x250E7004},
         {"2CTL with a second pair", Column::Voks, voks, none, 0x23066001, {256, 0, 0, 0, 0, 1, 0}},
         {"no 2CTL with a second pair", Column::Voks, voks, none, 0, {256, 0, 0, 0, 0, 0, 0}},
@@ -286,6 +308,7 @@ TEST(PluginDumpCheck, DriveBoxesWithoutGapsOfKnownKindsWithinTheCounts)
              s.switchOffBox(1);
          },
          -1, "There is a drive boxes of non-support."},
+        {"16 KVK boxes, two entries each", [&](TestDump& d, auto&) { run(d, 0, 32, TYPE_KVK); }, 0, ""},
         {"17 KVK boxes, two entries each", [&](TestDump& d, auto&) { run(d, 0, 34, TYPE_KVK); }, -1,
          "KVK has more rack-mountable numbers than allowed."},
         {"an absent pair is not read", [&](TestDump& d, auto&) { run(d, 64, 1, TYPE_UNKNOWN); }, 0, ""},

@@ -105,6 +105,19 @@ TEST(PluginInsert, RefusalsChangeNothing)
     }
 }
 
+TEST(PluginInsert, AnUnweightedTwoHalfBoxTakesTheNextNumber)
+{
+    Bench bench(Column::Hn, 5);
+    rebuild(bench, {{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVJ), 2}});
+    Place place{0, 3, 0};
+    ASSERT_EQ(bench.model.CheckCellFit(place, TYPE_KVJ), 0);
+    ASSERT_EQ(bench.model.InsertUnits(place, 0, 0, TYPE_KVJ), 0);
+    const UnitList& list = *bench.model.m_pUnitList;
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(plugin_testkit::describe(*list[5]), "0/3@8 KVJ #02 p4/d0 h0 n0");
+    EXPECT_EQ(plugin_testkit::describe(*list[6]), "0/3@8 KVJ #02 p5/d0 h1 n0");
+}
+
 TEST(PluginInsert, AControllerPairAndTheHubBoxes)
 {
     Bench bench(Column::Voks);
@@ -190,6 +203,14 @@ TEST(PluginDrop, MovesAndExchanges)
          true,
          "0/0 0/1 0/11 0/11 0/12 0/12 0/13 0/13 0/14 0/14",
          {}},
+        {"a row onto cells of another row",
+         Column::Voks,
+         {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 8}},
+         {0, 5},
+         {0, 10},
+         false,
+         "",
+         ids({16145})},
         {"a row past half the rack", Column::Voks, VOKS_ROW, {0, 2}, {0, 18}, false, "", ids({16145})},
         {"a row onto a rack not shown", Column::Voks, VOKS_ROW, {0, 2}, {10, 0}, false, "", ids({16145})},
         {"a controller onto the last slot",
