@@ -170,6 +170,165 @@ TEST(SornaFiles, EveryLayoutTakesItsPiecesFromTheirOffsetsAndCopies)
     }
 }
 
+// The tagged tables of each layout with a mirror copy, and the constants
+// their checks read, written out by hand.
+struct TableLayout {
+    const char* name;
+    uint32_t type;
+    size_t hsemut, hsemutBlock, hv;
+    size_t reseqpRange3, reseqpWord, reseqpTail, reseqp;
+    size_t p1, p2, q, v3, w1, r, r2, r3, k1, k2, k3, k4, u1, u2, u3, u4, u5;
+    size_t port, target, netinfA, netinfC, pdevprp, typebk, lmcpt;
+};
+
+// clang-format off
+const TableLayout kTableLayouts[] = {
+    {"HMEM", 11, 0x20220, 0x2000, 0x10000, 304, 49696, 115264, 123632,
+     520352, 618688, 0x3400, 331856, 172080, 0x6000, 3072, 0x3000, 122912, 135216, 98320, 110608,
+     385136, 508048, 520368, 483456, 495744, 0x13110, 0x28000, 0xEE00, 0x4000, 0x21000, 0x610, 0xC0},
+    {"MMEM", 14, 0x80A0, 0x800, 0x4000, 144, 49488, 115056, 123424,
+     302240, 400576, 0x1080, 150096, 99376, 0x6000, 3072, 0x3000, 122912, 135216, 98320, 110608,
+     167024, 289936, 302256, 265344, 277632, 0x2710, 0x27000, 0x1DC0, 0x1000, 0x21000, 0x610, 0x40},
+    {"SMEM", 15, 0x80A0, 0x800, 0x4000, 144, 12624, 78192, 86560,
+     200864, 225472, 0x1080, 150096, 99376, 6144, 768, 3072, 30752, 33840, 24592, 27664,
+     167024, 197776, 200880, 191616, 194688, 0x1410, 0x27000, 0xEE0, 0x1000, 0x8400, 0x190, 0x40},
+};
+// clang-format on
+
+// Each table with its mirror (copy 2); the set bits pick single blocks of
+// them from the mirror.
+Images mirroredTables(const TableLayout& l)
+{
+    struct Table {
+        const char* tag;
+        size_t length, mirrorGap; // the mirror at length + 24 + gap from the tag
+        const char* mirrorTag = nullptr;
+    };
+    const Table tables[] = {
+        {"rcft_fxdkct ", 0x40, 0},
+        {"RCF HSEM G0 ", l.hsemut, 0},
+        {"iSCSI_I_TGT", l.port + 0x200 + 16 * l.target, 0},
+        {"iSCSI_NETINF", 16 + 4 * l.netinfA + 4 * l.netinfC, 0},
+        {"rcft_lmcpt  ", l.lmcpt, 0},
+        {"rcrt_fxpdvt ", 16 + 16 * l.pdevprp, 0},
+        {"ptypbkvldr  ", l.typebk, 0, "ptypbkvld2r "},
+        {"rcft_eqrest ", l.reseqp, 0},
+        {"RCF EQHDV G0", l.hv + 0x30, 0},
+        {"vdvtoldvt   ", 16 + 4 * 0x20000, 0x38}, // searched from 0x80058 only
+        {"rcft_abrest ", l.p2 + 320, 0},
+        {"rcf_actmtt", 0x10830, 0},
+    };
+    size_t size = 0x10000;
+    for (const Table& t : tables) size += 2 * (24 + t.length) + t.mirrorGap + 0x1000;
+    SmImage sm(size);
+    sm.orgBitmap(0, {{4, 22},
+                     {5, 25},
+                     {20, 4},
+                     {90, 3},
+                     {4, 27},
+                     {9, 10},
+                     {127, 7},
+                     {2, 20},
+                     {17, 16},
+                     {18, 8},
+                     {11, 4},
+                     {24, 2},
+                     {17, 4},
+                     {1, 17},
+                     {1, 13},
+                     {1, 22},
+                     {1, 25},
+                     {1, 26},
+                     {127, 1}});
+    size_t at = 0x10000;
+    for (const Table& t : tables) {
+        const size_t mirrorAt = at + 24 + t.length + t.mirrorGap;
+        sm.mirrored(at, t.tag, uint32_t(t.length), mirrorAt);
+        if (t.mirrorTag) sm.text(mirrorAt, std::string(t.mirrorTag));
+        at = (mirrorAt + 24 + t.length + 0xFFF) & ~size_t(0xFFF);
+    }
+    return {{"dkcsm00.dmp", sm.take()}};
+}
+
+std::vector<Row> tableChecks(const TableLayout& l)
+{
+    const size_t b = l.hsemutBlock, hb = l.hv / 32, g = 4 * l.q + 16, a = l.netinfA, c = l.netinfC;
+    return {
+        {"dkcprp.dat", 0, 0x40, 2, 0},                // (4, 22)
+        {"hsemut.dat", 0, 16, 2, 0},                  // the file starts from the copy of (5, 25)
+        {"hsemut.dat", 16, b, 1, 16},                 // block 0 by (5, 21)
+        {"hsemut.dat", 16 + 4 * b, b, 2, 16 + 4 * b}, // block 4 by (20, 4)
+        {"hsemut.dat", 16 + 16 * b, l.hsemut - 16 - 16 * b, 2, 16 + 16 * b},
+        {"iscsiiniport.dat", 0, l.port, 1, 0},
+        {"iscsiiniport.dat", l.port, 16, 0, 0},
+        {"iscsiinitarget03.dat", 0, 32, 2, l.port + 3 * 32}, // (90, 3)
+        {"iscsiinitarget03.dat", 32, l.target, 2, l.port + 0x200 + 3 * l.target},
+        {"iscsiinitarget03.dat", 32 + l.target, 16, 0, 0},
+        {"iscsiinitarget02.dat", 32, l.target, 1, l.port + 0x200 + 2 * l.target},
+        {"iscsinetinf01.dat", 0, a, 1, 16 + a},
+        {"iscsinetinf01.dat", a, c, 1, 16 + 4 * a + c},
+        {"iscsinetinf01.dat", a + c, 16, 0, 0},
+        {"iscsinetinf00.dat", a + c, 16, 1, 0},
+        {"lmcpt.dat", 0, l.lmcpt, 2, 0},                       // (4, 27)
+        {"pdevprp4.dat", 0, l.pdevprp, 2, 16 + 4 * l.pdevprp}, // (9, 10)
+        {"pdevprp4.dat", l.pdevprp, 16, 0, 0},
+        {"pdevprp3.dat", 0, l.pdevprp, 1, 16 + 3 * l.pdevprp},
+        {"pdevtypebk.dat", 0, l.typebk, 2, 0}, // the copy tagged "ptypbkvld2r " by (127, 7)
+        {"reseqp.dat", 0, 16, 1, 0},
+        {"reseqp.dat", 16, 16, 1, 16},                         // by (2, 13)
+        {"reseqp.dat", l.reseqpRange3, 16, 2, l.reseqpRange3}, // by (2, 20)
+        {"reseqp.dat", l.reseqpWord, 4, 1, l.reseqpWord},      // by (2, 12)
+        {"reseqp.dat", l.reseqpWord + 4, 12, 0xFF, 0},
+        {"reseqp.dat", l.reseqpTail, 8208, 2, l.reseqpTail}, // by (17, 16)
+        {"reseqp.dat", l.reseqpTail + 8208, 160, 0xFF, 0},
+        {"reseqphv00.dat", 0, 16, 0, 0},
+        {"reseqphv00.dat", 16, 4, 2, 16}, // by (11, 4)
+        {"reseqphv00.dat", 20, 12, 1, 20},
+        {"reseqphv00.dat", 32 + 7 * hb, hb, 1, 32 + 7 * hb},
+        {"reseqphv00.dat", 32 + 8 * hb, hb, 2, 32 + 8 * hb}, // block 8 by (18, 8)
+        {"reseqphv00.dat", 32 + 32 * hb, 16, 1, 32 + 32 * hb},
+        {"vdv2hdv2.dat", 0, 0x20000, 2, 16 + 2 * 0x20000}, // (24, 2)
+        {"vdv2hdv2.dat", 0x20000, 16, 0, 0},
+        {"vdv2hdv1.dat", 0, 0x20000, 1, 16 + 0x20000},
+        {"abres00.dat", 0, 16, 1, 0},
+        {"abres00.dat", 16400, 4096, 2, 16400}, // (17, 4)
+        {"abres00.dat", 20496, 4096, 1, 20496},
+        {"abres00.dat", 65552, 16, 2, l.p1}, // (1, 26)
+        {"abres00.dat", 65568, 16, 2, l.p2},
+        {"abres00.dat", 65584, 32, 1, l.p2 + 16},
+        {"abres00.dat", 65712, 48, 2, l.p2 + 144},
+        {"abres00.dat", 65760, 128, 1, l.p2 + 192},
+        {"abres01.dat", 3 * g - 16, l.q, 1, l.v3},
+        {"abres01.dat", 3 * g - 16 + l.q, l.q, 2, l.v3 + l.q}, // (1, 17)
+        {"abres01.dat", 4 * l.q, 16, 0, 0},
+        {"abres02.dat", g, l.q, 1, l.w1},
+        {"abres02.dat", g + l.q, l.q, 2, l.w1 + l.q},     // (1, 13)
+        {"abres03.dat", 2 * l.r, l.r, 2, l.u1 + 2 * l.r}, // (1, 22)
+        {"abres03.dat", l.k1 + l.r2, l.r2, 1, l.u2 + l.r2},
+        {"abres03.dat", l.k1 + 2 * l.r2, l.r2, 2, l.u2 + 2 * l.r2},
+        {"abres03.dat", l.k2 + 2 * l.r, l.r, 2, l.u3 + 2 * l.r},
+        {"abres03.dat", l.k3, l.r3, 1, l.u4},
+        {"abres03.dat", l.k4, l.r3, 2, l.u5}, // (1, 25)
+        {"actmn.dat", 0, 0x10830, 2, 0},      // (127, 1)
+    };
+}
+
+TEST(SornaFiles, MirroredTablesTakeEachPartFromTheCopyOfItsBit)
+{
+    for (const TableLayout& l : kTableLayouts) {
+        auto sink = extractInMemory(l.type, mirroredTables(l));
+        for (const Row& r : tableChecks(l)) {
+            SCOPED_TRACE(std::string(l.name) + " " + r.file + " at " + std::to_string(r.at));
+            ASSERT_TRUE(sink->files.count(r.file));
+            const Bytes& file = sink->files[r.file];
+            if (r.copy == 0 || r.copy == 0xFF)
+                EXPECT_TRUE(bytesAre(file, r.at, r.length, uint8_t(r.copy)));
+            else
+                EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
+        }
+    }
+}
+
 TEST(SornaFiles, RescndWithoutAMirrorIsThePrimarysBytes)
 {
     const Layout& l = kLayouts[0];
