@@ -20,21 +20,30 @@ struct Layout {
     size_t extdevAt, alubindAt, alubindA, alubindB, cpypntAt, pdevcntAt, pdevcnt, end1;
     size_t vtorA, vtorB, nickM, nickP, nickQ, aluaA, aluaB, alua, weblprAt, weblpr, vidvrmapAt, vidvrmap, end2;
     size_t devgrpA, cpygrpA, end4; // RCF_CNFDMP4
+    // Block regions: start and block (or bytes) of ldhkt, mngpdv, exlut, vidldev; file counts.
+    size_t ldhktAt, ldhkt, mngpdvAt, mngpdv, exlutAt, exlut, vidldevAt, vidldev, vidvldevAt, lunsecAt;
+    size_t dhchapFiles, lunsecFiles;
 };
 
 const Layout kLayouts[] = {
-    {"HMEM",    11,        0x28000,   0x10000,   50544,   49696,     50352,    128,       128,      2304,     0x162FE30,
-     0x27000,   0x23FDD68, 0x253E178, 0x100010,  1024,    0x20000,   0x4861F0, 16976,     565840,   0x60A360, 0x1779E70,
-     0x200010,  0x40000,   0x15E77F0, 0x422D30,  0x30000, 0x267E588, 0xF811C0, 0x11E3870, 0x2010,   0x8000,   0x20000,
-     0x11A3860, 0x13E3880, 0x40000,   0x11811D0, 69120,   0xF3FF70,  4672,     0x1423890, 0x100020, 0x128260, 0x1604A0},
-    {"MMEM",   14,        0xA000,    0x4000,   49776,   49488,     49584,    16,       128,     2304,     0x13042B0,
-     0xC600,   0x1CBE8E8, 0x1D66978, 0xA0010,  128,     0x8000,    0x1A1A00, 16960,    565824,  0x2DEB60, 0x136BAF0,
-     0x80010,  0x10000,   0x12BBC70, 0x13E540, 0x30000, 0x1E0EA08, 0x61A390, 0x82C440, 0x810,   0x2000,   0x8000,
-     0x824430, 0xA2C450,  0x8000,    0x81A3A0, 19200,   0x609300,  4224,     0xA34460, 0x40020, 0x68260,  0xA04A0},
-    {"SMEM",   15,        0xA000,    0x4000,   12880,   12624,     12688,    8,        8,       768,      0x12335B0,
-     0xC600,   0x1BEDA68, 0x1C91AB8, 0xA0010,  64,      0x8000,    0x12B1C0, 16960,    565824,  0x256320, 0x129ADF0,
-     0x80010,  0x10000,   0x12213F0, 0x112100, 0x18000, 0x1D35B08, 0x5AFA90, 0x7BDB40, 0x810,   0x2000,   0x8000,
-     0x7B9B30, 0x9BDB50,  0x4000,    0x7AFAA0, 19200,   0x59EA20,  4192,     0x9C1B60, 0x40020, 0x68260,  0xA04A0},
+    {"HMEM",    11,        0x28000,   0x10000,   50544,     49696,    50352,     128,       128,      2304,
+     0x162FE30, 0x27000,   0x23FDD68, 0x253E178, 0x100010,  1024,     0x20000,   0x4861F0,  16976,    565840,
+     0x60A360,  0x1779E70, 0x200010,  0x40000,   0x15E77F0, 0x422D30, 0x30000,   0x267E588, 0xF811C0, 0x11E3870,
+     0x2010,    0x8000,    0x20000,   0x11A3860, 0x13E3880, 0x40000,  0x11811D0, 69120,     0xF3FF70, 4672,
+     0x1423890, 0x100020,  0x128260,  0x1604A0,  0x512000,  0x34000,  0x3BA670,  0x34000,   0x368C00, 0x40010,
+     0xC39BD0,  0x20000,   0xE3EF30,  0x582040,  32,        64},
+    {"MMEM",    14,        0xA000,    0x4000,    49776,     49488,    49584,    16,        128,      2304,
+     0x13042B0, 0xC600,    0x1CBE8E8, 0x1D66978, 0xA0010,   128,      0x8000,   0x1A1A00,  16960,    565824,
+     0x2DEB60,  0x136BAF0, 0x80010,   0x10000,   0x12BBC70, 0x13E540, 0x30000,  0x1E0EA08, 0x61A390, 0x82C440,
+     0x810,     0x2000,    0x8000,    0x824430,  0xA2C450,  0x8000,   0x81A3A0, 19200,     0x609300, 4224,
+     0xA34460,  0x40020,   0x68260,   0xA04A0,   0x22D800,  0x10800,  0x11D2F0, 0x10800,   0xFD780,  0x10010,
+     0x484E60,  0x8000,    0x5082C0,  0x3A0840,  4,         8},
+    {"SMEM",    15,        0xA000,    0x4000,    12880,     12624,    12688,    8,         8,        768,
+     0x12335B0, 0xC600,    0x1BEDA68, 0x1C91AB8, 0xA0010,   64,       0x8000,   0x12B1C0,  16960,    565824,
+     0x256320,  0x129ADF0, 0x80010,   0x10000,   0x12213F0, 0x112100, 0x18000,  0x1D35B08, 0x5AFA90, 0x7BDB40,
+     0x810,     0x2000,    0x8000,    0x7B9B30,  0x9BDB50,  0x4000,   0x7AFAA0, 19200,     0x59EA20, 4192,
+     0x9C1B60,  0x40020,   0x68260,   0xA04A0,   0x1B6FC0,  0x10800,  0xF0EB0,  0x10800,   0xD13C0,  0x10010,
+     0x41A600,  0x8000,    0x49D9E0,  0x3A0840,  2,         4},
 };
 
 constexpr size_t kHdevprpTag = 0x10000;
@@ -111,6 +120,16 @@ std::vector<Row> spotChecks(const Layout& l)
         {"aluindex2id.dat", 0, 1040, 3, l.alubindAt + l.alubindA + 32 + 9 * l.alubindB},
         {"pdevcnt00.dat", 0, 16 + l.pdevcnt, 3, l.pdevcntAt},
         {"pdevcnt00.dat", 16 + l.pdevcnt, 16, 0, 0},
+        {"ldhkt00.dat", 0, 16 + l.ldhkt, 3, l.ldhktAt},
+        {"ldhkt00.dat", 16 + l.ldhkt, 128, 3, l.ldhktAt + 16 + 2 * l.ldhkt},
+        {"ldhkt01.dat", 0, l.ldhkt, 3, l.ldhktAt + 16 + l.ldhkt},
+        {"ldhkt01.dat", l.ldhkt, 16, 0, 0},
+        {"mngpdv01.dat", 0, l.mngpdv, 3, l.mngpdvAt + 16 + l.mngpdv},
+        {"mngpdv01.dat", l.mngpdv, 16, 0, 0},
+        {"exlut00.dat", 0, l.exlut, 3, l.exlutAt + 16},
+        {dmpcnv::IndexedName("dhchap%02x.dat", l.dhchapFiles - 1), 0, 0x161E0, 3,
+         0x80180 + 16 + (l.dhchapFiles - 1) * 0x161E0},
+        {dmpcnv::IndexedName("dhchap%02x.dat", l.dhchapFiles - 1), 0x161E0, 16, 0, 0},
         // RCF_CNFDMP2
         {"vtorldev00.dat", 0, 0x40000, 4, l.vtorB + 16},           // (78, 9) set: copy B
         {"vtorldev01.dat", 0, 0x40000, 4, l.vtorA + 16 + 0x40000}, // (78, 10) clear: copy A
@@ -126,6 +145,13 @@ std::vector<Row> spotChecks(const Layout& l)
         {"vidvrmap.dat", 0, l.vidvrmap, 4, l.vidvrmapAt + 16},
         {"vidvrmap.dat", l.vidvrmap, 4, 4, l.vidvrmapAt + 8},
         {"vidvrmap.dat", l.vidvrmap + 4, 12, 0, 0},
+        {dmpcnv::IndexedName("lunsec%02x.dat", l.lunsecFiles - 1), 0, 0x1AA10, 4,
+         l.lunsecAt + 16 + (l.lunsecFiles - 1) * 0x1AA10},
+        {"vidldev0f.dat", 0, l.vidldev, 4, l.vidldevAt + 16 + 15 * l.vidldev},
+        {"vidldev0f.dat", l.vidldev, 16, 0, 0},
+        {"vidvldev00.dat", 0, 4, 4, l.vidvldevAt},
+        {"vidvldev00.dat", 4, 28, 0, 0},
+        {"vidvldev04.dat", 0, 0x40000, 4, l.vidvldevAt + 16 + 3 * 0x40000},
         // RCF_CNFDMP3 and 4
         {"opnpath00.dat", 0, 16, 5, 16},
         {"devgrp00.dat", 0, 0x14110, 6, l.devgrpA + 16}, // (49, 22) clear: copy A
@@ -326,6 +352,33 @@ TEST(SornaFiles, MirroredTablesTakeEachPartFromTheCopyOfItsBit)
             else
                 EXPECT_TRUE(wordsFrom(file, r.at, r.length, r.copy, r.from));
         }
+    }
+}
+
+TEST(SornaFiles, OpnpathFilesGatherTheirPathGroups)
+{
+    struct Case {
+        uint32_t type;
+        size_t files, e, c, fportAt, fport, length; // N, E, C, FP, FS; the section's length
+    } cases[] = {{11, 16, 0x300220, 0x308230, 0x5092F0, 90144, 0xBC80D0},
+                 {14, 2, 0x60060, 0x61070, 0xA1330, 11296, 0x179990},
+                 {15, 1, 0x30040, 0x30850, 0x50A10, 5664, 0xBD230}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SmImage sm05(24 + c.length);
+        sm05.section(0, "RCF_CNFDMP3", c.length, 5);
+        auto sink = extractInMemory(c.type, {{"dkcsm05.dmp", sm05.take()}});
+        auto& files = sink->files;
+        EXPECT_EQ(files.count(dmpcnv::IndexedName("opnpath%02x.dat", c.files)), 0u);
+        const Bytes& last = files[dmpcnv::IndexedName("opnpath%02x.dat", c.files - 1)];
+        ASSERT_EQ(last.size(), 0x38820u);
+        const size_t g = 8 * (c.files - 1) + 7; // the file's last path group
+        EXPECT_TRUE(wordsFrom(last, 0, 16, 5, 16));
+        EXPECT_TRUE(wordsFrom(last, 16 + 7 * 0x6000, 0x6000, 5, 32 + 0x6000 * g));
+        EXPECT_TRUE(wordsFrom(last, 0x30010, 16, 5, c.e));
+        EXPECT_TRUE(wordsFrom(last, 0x30020 + 7 * 256, 256, 5, c.e + 16 + 256 * g));
+        EXPECT_TRUE(wordsFrom(last, 0x30820 + 7 * 0x1000, 0x1000, 5, c.c + 0x1000 * g));
+        EXPECT_TRUE(wordsFrom(files["fport.dat"], 0, c.fport, 5, c.fportAt));
     }
 }
 
