@@ -355,6 +355,27 @@ TEST(SornaFiles, MirroredTablesTakeEachPartFromTheCopyOfItsBit)
     }
 }
 
+// A second table where the row's own rule finds no mirror: pdevtypebk looks
+// only under "ptypbkvld2r ", vdv2hdv only from 0x80058 past its tag.
+TEST(SornaFiles, SecondCopiesOutsideTheMirrorSearchAreNotUsed)
+{
+    struct Case {
+        const char* tag;
+        uint32_t length;
+        const char* file;
+        size_t from, bytes;
+    } cases[] = {{"ptypbkvldr  ", 0x610, "pdevtypebk.dat", 0, 0x610},
+                 {"vdvtoldvt   ", 16 + 4 * 0x20000, "vdv2hdv2.dat", 16 + 2 * 0x20000, 0x20000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SmImage sm(0x10000 + 2 * (24 + c.length) + 0x100);
+        sm.orgBitmap(0, {{127, 7}, {24, 2}});
+        sm.mirrored(0x10000, c.tag, c.length); // the copy right after the table
+        auto sink = extractInMemory(11, {{"dkcsm00.dmp", sm.take()}});
+        EXPECT_TRUE(wordsFrom(sink->files[c.file], 0, c.bytes, 1, c.from));
+    }
+}
+
 TEST(SornaFiles, OpnpathFilesGatherTheirPathGroups)
 {
     struct Case {
