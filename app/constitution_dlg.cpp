@@ -572,15 +572,22 @@ void CConstitutionDlg::markHandOver()
     l.m_ArrayOverId = l.m_PendingOverId[0];
     for (int p = 0; p < views::ConfigView::kPaths; ++p) l.m_PathOverId[p] = l.m_PendingOverId[1 + p];
     l.m_BlueId = l.m_PendingBlueId;
-    m_LogiOver = l.m_ArrayOverId;
-    m_PhysiOver = m_PhysiView->m_ArrayOverId;
-    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
-        m_LogiPathOver[p] = l.m_PathOverId[p];
-        m_PhysiPathOver[p] = m_PhysiView->m_PathOverId[p];
-    }
-    m_LogiBlue = l.m_BlueId;
-    m_PhysiBlue = m_PhysiView->m_BlueId;
+    takeViewMarks();
     SetSelectColor(0, 0);
+}
+
+void CConstitutionDlg::takeViewMarks()
+{
+    const views::ConfigView* l = m_LogiView.get();
+    const views::ConfigView* r = m_PhysiView.get();
+    m_LogiOver = l ? l->m_ArrayOverId : 0;
+    m_PhysiOver = r ? r->m_ArrayOverId : 0;
+    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+        m_LogiPathOver[p] = l ? l->m_PathOverId[p] : 0;
+        m_PhysiPathOver[p] = r ? r->m_PathOverId[p] : 0;
+    }
+    m_LogiBlue = l ? l->m_BlueId : 0;
+    m_PhysiBlue = r ? r->m_BlueId : 0;
 }
 
 void CConstitutionDlg::keepMarksAsLoaded()
@@ -1193,6 +1200,7 @@ void CConstitutionDlg::OnBnClickedLoad()
             } else {
                 resetViewMarks(true, true);
                 SetSelectColor(0, 0);
+                takeViewMarks();
             }
             keepMarksAsLoaded();
             break;

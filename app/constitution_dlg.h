@@ -269,6 +269,8 @@ private:
     void numberLogical();
     // The model's marks into the views and the editor (codes 0 to 3, 5, 6).
     void markHandOver();
+    // The views' marks become the editor's.
+    void takeViewMarks();
     // The current marks become the ones Clear gives back.
     void keepMarksAsLoaded();
     // Clears the model's marks with their places, unit numbers and cell ids.

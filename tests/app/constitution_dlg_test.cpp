@@ -1157,3 +1157,65 @@ TEST_F(EditorTest, RollbackThatFailsKeepsADefaultModelOfThePreviousCode)
 }
 
 } // namespace
+
+namespace {
+
+// A file saved in edit mode 1 carries no marks: the editor's own and the
+// ones Clear gives back are cleared too, whatever the previous configuration
+// showed.
+TEST_F(EditorTest, LoadInAnEditModeDropsThePreviousMarks)
+{
+    TempFolder tmp;
+    for (int code : {0, 2, 5}) {
+        const std::string saved = tmp.path() + "/edit" + std::to_string(code) + ".csv";
+        {
+            auto source = start(code);
+            ASSERT_TRUE(source->OnInitDialog());
+            source->OnBnClicked_L_Edit();
+            source->m_ChooseSaveFile = saveOnceTo(saved);
+            source->OnBnClickedSave();
+            ASSERT_TRUE(std::filesystem::exists(saved)) << code;
+        }
+        auto e = start(code);
+        ASSERT_TRUE(e->OnInitDialog());
+        e->m_LogiOver = e->m_LoadLogiOver = 4001;
+        e->m_PhysiOver = e->m_LoadPhysiOver = 5001;
+        e->m_LogiPathOver[0] = e->m_LoadLogiPathOver[0] = 4002;
+        e->m_PhysiPathOver[0] = e->m_LoadPhysiPathOver[0] = 5002;
+        e->m_LogiBlue = e->m_LoadLogiBlue = 4003;
+        e->m_PhysiBlue = e->m_LoadPhysiBlue = 5003;
+        std::vector<std::optional<std::string>> choices = {saved};
+        std::size_t next = 0;
+        e->m_ChooseOpenFile = [&](const std::string&) {
+            return next < choices.size() ? choices[next++] : std::nullopt;
+        };
+        host_.shown.clear();
+        e->OnBnClickedLoad();
+        ASSERT_TRUE(host_.shown.empty()) << code;
+        ASSERT_EQ(e->editMode(), 1) << code;
+        const std::vector<int> marks = {e->m_LogiOver,
+                                        e->m_PhysiOver,
+                                        e->m_LogiPathOver[0],
+                                        e->m_PhysiPathOver[0],
+                                        e->m_LogiBlue,
+                                        e->m_PhysiBlue,
+                                        e->m_LoadLogiOver,
+                                        e->m_LoadPhysiOver,
+                                        e->m_LoadLogiPathOver[0],
+                                        e->m_LoadPhysiPathOver[0],
+                                        e->m_LoadLogiBlue,
+                                        e->m_LoadPhysiBlue};
+        EXPECT_EQ(marks, std::vector<int>(marks.size(), 0)) << code;
+
+        // Clear shows the loaded configuration: no marks in the views.
+        host_.answers = {platform::button::Ok};
+        e->OnBnClickedClear();
+        for (const views::ConfigView* v : {e->logicalView(), e->physicalView()}) {
+            EXPECT_EQ(v->m_ArrayOverId, 0) << code;
+            EXPECT_EQ(v->m_PathOverId[0], 0) << code;
+            EXPECT_EQ(v->m_BlueId, 0) << code;
+        }
+    }
+}
+
+} // namespace
