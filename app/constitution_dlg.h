@@ -288,6 +288,9 @@ private:
         int dual = 0, model = 0, editMode = 0, dkb = 0, hdd = 0;
         model::SlotMarks counters;
         std::vector<model::ConstData> records;
+        // What Clear returns to.
+        std::vector<model::ConstData> defaultRecords;
+        std::vector<model::RackData> defaultRacks;
     };
     Backup takeBackup();
     // Back to the backup in a new model object (a default one of its code

@@ -858,6 +858,29 @@ TEST_F(EditorTest, TraceThatCannotBeReadShowsTwenty)
 
 namespace {
 
+// A code-5 configuration file whose rack line names an eleventh rack.
+std::string elevenRackFile(const TempFolder& tmp)
+{
+    model::ProgramSettingsScope scope;
+    platform::RecordingMessageHost host;
+    CConstitutionDlg mh(&host);
+    mh.Set_Model(5);
+    mh.Set_Language(1);
+    if (mh.Initialize(0) != 0 || !mh.OnInitDialog()) return {};
+    const std::string plain = tmp.path() + "/mh.csv";
+    mh.m_ChooseSaveFile = saveOnceTo(plain);
+    mh.OnBnClickedSave();
+    std::ifstream in(plain, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::size_t firstLine = text.find('\n'), secondLine = text.find('\n', firstLine + 1);
+    if (secondLine == std::string::npos) return {};
+    const std::size_t end = text[secondLine - 1] == '\r' ? secondLine - 1 : secondLine;
+    text.insert(end, ",42");
+    const std::string eleven = tmp.path() + "/eleven.csv";
+    std::ofstream(eleven, std::ios::binary) << text;
+    return eleven;
+}
+
 TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
 {
     OptionValue[OPTION_DKB] = "on"; // a file with DKB on is refused otherwise
@@ -927,20 +950,8 @@ TEST_F(EditorTest, LoadReplacesTheModelOrLeavesEverythingAsItWas)
 
     // A file the model cannot take (an eleventh rack): 22, and the code-14
     // configuration stays, in a model object the views point at.
-    const std::string eleven = tmp.path() + "/eleven.csv";
-    {
-        auto mh = start(5);
-        ASSERT_TRUE(mh->OnInitDialog());
-        const std::string plain = tmp.path() + "/mh.csv";
-        mh->m_ChooseSaveFile = saveOnceTo(plain);
-        mh->OnBnClickedSave();
-        std::string text = readAll(plain);
-        const std::size_t firstLine = text.find('\n'), secondLine = text.find('\n', firstLine + 1);
-        ASSERT_NE(secondLine, std::string::npos);
-        const std::size_t end = text[secondLine - 1] == '\r' ? secondLine - 1 : secondLine;
-        text.insert(end, ",42");
-        std::ofstream(eleven, std::ios::binary) << text;
-    }
+    const std::string eleven = elevenRackFile(tmp);
+    ASSERT_FALSE(eleven.empty());
     const std::vector<std::string> loaded = records(*e->constCtrl());
     e->m_Dual = 0;
     choices = {eleven, std::nullopt};
@@ -1215,6 +1226,44 @@ TEST_F(EditorTest, LoadInAnEditModeDropsThePreviousMarks)
             EXPECT_EQ(v->m_PathOverId[0], 0) << code;
             EXPECT_EQ(v->m_BlueId, 0) << code;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A refused file puts the previous configuration back in a new model object;
+// Clear still returns to the configuration the editor started with.
+TEST_F(EditorTest, ClearAfterARefusedFileReturnsToTheStartedConfiguration)
+{
+    TempFolder tmp;
+    const std::string eleven = elevenRackFile(tmp);
+    ASSERT_FALSE(eleven.empty());
+    for (int code : {0, 5}) {
+        auto e = start(code);
+        ASSERT_TRUE(e->OnInitDialog());
+        const std::vector<std::string> started = records(*e->constCtrl());
+        const int racks = e->constCtrl()->GetRackCount();
+        e->OnBnClicked_L_Edit();
+        std::vector<std::optional<std::string>> choices = {eleven, std::nullopt};
+        std::size_t next = 0;
+        e->m_ChooseOpenFile = [&](const std::string&) {
+            return next < choices.size() ? choices[next++] : std::nullopt;
+        };
+        host_.shown.clear();
+        e->OnBnClickedLoad();
+        ASSERT_EQ(host_.shown.size(), 1u) << code;
+        EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
+        EXPECT_EQ(e->editMode(), 1) << code;
+
+        host_.answers = {platform::button::Ok};
+        host_.shown.clear();
+        e->OnBnClickedClear();
+        ASSERT_EQ(host_.shown.size(), 1u) << code; // the question only
+        EXPECT_EQ(records(*e->constCtrl()), started) << code;
+        EXPECT_EQ(e->constCtrl()->GetRackCount(), racks) << code;
+        EXPECT_EQ(e->editMode(), 0) << code;
     }
 }
 
