@@ -1,5 +1,6 @@
 #include "app/dump_tool.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,8 @@ constexpr unsigned kInstallInProgramFolder = 0x3FF0;
 constexpr unsigned kInstallInSystemPath = 0x3FF1;
 
 constexpr int kTarNotArchive = 0x8018;
-// The files read are a few kilobytes; anything near this is no configuration file.
-constexpr std::size_t kMostConfigFileSize = 64u << 20;
+// Past the last byte the identification reads (the dword at 6444).
+constexpr std::size_t kModelBytes = 6448;
 
 const char* const kMembers[] = {"dkc200\\config\\dkcprp.dat", "dkc200\\config\\reseqp.dat", "dkc200\\config\\lmcpt.dat",
                                 "dkc200\\others\\svpinfo.dat"};
@@ -41,6 +42,37 @@ public:
         return ::ConvertSystemDump(dumpPath.c_str(), outputFolder.c_str(), flags, nullptr, nullptr, errorCode);
     }
 };
+
+// The first bytes of a file, up to `want`, and the file's size: whatever
+// its size, only the bytes at known offsets are read.
+struct FileHead {
+    enum class Status { Read, CannotOpen, Failed } status = Status::Read;
+    std::string bytes;
+    std::uint64_t size = 0;
+};
+
+FileHead readHead(const std::string& path, std::size_t want)
+{
+    FileHead head;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        head.status = FileHead::Status::CannotOpen;
+        return head;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        head.status = FileHead::Status::Failed;
+    } else {
+        head.size = static_cast<std::uint64_t>(st.st_size);
+        const std::size_t expected = head.size < want ? static_cast<std::size_t>(head.size) : want;
+        head.bytes.resize(expected);
+        // A file that changes under the read is no file to identify.
+        if (platform::readUpTo(fd, head.bytes.data(), expected) != static_cast<ssize_t>(expected))
+            head.status = FileHead::Status::Failed;
+    }
+    ::close(fd);
+    return head;
+}
 
 // The byte at `at`, or none past the end.
 int byteAt(const std::string& bytes, std::size_t at)
@@ -210,11 +242,11 @@ int CDumpTool::UnpackThreadProc()
 int CDumpTool::IdentifyModel()
 {
     setModelCode("????????");
-    const platform::WholeFile file = platform::readWholeFile(configFile("dkcprp.dat"), kMostConfigFileSize);
-    if (file.status == platform::WholeFile::Status::CannotOpen) return 3;
-    if (file.status != platform::WholeFile::Status::Read) return -1;
+    const FileHead file = readHead(configFile("dkcprp.dat"), kModelBytes);
+    if (file.status == FileHead::Status::CannotOpen) return 3;
+    if (file.status != FileHead::Status::Read) return -1;
     const std::string& b = file.bytes;
-    const std::size_t size = b.size();
+    const std::uint64_t size = file.size;
 
     // The code of the identified model; empty: not identified.
     std::string code;
@@ -261,8 +293,8 @@ int CDumpTool::IdentifyModel()
 
 bool CDumpTool::ReadSysOptFlag() const
 {
-    const platform::WholeFile file = platform::readWholeFile(configFile("sysopt0.dat"), kMostConfigFileSize);
-    if (file.status != platform::WholeFile::Status::Read || file.bytes.size() < 240) return false;
+    const FileHead file = readHead(configFile("sysopt0.dat"), 240);
+    if (file.status != FileHead::Status::Read || file.bytes.size() < 240) return false;
     return (static_cast<unsigned char>(file.bytes[237]) & 0x02) != 0; // bit 9 of the dword at 236
 }
 

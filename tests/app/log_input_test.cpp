@@ -618,6 +618,29 @@ TEST(DumpTool, IdentifyModelFromDkcprp)
     }
 }
 
+TEST(DumpTool, LargeConfigurationFilesAreIdentifiedByTheirFirstBytes)
+{
+    // Only the sizes and the first few kilobytes count, however large the files.
+    const std::uintmax_t large = std::uintmax_t{65} << 20;
+    TempFolder temp;
+    const std::string config = temp.path() + "dkc200/config/";
+    fs::create_directories(config);
+    writeFile(config + "dkcprp.dat", dkcprp(10241, "88", {{6446, 0x10}, {6445, 0x20}}));
+    fs::resize_file(config + "dkcprp.dat", large);
+    std::string option(240, '\0');
+    option[237] = 0x02;
+    writeFile(config + "sysopt0.dat", option);
+    fs::resize_file(config + "sysopt0.dat", large);
+    FakeHost host;
+    FakeConverter converter;
+    platform::ThreadWorkerRunner worker;
+    CDumpTool tool({host, converter, worker, {}});
+    tool.TempFolder = temp.unslashed();
+    EXPECT_TRUE(tool.ReadSysOptFlag());
+    EXPECT_EQ(tool.IdentifyModel(), 1);
+    EXPECT_EQ(tool.ModelCodeText(), "SORNAS0");
+}
+
 TEST(DumpTool, OptionBitOfSysopt0)
 {
     struct Case {
