@@ -618,6 +618,65 @@ TEST(DumpTool, IdentifyModelFromDkcprp)
     }
 }
 
+namespace {
+
+// Tar as the tool calls it, recorded; a result of 0 unpacks an enterprise dump.
+struct TarCall {
+    void* window = nullptr;
+    std::string line;
+    const char* output = "(not called)";
+    unsigned size = 99;
+};
+TarCall tarCall;
+int tarResult = 0;
+std::string tarUnpacksInto;
+
+int recordingTar(void* window, const char* line, char* output, unsigned size)
+{
+    tarCall = {window, line, output, size};
+    if (tarResult == 0) {
+        fs::create_directories(tarUnpacksInto + "dkc200/config");
+        for (const char* name : {"reseqp.dat", "lmcpt.dat"}) writeFile(tarUnpacksInto + "dkc200/config/" + name, "x");
+        writeFile(tarUnpacksInto + "dkc200/config/dkcprp.dat", kEnterprisePrp);
+    }
+    return tarResult;
+}
+
+} // namespace
+
+TEST(DumpTool, TarGetsItsCommandLineAndItsResultGivesTheDumpResult)
+{
+    TempFolder program;
+    FakeHost host;
+    host.folder = program.path();
+    int mainWindow = 0;
+    host.window = &mainWindow;
+    FakeConverter converter;
+    platform::ThreadWorkerRunner worker;
+    tarUnpacksInto = program.path() + "nelktemp/";
+    const std::string dump = program.path() + "dumps/a b.TGZ";
+    const std::string line = "--display-dialog=0 --message-loop=0 -xvf \"" + dump + "\" -o \"" + program.path() +
+                             "nelktemp\" dkc200\\config\\dkcprp.dat dkc200\\config\\reseqp.dat"
+                             " dkc200\\config\\lmcpt.dat dkc200\\others\\svpinfo.dat";
+    const std::pair<int, int> cases[] = {{0, 0}, {0x8018, 3}, {0x8004, -1}, {1, -1}};
+    for (auto [tar, result] : cases) {
+        SCOPED_TRACE(tar);
+        tarResult = tar;
+        tarCall = {};
+        CDumpTool tool({host, converter, worker, {}});
+        ASSERT_EQ(tool.SetDumpFile(dump), CDumpTool::KindArchive);
+        tool.m_Tar = recordingTar;
+        EXPECT_EQ(tool.UnpackAndIdentify(), result);
+        EXPECT_EQ(tarCall.line, line);
+        EXPECT_EQ(tarCall.window, &mainWindow);
+        EXPECT_EQ(tarCall.output, nullptr);
+        EXPECT_EQ(tarCall.size, 0u);
+        EXPECT_EQ(fs::exists(program.file("nelktemp")), result == 0) << "kept for the plug-in only";
+        EXPECT_EQ(tool.ModelCodeText(), result == 0 ? "GALV" : "");
+        tool.DeleteTempFolder();
+    }
+}
+
 TEST(DumpTool, LargeConfigurationFilesAreIdentifiedByTheirFirstBytes)
 {
     // Only the sizes and the first few kilobytes count, however large the files.
