@@ -60,7 +60,10 @@ FileHead readHead(const std::string& path, std::size_t want)
         return head;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (stated && S_ISDIR(st.st_mode)) {
+        head.status = FileHead::Status::CannotOpen; // a folder of the name is no file that opens
+    } else if (!stated || !S_ISREG(st.st_mode)) {
         head.status = FileHead::Status::Failed;
     } else {
         head.size = static_cast<std::uint64_t>(st.st_size);

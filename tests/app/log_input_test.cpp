@@ -329,6 +329,13 @@ TEST_F(LogInput, RefusalsShowTheirTextAndCodeLineAndReopenTheFileChoice)
          },
          "Not Dump file.",
          ""},
+        {"dkcprp.dat that is a folder",
+         {},
+         [&] {
+             return tgz("folder.tgz", {{"dkc200/config/dkcprp.dat/x", kEnterprisePrp}});
+         },
+         "Not Dump file.",
+         ""},
         {"enterprise archive without lmcpt.dat",
          {},
          [&] { return tgz("nolm.tgz", dumpMembers(kEnterprisePrp, "eqp", nullptr)); },
