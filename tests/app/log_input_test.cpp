@@ -839,6 +839,20 @@ TEST_F(LogInput, SimpleTraceOpensTheEditorOrShowsWhyAndReopens)
     EXPECT_EQ(choices.size(), 1u);
     host.boxes.shown.clear();
 
+    // The rack dialog cancelled: no editor, no message, the path kept, and the log input ends.
+    const auto prepare = io.prepareEditor;
+    io.prepareEditor = [](CConstitutionDlg& editor) {
+        editor.m_RunMaxRack = [](CMaxRackDlg&) { return platform::button::Cancel; };
+    };
+    seen = {};
+    choices.clear();
+    logInput({pieces.back(), pieces.back()});
+    EXPECT_TRUE(host.boxes.shown.empty()) << shownText();
+    EXPECT_EQ(seen.model, -1);
+    EXPECT_EQ(choices.size(), 1u);
+    EXPECT_TRUE(surface->isEnabled(CNELKDlg::IDC_LOG_INPUT));
+    io.prepareEditor = prepare;
+
     // An inconsistent set: 6621 and the file choice again.
     Trace other = xsNewerTrace();
     other.header.dumpNumber = 2;
