@@ -41,16 +41,6 @@ constexpr int kClearQuestion = 6503;
 
 // The model's default snapshot (what Clear returns to), which a rollback
 // carries over into the rebuilt model object.
-struct DefaultSnapshot : model::CConstCtrl_Base {
-    static std::vector<model::ConstData>& records(model::CConstCtrl_Base& c)
-    {
-        return c.*(&DefaultSnapshot::m_DefaultConstData);
-    }
-    static std::vector<model::RackData>& racks(model::CConstCtrl_Base& c)
-    {
-        return c.*(&DefaultSnapshot::m_DefaultRackData);
-    }
-};
 constexpr int kOverwriteQuestion = 6506;
 constexpr int kDeleteRackQuestion = 6505; // %d: the rack count
 constexpr int kSizeTooLarge = 26;         // result codes shown for a refused rack size
@@ -1039,8 +1029,7 @@ CConstitutionDlg::Backup CConstitutionDlg::takeBackup()
     b.hdd = in(m_Model, 2, 3) ? c.m_TAVELS_360HDD : 0;
     b.counters = c.m_Marks;
     if (c.Backup_ConstData(b.records, m_Edit_Mode) != 0) throw std::runtime_error("backup");
-    b.defaultRecords = DefaultSnapshot::records(c);
-    b.defaultRacks = DefaultSnapshot::racks(c);
+    b.defaults = c.GetDefaultSnapshot();
     return b;
 }
 
@@ -1080,8 +1069,7 @@ void CConstitutionDlg::rollback(const Backup& b)
                 TraceLog("CConstitutionDlg::Excute_ConstChange, AddRack fail. rackno=%d", {r.RackNo});
                 throw std::runtime_error("rack");
             }
-        DefaultSnapshot::records(*m_cls_ConstCtrl) = b.defaultRecords;
-        DefaultSnapshot::racks(*m_cls_ConstCtrl) = b.defaultRacks;
+        m_cls_ConstCtrl->SetDefaultSnapshot(b.defaults);
     } catch (const std::exception&) {
         // The editor never runs without a model: a default one of the code.
         TraceLog("CConstitutionDlg::Excute_ConstChange, SYSTEM_ERR");

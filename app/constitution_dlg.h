@@ -289,8 +289,7 @@ private:
         model::SlotMarks counters;
         std::vector<model::ConstData> records;
         // What Clear returns to.
-        std::vector<model::ConstData> defaultRecords;
-        std::vector<model::RackData> defaultRacks;
+        model::CConstCtrl_Base::DefaultSnapshot defaults;
     };
     Backup takeBackup();
     // Back to the backup in a new model object (a default one of its code

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/const_data.h"
@@ -177,6 +178,19 @@ public:
     virtual ~CConstCtrl_Base();
     CConstCtrl_Base(const CConstCtrl_Base&) = delete;
     CConstCtrl_Base& operator=(const CConstCtrl_Base&) = delete;
+
+    // The default configuration Clear returns to: the editor carries it over when it
+    // rebuilds a configuration in a new model object.
+    struct DefaultSnapshot {
+        std::vector<ConstData> records;
+        std::vector<RackData> racks;
+    };
+    DefaultSnapshot GetDefaultSnapshot() const { return {m_DefaultConstData, m_DefaultRackData}; }
+    void SetDefaultSnapshot(DefaultSnapshot snapshot)
+    {
+        m_DefaultConstData = std::move(snapshot.records);
+        m_DefaultRackData = std::move(snapshot.racks);
+    }
 
     // ---- Virtual interface (base forms in const_ctrl_records.cpp and const_ctrl_numbering.cpp) ----
     virtual void AddRackDefault() {}
