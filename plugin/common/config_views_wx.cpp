@@ -130,6 +130,11 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
             panel_->Refresh();
         };
     }
+    // Keys the configuration dialog hands to this pane.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        key(e.GetKeyCode());
+        e.Skip();
+    });
     layout();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         layout();

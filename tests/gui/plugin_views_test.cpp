@@ -14,6 +14,7 @@
 #include "platform/core/drag_session.h"
 #include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/const_physi_view.h"
 #include "plugin/common/library.h"
 #include "plugin/common/logi_table_view.h"
 #include "plugin/common/stand_in_views_wx.h"
@@ -232,5 +233,16 @@ TEST(PluginViewsOnScreen, RealDragMovesAnEnterpriseUnitToAnEmptyCell)
             const wxRect c = physical->grid()->clientRect(id);
             EXPECT_GT(probe::count(shot, origin.x + c.x, origin.y + c.y, c.width, c.height, gold), c.width * 4) << id;
         }
+        // F9 handed to the logical pane reaches the physical view, which refills its cells.
+        auto& view = dynamic_cast<CConstPhysiView&>(physical->view());
+        view.emptyCellText(0, 20);
+        ASSERT_EQ(view.cellText(to), "");
+        ConfigViewWindow* logical = viewWindow(dlg.controller().m_pLogiFrame);
+        ASSERT_NE(logical, nullptr);
+        wxKeyEvent f9(wxEVT_KEY_DOWN);
+        f9.m_keyCode = WXK_F9;
+        f9.SetEventObject(logical);
+        logical->GetEventHandler()->ProcessEvent(f9);
+        EXPECT_NE(view.cellText(to), "");
     });
 }
