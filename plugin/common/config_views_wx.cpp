@@ -1,5 +1,6 @@
 #include "plugin/common/config_views_wx.h"
 
+#include <algorithm>
 #include <map>
 
 #include <wx/button.h>
@@ -158,7 +159,10 @@ void ConfigViewWindow::layout()
 {
     if (!panel_) return;
     panel_->SetSize(GetClientSize());
-    const platform::Size e = view_->grid().extent();
+    platform::Size e = view_->grid().extent();
+    // The Setting button lies below the list; the view scrolls down to it.
+    if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get()))
+        e.h = std::max(e.h, table->settingButtonRect().bottom() + 12);
     const int sw = view_->scrollWidth();
     panel_->setDocumentSize({sw < 0 ? e.w : sw == 0 ? 1 : sw, e.h});
 }
