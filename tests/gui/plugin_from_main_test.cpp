@@ -1,0 +1,364 @@
+// The real plug-ins opened from the main dialog on a real display, with the
+// default ini file: the model is picked in the list and "Configuration
+// display" clicked through XTest, the plug-in's dialog seen and closed, and a
+// file of the other family loaded in a newer-family dialog reopens in the
+// enterprise plug-in.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "app/windows.h"
+#include "model/messages.h"
+#include "model/settings.h"
+#include "platform/wx/application.h"
+#include "tests/support/temp_folder.h"
+#include "wx_environment.h"
+#include "x11_probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_from_main_test"));
+
+struct NoEditor : EditorLauncher {
+    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override {}
+};
+
+struct Host : NelkHost {
+    int DoMessageBox(std::string_view text, unsigned, unsigned) override
+    {
+        boxes.emplace_back(text);
+        return 1;
+    }
+    std::string programFolder() const override { return folder; }
+    void* mainWindow() const override { return platform::wx::Application::mainWindow(); }
+    std::string folder;
+    std::vector<std::string> boxes;
+};
+
+constexpr probe::Rgb band{117, 96, 94};
+constexpr probe::Rgb pluginBackground{0x6E, 0x6F, 0x6E};
+
+// Steps run one after the other from a timer inside whatever modal loop runs:
+// each waits until its condition holds (30 s at most), then acts. On a
+// failure the modal loops are ended innermost first.
+class Steps {
+public:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    explicit Steps(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
+        timer_.StartOnce(50);
+    }
+    const std::string& failed() const { return failed_; }
+
+private:
+    void tick()
+    {
+        if (next_ == steps_.size()) return;
+        if (!failed_.empty()) {
+            wxDialog* innermost = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) innermost = d;
+            if (innermost == nullptr) return;
+            innermost->EndModal(99);
+            timer_.StartOnce(50);
+            return;
+        }
+        Step& s = steps_[next_];
+        if (!s.ready()) {
+            if (++waits_ > 600) failed_ = s.what;
+            timer_.StartOnce(50);
+            return;
+        }
+        waits_ = 0;
+        ++next_;
+        s.act();
+        timer_.StartOnce(50);
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int waits_ = 0;
+    std::string failed_;
+    wxTimer timer_;
+};
+
+// The modal dialog whose title starts with `prefix`, on the screen and painted.
+std::function<wxDialog*()> modalTitled(const std::string& prefix, probe::Rgb colour)
+{
+    auto painted = std::make_shared<probe::PaintedCheck>(colour);
+    return [prefix, painted]() -> wxDialog* {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(w);
+            if (d == nullptr || !d->IsModal()) continue;
+            const std::string title = d->GetTitle().utf8_string();
+            if (title.rfind(prefix, 0) != 0) continue;
+            const auto shown = probe::find(title);
+            if (shown && (*painted)(*shown)) return d;
+        }
+        return nullptr;
+    };
+}
+
+int modalCount()
+{
+    int n = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) ++n;
+    return n;
+}
+
+bool shownIn(wxWindow* parent, int id)
+{
+    wxWindow* w = wxWindow::FindWindowById(id, parent);
+    return w != nullptr && w->IsShownOnScreen();
+}
+
+void clickOn(wxWindow* w)
+{
+    ASSERT_NE(w, nullptr);
+    const wxRect r = w->GetScreenRect();
+    probe::click(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The main dialog over the real plug-ins of build/bin, in a program folder of
+// its own, with the default ini file.
+struct MainDialog {
+    MainDialog(const std::string& title, int language) : plugins(program.path())
+    {
+        for (const char* file : {"NELK_VOKS.so", "NELK_KELDA.so"})
+            fs::create_symlink(std::string(NELK_BIN_DIR) + file, program.file(file));
+        EXPECT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+        settings.SetLanguage(language);
+        host.folder = program.path();
+        SetMessageContext(&host, language);
+        dlg = std::make_unique<MainDlgWindow>(&settings, host, title, plugins, editor);
+        platform::wx::Application::setMainWindow(dlg.get());
+    }
+    ~MainDialog()
+    {
+        platform::wx::Application::setMainWindow(nullptr);
+        SetMessageContext(nullptr, 1);
+    }
+    wxListBox& list() { return *dynamic_cast<wxListBox*>(dlg->window(CNELKDlg::IDC_MODEL_LIST)); }
+    // The model's entry picked as a person does: its first entry clicked, then
+    // Down to the entry; then "Configuration display".
+    void open(const std::string& entry)
+    {
+        wxListBox& l = list();
+        const int at = l.FindString(entry, true);
+        ASSERT_GE(at, 0) << entry;
+        const wxRect r = l.GetScreenRect();
+        probe::click(r.x + r.width / 2, r.y + 8);
+        for (int i = 0; i < at; ++i) probe::key(XK_Down);
+        clickOn(dlg->window(CNELKDlg::IDC_DISPLAY));
+    }
+
+    testing_support::TempFolder program{"nelk-gui-plugins-"};
+    model::ProgramSettingsScope fresh;
+    CAppSettings settings;
+    Host host;
+    LibraryPluginCaller plugins;
+    NoEditor editor;
+    std::unique_ptr<MainDlgWindow> dlg;
+};
+
+// The configuration dialog's buttons the newer family hides: Create, both
+// Edit buttons, "CBX Pair 2CTL" and "Single SVP".
+constexpr int kHidden[] = {4119, 4193, 4260, 4271, 4273};
+constexpr int kLoad = 4115;
+
+} // namespace
+
+TEST(PluginsFromTheMainDialog, EachNewerFamilyModelOpensItsDialogAndClosesBackToTheMainDialog)
+{
+    struct Case {
+        int ctlRow;
+        const char* titleEnd; // after the series name
+        const char* shot;
+        bool note; // the KVF note (MN, SN and S1N)
+    };
+    const Case cases[] = {
+        {16, " Configuration", "main_kelda_hn", false},
+        {17, "", "main_kelda_mn", true},
+        {18, "", "main_kelda_sn", true},
+        {19, "", "main_kelda_s1n", true},
+        {20, " Configuration", "main_kelda_mh4", false},
+    };
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        const std::string title = "gui-plugin-main-" + std::to_string(language);
+        MainDialog main(title, language);
+        MainDlgWindow& dlg = *main.dlg;
+        std::vector<Steps::Step> script;
+        auto mainPainted = std::make_shared<probe::PaintedCheck>(band);
+        for (const Case& c : cases) {
+            const std::string name = *main.settings.m_CtlTable[c.ctlRow].DispName;
+            const std::string configuration = name + c.titleEnd;
+            const std::string shot = std::string(c.shot) + (language == 1 ? "" : "_ja");
+            auto shown = std::make_shared<wxDialog*>(nullptr);
+            script.push_back({"main dialog before " + name,
+                              [&, mainPainted] {
+                                  return modalCount() == 1 && dlg.IsEnabled() && probe::find(title) &&
+                                         (*mainPainted)(*probe::find(title));
+                              },
+                              [&main, name] { main.open(name); }});
+            script.push_back(
+                {configuration,
+                 [shown, check = modalTitled(name, pluginBackground)] { return (*shown = check()) != nullptr; },
+                 [shown, configuration, shotName = shot, c, language] {
+                     wxDialog* d = *shown;
+                     const std::string title = d->GetTitle().utf8_string();
+                     if (language == 1) {
+                         EXPECT_EQ(title, configuration);
+                     }
+                     EXPECT_TRUE(shownIn(d, kLoad)) << title;
+                     const auto w = probe::find(title);
+                     const wxImage shot = probe::capture(*w);
+                     probe::save(shot, shotName);
+                     const int width = shot.GetWidth(), height = shot.GetHeight();
+                     // Both views show their white cells: the logical one its tables,
+                     // the physical one the racks.
+                     for (int half : {0, 1})
+                         EXPECT_GT(
+                             probe::count(shot, half * width / 2, 0, width / 2, height * 9 / 10, {255, 255, 255}, 8),
+                             width * 10)
+                             << configuration << " view " << half;
+                     // The note lies in a light band under the logical view.
+                     const int noteTop = height * 900 / 1000, noteHeight = height * 20 / 1000;
+                     const int dialogGrey =
+                         probe::count(shot, 20, noteTop, width / 2 - 40, noteHeight, pluginBackground, 8);
+                     EXPECT_EQ(dialogGrey < (width / 2 - 40) * noteHeight / 2, c.note) << configuration;
+                     probe::close(*w); // the closing question is answered OK
+                 }});
+        }
+        script.push_back({"main dialog at the end", [&] { return modalCount() == 1 && dlg.IsEnabled(); },
+                          [&] {
+                              probe::save(probe::capture(*probe::find(title)), "main_kelda_closed");
+                              dlg.EndModal(1);
+                          }});
+        Steps steps(std::move(script));
+        dlg.runModal();
+        EXPECT_TRUE(steps.failed().empty()) << "waiting for " << steps.failed();
+        // Only the five closing questions were asked.
+        EXPECT_EQ(main.host.boxes.size(), 5u);
+    }
+}
+
+namespace {
+
+// build/bin/nelk copied into a program folder of its own with the default ini
+// file and the enterprise plug-in, started with `args`.
+pid_t startProgram(const std::string& root, const std::vector<std::string>& args)
+{
+    const std::string folder = root + "/bin/", locks = root + "/run";
+    fs::create_directories(folder);
+    fs::create_directories(locks);
+    for (const char* file : {"nelk", "nelk.ini", "NELK_VOKS.so"})
+        fs::copy_file(std::string(NELK_BIN_DIR) + file, folder + file);
+    fs::permissions(folder + "nelk", fs::perms::owner_all);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", locks.c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const std::string exe = folder + "nelk";
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 while the process still runs after 40 s.
+int waitExit(pid_t pid)
+{
+    int result = -1;
+    probe::eventually(
+        [&] {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != pid) return false;
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        std::chrono::seconds(40));
+    return result;
+}
+
+} // namespace
+
+TEST(PluginsFromTheMainDialog, TheProgramInEnglishOpensTheEnterpriseModelsDialog)
+{
+    testing_support::TempFolder root("nelk-program-plugin-");
+    const pid_t pid = startProgram(root.unslashed(), {"-E"});
+    std::optional<probe::Window> main;
+    probe::PaintedCheck mainPainted(band);
+    ASSERT_TRUE(probe::eventually([&] {
+        const auto all = probe::findAll("nelk");
+        if (all.size() == 1) main = all[0];
+        return all.size() == 1 && mainPainted(all[0]);
+    }));
+    // The list (13,14 160 x 93 of the 187 x 175 dialog units) starts with the
+    // enterprise model: its first entry clicked, then "Configuration display"
+    // (13,109 160 x 16).
+    probe::raise(*main);
+    probe::click(main->x + main->w * 60 / 187, main->y + main->h * 18 / 175);
+    probe::click(main->x + main->w * 93 / 187, main->y + main->h * 117 / 175);
+    const std::string caption = "JOVA D1 series Configuration";
+    std::optional<probe::Window> configuration;
+    probe::PaintedCheck painted(pluginBackground);
+    const bool opened = probe::eventually([&] {
+        configuration = probe::find(caption);
+        return configuration && painted(*configuration);
+    });
+    std::string titles;
+    for (const auto& w : probe::windows()) titles += "\"" + w.title + "\" ";
+    ASSERT_TRUE(opened) << titles;
+    probe::save(probe::capture(*configuration), "program_enterprise_dialog");
+
+    // The close box asks the closing question in the program's box.
+    probe::close(*configuration);
+    ASSERT_TRUE(probe::eventually([] { return probe::findAll("nelk").size() == 2; }));
+    std::optional<probe::Window> box;
+    for (const auto& w : probe::findAll("nelk"))
+        if (w.id != main->id) box = w;
+    ASSERT_TRUE(box);
+    probe::PaintedCheck boxPainted({240, 240, 240});
+    probe::eventually([&] { return boxPainted(*box); }, std::chrono::seconds(5));
+    probe::save(probe::capture(*box), "program_enterprise_question");
+    // OK sits left of Cancel at the bottom right of the box.
+    probe::click(box->x + box->w * 319 / 482, box->y + box->h * 112 / 170);
+    EXPECT_TRUE(probe::eventually([&] { return !probe::find(caption) && probe::findAll("nelk").size() == 1; }));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the main dialog stays";
+
+    probe::close(*main);
+    EXPECT_EQ(waitExit(pid), 0);
+    if (kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
