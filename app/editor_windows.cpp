@@ -221,6 +221,19 @@ void EditorWindow::onInitDialog()
     for (int id : controlIds())
         setFont(id, CConstitutionDlg::usesSmallFont(id) ? m_Editor.smallFont() : m_Editor.font());
     for (const auto& [id, text] : m_Editor.controlTexts()) setText(id, text);
+    // The three counts stand in sunken boxes.
+    for (int id : {CConstitutionDlg::IDC_USABLE, CConstitutionDlg::IDC_OVER, CConstitutionDlg::IDC_TOTAL})
+        setPainter(id, [this, id](platform::Canvas& c, platform::Rect r) {
+            c.setPen({128, 128, 128});
+            c.drawLine({r.x, r.y}, {r.x + r.w - 1, r.y});
+            c.drawLine({r.x, r.y}, {r.x, r.y + r.h - 1});
+            c.setPen({255, 255, 255});
+            c.drawLine({r.x, r.y + r.h - 1}, {r.x + r.w, r.y + r.h - 1});
+            c.drawLine({r.x + r.w - 1, r.y}, {r.x + r.w - 1, r.y + r.h});
+            c.setFont(m_Editor.smallFont());
+            c.setTextColour(views::colours::Black);
+            c.drawTextCentred(text(id), r);
+        });
     if (!m_Editor.OnInitDialog()) {
         endDialog(platform::button::Cancel);
         return;

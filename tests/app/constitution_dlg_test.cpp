@@ -22,6 +22,7 @@
 #include "model/const_ctrl_factory.h"
 #include "model/const_ctrl_sorna.h"
 #include "model/const_ctrl_tavelmh.h"
+#include "model/const_ctrl_tavels.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
@@ -1265,6 +1266,58 @@ TEST_F(EditorTest, ClearAfterARefusedFileReturnsToTheStartedConfiguration)
         EXPECT_EQ(e->constCtrl()->GetRackCount(), racks) << code;
         EXPECT_EQ(e->editMode(), 0) << code;
     }
+}
+
+// A TAVEL S model whose after-load drive-slot check refuses what its own
+// check of the logical side let through.
+class RefusingTavelS : public model::CConstCtrl_TAVELS {
+public:
+    int Check_Drive_Num_1Path_OFFHDD() override { return 5; }
+};
+
+TEST_F(EditorTest, LoadThatFailsTheAfterLoadCheckLeavesEverythingAsItWas)
+{
+    TempFolder tmp;
+    const std::string saved = tmp.path() + "/tavels.csv";
+    {
+        auto source = start(2);
+        ASSERT_TRUE(source->OnInitDialog());
+        source->m_ChooseSaveFile = saveOnceTo(saved);
+        source->OnBnClickedSave();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+    }
+    auto e = std::make_unique<CConstitutionDlg>(&host_);
+    e->setModelMaker([](int code) -> std::unique_ptr<model::CConstCtrl_Base> {
+        if (code != 2) return CreateConstCtrl(code);
+        auto c = std::make_unique<RefusingTavelS>();
+        c->Set_BaseUnit_DriveType(0);
+        return c;
+    });
+    e->Set_Model(5);
+    e->Set_Language(1);
+    ASSERT_EQ(e->Initialize(0), 0);
+    ASSERT_TRUE(e->OnInitDialog());
+    e->OnBnClicked_L_Edit();
+    e->m_Dual = 0;
+    const std::vector<std::string> before = records(*e->constCtrl());
+    std::vector<std::optional<std::string>> choices = {saved, std::nullopt};
+    std::size_t next = 0;
+    e->m_ChooseOpenFile = [&](const std::string&) { return next < choices.size() ? choices[next++] : std::nullopt; };
+    host_.shown.clear();
+    e->OnBnClickedLoad();
+    // Loading has failed: the previous configuration is back, not the file's behind the message.
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
+    EXPECT_EQ(e->model(), 5);
+    EXPECT_NE(dynamic_cast<model::CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
+    EXPECT_EQ(records(*e->constCtrl()), before);
+    EXPECT_EQ(e->editMode(), 1);
+    EXPECT_EQ(e->m_Dual, 0);
+    EXPECT_EQ(e->setup().caption, model_testkit::ctlName(2) + text(6032 + 1024));
+    EXPECT_STREQ(e->logicalView()->className(), "CConstLogiMHDlg");
+    EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
+    EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, e->constCtrl());
+    e->WindowTextAll();
 }
 
 } // namespace

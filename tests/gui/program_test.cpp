@@ -228,7 +228,8 @@ TEST_F(Program, StartedDirectlyAndClosedItSaysNothing)
 
 TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
 {
-    const pid_t pid = start({"-E"});
+    const std::string errors = root_ + "/editor.err";
+    const pid_t pid = start({"-E"}, errors);
     auto windows = waitForWindows(1);
     ASSERT_EQ(windows.size(), 1u);
     const probe::Window main = windows[0];
@@ -278,4 +279,8 @@ TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
 
     probe::close(main);
     EXPECT_EQ(waitExit(pid), 0);
+    std::ifstream in(errors);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "") << "nothing reported, no leak of the editor's";
 }
