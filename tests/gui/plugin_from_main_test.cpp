@@ -26,6 +26,8 @@
 #include "model/messages.h"
 #include "model/settings.h"
 #include "platform/wx/application.h"
+#include "plugin/common/csv_file.h"
+#include "tests/plugin/voks/voks_bench.h"
 #include "tests/support/temp_folder.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -266,6 +268,67 @@ TEST(PluginsFromTheMainDialog, EachNewerFamilyModelOpensItsDialogAndClosesBackTo
         // Only the five closing questions were asked.
         EXPECT_EQ(main.host.boxes.size(), 5u);
     }
+}
+
+TEST(PluginsFromTheMainDialog, AnEnterpriseFileLoadedInHnReopensInTheEnterprisePlugIn)
+{
+    // A path the probe can type: lower case, no random part.
+    const std::string voks = std::string(NELK_TEST_BIN_DIR) + "mainvoks.csv";
+    {
+        voks_test::VoksBench writer;
+        writer.model.m_pUnitList = writer.model.BuildDefault(writer.model.m_UnitMap);
+        plugin::CCsvFileOperation file(writer.model);
+        ASSERT_EQ(file.WriteFile(voks), 0);
+    }
+    const std::string title = "gui-plugin-main-switch";
+    MainDialog main(title, 1);
+    MainDlgWindow& dlg = *main.dlg;
+    const std::string hn = *main.settings.m_CtlTable[16].DispName;
+    const std::string hnTitle = hn + " Configuration";
+    const std::string voksTitle = "JOVA D1 series Configuration";
+    wxDialog* shown = nullptr;
+    int chooserLooks = 0;
+    bool typed = false;
+    auto mainPainted = std::make_shared<probe::PaintedCheck>(band);
+    Steps steps({
+        {"main dialog", [&] { return dlg.IsModal() && probe::find(title) && (*mainPainted)(*probe::find(title)); },
+         [&] { main.open(hn); }},
+        {hnTitle, [&, check = modalTitled(hnTitle, pluginBackground)] { return (shown = check()) != nullptr; },
+         [&] { clickOn(wxWindow::FindWindowById(kLoad, shown)); }},
+        // The toolkit's file dialog takes keys a moment after it maps; the
+        // typed path is taken by its Open button.
+        {"file dialog", [&] { return probe::find("Select a file") && ++chooserLooks > 5; },
+         [&] {
+             for (const char ch : voks) probe::key(static_cast<unsigned char>(ch));
+             typed = true;
+         }},
+        {"Open",
+         [&] {
+             const auto chooser = probe::find("Select a file");
+             if (chooser && ++chooserLooks > 12) {
+                 chooserLooks = 6;
+                 probe::click(chooser->x + chooser->w - 50, chooser->y + chooser->h - 24);
+             }
+             return !chooser;
+         },
+         [] {}},
+        {voksTitle, [&, check = modalTitled(voksTitle, pluginBackground)] { return (shown = check()) != nullptr; },
+         [&] {
+             EXPECT_EQ(modalCount(), 2) << "the newer-family dialog has ended";
+             const auto w = probe::find(voksTitle);
+             probe::save(probe::capture(*w), "main_kelda_switch_to_voks");
+             probe::close(*w);
+         }},
+        {"main dialog at the end", [&] { return modalCount() == 1 && dlg.IsEnabled(); }, [&] { dlg.EndModal(1); }},
+    });
+    dlg.runModal();
+    EXPECT_TRUE(steps.failed().empty()) << "waiting for " << steps.failed();
+    EXPECT_TRUE(typed);
+    // The enterprise plug-in read the file without complaint; only its closing
+    // question was asked.
+    ASSERT_EQ(main.host.boxes.size(), 1u);
+    EXPECT_NE(main.host.boxes[0].find("Continue to close the screen?"), std::string::npos) << main.host.boxes[0];
+    fs::remove(voks);
 }
 
 namespace {
