@@ -26,6 +26,7 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
+#include "step_script.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/temp_folder.h"
@@ -80,56 +81,7 @@ void clickControl(platform::wx::TemplateDialog& dlg, int id)
     probe::click(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-// Steps run one after the other from a timer, in whatever modal loop is
-// running: each waits until its condition holds, then acts.
-class Script {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit Script(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
-        timer_.StartOnce(50);
-    }
-    bool done() const { return next_ == steps_.size(); }
-    const std::string& failed() const { return failed_; }
-
-private:
-    void tick()
-    {
-        if (done()) return;
-        if (!failed_.empty()) {
-            // Modal loops end innermost first: the one opened last, one a tick.
-            wxDialog* innermost = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) innermost = d;
-            if (innermost == nullptr) return;
-            innermost->EndModal(99);
-            timer_.StartOnce(50);
-            return;
-        }
-        Step& s = steps_[next_];
-        if (!s.ready()) {
-            if (++waits_ > 600) failed_ = s.what; // 30 s: a loaded machine only takes longer
-            timer_.StartOnce(50);
-            return;
-        }
-        waits_ = 0;
-        ++next_;
-        s.act();
-        timer_.StartOnce(50);
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    int waits_ = 0;
-    std::string failed_;
-    wxTimer timer_;
-};
+using Script = probe::StepScript;
 
 // A window of the title on the screen, painted and still.
 std::function<bool()> painted(const std::string& title, probe::Rgb colour = face)

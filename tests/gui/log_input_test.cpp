@@ -21,6 +21,7 @@
 #include "model/settings.h"
 #include "platform/wx/application.h"
 #include "platform/wx/worker_run.h"
+#include "step_script.h"
 #include "tests/fixtures/dumpgen/dumpgen.h"
 #include "tests/fixtures/dumpgen/smimage.h"
 #include "tests/fixtures/nelktemp/nelktemp.h"
@@ -164,56 +165,7 @@ TEST(LogInputOnScreen, AnArchiveUnpacksWhileTheStatusBlinksAndOpensThePlugIn)
 
 namespace {
 
-// Steps run one after the other from a timer, inside whatever modal loop is
-// running: each waits until its condition holds (30 s at most), then acts.
-class Steps {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit Steps(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
-        timer_.StartOnce(50);
-    }
-    bool done() const { return next_ == steps_.size(); }
-    const std::string& failed() const { return failed_; }
-
-private:
-    void tick()
-    {
-        if (done()) return;
-        if (!failed_.empty()) {
-            // Modal loops end innermost first, one a tick.
-            wxDialog* innermost = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) innermost = d;
-            if (innermost == nullptr) return;
-            innermost->EndModal(99);
-            timer_.StartOnce(50);
-            return;
-        }
-        Step& s = steps_[next_];
-        if (!s.ready()) {
-            if (++waits_ > 600) failed_ = s.what;
-            timer_.StartOnce(50);
-            return;
-        }
-        waits_ = 0;
-        ++next_;
-        s.act();
-        timer_.StartOnce(50);
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    int waits_ = 0;
-    std::string failed_;
-    wxTimer timer_;
-};
+using Steps = probe::StepScript;
 
 // The modal dialog whose title ends in `suffix`, on the screen and painted.
 std::function<wxDialog*()> modalEndingIn(const std::string& suffix, probe::Rgb colour)

@@ -27,6 +27,7 @@
 #include "model/settings.h"
 #include "platform/wx/application.h"
 #include "plugin/common/csv_file.h"
+#include "step_script.h"
 #include "tests/plugin/voks/voks_bench.h"
 #include "tests/support/temp_folder.h"
 #include "wx_environment.h"
@@ -58,55 +59,7 @@ struct Host : NelkHost {
 constexpr probe::Rgb band{117, 96, 94};
 constexpr probe::Rgb pluginBackground{0x6E, 0x6F, 0x6E};
 
-// Steps run one after the other from a timer inside whatever modal loop runs:
-// each waits until its condition holds (30 s at most), then acts. On a
-// failure the modal loops are ended innermost first.
-class Steps {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit Steps(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
-        timer_.StartOnce(50);
-    }
-    const std::string& failed() const { return failed_; }
-
-private:
-    void tick()
-    {
-        if (next_ == steps_.size()) return;
-        if (!failed_.empty()) {
-            wxDialog* innermost = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) innermost = d;
-            if (innermost == nullptr) return;
-            innermost->EndModal(99);
-            timer_.StartOnce(50);
-            return;
-        }
-        Step& s = steps_[next_];
-        if (!s.ready()) {
-            if (++waits_ > 600) failed_ = s.what;
-            timer_.StartOnce(50);
-            return;
-        }
-        waits_ = 0;
-        ++next_;
-        s.act();
-        timer_.StartOnce(50);
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    int waits_ = 0;
-    std::string failed_;
-    wxTimer timer_;
-};
+using Steps = probe::StepScript;
 
 // The modal dialog whose title starts with `prefix`, on the screen and painted.
 std::function<wxDialog*()> modalTitled(const std::string& prefix, probe::Rgb colour)
