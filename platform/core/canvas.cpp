@@ -1,5 +1,7 @@
 #include "platform/core/canvas.h"
 
+#include "platform/core/image.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -30,6 +32,17 @@ std::string toString(Rgb c)
 std::string toString(Rect r)
 {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
+
+std::string describeImage(const Image& image, Point p)
+{
+    // FNV-1a over the pixels: enough to tell two pictures apart in a listing.
+    std::uint32_t h = 2166136261u;
+    for (Rgba c : image.pixels())
+        for (std::uint8_t v : {c.r, c.g, c.b, c.a}) h = (h ^ v) * 16777619u;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", h);
+    return toString(Rect{p.x, p.y, image.width(), image.height()}) + " @" + buf;
 }
 
 std::size_t utf8Length(const std::string& text)
@@ -134,6 +147,48 @@ void RecordingCanvas::setClip(Rect r)
 void RecordingCanvas::resetClip()
 {
     ops_.push_back("clip none");
+}
+
+namespace {
+
+std::string degrees(double d)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+} // namespace
+
+void RecordingCanvas::drawArc(Point centre, int radius, double startDegrees, double sweepDegrees)
+{
+    ops_.push_back("arc " + point(centre) + " r" + std::to_string(radius) + " " + degrees(startDegrees) + " " +
+                   degrees(sweepDegrees));
+}
+
+void RecordingCanvas::drawRoundRect(Rect r, Size corner)
+{
+    ops_.push_back("roundrect " + toString(r) + " " + std::to_string(corner.w) + "x" + std::to_string(corner.h));
+}
+
+void RecordingCanvas::invertRect(Rect r)
+{
+    ops_.push_back("invert " + toString(r));
+}
+
+void RecordingCanvas::drawImage(const Image& image, Point p)
+{
+    ops_.push_back("image " + describeImage(image, p));
+}
+
+void RecordingCanvas::drawImageKeyed(const Image& image, Point p, Rgb key)
+{
+    ops_.push_back("image " + describeImage(image, p) + " key " + toString(key));
+}
+
+void RecordingCanvas::drawImageBlended(const Image& image, Point p, int alpha)
+{
+    ops_.push_back("image " + describeImage(image, p) + " blend " + std::to_string(alpha));
 }
 
 std::string RecordingCanvas::listing() const

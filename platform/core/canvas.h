@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Image;
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(Rgb, Rgb) = default;
@@ -70,6 +72,22 @@ public:
     virtual void setClip(Rect r) = 0;
     virtual void resetClip() = 0;
 
+    // An arc of the circle around `centre` with the pen only, from `startDegrees`
+    // through `sweepDegrees`; angles count anticlockwise on screen from three
+    // o'clock, and a negative sweep runs clockwise.
+    virtual void drawArc(Point centre, int radius, double startDegrees, double sweepDegrees) = 0;
+    // A rectangle with rounded corners, each corner a quarter of an ellipse of
+    // `corner` size; outline with the pen, inside with the brush.
+    virtual void drawRoundRect(Rect r, Size corner) = 0;
+    // Every pixel of r turned into its complement.
+    virtual void invertRect(Rect r) = 0;
+    // A picture with its top-left corner at p, as it is.
+    virtual void drawImage(const Image& image, Point p) = 0;
+    // The same, leaving out every pixel whose colour is `key`.
+    virtual void drawImageKeyed(const Image& image, Point p, Rgb key) = 0;
+    // The picture laid over what is there with one opacity, 0-255.
+    virtual void drawImageBlended(const Image& image, Point p, int alpha) = 0;
+
     // Text centred in r on one line.
     void drawTextCentred(const std::string& text, Rect r);
 };
@@ -96,6 +114,13 @@ public:
     Size textExtent(const std::string& text) override;
     void setClip(Rect r) override;
     void resetClip() override;
+    void drawArc(Point centre, int radius, double startDegrees, double sweepDegrees) override;
+    void drawRoundRect(Rect r, Size corner) override;
+    void invertRect(Rect r) override;
+    // Pictures are recorded by place, size and a digest of their pixels.
+    void drawImage(const Image& image, Point p) override;
+    void drawImageKeyed(const Image& image, Point p, Rgb key) override;
+    void drawImageBlended(const Image& image, Point p, int alpha) override;
 
     const std::vector<std::string>& ops() const { return ops_; }
     // The operations joined by newlines.
@@ -110,6 +135,8 @@ private:
 
 std::string toString(Rgb c);  // "#RRGGBB"
 std::string toString(Rect r); // "x,y wxh"
+// "x,y wxh @digest": where a picture goes and which one it is.
+std::string describeImage(const Image& image, Point p);
 
 // Number of code points in UTF-8 text.
 std::size_t utf8Length(const std::string& text);

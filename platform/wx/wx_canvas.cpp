@@ -1,8 +1,14 @@
 #include "platform/wx/wx_canvas.h"
 
+#include <algorithm>
+
+#include <wx/bitmap.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/renderer.h>
 #include <wx/window.h>
 
+#include "platform/core/image.h"
 #include "platform/wx/fonts.h"
 
 namespace platform::wx {
@@ -107,6 +113,100 @@ void WxCanvas::setClip(Rect r)
 void WxCanvas::resetClip()
 {
     dc_.DestroyClippingRegion();
+}
+
+namespace {
+
+// The picture as a wx bitmap; alphaOf gives each pixel's opacity, or nothing
+// for a bitmap without an alpha channel.
+template <class AlphaOf>
+wxBitmap toBitmap(const Image& image, AlphaOf alphaOf, bool withAlpha)
+{
+    const int w = image.width(), h = image.height();
+    wxImage out(w, h, false);
+    if (withAlpha) out.InitAlpha();
+    unsigned char* rgb = out.GetData();
+    unsigned char* alpha = withAlpha ? out.GetAlpha() : nullptr;
+    std::size_t i = 0;
+    for (const Rgba& c : image.pixels()) {
+        rgb[3 * i] = c.r;
+        rgb[3 * i + 1] = c.g;
+        rgb[3 * i + 2] = c.b;
+        if (alpha) alpha[i] = alphaOf(c);
+        ++i;
+    }
+    return wxBitmap(out);
+}
+
+} // namespace
+
+void WxCanvas::drawArc(Point centre, int radius, double startDegrees, double sweepDegrees)
+{
+    if (radius <= 0 || sweepDegrees == 0) return;
+    double from = startDegrees, to = startDegrees + sweepDegrees;
+    if (sweepDegrees < 0) std::swap(from, to);
+    const wxBrush brush = dc_.GetBrush();
+    dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc_.DrawEllipticArc(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius, from, to);
+    dc_.SetBrush(brush);
+}
+
+void WxCanvas::drawRoundRect(Rect r, Size corner)
+{
+    // wx rounds every corner as a circle: the smaller half-axis of the ellipse.
+    const double radius = std::max(0, std::min(corner.w, corner.h)) / 2.0;
+    dc_.DrawRoundedRectangle(r.x, r.y, r.w, r.h, radius);
+}
+
+void WxCanvas::invertRect(Rect r)
+{
+    if (r.w <= 0 || r.h <= 0) return;
+    if (wxGraphicsContext* gc = dc_.GetGraphicsContext()) {
+        // |white - pixel| is the complement; cairo's difference operator does that.
+        const wxCompositionMode mode = gc->GetCompositionMode();
+        if (gc->SetCompositionMode(wxCOMPOSITION_DIFF)) {
+            gc->SetPen(wxNullPen);
+            gc->SetBrush(*wxWHITE_BRUSH);
+            gc->DrawRectangle(r.x, r.y, r.w, r.h);
+            gc->SetCompositionMode(mode);
+            dc_.SetPen(dc_.GetPen());
+            dc_.SetBrush(dc_.GetBrush());
+            return;
+        }
+    }
+    const wxRasterOperationMode op = dc_.GetLogicalFunction();
+    const wxPen pen = dc_.GetPen();
+    const wxBrush brush = dc_.GetBrush();
+    dc_.SetLogicalFunction(wxINVERT);
+    dc_.SetPen(*wxTRANSPARENT_PEN);
+    dc_.SetBrush(*wxBLACK_BRUSH);
+    dc_.DrawRectangle(r.x, r.y, r.w, r.h);
+    dc_.SetLogicalFunction(op);
+    dc_.SetPen(pen);
+    dc_.SetBrush(brush);
+}
+
+void WxCanvas::drawImage(const Image& image, Point p)
+{
+    if (image.empty()) return;
+    dc_.DrawBitmap(toBitmap(
+                       image, [](const Rgba&) { return 255; }, false),
+                   p.x, p.y, false);
+}
+
+void WxCanvas::drawImageKeyed(const Image& image, Point p, Rgb key)
+{
+    if (image.empty()) return;
+    const auto alphaOf = [key](const Rgba& c) { return c.rgb() == key ? 0 : 255; };
+    dc_.DrawBitmap(toBitmap(image, alphaOf, true), p.x, p.y, true);
+}
+
+void WxCanvas::drawImageBlended(const Image& image, Point p, int alpha)
+{
+    if (image.empty() || alpha <= 0) return;
+    const int a = std::min(alpha, 255);
+    const auto alphaOf = [a](const Rgba& c) { return c.a * a / 255; };
+    dc_.DrawBitmap(toBitmap(image, alphaOf, true), p.x, p.y, true);
 }
 
 } // namespace platform::wx

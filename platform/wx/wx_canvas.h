@@ -25,6 +25,12 @@ public:
     Size textExtent(const std::string& text) override;
     void setClip(Rect r) override;
     void resetClip() override;
+    void drawArc(Point centre, int radius, double startDegrees, double sweepDegrees) override;
+    void drawRoundRect(Rect r, Size corner) override;
+    void invertRect(Rect r) override;
+    void drawImage(const Image& image, Point p) override;
+    void drawImageKeyed(const Image& image, Point p, Rgb key) override;
+    void drawImageBlended(const Image& image, Point p, int alpha) override;
 
     wxDC& dc() { return dc_; }
 

@@ -209,6 +209,18 @@ public:
     platform::Size textExtent(const std::string&) override { return {}; }
     void setClip(platform::Rect) override {}
     void resetClip() override {}
+    void drawArc(platform::Point, int, double, double) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawRoundRect(platform::Rect, platform::Size) override { ADD_FAILURE() << "only fills are seen"; }
+    void invertRect(platform::Rect) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawImage(const platform::Image&, platform::Point) override { ADD_FAILURE() << "only fills are seen"; }
+    void drawImageKeyed(const platform::Image&, platform::Point, platform::Rgb) override
+    {
+        ADD_FAILURE() << "only fills are seen";
+    }
+    void drawImageBlended(const platform::Image&, platform::Point, int) override
+    {
+        ADD_FAILURE() << "only fills are seen";
+    }
 
     static constexpr platform::Rgb unpainted{1, 2, 3};
 

@@ -67,3 +67,20 @@ TEST(CoreImage, GlyphsOfTheBitmapFont)
     platform::drawGlyphs("a~", 0, 0, 1, [&](int, int) { ++pixels; });
     EXPECT_EQ(pixels, 0) << "characters outside the font draw blank";
 }
+
+TEST(CoreImage, RecordedPicturesAreToldApartByTheirPixels)
+{
+    Image a(3, 2, Rgba{1, 2, 3, 255});
+    Image b = a;
+    platform::RecordingCanvas c;
+    c.drawImage(a, {5, 6});
+    c.drawImageKeyed(b, {5, 6}, Rgb{0xFF, 0, 0xFF});
+    b.set(2, 1, Rgba{1, 2, 4, 255});
+    c.drawImageBlended(b, {0, 0}, 80);
+    ASSERT_EQ(c.ops().size(), 3u);
+    const std::string digestA = c.ops()[0].substr(c.ops()[0].find('@'));
+    EXPECT_EQ(c.ops()[0], "image 5,6 3x2 " + digestA);
+    EXPECT_EQ(c.ops()[1], "image 5,6 3x2 " + digestA + " key #FF00FF");
+    EXPECT_NE(c.ops()[2].find(" blend 80"), std::string::npos);
+    EXPECT_EQ(c.ops()[2].find(digestA), std::string::npos) << "one pixel differs";
+}
