@@ -133,4 +133,36 @@ void CImageStatic::Paint(platform::Image& window) const
     if (m_nState >= 0x1000) window.frame(whole, frameColour(m_nState));
 }
 
+void CImageStatic::Paint(platform::Canvas& canvas) const
+{
+    const platform::Point at{m_Rect.x, m_Rect.y};
+    if (m_nState == PLAIN) {
+        canvas.drawImage(m_Image, at);
+        return;
+    }
+    const platform::Rect whole{at.x, at.y, m_Image.width(), m_Image.height()};
+    if (m_nState & 0x0F00) canvas.fillRect(whole, fillColour(m_nState));
+    canvas.drawImageBlended(m_Image, at, m_nState & 0xFF);
+    if (m_nState >= 0x1000) {
+        canvas.setPen(frameColour(m_nState), 1);
+        canvas.setNoBrush();
+        canvas.drawRectangle(whole);
+    }
+}
+
+void CImageStatic::Create(int left, int top, int right, int bottom, unsigned style, int id)
+{
+    if (style & 0xE) {
+        if (right == -1) right = left + m_Image.width();
+        if (bottom == -1) bottom = top + m_Image.height();
+    }
+    m_Rect = {left, top, right - left, bottom - top};
+    m_nId = id;
+}
+
+bool CImageStatic::Contains(platform::Point p) const
+{
+    return p.x >= m_Rect.x && p.y >= m_Rect.y && p.x < m_Rect.right() && p.y < m_Rect.bottom();
+}
+
 } // namespace plugin

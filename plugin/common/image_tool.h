@@ -54,9 +54,22 @@ public:
                    platform::Rgb fill);
     // What the control shows over `window`, which holds the owner's background.
     void Paint(platform::Image& window) const;
+    // The same on the owner's canvas, the control's top-left corner at m_Rect's.
+    void Paint(platform::Canvas& canvas) const;
+
+    // Places the control in its owner, edges as left, top, right, bottom. With a
+    // bitmap style (bits 0x2, 0x4 or 0x8), a right edge of -1 becomes left plus
+    // the image's width and a bottom of -1 top plus its height; the image is
+    // set first.
+    void Create(int left, int top, int right, int bottom, unsigned style, int id);
+    // Whether a point of the owner lies on the control: the owner gets every
+    // click on it, in its own coordinates.
+    bool Contains(platform::Point p) const;
 
     platform::Image m_Image;
     std::uint16_t m_nState = PLAIN;
+    platform::Rect m_Rect;
+    int m_nId = 0;
 };
 
 } // namespace plugin

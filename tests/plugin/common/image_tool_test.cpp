@@ -142,6 +142,38 @@ TEST(PluginImageTool, StateWordsPaintOverTheOwnersBackground)
     }
 }
 
+TEST(PluginImageTool, PlacedControlsPaintOnTheOwnersCanvas)
+{
+    CImageStatic control;
+    control.m_Image = Image(3, 4, {0, 0, 200, 255});
+    control.Create(10, 20, -1, -1, 0x0E, 0x4001);
+    EXPECT_EQ(control.m_Rect, (platform::Rect{10, 20, 3, 4})) << "-1 edges take the picture's size";
+    EXPECT_EQ(control.m_nId, 0x4001);
+    EXPECT_TRUE(control.Contains({12, 23}));
+    EXPECT_FALSE(control.Contains({13, 23}));
+    CImageStatic text;
+    text.Create(1, 2, 30, 12, 0, 0);
+    EXPECT_EQ(text.m_Rect, (platform::Rect{1, 2, 29, 10}));
+
+    const std::string picture = platform::describeImage(control.m_Image, {10, 20});
+    struct Case {
+        std::uint16_t state;
+        std::vector<std::string> ops;
+    };
+    const Case cases[] = {
+        {255, {"image " + picture}},
+        {80, {"image " + picture + " blend 80"}},
+        {0x0780, {"fill 10,20 3x4 #FFFFFF", "image " + picture + " blend 128"}},
+        {0x40FF, {"image " + picture + " blend 255", "pen #FF0000 1 solid", "brush none", "rect 10,20 3x4"}},
+    };
+    for (const Case& c : cases) {
+        control.m_nState = c.state;
+        platform::RecordingCanvas canvas;
+        control.Paint(canvas);
+        EXPECT_EQ(canvas.ops(), c.ops) << std::hex << c.state;
+    }
+}
+
 TEST(PluginImageTool, DrawImageByTransparencyAndLabels)
 {
     CImageStatic control;
