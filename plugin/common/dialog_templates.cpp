@@ -35,7 +35,7 @@ platform::DialogTemplate constDlgTemplate()
             {cid::PHYS_EDIT, ControlKind::button, {592, 19, 40, 12}, hidden | stop, ""},
             {cid::PHYS_STRIP, ControlKind::text, {316, 32, 314, 4}, 0, ""},
             {cid::PHYS_FRAME, ControlKind::text, {316, 38, 314, 344}, 0, ""},
-            {cid::NOTE, ControlKind::text, {6, 391, 298, 10}, hidden, ""},
+            {cid::NOTE, ControlKind::text, {6, 390, 298, 17}, hidden, ""}, // two lines of the small font
             {cid::SINGLE, ControlKind::radio, {310, 391, 50, 10}, hidden | ctl::group, ""},
             {cid::DUAL, ControlKind::radio, {362, 391, 50, 10}, hidden, ""},
             {cid::HDD_OFF, ControlKind::radio, {414, 391, 60, 10}, hidden | ctl::group, ""},

@@ -3,8 +3,10 @@
 // its titled dialog and closes back to the host.
 #include "model/settings.h"
 #include "platform/core/library.h"
+#include "platform/wx/fonts.h"
 #include "plugin/abi/plugin_abi.h"
 #include "plugin/common/csv_file.h"
+#include "plugin/common/library.h"
 #include "tests/gui/wx_environment.h"
 #include "tests/gui/x11_probe.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
@@ -15,9 +17,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -27,6 +32,33 @@ const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("plugin_kelda_on_screen_test"));
 
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
+
+// Runs the library's dialog for `code`; once the dialog titled `title` is
+// painted, hands its pixels to `look` and closes it by its close box (16143,
+// answered OK). The dialog's result; `seen` tells whether it was painted.
+int runAndLook(const platform::Library& lib, CAppSettings& settings, PluginHost& host, int ctlRow, int code,
+               const std::string& title, const std::function<void(const wxImage&)>& look, bool& seen)
+{
+    seen = false;
+    wxTimer timer;
+    probe::PaintedCheck painted(background);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto w = probe::find(title);
+        if (!w || !painted(*w)) {
+            if (std::chrono::steady_clock::now() < end) timer.StartOnce(50);
+            return;
+        }
+        seen = true;
+        look(probe::capture(*w));
+        probe::close(*w);
+    });
+    timer.StartOnce(50);
+    lib.function<SetConstFilePathFn>(kSetConstFilePathName)("");
+    const int result = lib.function<DoConstDlgFn>(kDoConstDlgName)(ctlRow, code, &settings, &host);
+    timer.Stop();
+    return result;
+}
 
 } // namespace
 
@@ -57,29 +89,96 @@ TEST(KeldaOnScreen, EachVariantOpensItsDialogAndClosesBackToTheHost)
         const platform::Library lib = platform::Library::loadFrom(NELK_BIN_DIR, "NELK_KELDA.so");
         ASSERT_TRUE(lib.loaded()) << lib.error();
 
-        // Once the dialog is painted: a screenshot, then the close box (16143, OK).
         bool seen = false;
-        wxTimer timer;
-        probe::PaintedCheck painted(background);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const auto w = probe::find(title);
-            if (!w || !painted(*w)) {
-                if (std::chrono::steady_clock::now() < end) timer.StartOnce(50);
-                return;
-            }
-            seen = true;
-            probe::save(probe::capture(*w), c.shot);
-            probe::close(*w);
-        });
-        timer.StartOnce(50);
-        lib.function<SetConstFilePathFn>(kSetConstFilePathName)("");
-        EXPECT_EQ(lib.function<DoConstDlgFn>(kDoConstDlgName)(c.ctlRow, c.code, &settings, &host), 2) << title;
-        timer.Stop();
+        const auto shoot = [&c](const wxImage& shot) { probe::save(shot, c.shot); };
+        EXPECT_EQ(runAndLook(lib, settings, host, c.ctlRow, c.code, title, shoot, seen), 2) << title;
         EXPECT_TRUE(seen) << title;
         EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16143 | 0x4000}) << title;
         EXPECT_STREQ(lib.function<GetConstFilePathFn>(kGetConstFilePathName)(), "") << title;
         EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore) << title;
+    }
+}
+
+namespace {
+
+constexpr probe::Rgb areaColour{0x82, 0x83, 0x82};
+constexpr probe::Rgb white{255, 255, 255};
+
+bool near(probe::Rgb a, probe::Rgb b)
+{
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+// The note's band under the logical view, found from the foot of the dialog:
+// the first run of rows in the area colour at the band's left margin (which
+// no text reaches), above the buttons.
+struct NoteBand {
+    int top = 0, bottom = -1; // rows of the band
+    int textRows = 0;         // rows holding white text
+    bool textAtFoot = false;  // text in the band's last row: a line cut there
+};
+
+NoteBand noteBand(const wxImage& shot)
+{
+    NoteBand band;
+    const int margin = 20;
+    int y = shot.GetHeight() - 1;
+    while (y >= 0 && !near(probe::pixel(shot, margin, y), areaColour)) --y;
+    band.bottom = y;
+    while (y >= 0 && near(probe::pixel(shot, margin, y), areaColour)) --y;
+    band.top = y + 1;
+    for (int row = band.top; row <= band.bottom; ++row) {
+        const int text = probe::count(shot, 0, row, shot.GetWidth() / 2, 1, white, 8);
+        if (text > 0) ++band.textRows;
+        if (text > 0 && row == band.bottom) band.textAtFoot = true;
+    }
+    return band;
+}
+
+// The height the note's lines take in its font (7.8 points of the language's face).
+int noteTextHeight(int language)
+{
+    const int before = plugin::PluginLanguage;
+    plugin::PluginLanguage = language;
+    const std::string text = plugin::loadString(4179);
+    const wxFont font = platform::wx::makeFont(plugin::languageFont(78));
+    plugin::PluginLanguage = before;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(font);
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(wxString::FromUTF8(text), &w, &h);
+    return h;
+}
+
+} // namespace
+
+// MN, SN and S1N show a note of two lines under the logical view; both lines
+// are whole in either language.
+TEST(KeldaOnScreen, TheKvfNoteShowsBothOfItsLines)
+{
+    model::ProgramSettingsScope fresh;
+    CAppSettings settings;
+    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    for (const int language : {1, 0}) {
+        settings.SetLanguage(language);
+        const std::string title = *settings.m_CtlTable[17].DispName;
+        plugin_testkit::RecordingHost host;
+        host.folder = NELK_BIN_DIR;
+        const platform::Library lib = platform::Library::loadFrom(NELK_BIN_DIR, "NELK_KELDA.so");
+        ASSERT_TRUE(lib.loaded()) << lib.error();
+        wxImage shot;
+        bool seen = false;
+        const auto keep = [&](const wxImage& image) {
+            shot = image;
+            probe::save(image, language == 1 ? "plugin_kelda_mn_note" : "plugin_kelda_mn_note_ja");
+        };
+        EXPECT_EQ(runAndLook(lib, settings, host, 17, 0x100101, title, keep, seen), 2) << language;
+        ASSERT_TRUE(seen) << language;
+        const NoteBand band = noteBand(shot);
+        EXPECT_GT(band.textRows, 0) << language;
+        EXPECT_GE(band.bottom - band.top + 1, noteTextHeight(language)) << language;
+        EXPECT_FALSE(band.textAtFoot) << language;
     }
 }
 
