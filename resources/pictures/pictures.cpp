@@ -4,6 +4,7 @@
 #include "platform/core/image.h"
 #include "resources/pictures/picture_geometry.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pictures {
@@ -52,6 +53,9 @@ public:
         return platform::encodePalettePng(image);
     }
 
+    int width() const { return w_; }
+    int height() const { return h_; }
+
 private:
     int w_, h_;
     std::vector<std::uint8_t> px_;
@@ -89,42 +93,84 @@ Picture make(int id, const Canvas& c, int w, int h, bool overlay)
     return {id, w, h, overlay, c.png(overlay)};
 }
 
+// The connectors of a drive box: an I/O module joining the in- and
+// out-connector of each side and half, a mark around each point.
+void boxConnectors(Canvas& c, int typeLow)
+{
+    const int r = BOX_CONNECTOR_REACH;
+    for (const auto& side : BOX_CONNECTORS[typeLow])
+        for (const BoxConnector& k : side) {
+            if (k.inX == 0 && k.inY == 0 && k.outX == 0 && k.outY == 0) continue;
+            const int left = std::min(k.inX, k.outX) - r - 2, right = std::max(k.inX, k.outX) + r + 3;
+            const int top = std::min(k.inY, k.outY) - r - 2, bottom = std::max(k.inY, k.outY) + r + 3;
+            c.fill({left, top, right - left, bottom - top}, DARK);
+            c.fill({k.inX - r, k.inY - r, 2 * r + 1, 2 * r + 1}, PORT);
+            c.frame({k.inX - r, k.inY - r, 2 * r + 1, 2 * r + 1}, GREEN);
+            c.fill({k.outX - r, k.outY - r, 2 * r + 1, 2 * r + 1}, PORT);
+            c.frame({k.outX - r, k.outY - r, 2 * r + 1, 2 * r + 1}, AMBER);
+        }
+}
+
 Picture driveBox(int id, const std::string& name, int height, int columns, int rows)
 {
     Canvas c = front(height, name);
     driveSlots(c, height, columns, rows);
+    boxConnectors(c, id - 8224);
     return make(id, c, PANEL_WIDTH, height, false);
 }
 
-Picture controller()
+Box boxOf(Edges e)
 {
-    Canvas c(PANEL_WIDTH, HEIGHT_4U, BODY);
-    c.frame({0, 0, PANEL_WIDTH, HEIGHT_4U}, BLACK);
-    c.fill({1, 1, 10, HEIGHT_4U - 2}, DARK);
-    c.fill({PANEL_WIDTH - 11, 1, 10, HEIGHT_4U - 2}, DARK);
-    const int cw = (CONTROLLER_CELLS.w - CONTROLLER_LAN.w) / CONTROLLER_CELL_COLUMNS;
-    const int ch = CONTROLLER_CELLS.h / CONTROLLER_CELL_ROWS;
-    for (int row = 0; row < CONTROLLER_CELL_ROWS; ++row)
-        for (int col = 0; col < CONTROLLER_CELL_COLUMNS; ++col) {
-            const int x = CONTROLLER_CELLS.x + col * cw + (col >= 2 ? CONTROLLER_LAN.w : 0);
-            const Box cell{x, CONTROLLER_CELLS.y + row * ch, cw - 1, ch - 1};
-            c.fill(cell, DARK);
-            c.frame(cell, BLACK);
+    return {e.left, e.top, e.right - e.left, e.bottom - e.top};
+}
+
+bool isEmpty(Edges e)
+{
+    return e.right <= e.left || e.bottom <= e.top;
+}
+
+// A controller's rear: its body, then a dark bay for every port cell of the table.
+Canvas controllerRear(int height, const Edges (&cells)[2][8])
+{
+    Canvas c(PANEL_WIDTH, height, BODY);
+    c.frame({0, 0, PANEL_WIDTH, height}, BLACK);
+    c.fill({1, 1, 10, height - 2}, DARK);
+    c.fill({PANEL_WIDTH - 11, 1, 10, height - 2}, DARK);
+    for (const auto& ctl : cells)
+        for (const Edges e : ctl) {
+            if (isEmpty(e)) continue;
+            c.fill(boxOf(e), DARK);
+            c.frame(boxOf(e), BLACK);
         }
+    return c;
+}
+
+Picture controller(int id)
+{
+    Canvas c = controllerRear(HEIGHT_4U, CONTROLLER_PORT_CELLS);
+    const int ch = CONTROLLER_CELLS.h / CONTROLLER_CELL_ROWS;
     c.fill(CONTROLLER_LAN, DARK);
     for (int i = 0; i < CONTROLLER_CELL_ROWS; ++i)
         c.fill({CONTROLLER_LAN.x + 2, CONTROLLER_LAN.y + 6 + i * ch, CONTROLLER_LAN.w - 4, 8}, PORT);
-    return make(8448, c, PANEL_WIDTH, HEIGHT_4U, false);
+    if (id != 8448) c.text("N", {300, 4, 14, 9}, TEXT);
+    return make(id, c, PANEL_WIDTH, HEIGHT_4U, false);
+}
+
+// The newer family's 2U controller; S1N's carries its own mark.
+Picture twoUController(int id)
+{
+    Canvas c = controllerRear(HEIGHT_2U, TWO_U_PORT_CELLS);
+    c.fill({240, 13, 70, 46}, DARK);
+    c.text(id == 13089 ? "S1" : "2U", {240, 13, 70, 46}, TEXT);
+    return make(id, c, PANEL_WIDTH, HEIGHT_2U, false);
 }
 
 Picture hubWiring()
 {
     Canvas c = front(HEIGHT_1U, "KVN");
-    for (const Box side : {HUB_SIDE_A, HUB_SIDE_B}) {
-        c.fill(side, DARK);
-        const int step = side.w / HUB_PORTS_PER_SIDE;
-        for (int p = 0; p < HUB_PORTS_PER_SIDE; ++p)
-            c.fill({side.x + 2 + p * step, side.y + side.h - HUB_PORT_H - 3, HUB_PORT_W, HUB_PORT_H}, PORT);
+    for (const HubSide& side : HUB_LINE) {
+        c.fill(boxOf(side.rect), DARK);
+        for (const Anchored& port : side.ports) c.fill(boxOf(port.rect), PORT);
     }
     return make(8256, c, PANEL_WIDTH, HEIGHT_1U, false);
 }
@@ -155,9 +201,9 @@ Canvas cell()
 Picture backEndPort()
 {
     Canvas c = cell();
-    for (const Box b : {BACK_END_CONNECTOR_A, BACK_END_CONNECTOR_B}) {
-        c.fill(b, PORT);
-        c.frame(b, LIGHT);
+    for (const Anchored& k : PORT_CONNECTORS) {
+        c.fill(boxOf(k.rect), PORT);
+        c.frame(boxOf(k.rect), LIGHT);
     }
     return make(8577, c, CELL_WIDTH, CELL_HEIGHT, false);
 }
@@ -171,17 +217,41 @@ Picture lanPort()
     return make(8593, c, CELL_WIDTH, CELL_HEIGHT, false);
 }
 
-Picture chbMark(int type)
+// A CHB mark: the board's ports where the table has them, framed in the type's ink.
+Picture chbMark(int id, int type, Canvas c, const Anchored (&ports)[5][4])
 {
     static const Ink inks[] = {GREEN, BLUE, AMBER, LIGHT};
-    Canvas c = cell();
-    const int w = CHB_PORTS.w / CHB_PORT_COUNT;
-    for (int p = 0; p < CHB_PORT_COUNT; ++p) {
-        const Box port{CHB_PORTS.x + p * w + 1, CHB_PORTS.y, w - 2, CHB_PORTS.h};
-        c.fill(port, PORT);
-        c.frame(port, inks[type - 1]);
+    for (const Anchored& port : ports[type]) {
+        if (isEmpty(port.rect)) continue;
+        c.fill(boxOf(port.rect), PORT);
+        c.frame(boxOf(port.rect), inks[type - 1]);
     }
-    return make(8608 + type, c, CELL_WIDTH, CELL_HEIGHT, false);
+    return make(id, c, c.width(), c.height(), false);
+}
+
+Canvas twoUCell()
+{
+    Canvas c(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, DARK);
+    c.frame({0, 0, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT}, BLACK);
+    return c;
+}
+
+Picture twoUBackEndPort()
+{
+    Canvas c = twoUCell();
+    for (const Anchored& k : TWO_U_BACK_END_CONNECTORS) {
+        c.fill(boxOf(k.rect), PORT);
+        c.frame(boxOf(k.rect), LIGHT);
+    }
+    return make(13217, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, false);
+}
+
+// A 2U label overlay: text on the key colour at the cell's left end.
+Picture twoULabel(int id, const std::string& text)
+{
+    Canvas c(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, KEY);
+    c.text(text, {0, 0, 8, TWO_U_CELL_HEIGHT}, WHITE);
+    return make(id, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, true);
 }
 
 Picture blankCell()
@@ -204,7 +274,7 @@ std::vector<Picture> drawPictures()
     out.push_back(driveBox(8233, "KVK", HEIGHT_2U, 24, 2));
     out.push_back(hubWiring());
     out.push_back(hubFront());
-    out.push_back(controller());
+    out.push_back(controller(8448));
     for (int dkc = 0; dkc < 6; ++dkc) out.push_back(label(8464 + dkc, "DKC" + std::to_string(dkc)));
     // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528).
     for (int base : {8480, 8496, 8512, 8528}) {
@@ -217,8 +287,17 @@ std::vector<Picture> drawPictures()
     out.push_back(label(8592, "LAN"));
     out.push_back(lanPort());
     out.push_back(label(8608, "CHB"));
-    for (int type = 1; type <= 4; ++type) out.push_back(chbMark(type));
+    for (int type = 1; type <= 4; ++type) out.push_back(chbMark(8608 + type, type, cell(), CHB_PORT_RECTS));
     out.push_back(blankCell());
+    // The newer family: the 4U controller, the 2U ones, their cell labels, back-end port and CHB marks.
+    out.push_back(controller(13072));
+    out.push_back(twoUController(13088));
+    out.push_back(twoUController(13089));
+    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13104 + i, std::string("1") + static_cast<char>('A' + i)));
+    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13120 + i, std::string("2") + static_cast<char>('A' + i)));
+    out.push_back(twoUBackEndPort());
+    out.push_back(twoULabel(13232, "C"));
+    for (int type = 1; type <= 4; ++type) out.push_back(chbMark(13232 + type, type, twoUCell(), TWO_U_CHB_PORT_RECTS));
     return out;
 }
 

@@ -202,7 +202,7 @@ TEST(PluginImageTool, DrawImageByTransparencyAndLabels)
 TEST(PluginPictures, EveryPictureDecodesAtItsSizeAndOverlaysHaveTheirKey)
 {
     const auto drawn = pictures::drawPictures();
-    ASSERT_EQ(drawn.size(), 58u);
+    ASSERT_EQ(drawn.size(), 73u);
     int sheetHeight = 0;
     for (const auto& p : drawn) sheetHeight += p.height + 4;
     Image sheet(pictures::PANEL_WIDTH + 8, sheetHeight + 4, {0x80, 0x80, 0x80, 255});
