@@ -3,6 +3,36 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+std::size_t nextCodePoint(const std::string& s, std::size_t i)
+{
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Breaks one line into lines no wider than the width: after the last space
+// that fits, else before the first character that does not (at least one per line).
+void wrapLine(Canvas& canvas, const std::string& line, int width, std::vector<std::string>& out)
+{
+    std::size_t from = 0;
+    do {
+        std::size_t end = from, space = std::string::npos;
+        while (end < line.size()) {
+            const std::size_t next = nextCodePoint(line, end);
+            if (end > from && canvas.textExtent(line.substr(from, next - from)).w > width) break;
+            if (line[end] == ' ') space = end;
+            end = next;
+        }
+        if (end < line.size() && space != std::string::npos && space > from) end = space;
+        out.push_back(line.substr(from, end - from));
+        from = end;
+        while (from < line.size() && line[from] == ' ') ++from;
+    } while (from < line.size());
+}
+
+} // namespace
 
 GridCell& CellGrid::add(GridCell cell)
 {
@@ -64,12 +94,21 @@ void CellGrid::paint(Canvas& canvas) const
             from = end + 1;
         }
         const int lineHeight = canvas.textExtent("Ag").h;
+        const int margin = c.wrap ? 0 : 2;
+        if (c.wrap) {
+            std::vector<std::string> wrapped;
+            for (const std::string& line : lines) wrapLine(canvas, line, c.rect.w, wrapped);
+            while (wrapped.size() > 1 && wrapped.front().empty() &&
+                   lineHeight * static_cast<int>(wrapped.size()) > c.rect.h)
+                wrapped.erase(wrapped.begin());
+            lines = std::move(wrapped);
+        }
         int y = c.rect.y + (c.rect.h - lineHeight * static_cast<int>(lines.size())) / 2;
         for (const std::string& line : lines) {
             const Size t = canvas.textExtent(line);
-            int x = c.rect.x + 2;
+            int x = c.rect.x + margin;
             if (c.align == GridCell::Align::centre) x = c.rect.x + (c.rect.w - t.w) / 2;
-            if (c.align == GridCell::Align::right) x = c.rect.right() - 2 - t.w;
+            if (c.align == GridCell::Align::right) x = c.rect.right() - margin - t.w;
             if (!line.empty()) canvas.drawText(line, {x, y});
             y += lineHeight;
         }

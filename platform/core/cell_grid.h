@@ -23,6 +23,11 @@ struct GridCell {
     bool filled = true;   // false: only the text is drawn
     bool shown = true;    // hidden cells are neither painted nor hit
     bool hittable = true; // false: a label, never under the pointer
+    // Like a static control's text: runs from edge to edge, a line too wide
+    // breaks after its last fitting word (between characters where a word
+    // alone is too wide), and leading empty lines give way when the lines
+    // would not fit the height.
+    bool wrap = false;
     Rgb frame{0x80, 0x80, 0x80};
 };
 

@@ -62,7 +62,7 @@ void CConstLogiKELDAMH4View::layoutTables()
     using Align = platform::GridCell::Align;
     addCaption(12566, {6, 10, 114, 12});
     addStatic(12567, {7, 20, 182, 89}, {}, TABLE_FRAME, Align::centre);
-    addStatic(12572, {8, 21, 37, 21}, loadString(12572), TABLE_HEADER);
+    addStatic(12572, {8, 21, 37, 21}, loadString(12572), TABLE_HEADER).wrap = true;
     addStatic(12568, {46, 21, 142, 10}, "Number of DB", TABLE_HEADER, Align::centre, -1, 0, -1, 0);
     addStatic(12569, {46, 32, 46, 10}, model().GetDomainCaption(0), TABLE_VALUE, Align::centre, -1, 0, 0, 1);
     addStatic(12570, {93, 32, 46, 10}, model().GetDomainCaption(1), TABLE_VALUE, Align::centre, 0, 0, 1, 1);

@@ -17,7 +17,8 @@ void CConstLogiVOKSView::layoutTables()
     using Align = platform::GridCell::Align;
     addCaption(12566, {6, 10, 114, 12});
     addStatic(12567, {7, 20, 182, 66}, {}, TABLE_FRAME, Align::centre);
-    addStatic(12572, {8, 21, 37, 21}, PluginScalePercent == 100 ? loadString(12572) : "Drive Box", TABLE_HEADER);
+    addStatic(12572, {8, 21, 37, 21}, PluginScalePercent == 100 ? loadString(12572) : "Drive Box", TABLE_HEADER).wrap =
+        true;
     addStatic(12568, {46, 21, 142, 10}, "CBX Pair", TABLE_HEADER, Align::centre, -1, 0, -1, 0);
     addStatic(12569, {46, 32, 46, 10}, "DKC-0/1", TABLE_VALUE, Align::centre, -1, 0, 0, 1);
     addStatic(12570, {93, 32, 46, 10}, "DKC-2/3", TABLE_VALUE, Align::centre, 0, 0, 1, 1);

@@ -72,4 +72,52 @@ TEST(CellGrid, AddingAnIdAgainReplacesTheCell)
     EXPECT_TRUE(g.cells().empty());
 }
 
+// The texts drawn for one cell, in order, on a canvas of fixed glyph widths.
+std::vector<std::string> textsOf(const GridCell& cell, int charWidth)
+{
+    CellGrid g;
+    g.add(cell);
+    platform::RecordingCanvas canvas(charWidth, 15);
+    g.paint(canvas);
+    std::vector<std::string> out;
+    for (const std::string& op : canvas.ops())
+        if (op.rfind("text ", 0) == 0) out.push_back(op);
+    return out;
+}
+
+TEST(CellGrid, WrappedTextBreaksLikeAStaticControl)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int charWidth;
+        bool wrap;
+        std::vector<std::string> texts;
+    };
+    // A 56 x 34 cell holds two lines of 15 pixels.
+    const Case cases[] = {
+        {"words too wide break after the last that fits; the leading break gives way",
+         "\nDrive Box",
+         7,
+         true,
+         {"text 0,2 \"Drive\"", "text 0,17 \"Box\""}},
+        {"a word alone too wide breaks between characters",
+         "\nドライブ筐体",
+         14,
+         true,
+         {"text 0,2 \"ドライブ\"", "text 0,17 \"筐体\""}},
+        {"a text that fits keeps its leading break", "\nKVB", 7, true, {"text 0,17 \"KVB\""}},
+        {"without wrapping the line is only clipped", "\nDrive Box", 7, false, {"text 2,17 \"Drive Box\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridCell cell;
+        cell.id = 1;
+        cell.rect = {0, 0, 56, 34};
+        cell.text = c.text;
+        cell.wrap = c.wrap;
+        EXPECT_EQ(textsOf(cell, c.charWidth), c.texts);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -299,6 +300,40 @@ TEST(LogicalView, CountsPerKindAndPair)
     Views none({{UnitMapKey(0, 0, TYPE_KVB), 0}});
     EXPECT_TRUE(none.logical->chbList().rows.empty());
     for (int p = 0; p < 3; ++p) EXPECT_EQ(none.logical->staticText(CConstLogiVOKSView::countId(p, 0)), "0");
+}
+
+// The kind column's heading: every line it draws lies inside its cell, in both languages.
+TEST(LogicalView, DriveBoxHeadingFitsItsCell)
+{
+    struct Case {
+        int language;
+        int charWidth; // of the table font's glyphs
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{1, 7, {"Drive", "Box"}}, Case{0, 14, {"ドライブ", "筐体"}}}) {
+        SCOPED_TRACE(c.language);
+        Views v({{UnitMapKey(0, 0, TYPE_DKC), 2}});
+        PluginLanguage = c.language;
+        v.logical->OnInitialUpdate();
+        PluginLanguage = 1;
+        const platform::Rect cell = v.logical->grid().find(12572)->rect;
+        platform::RecordingCanvas canvas(c.charWidth, 15);
+        v.logical->paint(canvas);
+        std::vector<std::string> lines;
+        bool inCell = false; // between the cell's clip and the next one
+        for (const std::string& op : canvas.ops()) {
+            if (op.rfind("clip ", 0) == 0) inCell = op == "clip " + platform::toString(cell);
+            int x = 0, y = 0;
+            if (!inCell || std::sscanf(op.c_str(), "text %d,%d", &x, &y) != 2) continue;
+            EXPECT_GE(x, cell.x);
+            EXPECT_GE(y, cell.y);
+            const std::string text = op.substr(op.find('"') + 1, op.rfind('"') - op.find('"') - 1);
+            EXPECT_LE(x + static_cast<int>(platform::utf8Length(text)) * c.charWidth, cell.right()) << text;
+            EXPECT_LE(y + 15, cell.bottom()) << text;
+            lines.push_back(text);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(LogicalView, KindsSwitchedOffLeaveFewerRows)
