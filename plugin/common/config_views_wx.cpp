@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include <wx/button.h>
 #include <wx/toplevel.h>
 
 #include "platform/wx/drag_drop.h"
@@ -118,12 +117,16 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
     }
     if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) {
         const platform::Rect b = table->settingButtonRect();
-        auto* button = new wxButton(panel_, wxID_ANY, wxString::FromUTF8(table->settingButtonText()), wxPoint(b.x, b.y),
-                                    wxSize(b.w, b.h + 6));
-        button->SetBackgroundColour(platform::wx::toWx({0x40, 0x40, 0x40}));
-        button->SetForegroundColour(platform::wx::toWx({0xC8, 0xC8, 0xC8}));
+        // The owner-drawn push button of the plug-ins' dialogs.
+        buttons_ = std::make_unique<ButtonSet>();
+        wxWindow* button = buttons_->look().make(
+            panel_, {CConstLogiTableView::kSettingId, platform::ControlKind::button, {}, 0, table->settingButtonText()},
+            wxPoint(b.x, b.y), wxSize(b.w, b.h + 6));
         button->SetFont(platform::wx::makeFont(languageFont()));
-        button->Bind(wxEVT_BUTTON, [table](wxCommandEvent&) { table->onSettingButton(); });
+        button->Bind(wxEVT_BUTTON, [table](wxCommandEvent& e) {
+            table->onSettingButton();
+            e.Skip();
+        });
         setting_ = button;
         table->runChbDialog = [this](CCHBSettingDlg& dlg) { return runChbSettingDialog(this, dlg); };
         panel_->onWheel = [this, table](int rotation) {
@@ -151,6 +154,8 @@ ConfigViewWindow::~ConfigViewWindow()
     if (auto* physical = dynamic_cast<CConstPhysiView*>(view_.get())) physical->onRackHeightShown = nullptr;
     if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) table->runChbDialog = nullptr;
     for (auto* f : fields_) f->onChange = nullptr;
+    // The button goes before the set that paints it.
+    if (setting_) setting_->Destroy();
     panel_->onPaint = nullptr;
     panel_ = nullptr;
 }

@@ -19,6 +19,7 @@ namespace plugin {
 class CConstLogiTableView;
 class CConstPhysiView;
 class CCHBSettingDlg;
+class ButtonSet;
 
 // A view's window: owns the view and shows it on a cell grid panel.
 class ConfigViewWindow : public wxPanel {
@@ -43,6 +44,7 @@ private:
     platform::wx::CellGridPanel* panel_ = nullptr;
     std::vector<platform::wx::DigitField*> fields_;
     wxWindow* setting_ = nullptr;
+    std::unique_ptr<ButtonSet> buttons_;
 };
 
 // The drag session of the dialog a frame belongs to; it lives as long as that dialog.

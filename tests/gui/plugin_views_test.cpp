@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "platform/core/drag_session.h"
+#include "platform/wx/painted_button.h"
 #include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/const_physi_view.h"
@@ -148,7 +149,8 @@ TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
                 ASSERT_NE(physical, nullptr);
                 ASSERT_NE(logical, nullptr);
                 EXPECT_EQ(static_cast<int>(physical->rackFields().size()), c.racks);
-                EXPECT_NE(logical->settingButton(), nullptr);
+                EXPECT_NE(dynamic_cast<platform::wx::PaintedButton*>(logical->settingButton()), nullptr)
+                    << "the owner-drawn push button";
                 pump(std::chrono::milliseconds(150));
                 const wxImage shot = probe::capture(*probe::find(title));
                 probe::save(shot, std::string("plugin_views_") + c.name + (language ? "_english" : "_japanese"));
@@ -187,7 +189,9 @@ TEST(PluginViewsOnScreen, ChbDialogOverTwoRows)
                     d->endDialog(2);
         });
         look.StartOnce(50);
-        table.onSettingButton();
+        auto* setting = dynamic_cast<platform::wx::PaintedButton*>(logical->settingButton());
+        ASSERT_NE(setting, nullptr);
+        setting->click();
     });
     EXPECT_TRUE(seen);
 }
