@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -302,6 +303,8 @@ TEST(KeldaDialog, HnStartsFromADumpAndRefusesAShortOne)
         }
         EXPECT_FALSE(b.surface.ended());
         EXPECT_TRUE(b.host.boxes.shown.empty());
+        // Five racks at most: the smaller rack-size dialog.
+        EXPECT_NE(std::find(b.windows.log.begin(), b.windows.log.end(), "rack size 7685"), b.windows.log.end());
         EXPECT_EQ(b.model().m_pUnitList->front()->m_BoxCode, "400077");
         EXPECT_EQ(b.model().m_pUnitList->size(), 5u); // the DKC and two KVJ of two halves
         EXPECT_EQ(b.model().m_BaseChbKinds[0][0][0], 4);

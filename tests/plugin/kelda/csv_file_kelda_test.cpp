@@ -120,6 +120,8 @@ TEST(KeldaConfigurationFile, MnFilesMeetTheCountRulesInAnyOrder)
          {},
          0x2601A207},
         {"MN: boxes out of filling order", MODEL_MN, {{key(0, TYPE_DKC), 1}, {key(0, TYPE_KVB), 6}}, reorder, 0},
+        // HN has eight places of depth 0: a fifth KVJ (at depth 1, #04, DKC 1) is refused at its depth.
+        {"HN: a fifth KVJ", MODEL_HN, {{key(0, TYPE_DKC), 1}, {key(0, TYPE_KVJ), 5}}, {}, 0x2502200C},
         // The base check of HN keeps the filling order.
         {"HN: numbers out of order",
          MODEL_HN,

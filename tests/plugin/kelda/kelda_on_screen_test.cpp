@@ -60,6 +60,20 @@ int runAndLook(const platform::Library& lib, CAppSettings& settings, PluginHost&
     return result;
 }
 
+// Of the configuration dialog's buttons, those on the screen in the window titled `title`.
+std::vector<int> buttonsShown(const std::string& title)
+{
+    std::vector<int> shown;
+    for (wxWindow* top : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+        if (frame == nullptr || frame->GetTitle().utf8_string() != title) continue;
+        for (const int id : {4115, 4116, 4117, 4118, 4119, 4120, 4193, 4260, 4261, 4271, 4272, 4273})
+            if (wxWindow* w = wxWindow::FindWindowById(id, frame); w != nullptr && w->IsShownOnScreen())
+                shown.push_back(id);
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST(KeldaOnScreen, EachVariantOpensItsDialogAndClosesBackToTheHost)
@@ -90,9 +104,16 @@ TEST(KeldaOnScreen, EachVariantOpensItsDialogAndClosesBackToTheHost)
         ASSERT_TRUE(lib.loaded()) << lib.error();
 
         bool seen = false;
-        const auto shoot = [&c](const wxImage& shot) { probe::save(shot, c.shot); };
+        std::vector<int> buttons;
+        const auto shoot = [&](const wxImage& shot) {
+            probe::save(shot, c.shot);
+            buttons = buttonsShown(title);
+        };
         EXPECT_EQ(runAndLook(lib, settings, host, c.ctlRow, c.code, title, shoot, seen), 2) << title;
         EXPECT_TRUE(seen) << title;
+        // Load, Save, Base, Reset, End and the cable figure; not Create, the Edit
+        // buttons, 2CTL, LAN or SVP.
+        EXPECT_EQ(buttons, (std::vector<int>{4115, 4116, 4117, 4118, 4120, 4261})) << title;
         EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16143 | 0x4000}) << title;
         EXPECT_STREQ(lib.function<GetConstFilePathFn>(kGetConstFilePathName)(), "") << title;
         EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore) << title;
