@@ -41,7 +41,9 @@ wiring/*_wx.*
 views/*_wx.*
 plugin/common/*_wx.*
 plugin/voks/voks_entry.cpp
+plugin/voks/*_wx.*
 plugin/kelda/kelda_entry.cpp
+plugin/kelda/*_wx.*
 '
 
 find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -path './build-*' \

@@ -6,6 +6,7 @@
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "plugin/voks/dump_analyze_voks.h"
+#include "plugin/voks/wiring_voks_dlg.h"
 
 namespace plugin::voks {
 
@@ -32,9 +33,9 @@ public:
 
     const ModelTableRow* GetModelTable() const override
     {
-        // The figures join the row as they land.
+        // The LAN figure joins the row when it lands.
         static const ModelTableRow table[] = {
-            {VOKS_MODEL_CODE, createModel, nullptr, nullptr, createAnalyzer},
+            {VOKS_MODEL_CODE, createModel, runWiringVOKSDlg, nullptr, createAnalyzer},
             {0, nullptr, nullptr, nullptr, nullptr},
         };
         return table;

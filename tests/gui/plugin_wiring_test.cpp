@@ -1,0 +1,287 @@
+// The plug-ins' cable-figure dialogs on a real display, opened by a real click
+// on the configuration dialog's Cable Figure button: the enterprise figure in
+// both languages with real clicks on DKC-0, a CHB port and a drive box.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "platform/wx/canvas_panel.h"
+#include "plugin/common/config_views_wx.h"
+#include "plugin/common/const_dlg_wx.h"
+#include "plugin/common/input_dlgs.h"
+#include "plugin/common/library.h"
+#include "plugin/common/wiring_dlg_wx.h"
+#include "plugin/voks/const_ctrl_voks.h"
+#include "plugin/voks/const_voks_views.h"
+#include "plugin/voks/wiring_voks_dlg.h"
+#include "step_script.h"
+#include "tests/plugin/common/kit/dialog_kit.h"
+#include "wx_environment.h"
+#include "x11_probe.h"
+
+using namespace plugin;
+
+namespace {
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_wiring_test"));
+
+constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
+constexpr probe::Rgb red{0xFF, 0, 0};
+
+void pump(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+    }
+}
+
+class NoChooser : public FileChooser {
+public:
+    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
+};
+
+std::unique_ptr<CConstCtrl> enterpriseModel()
+{
+    return std::make_unique<voks::CConstCtrlVOKS>(createLogicalView<CConstLogiVOKSView>,
+                                                  createPhysicalView<CConstPhysiVOKSView>);
+}
+
+class EnterpriseDlg : public CConstDlg {
+public:
+    using CConstDlg::CConstDlg;
+    const ModelTableRow* GetModelTable() const override
+    {
+        static const ModelTableRow table[] = {
+            {voks::VOKS_MODEL_CODE, enterpriseModel, voks::runWiringVOKSDlg, nullptr, nullptr},
+            {0, nullptr, nullptr, nullptr, nullptr}};
+        return table;
+    }
+};
+
+ConstDlgMaker enterpriseMaker()
+{
+    return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+        return std::make_unique<EnterpriseDlg>(s, w, io);
+    };
+}
+
+struct Screen {
+    explicit Screen(int language) : settings(language)
+    {
+        HostApplication = &host;
+        PluginLanguage = language;
+        settings.setKvnName("KVN");
+    }
+    ~Screen()
+    {
+        HostApplication = nullptr;
+        PluginLanguage = 1;
+    }
+    DialogStart start(int code) { return {code, settings.get(), "", nullptr}; }
+
+    plugin_testkit::FakeSettings settings;
+    plugin_testkit::RecordingHost host;
+    plugin_testkit::ScriptedIo io;
+    NoChooser chooser;
+};
+
+WiringDlgWindow* wiringDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<WiringDlgWindow*>(top); d && d->IsModal()) return d;
+    return nullptr;
+}
+
+// A real click in the middle of a window.
+void clickOn(wxWindow* w)
+{
+    const wxRect r = w->GetScreenRect();
+    probe::click(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The dialog's window on the screen: the one of its title at its place (the
+// configuration dialog of a variant without a title text has the same title).
+std::optional<probe::Window> windowOf(wxDialog& d)
+{
+    const wxRect r = d.GetScreenRect();
+    for (const probe::Window& w : probe::findAll(d.GetTitle().utf8_string()))
+        if (std::abs(w.x - r.x) <= 2 && std::abs(w.y - r.y) <= 2 && std::abs(w.w - r.width) <= 2) return w;
+    return std::nullopt;
+}
+
+// Whether a modal dialog's window is on the screen and painted.
+struct Shown {
+    bool operator()(wxDialog* d)
+    {
+        if (d == nullptr || !d->IsModal()) return false;
+        const auto w = windowOf(*d);
+        return w && painted(*w);
+    }
+    probe::PaintedCheck painted{background};
+};
+
+// The figure's cells as their tool tips tell them: the box around the points
+// showing each tip, found on a grid of `step` pixels.
+std::map<std::string, platform::Rect> cellsByTip(WiringFigure& figure, int step = 4)
+{
+    std::map<std::string, platform::Rect> cells;
+    const platform::Size d = figure.GetDiagramSize();
+    for (int y = 0; y < d.h; y += step)
+        for (int x = 0; x < d.w; x += step) {
+            const std::string tip = figure.GetToolTipAt({x, y});
+            if (tip.empty()) continue;
+            auto [it, added] = cells.try_emplace(tip, platform::Rect{x, y, 1, 1});
+            platform::Rect& r = it->second;
+            if (added) continue;
+            const int right = std::max(r.x + r.w, x + 1), bottom = std::max(r.y + r.h, y + 1);
+            r.x = std::min(r.x, x);
+            r.y = std::min(r.y, y);
+            r.w = right - r.x;
+            r.h = bottom - r.y;
+        }
+    return cells;
+}
+
+std::string tipOf(const CConstCtrl& model, const CConstData& unit)
+{
+    return model.GetUnitCaption(unit) + "/" + unit.m_BoxCode;
+}
+
+// A point of the figure on the screen, scrolled into sight first.
+wxPoint onScreen(WiringDlgWindow& dlg, platform::Point doc)
+{
+    platform::wx::CanvasPanel& panel = *dlg.viewPanel();
+    wxPoint client = panel.CalcScrolledPosition(wxPoint(doc.x, doc.y));
+    const wxSize size = panel.GetClientSize();
+    if (client.x < 0 || client.y < 0 || client.x >= size.x || client.y >= size.y) {
+        panel.Scroll(std::max(0, doc.x - size.x / 2), std::max(0, doc.y - size.y / 2));
+        pump(std::chrono::milliseconds(100));
+        client = panel.CalcScrolledPosition(wxPoint(doc.x, doc.y));
+    }
+    return panel.ClientToScreen(client);
+}
+
+wxImage shotOf(wxDialog& d)
+{
+    pump(std::chrono::milliseconds(200));
+    return probe::capture(*windowOf(d));
+}
+
+// Pixels of one colour inside a figure rectangle of a screenshot of the dialog.
+int countIn(WiringDlgWindow& dlg, const wxImage& shot, platform::Rect doc, probe::Rgb colour)
+{
+    platform::wx::CanvasPanel& panel = *dlg.viewPanel();
+    const wxPoint at =
+        panel.ClientToScreen(panel.CalcScrolledPosition(wxPoint(doc.x, doc.y))) - dlg.ClientToScreen(wxPoint(0, 0));
+    return probe::count(shot, at.x, at.y, doc.w, doc.h, colour);
+}
+
+} // namespace
+
+TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
+{
+    for (int language : {1, 0}) {
+        const std::string lang = language == 1 ? "_english" : "_japanese";
+        SCOPED_TRACE(lang);
+        Screen s(language);
+        ConstDlgWindow dlg(nullptr, s.start(voks::VOKS_MODEL_CODE), enterpriseMaker(), s.io, s.chooser);
+        Shown shown;
+        WiringDlgWindow* wiring = nullptr;
+        CConstCtrl* model = nullptr;
+        const CConstData* dkc0 = nullptr;
+        const CConstData* box = nullptr;
+        std::map<std::string, platform::Rect> cells;
+        wxImage before;
+        std::string systemTotal;
+        probe::StepScript script({
+            {"configuration dialog shown", [&] { return shown(&dlg); },
+             [&] {
+                 model = dlg.controller().m_pConstCtrl.get();
+                 // Two kinds of CHB on DKC 0 and its partner, mirrored.
+                 for (int dkc : {0, 1}) {
+                     model->m_ChbKinds[dkc][0][0] = 1;
+                     model->m_ChbKinds[dkc][1][0] = 4;
+                     model->m_ChbKinds[dkc][0][1] = 2;
+                 }
+                 clickOn(dlg.window(cid::WIRING));
+             }},
+            {"wiring dialog shown", [&] { return shown(wiring = wiringDialog()); },
+             [&] {
+                 probe::save(shotOf(*wiring), "plugin_wiring_enterprise" + lang);
+                 EXPECT_EQ(wiring->text(wid::DB_SELECTED_TOTAL), "0");
+                 EXPECT_EQ(wiring->text(wid::KVN_SELECTED_TOTAL), "0");
+                 systemTotal = wiring->text(wid::DB_SYSTEM_TOTAL);
+                 EXPECT_NE(systemTotal, "0");
+                 EXPECT_EQ(wiring->text(wid::KVN), "KVN");
+                 cells = cellsByTip(*wiring->controller().m_pView);
+                 for (const auto& u : *model->m_pUnitList) {
+                     if (u->kind() == KIND_DKC && u->m_Number == 0) dkc0 = u.get();
+                     if (u->isDriveBox() && box == nullptr && cells.count(tipOf(*model, *u)) != 0) box = u.get();
+                 }
+                 clickOn(wiring->window(wid::dkcButton(0)));
+             }},
+            {"DKC-0 selected", [&] { return wiring->text(wid::DB_SELECTED_TOTAL) != "0"; },
+             [&] {
+                 EXPECT_EQ(wiring->getCheck(wid::dkcButton(0)), 1);
+                 EXPECT_EQ(wiring->getCheck(wid::ALL_DKCS), 0);
+                 EXPECT_LE(std::stoi(wiring->text(wid::DB_SELECTED_TOTAL)), std::stoi(systemTotal));
+                 probe::save(shotOf(*wiring), "plugin_wiring_enterprise_dkc0" + lang);
+                 ASSERT_NE(dkc0, nullptr);
+                 ASSERT_EQ(cells.count(tipOf(*model, *dkc0)), 1u);
+                 // CTL 0's port cell 0 holds CHB slot 0; its first port.
+                 const platform::Rect c = cells[tipOf(*model, *dkc0)];
+                 const wxPoint p = onScreen(*wiring, {c.x + 42 + 8, c.y + 68 + 20});
+                 probe::click(p.x, p.y);
+             }},
+            {"CHB port chosen", [&] { return model->m_Selected.unit == dkc0 && (dkc0->m_Select[1] & 0x20) != 0; },
+             [&] {
+                 EXPECT_EQ(wiring->getCheck(wid::dkcButton(0)), 0);
+                 probe::save(shotOf(*wiring), "plugin_wiring_enterprise_chb_port" + lang);
+                 ASSERT_NE(box, nullptr);
+                 before = shotOf(*wiring);
+                 const platform::Rect c = cells[tipOf(*model, *box)];
+                 const wxPoint p = onScreen(*wiring, {c.x + c.w / 2, c.y + c.h / 2});
+                 probe::click(p.x, p.y);
+             }},
+            {"drive box chosen", [&] { return model->m_Selected.unit == box; },
+             [&] {
+                 const wxImage after = shotOf(*wiring);
+                 probe::save(after, "plugin_wiring_enterprise_drive_box" + lang);
+                 // The scanned box lies up to a grid step inside the cell's edges.
+                 platform::Rect clicked = cells[tipOf(*model, *box)];
+                 clicked = {clicked.x - 4, clicked.y - 4, clicked.w + 8, clicked.h + 8};
+                 EXPECT_GT(countIn(*wiring, after, clicked, red), clicked.w) << "the red frame";
+                 // Every other drive box of the figure is shaded now.
+                 int others = 0, changed = 0;
+                 for (const auto& u : *model->m_pUnitList) {
+                     if (!u->isDriveBox() || u.get() == box || cells.count(tipOf(*model, *u)) == 0) continue;
+                     const platform::Rect r = cells[tipOf(*model, *u)];
+                     ++others;
+                     const wxPoint at = wiring->viewPanel()->ClientToScreen(wiring->viewPanel()->CalcScrolledPosition(
+                                            wxPoint(r.x + r.w / 2, r.y + r.h / 2))) -
+                                        wiring->ClientToScreen(wxPoint(0, 0));
+                     if (at.x < 0 || at.y < 0 || at.x >= after.GetWidth() || at.y >= after.GetHeight()) continue;
+                     const probe::Rgb a = probe::pixel(before, at.x, at.y), b = probe::pixel(after, at.x, at.y);
+                     if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+                 }
+                 EXPECT_GT(others, 0);
+                 EXPECT_GT(changed, 0) << others << " other boxes";
+                 wiring->endDialog(IDCANCEL);
+             }},
+            {"wiring dialog closed", [&] { return wiringDialog() == nullptr; }, [&] { dlg.endDialog(2); }},
+        });
+        dlg.runModal();
+        EXPECT_TRUE(script.done()) << "stopped at: " << script.failed();
+        EXPECT_TRUE(s.host.boxes.shown.empty());
+    }
+}
