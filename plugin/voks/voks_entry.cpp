@@ -3,6 +3,7 @@
 #include "plugin/common/const_dlg.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/entry.h"
+#include "plugin/common/lan_dlg_wx.h"
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "plugin/voks/dump_analyze_voks.h"
@@ -33,9 +34,8 @@ public:
 
     const ModelTableRow* GetModelTable() const override
     {
-        // The LAN figure joins the row when it lands.
         static const ModelTableRow table[] = {
-            {VOKS_MODEL_CODE, createModel, runWiringVOKSDlg, nullptr, createAnalyzer},
+            {VOKS_MODEL_CODE, createModel, runWiringVOKSDlg, runLanVOKSDialog, createAnalyzer},
             {0, nullptr, nullptr, nullptr, nullptr},
         };
         return table;
