@@ -51,6 +51,8 @@ bool LanDlgWindow::createPane(int placeholderId, LanPane& view)
     // The pane is as large as its picture: nothing to scroll.
     panel->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     panel->onPaint = [&view](platform::Canvas& canvas) { view.OnDraw(canvas); };
+    // A pane clicked takes the keys: F-keys then route from it.
+    panel->onLeftDown = [panel](platform::Point) { panel->SetFocus(); };
     panel->onLeftUp = [this, &view](platform::Point p) {
         try {
             if (view.OnLButtonUp(p)) {

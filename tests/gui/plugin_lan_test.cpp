@@ -260,7 +260,13 @@ TEST(PluginLanOnScreen, ARealClickOnAHubPortNarrowsTheFigure)
         EXPECT_LT(inPane(after, lan, lanid::FRONT_PLACE, cableEdge), frontBefore / 3);
         EXPECT_LT(inPane(after, lan, lanid::REAR_PLACE, cableEdge), rearBefore / 3);
         EXPECT_GT(inPane(after, lan, lanid::REAR_PLACE, cableEdge), 0) << "DKC 0's cable stays";
-        // A click on the dialog beside the panes brings the whole figure back.
+        // F1 from the clicked pane reaches the dialog, which clears the selection.
+        probe::key(XK_F1);
+        ASSERT_TRUE(pumpUntil([&] { return lan.controller().m_Model.m_Selected.unit == nullptr; }));
+        // A click on a DKC, then on the dialog beside the panes, brings the whole figure back.
+        const CUnitStatic& dkc = lan.controller().m_pRearView->m_Cells[0][0];
+        clickOn(lan.pane(lanid::REAR_PLACE), wxPoint(dkc.m_Rect.x + 10, dkc.m_Rect.y + 10));
+        ASSERT_TRUE(pumpUntil([&] { return lan.controller().m_Model.m_Selected.unit != nullptr; }));
         clickOn(&lan, wxPoint(lan.GetClientSize().x - 4, 4));
         ASSERT_TRUE(pumpUntil([&] { return lan.controller().m_Model.m_Selected.unit == nullptr; }));
         probe::key(XK_Escape);

@@ -450,3 +450,13 @@ TEST(LanPanes, PaintingWritesNothingToTheModel)
     EXPECT_EQ(f.bench.model.m_b2Ctl, 0);
     EXPECT_EQ(f.bench.model.m_bSvp, 0);
 }
+
+TEST(LanPanes, ToolTipsNameTheUnitUnderThePointer)
+{
+    Figure f(ONE_PAIR, {false, false}, [](CConstCtrl& m) { unitOf(m, TYPE_DKC, 1)->m_BoxCode = "AB12    "; });
+    const platform::Point kvn0 = f.frontCell(0), kvn1 = f.frontCell(1), dkc1 = f.rearCell(f.dkc(1));
+    EXPECT_EQ(f.front->toolTipAt({kvn0.x + 5, kvn0.y + 5}), "KVN #0/");
+    EXPECT_EQ(f.front->toolTipAt({kvn1.x + 5, kvn1.y + 5}), "") << "KVN #1 is hidden";
+    EXPECT_EQ(f.rear->toolTipAt({dkc1.x + 5, dkc1.y + 5}), "DKC #1/AB12    ");
+    EXPECT_EQ(f.rear->toolTipAt({dkc1.x + 5, dkc1.y - 5}), "");
+}
