@@ -195,7 +195,7 @@ bool ConfigViewWindow::dragOver(const platform::drag::Drop& d)
     if (!panel_ || !d.session) return false;
     const int id = panel_->cellAt(wxPoint(d.at.x, d.at.y));
     if (view_->cell(id) == nullptr) return false;
-    return view_->dropTarget().OnDragOver(d, panel_->GetClientSize().x);
+    return view_->dropTarget().OnDragOver(d, id, panel_->GetClientSize().x);
 }
 
 bool ConfigViewWindow::dropped(const platform::drag::Drop& d)

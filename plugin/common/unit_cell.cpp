@@ -30,9 +30,11 @@ std::optional<int> unitDragId(std::string_view bytes)
     return id;
 }
 
-bool CDropTarget::OnDragOver(const platform::drag::Drop& drop, int viewWidth)
+bool CDropTarget::OnDragOver(const platform::drag::Drop& drop, int targetId, int viewWidth)
 {
     if (drop.session == nullptr || drop.session->format() != UNIT_DRAG_FORMAT) return false;
+    // The source cell takes no drop while its own drag runs.
+    if (targetId == view_.session().sourceId) return false;
     const CConstView::DragOver answer = view_.dragOver(drop.at.x, viewWidth);
     if (answer.scroll != 0 && view_.onScroll) view_.onScroll(answer.scroll);
     return answer.copy;

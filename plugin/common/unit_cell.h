@@ -77,9 +77,10 @@ using UnitDialogRunner = std::function<void(const Place& place, CConstData* unit
 class CDropTarget {
 public:
     explicit CDropTarget(CConstView& view) : view_(view) {}
-    // Whether a drag over the cell would be taken (the view's edit mode and
-    // its edge scrolling decide); another program's drag: never.
-    bool OnDragOver(const platform::drag::Drop& drop, int viewWidth);
+    // Whether a drag over the cell of that id would be taken (the view's edit
+    // mode and its edge scrolling decide); another program's drag, or the
+    // cell the drag runs from: never.
+    bool OnDragOver(const platform::drag::Drop& drop, int targetId, int viewWidth);
     // A drop on the cell of that id: true when the model moved something.
     // Only this program's drag with its own 4-byte payload, from another
     // shown cell of the side being edited onto a shown cell of it, counts;

@@ -211,7 +211,14 @@ TEST(PhysicalView, DragOverScrollsAtTheEdgesOnlyWhileEditingThePhysicalSide)
     EXPECT_EQ(v.physical->dragOver(w - 74, w), (D{true, 1}));
     EXPECT_EQ(v.physical->dragOver(-3, w), (D{true, 0}));
     // Another program's drag is never taken.
-    EXPECT_FALSE(v.physical->dropTarget().OnDragOver({{300, 5}, nullptr, nullptr}, w));
+    const int cell = physicalCellId(0, 20);
+    EXPECT_FALSE(v.physical->dropTarget().OnDragOver({{300, 5}, nullptr, nullptr}, cell, w));
+    // Ours is, except over the cell it runs from.
+    v.session.sourceId = physicalCellId(0, 2);
+    const platform::drag::Session ours(UNIT_DRAG_FORMAT, unitDragPayload(v.session.sourceId), v.physical.get());
+    EXPECT_TRUE(v.physical->dropTarget().OnDragOver({{300, 5}, &ours, nullptr}, cell, w));
+    EXPECT_FALSE(v.physical->dropTarget().OnDragOver({{300, 5}, &ours, nullptr}, v.session.sourceId, w))
+        << "onto itself";
 }
 
 TEST(PhysicalView, ClickOnTheOtherSideSwitchesWithoutAQuestionAndDoubleClickOpensTheDialog)
