@@ -358,8 +358,15 @@ TEST(LanPanes, FrontHidesKvn1AndItsCaptionWithASingleSvp)
     int images = 0;
     for (const auto& op : ops) images += op.rfind("image ", 0) == 0;
     EXPECT_EQ(images, 1);
+    const auto linkEnds = [](const std::vector<std::string>& list) {
+        return std::count_if(list.begin(), list.end(),
+                             [](const std::string& op) { return op.find("9x9 #523C9F") != std::string::npos; });
+    };
+    EXPECT_EQ(linkEnds(ops), 0) << "no hub links with a single SVP";
     const platform::Point p = f.frontCell(1);
     EXPECT_FALSE(f.front->OnLButtonUp({p.x + 10, p.y + 10})) << "a hidden box takes no click";
+    f.options.svp = true;
+    EXPECT_EQ(linkEnds(f.paint(*f.front)), 4) << "two links, ended on both boxes";
 }
 
 TEST(LanPanes, FrontDisplayListOfADkcPortAndAHubLink)
