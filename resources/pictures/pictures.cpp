@@ -62,14 +62,14 @@ private:
 };
 
 // A rack-mounted front: body, bezel, ears, a name plate and the kind's name.
-Canvas front(int height, const std::string& name)
+Canvas front(int height, const std::string& name, int plateTop = 3)
 {
     Canvas c(PANEL_WIDTH, height, BODY);
     c.frame({0, 0, PANEL_WIDTH, height}, BLACK);
     c.fill({1, 1, 10, height - 2}, DARK);
     c.fill({PANEL_WIDTH - 11, 1, 10, height - 2}, DARK);
-    c.fill({14, 3, 52, 9}, DARK);
-    c.text(name, {14, 3, 52, 9}, TEXT);
+    c.fill({14, plateTop, 52, 9}, DARK);
+    c.text(name, {14, plateTop, 52, 9}, TEXT);
     c.fill({PANEL_WIDTH - 22, 4, 4, 3}, GREEN);
     return c;
 }
@@ -113,7 +113,8 @@ void boxConnectors(Canvas& c, int typeLow)
 
 Picture driveBox(int id, const std::string& name, int height, int columns, int rows)
 {
-    Canvas c = front(height, name);
+    // The name plate at the bottom, clear of the connectors at the top.
+    Canvas c = front(height, name, height - 12);
     driveSlots(c, height, columns, rows);
     boxConnectors(c, id - 8224);
     return make(id, c, PANEL_WIDTH, height, false);
@@ -183,11 +184,16 @@ Picture hubFront()
     return make(8257, c, PANEL_WIDTH, HEIGHT_1U, false);
 }
 
-// A label overlay: text on the key colour, in the cell's top strip.
-Picture label(int id, const std::string& text)
+// A label overlay: text on the key colour in the cell's top strip, at its left
+// end (the DKC number), in its middle (the port's kind) or at its right end
+// (the cell's name), so that the three overlays of a cell stay apart.
+enum class Place { left, middle, right };
+Picture label(int id, const std::string& text, Place place)
 {
     Canvas c(CELL_WIDTH, CELL_HEIGHT, KEY);
-    c.text(text, {0, 2, CELL_WIDTH, 9}, WHITE);
+    const int w = platform::glyphTextWidth(text, 1) + 2;
+    const int x = place == Place::left ? 1 : place == Place::right ? CELL_WIDTH - 1 - w : (CELL_WIDTH - w) / 2;
+    c.text(text, {x, 2, w, 9}, WHITE);
     return make(id, c, CELL_WIDTH, CELL_HEIGHT, true);
 }
 
@@ -275,18 +281,21 @@ std::vector<Picture> drawPictures()
     out.push_back(hubWiring());
     out.push_back(hubFront());
     out.push_back(controller(8448));
-    for (int dkc = 0; dkc < 6; ++dkc) out.push_back(label(8464 + dkc, "DKC" + std::to_string(dkc)));
-    // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528).
+    for (int dkc = 0; dkc < 6; ++dkc) out.push_back(label(8464 + dkc, "D" + std::to_string(dkc), Place::left));
+    // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528),
+    // which has no DKC number beside them.
     for (int base : {8480, 8496, 8512, 8528}) {
         const char ctl = (base == 8480 || base == 8512) ? '1' : '2';
-        const std::string prefix = base >= 8512 ? "CL" : "";
-        for (int i = 0; i < 8; ++i) out.push_back(label(base + i, prefix + ctl + static_cast<char>('A' + i)));
+        const std::string separator = base >= 8512 ? "-" : "";
+        for (int i = 0; i < 8; ++i)
+            out.push_back(label(base + i, ctl + separator + static_cast<char>('A' + i),
+                                base >= 8512 ? Place::left : Place::right));
     }
-    out.push_back(label(8576, "BE"));
+    out.push_back(label(8576, "BE", Place::middle));
     out.push_back(backEndPort());
-    out.push_back(label(8592, "LAN"));
+    out.push_back(label(8592, "LAN", Place::middle));
     out.push_back(lanPort());
-    out.push_back(label(8608, "CHB"));
+    out.push_back(label(8608, "CHB", Place::middle));
     for (int type = 1; type <= 4; ++type) out.push_back(chbMark(8608 + type, type, cell(), CHB_PORT_RECTS));
     out.push_back(blankCell());
     // The newer family: the 4U controller, the 2U ones, their cell labels, back-end port and CHB marks.

@@ -4,34 +4,16 @@
 #include "plugin/common/wiring_view.h"
 
 #include "platform/core/canvas.h"
-#include "tests/plugin/common/wiring_test_kit.h"
-#include "tests/plugin/voks/voks_bench.h"
+#include "tests/plugin/common/wiring_enterprise.h"
 
 #include <gtest/gtest.h>
 
 using namespace plugin;
 using plugin_testkit::Counts;
-using voks_test::VoksBench;
+using wiring_test::Enterprise;
 using wiring_test::Figure;
 
 namespace {
-
-// The enterprise default: two DKCs, four KVH and the two hub boxes.
-struct Enterprise {
-    explicit Enterprise(Counts entries = {}, std::uint8_t twoCtl = 0)
-    {
-        const UnitCountMap map = entries.size() == 0 ? bench.model.m_UnitMap : plugin_testkit::counts(entries);
-        bench.model.m_pUnitList = bench.model.BuildDefault(map);
-        bench.model.m_b2Ctl = twoCtl;
-    }
-    CConstData& unit(int kind, int number, int nth = 0)
-    {
-        for (auto& u : *bench.model.m_pUnitList)
-            if (u->kind() == kind && u->m_Number == number && nth-- == 0) return *u;
-        throw std::out_of_range("no such unit");
-    }
-    VoksBench bench;
-};
 
 TEST(WiringViewLayout, DiagramSizeFromTheTallestShownRackAndTheLastUsedRack)
 {
