@@ -260,9 +260,14 @@ Picture twoULabel(int id, const std::string& text)
     return make(id, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, true);
 }
 
+// The cover plate over an idle CTL's port cell: no bay, two screws.
 Picture blankCell()
 {
-    Canvas c = cell();
+    Canvas c(CELL_WIDTH, CELL_HEIGHT, BODY);
+    c.frame({0, 0, CELL_WIDTH, CELL_HEIGHT}, BLACK);
+    c.frame({1, 1, CELL_WIDTH - 2, CELL_HEIGHT - 2}, LIGHT);
+    c.fill({4, 12, 3, 3}, DARK);
+    c.fill({CELL_WIDTH - 7, 12, 3, 3}, DARK);
     return make(8688, c, CELL_WIDTH, CELL_HEIGHT, false);
 }
 

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 using namespace plugin;
 using plugin_testkit::Counts;
+using plugin_testkit::describe;
 using wiring_test::Enterprise;
 using wiring_test::Figure;
 
@@ -97,6 +101,311 @@ TEST(WiringViewLayout, ToolTipIsTheCaptionAndSerial)
     const platform::Point at = f.origin(dkc);
     EXPECT_EQ(f.view->GetToolTipAt({at.x + 3, at.y + 3}), e.bench.model.GetUnitCaption(dkc) + "/4711");
     EXPECT_EQ(f.view->GetToolTipAt({1, 1}), "");
+}
+
+// The point `within` a controller's port cell, in view coordinates.
+platform::Point inPortCell(const Figure& f, const CConstData& controller, int ctl, int cell, platform::Point within)
+{
+    const platform::Point at = f.origin(controller);
+    const pictures::Edges e = f.view->GetBoxPosition(ctl, cell);
+    return {at.x + e.left + within.x, at.y + e.top + within.y};
+}
+
+std::string bytes(const CConstData& u)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", u.m_Select[0], u.m_Select[1], u.m_Select[2], u.m_Select[3]);
+    return text;
+}
+
+// The part of an image under a rectangle, compared pixel by pixel.
+bool samePixels(const platform::Image& a, platform::Point at, const platform::Image& b)
+{
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (a.at(at.x + x, at.y + y) != b.at(x, y)) return false;
+    return true;
+}
+
+TEST(WiringViewClick, PortsIntoTheFourBytesWithEachDkcsOwnChbKinds)
+{
+    Enterprise e;
+    // Slot 1 (cell 1) of CTL 0: type 2 on DKC 0, type 4 on DKC 1, which is drawn last.
+    e.model().m_ChbKinds[0][0][1] = 2;
+    e.model().m_ChbKinds[1][0][1] = 4;
+    Figure f(e.model());
+    CConstData& dkc0 = e.unit(KIND_DKC, 0);
+    CConstData& dkc1 = e.unit(KIND_DKC, 1);
+    struct Case {
+        const char* name;
+        CConstData* unit;
+        int ctl, cell;
+        platform::Point within;
+        const char* bytes;
+        int button;
+    };
+    const Case cases[] = {
+        {"type 2, its first port", &dkc0, 0, 1, {16, 18}, "10 70 31 02", 0},
+        {"type 2, its second port", &dkc0, 0, 1, {30, 20}, "11 70 31 02", 0},
+        {"type 2 has nothing at the left", &dkc0, 0, 1, {5, 20}, "11 60 31 02", 0},
+        {"type 4, its third rectangle", &dkc1, 0, 1, {5, 20}, "10 70 31 04", 0},
+        {"type 4, its fourth rectangle", &dkc1, 0, 1, {40, 20}, "11 70 31 04", 0},
+        {"back-end port 1 of CTL 1, connector 0", &dkc0, 1, 3, {20, 20}, "10 71 13 04", 0},
+        {"back-end port 0 of CTL 0, connector 1", &dkc1, 0, 7, {30, 20}, "01 70 17 03", 0},
+        {"LAN port 1, connector 1", &dkc1, 0, 2, {30, 20}, "11 70 22 03", 0},
+        {"the body between the cells", &dkc1, 0, 2, {-20, 10}, "11 00 02 03", BUTTON_DKC_0 + 16},
+    };
+    for (const Case& c : cases) {
+        f.link.buttons.clear();
+        f.view->OnLButtonUp(inPortCell(f, *c.unit, c.ctl, c.cell, c.within));
+        EXPECT_EQ(bytes(*c.unit), c.bytes) << c.name;
+        EXPECT_EQ(f.link.buttons, std::vector<int>{c.button}) << c.name;
+        EXPECT_EQ(e.model().m_Selected.unit, c.unit) << c.name;
+    }
+    EXPECT_GT(f.link.repaints, 0);
+}
+
+TEST(WiringViewShading, EveryRowOfTheTable)
+{
+    Enterprise e(wiring_test::TWO_PAIRS);
+    Figure f(e.model());
+    CConstData& dkc0 = e.unit(KIND_DKC, 0);
+    const CConstData& dkc1 = e.unit(KIND_DKC, 1);
+    const CConstData& dkc2 = e.unit(KIND_DKC, 2);
+    const CConstData& hub0 = e.unit(KIND_KVN, 0);
+    const CConstData& hub1 = e.unit(KIND_KVN, 1);
+    const auto click = [&](const CConstData& u, platform::Point within = {1, 1}) {
+        const platform::Point at = f.origin(u);
+        f.view->OnLButtonUp({at.x + within.x, at.y + within.y});
+    };
+    const auto port = [&](int ctl, int cell, platform::Point within) {
+        f.view->OnLButtonUp(inPortCell(f, dkc0, ctl, cell, within));
+    };
+    const auto hubPort = [&](int side, int p) {
+        const pictures::Anchored a = f.view->GetLineRect(side).ports[p];
+        click(hub0, {a.x, a.y});
+    };
+    e.model().m_ChbKinds[0][0][0] = 1;
+    struct Case {
+        const char* row;
+        std::function<void()> select;
+        const CConstData* other;
+        std::uint16_t shade;
+    };
+    const Case cases[] = {
+        {"controller / box at depth 0, same pair", [&] { click(e.box(0, 0, 0)); }, &dkc1, 255},
+        {"controller / box at depth 0, other pair", [&] { click(e.box(0, 0, 0)); }, &dkc2, 80},
+        {"controller / box deeper", [&] { click(e.box(0, 0, 1)); }, &dkc1, 80},
+        {"controller / CHB port, same pair",
+         [&] {
+             port(0, 0, {30, 20});
+         },
+         &dkc1, 255},
+        {"controller / CHB port, other pair",
+         [&] {
+             port(0, 0, {30, 20});
+         },
+         &dkc2, 80},
+        {"controller / hub box, no hub port",
+         [&] {
+             click(hub0, {80, 5});
+         },
+         &dkc2, 255},
+        {"controller / hub port of its DKC", [&] { hubPort(0, 5); }, &dkc2, 255},
+        {"controller / hub port of another DKC", [&] { hubPort(0, 5); }, &dkc1, 80},
+        {"controller / controller, no port",
+         [&] {
+             click(dkc0, {2, 60});
+         },
+         &dkc1, 80},
+        {"controller / back-end port",
+         [&] {
+             port(0, 7, {3, 3});
+         },
+         &dkc1, 80},
+        {"box / another pair", [&] { click(dkc2); }, &e.box(0, 1, 0), 80},
+        {"box / neighbour on its path", [&] { click(e.box(0, 0, 0)); }, &e.box(0, 0, 1), 255},
+        {"box / neighbour on another path", [&] { click(e.box(0, 0, 0)); }, &e.box(0, 1, 1), 80},
+        {"box / same depth and domain", [&] { click(e.box(0, 0, 0)); }, &e.box(0, 5, 0), 0x0780},
+        {"box / hub box", [&] { click(hub1); }, &e.box(0, 0, 0), 80},
+        {"box / back-end connector, its path",
+         [&] {
+             port(0, 7, {30, 20});
+         },
+         &e.box(0, 2, 1), 255},
+        {"box / back-end connector, another path",
+         [&] {
+             port(0, 7, {30, 20});
+         },
+         &e.box(0, 0, 0), 80},
+        {"box / back-end port, its port",
+         [&] {
+             port(0, 7, {3, 3});
+         },
+         &e.box(0, 2, 0), 255},
+        {"box / back-end port, another port",
+         [&] {
+             port(0, 7, {3, 3});
+         },
+         &e.box(0, 4, 0), 80},
+        {"box / back-end port, another DKC",
+         [&] {
+             port(0, 7, {3, 3});
+         },
+         &e.box(0, 1, 0), 80},
+        {"box / controller without a port, its DKC",
+         [&] {
+             click(dkc0, {2, 60});
+         },
+         &e.box(0, 6, 1), 255},
+        {"box / controller without a port, another DKC",
+         [&] {
+             click(dkc0, {2, 60});
+         },
+         &e.box(0, 7, 1), 80},
+        {"box / LAN port",
+         [&] {
+             port(0, 6, {20, 20});
+         },
+         &e.box(0, 0, 0), 80},
+        {"hub box / its LAN port",
+         [&] {
+             port(0, 2, {20, 20});
+         },
+         &hub1, 255},
+        {"hub box / another LAN port",
+         [&] {
+             port(0, 2, {20, 20});
+         },
+         &hub0, 80},
+        {"hub box / a back-end port",
+         [&] {
+             port(0, 7, {3, 3});
+         },
+         &hub0, 80},
+        {"hub box / controller without a port",
+         [&] {
+             click(dkc0, {2, 60});
+         },
+         &hub0, 255},
+        {"hub box / a box", [&] { click(e.box(0, 0, 0)); }, &hub0, 80},
+        {"hub box / another hub box", [&] { click(hub1); }, &hub0, 80},
+        {"the clicked box", [&] { click(e.box(0, 3, 1)); }, &e.box(0, 3, 1), 0x40FF},
+        {"the clicked controller",
+         [&] {
+             click(dkc0, {2, 60});
+         },
+         &dkc0, 255},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(f.cellOf(*c.other).m_nState, c.shade) << c.row;
+    }
+}
+
+TEST(WiringViewShading, TwoHalfBoxesCountBothHalves)
+{
+    Enterprise e(wiring_test::TWO_PAIRS);
+    Figure f(e.model());
+    const CConstData& dkc3 = e.unit(KIND_DKC, 3);
+    const CConstData& kvh = e.box(1, 2, 0); // half 0 of DKC 2, its half 1 on path 3 of DKC 3
+    f.view->OnLButtonUp(f.origin(dkc3));
+    EXPECT_EQ(f.cellOf(kvh).m_nState, 255) << "hangs on DKC 3 through its other half";
+    f.view->OnLButtonUp(f.origin(e.box(1, 0, 0)));
+    EXPECT_EQ(f.cellOf(kvh).m_nState, 0x0780);
+    EXPECT_EQ(f.cellOf(e.box(1, 0, 0)).m_pUnit2, &e.box(1, 1, 0));
+}
+
+TEST(WiringViewShading, DkcButtonsAndAllDkcs)
+{
+    Enterprise e(wiring_test::TWO_PAIRS);
+    Figure f(e.model());
+    f.view->SelectDkc(0);
+    EXPECT_EQ(e.model().m_Selected.unit, &e.unit(KIND_DKC, 0));
+    const std::pair<const CConstData*, std::uint16_t> want[] = {
+        {&e.unit(KIND_DKC, 0), 255}, {&e.unit(KIND_DKC, 1), 80}, {&e.unit(KIND_DKC, 2), 80},
+        {&e.unit(KIND_KVN, 0), 255}, {&e.box(0, 0, 1), 255},     {&e.box(0, 1, 1), 80},
+        {&e.box(1, 0, 0), 80},
+    };
+    for (const auto& [unit, shade] : want) EXPECT_EQ(f.cellOf(*unit).m_nState, shade) << describe(*unit);
+    f.view->SelectDkc(5);
+    EXPECT_EQ(f.cellOf(e.unit(KIND_KVN, 0)).m_nState, 80) << "no such DKC";
+    f.view->SelectAllDkcs();
+    EXPECT_EQ(e.model().m_Selected.kind, SelectedUnit::Kind::None);
+    for (const auto& u : *e.model().m_pUnitList) EXPECT_EQ(f.cellOf(*u).m_nState, 255);
+}
+
+TEST(WiringViewPictures, PortsComposedOnceWithTheirLabelsAndTwoCtlBlanksTheIdleCtl)
+{
+    Enterprise e({}, 1);
+    Figure f(e.model());
+    LoadedImage blank;
+    CImageTool::LoadPngResource(blank, PNG_BLANK_CELL);
+    for (int dkc = 0; dkc < 2; ++dkc) {
+        const CUnitStatic& cell = f.cellOf(e.unit(KIND_DKC, dkc));
+        for (int c = 0; c < 8; ++c) {
+            const pictures::Edges idle = f.view->GetBoxPosition(1 - dkc, c);
+            EXPECT_TRUE(samePixels(cell.m_Image, {idle.left, idle.top}, blank.pixels)) << dkc << "/" << c;
+            const pictures::Edges used = f.view->GetBoxPosition(dkc, c);
+            EXPECT_FALSE(samePixels(cell.m_Image, {used.left, used.top}, blank.pixels)) << dkc << "/" << c;
+        }
+    }
+    // The back-end port 0 of DKC 1's CTL 1: the port, its label, the DKC number and the cell's name.
+    CUnitStatic expected;
+    expected.m_Image = platform::Image(51, 28);
+    expected.DrawImage(PNG_BACK_END + 1, IMAGE_OPAQUE, 0, 0);
+    expected.DrawImage(PNG_BACK_END, IMAGE_OWN_KEY, 0, 0);
+    expected.DrawImage(PNG_DKC_NUMBER + 1, IMAGE_OWN_KEY, 0, 0);
+    expected.DrawImage(PNG_CELL_LABEL + 16 + 7, IMAGE_OWN_KEY, 0, 0);
+    const pictures::Edges port = f.view->GetBoxPosition(1, 7);
+    EXPECT_TRUE(samePixels(f.cellOf(e.unit(KIND_DKC, 1)).m_Image, {port.left, port.top}, expected.m_Image));
+
+    const CConstData& dkc0 = e.unit(KIND_DKC, 0);
+    f.view->OnLButtonUp(inPortCell(f, dkc0, 1, 7, {30, 20}));
+    EXPECT_EQ(dkc0.m_Select[2] >> 4, 0) << "an idle CTL has no ports";
+    EXPECT_EQ(f.link.buttons.back(), BUTTON_DKC_0);
+}
+
+TEST(WiringViewPictures, ChbPortLabelsAreWrittenIntoTheirRectangles)
+{
+    Enterprise e;
+    e.model().m_ChbKinds[0][1][2] = 1; // slot 2 of CTL 1: cell 4
+    e.model().m_ChbKinds[0][1][3] = 4; // slot 3: cell 5
+    Figure f(e.model());
+    const CUnitStatic& cell = f.cellOf(e.unit(KIND_DKC, 0));
+    const auto textIn = [&](int c, pictures::Edges r, platform::Rgb ink) {
+        const pictures::Edges at = f.view->GetBoxPosition(1, c);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += cell.m_Image.at(at.left + x, at.top + y).rgb() == ink;
+        return n;
+    };
+    for (int p = 0; p < 4; ++p)
+        EXPECT_GT(textIn(4, f.view->GetPortRect3(1, p).rect, {0xFB, 0xFB, 0xFB}), 0) << "type 1 port " << p;
+    EXPECT_GT(textIn(5, f.view->GetPortRect3(4, 2).rect, {0xDD, 0xDF, 0xDF}), 0) << "type 4 labels from rectangle 2";
+    EXPECT_GT(textIn(5, f.view->GetPortRect3(4, 3).rect, {0xDD, 0xDF, 0xDF}), 0);
+    EXPECT_EQ(textIn(5, f.view->GetPortRect3(4, 0).rect, {0xDD, 0xDF, 0xDF}), 0);
+}
+
+TEST(WiringViewLabels, EnterprisePortLabels)
+{
+    Enterprise e;
+    Figure f(e.model());
+    struct Case {
+        int dkc, ctl, slot, port;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, "1A"},    {0, 0, 0, 3, "7A"}, {0, 1, 0, 0, "1B"}, {1, 0, 0, 1, "4A"}, {3, 0, 1, 0, "2L"},
+        {3, 1, 1, 3, "8M"},    {2, 0, 3, 2, "5Q"}, {4, 1, 0, 1, "BB"}, {5, 1, 3, 3, "GH"}, {6, 0, 0, 0, ""},
+        {0x7FFF, 0, 0, 0, ""}, {0, 0, -1, 0, ""},  {5, 1, 3, 4, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.view->GetPortLabel(c.dkc, c.ctl, c.slot, c.port), c.label)
+            << c.dkc << "/" << c.ctl << "/" << c.slot << "/" << c.port;
+    e.model().m_b2Ctl = 1;
+    EXPECT_EQ(f.view->GetPortLabel(1, 1, 0, 0), "2A") << "an odd DKC of a 2CTL pair labels as CTL 0";
+    EXPECT_EQ(f.view->GetPortLabel(0, 1, 0, 0), "1B");
 }
 
 TEST(WiringViewScroll, PagesAndLinesOnlyAlongExistingBars)
