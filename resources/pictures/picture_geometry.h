@@ -44,6 +44,7 @@ inline constexpr Box LAN_PORT{19, 14, 13, 10};
 // starts from. A rectangle whose left lies right of its right is empty.
 struct Edges {
     int left, top, right, bottom;
+    friend bool operator==(Edges, Edges) = default;
 };
 struct Anchored {
     Edges rect;

@@ -252,12 +252,20 @@ Picture twoUBackEndPort()
     return make(13217, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, false);
 }
 
-// A 2U label overlay: text on the key colour at the cell's left end.
-Picture twoULabel(int id, const std::string& text)
+// A 2U label overlay: the cell's letter at its left end, clear of the ports.
+Picture twoULabel(int id, char letter)
 {
     Canvas c(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, KEY);
-    c.text(text, {0, 0, 8, TWO_U_CELL_HEIGHT}, WHITE);
+    c.text(std::string(1, letter), {1, 0, 7, TWO_U_CELL_HEIGHT}, WHITE);
     return make(id, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, true);
+}
+
+// The 2U CHB overlay: a white rule under the board's ports.
+Picture twoUChbLabel()
+{
+    Canvas c(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, KEY);
+    c.fill({2, TWO_U_CELL_HEIGHT - 2, TWO_U_CELL_WIDTH - 4, 1}, WHITE);
+    return make(13232, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, true);
 }
 
 // The cover plate over an idle CTL's port cell: no bay, two screws.
@@ -287,14 +295,11 @@ std::vector<Picture> drawPictures()
     out.push_back(hubFront());
     out.push_back(controller(8448));
     for (int dkc = 0; dkc < 6; ++dkc) out.push_back(label(8464 + dkc, "D" + std::to_string(dkc), Place::left));
-    // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528),
-    // which has no DKC number beside them.
+    // Port-cell labels: CTL 0 and CTL 1 of a pair (8480, 8496), then of a one-DKC system (8512, 8528).
     for (int base : {8480, 8496, 8512, 8528}) {
         const char ctl = (base == 8480 || base == 8512) ? '1' : '2';
-        const std::string separator = base >= 8512 ? "-" : "";
         for (int i = 0; i < 8; ++i)
-            out.push_back(label(base + i, ctl + separator + static_cast<char>('A' + i),
-                                base >= 8512 ? Place::left : Place::right));
+            out.push_back(label(base + i, std::string{ctl, static_cast<char>('A' + i)}, Place::right));
     }
     out.push_back(label(8576, "BE", Place::middle));
     out.push_back(backEndPort());
@@ -307,10 +312,10 @@ std::vector<Picture> drawPictures()
     out.push_back(controller(13072));
     out.push_back(twoUController(13088));
     out.push_back(twoUController(13089));
-    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13104 + i, std::string("1") + static_cast<char>('A' + i)));
-    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13120 + i, std::string("2") + static_cast<char>('A' + i)));
+    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13104 + i, static_cast<char>('A' + i)));
+    for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13120 + i, static_cast<char>('D' + i)));
     out.push_back(twoUBackEndPort());
-    out.push_back(twoULabel(13232, "C"));
+    out.push_back(twoUChbLabel());
     for (int type = 1; type <= 4; ++type) out.push_back(chbMark(13232 + type, type, twoUCell(), TWO_U_CHB_PORT_RECTS));
     return out;
 }

@@ -387,6 +387,43 @@ TEST(WiringViewPictures, ChbPortLabelsAreWrittenIntoTheirRectangles)
     EXPECT_EQ(textIn(5, f.view->GetPortRect3(4, 0).rect, {0xDD, 0xDF, 0xDF}), 0);
 }
 
+TEST(WiringViewPictures, ConnectorPlacesOfTheTablesAreMarkedOnThePictures)
+{
+    const platform::Rgb portInk{0x20, 0x22, 0x24};
+    for (int type = 0; type < 10; ++type) {
+        LoadedImage box;
+        if (findPngResource(PNG_KVB + type) == nullptr) continue;
+        CImageTool::LoadPngResource(box, PNG_KVB + type);
+        int marks = 0;
+        for (const auto& side : pictures::BOX_CONNECTORS[type])
+            for (const pictures::BoxConnector& k : side) {
+                if (k.inX == 0 && k.outX == 0) continue;
+                EXPECT_EQ(box.pixels.at(k.inX, k.inY).rgb(), portInk) << "type " << type << " in " << k.inX;
+                EXPECT_EQ(box.pixels.at(k.outX, k.outY).rgb(), portInk) << "type " << type << " out " << k.outX;
+                ++marks;
+            }
+        EXPECT_GT(marks, 1) << "type " << type << ": both sides are cabled";
+    }
+    LoadedImage hub;
+    CImageTool::LoadPngResource(hub, PNG_KVN);
+    for (const pictures::HubSide& side : pictures::HUB_LINE)
+        for (const pictures::Anchored& port : side.ports) EXPECT_EQ(hub.pixels.at(port.x, port.y).rgb(), portInk);
+    for (const int id : {PNG_BACK_END + 1, 13217}) {
+        LoadedImage port;
+        CImageTool::LoadPngResource(port, id);
+        const auto& table = id == 13217 ? pictures::TWO_U_BACK_END_CONNECTORS : pictures::PORT_CONNECTORS;
+        for (const pictures::Anchored& k : table) EXPECT_EQ(port.pixels.at(k.x, k.y).rgb(), portInk) << id;
+    }
+    for (int type = 1; type <= 4; ++type) {
+        LoadedImage mark;
+        CImageTool::LoadPngResource(mark, PNG_CHB_MARK + type);
+        for (const pictures::Anchored& p : pictures::CHB_PORT_RECTS[type])
+            if (p.rect.right > p.rect.left) {
+                EXPECT_EQ(mark.pixels.at(p.rect.left + 2, p.rect.top + 2).rgb(), portInk) << "CHB type " << type;
+            }
+    }
+}
+
 TEST(WiringViewLabels, EnterprisePortLabels)
 {
     Enterprise e;
