@@ -10,9 +10,9 @@
 
 using namespace plugin;
 using kelda_test::KeldaBench;
-using plugin_testkit::describe;
 using platform::PenStyle;
 using platform::Point;
+using plugin_testkit::describe;
 using wiring_test::CableCanvas;
 using wiring_test::Figure;
 
