@@ -121,7 +121,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
         buttons_ = std::make_unique<ButtonSet>();
         wxWindow* button = buttons_->look().make(
             panel_, {CConstLogiTableView::kSettingId, platform::ControlKind::button, {}, 0, table->settingButtonText()},
-            wxPoint(b.x, b.y), wxSize(b.w, b.h + 6));
+            wxPoint(b.x, b.y), wxSize(b.w, b.h));
         button->SetFont(platform::wx::makeFont(languageFont()));
         button->Bind(wxEVT_BUTTON, [table](wxCommandEvent& e) {
             table->onSettingButton();

@@ -151,6 +151,8 @@ TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
                 EXPECT_EQ(static_cast<int>(physical->rackFields().size()), c.racks);
                 EXPECT_NE(dynamic_cast<platform::wx::PaintedButton*>(logical->settingButton()), nullptr)
                     << "the owner-drawn push button";
+                const platform::Rect b = dynamic_cast<CConstLogiTableView&>(logical->view()).settingButtonRect();
+                EXPECT_EQ(logical->settingButton()->GetSize(), wxSize(b.w, b.h)) << "the form's size";
                 pump(std::chrono::milliseconds(150));
                 const wxImage shot = probe::capture(*probe::find(title));
                 probe::save(shot, std::string("plugin_views_") + c.name + (language ? "_english" : "_japanese"));
