@@ -58,8 +58,10 @@ std::set<std::string> listing(const std::string& folder)
     return names;
 }
 
-// Each test writes its trace into a folder of its own and points the system's
-// temporary folder at another, so that anything the reader leaves is seen.
+// Each test writes its trace into a folder of its own, points the system's
+// temporary folder at another and works in a third, so that anything the
+// reader leaves is seen, and nothing another test program writes at the
+// same time is.
 class TraceReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,12 +69,14 @@ protected:
         const char* old = std::getenv("TMPDIR");
         oldTmp_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("TMPDIR", tmp.path().c_str(), 1);
-        cwdBefore_ = listing(".");
+        oldCwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(cwd_.path());
     }
     void TearDown() override
     {
         EXPECT_TRUE(tmp.entries().empty()) << "left in the temporary folder: " << tmp.entries().front();
-        EXPECT_EQ(listing("."), cwdBefore_) << "the current folder changed";
+        EXPECT_TRUE(cwd_.entries().empty()) << "left in the current folder: " << cwd_.entries().front();
+        std::filesystem::current_path(oldCwd_);
         std::set<std::string> now = listing(folder.path());
         EXPECT_EQ(now, written_) << "the trace's folder changed";
         if (oldTmp_)
@@ -114,7 +118,8 @@ protected:
 
 private:
     std::optional<std::string> oldTmp_;
-    std::set<std::string> cwdBefore_;
+    TempFolder cwd_; // the current folder while the test runs
+    std::filesystem::path oldCwd_;
     std::set<std::string> written_;
 };
 
