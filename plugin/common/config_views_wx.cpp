@@ -123,10 +123,8 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
             panel_, {CConstLogiTableView::kSettingId, platform::ControlKind::button, {}, 0, table->settingButtonText()},
             wxPoint(b.x, b.y), wxSize(b.w, b.h));
         button->SetFont(platform::wx::makeFont(languageFont()));
-        button->Bind(wxEVT_BUTTON, [table](wxCommandEvent& e) {
-            table->onSettingButton();
-            e.Skip();
-        });
+        // The command stays in the view: the dialog has no control of that id.
+        button->Bind(wxEVT_BUTTON, [table](wxCommandEvent&) { table->onSettingButton(); });
         setting_ = button;
         table->runChbDialog = [this](CCHBSettingDlg& dlg) { return runChbSettingDialog(this, dlg); };
         panel_->onWheel = [this, table](int rotation) {
@@ -294,7 +292,14 @@ void paintReport(platform::Canvas& c, platform::Rect r, const std::vector<ChbLis
         c.fillRect(h, {0xE4, 0xE4, 0xE4});
         c.drawRectangle(h);
         c.setTextColour({0x60, 0x60, 0x60});
-        c.drawTextCentred(cols[i].heading, h);
+        if (cols[i].align == platform::GridCell::Align::left) {
+            // The columns' headings stand left, as their cells.
+            c.setClip(h);
+            c.drawText(cols[i].heading, {h.x + 3, h.y + (h.h - c.textExtent(cols[i].heading).h) / 2});
+            c.resetClip();
+        } else {
+            c.drawTextCentred(cols[i].heading, h);
+        }
         for (std::size_t k = 0; k < rows.size() && i < 2; ++k) {
             const platform::Rect cell{x, r.y + header + static_cast<int>(k) * rowHeight, h.w, rowHeight + 1};
             c.drawRectangle(cell);
