@@ -77,11 +77,27 @@ TEST(WiringViewLayout, UnitsOutsideTheFigureGetNoCellAndDoNotWidenIt)
     add([](CConstData& u) { u.m_Rack = 5, u.m_Slot = 27; });                       // past the slots
     add([](CConstData& u) { u.m_Rack = 6, u.m_Number = 6; });                      // a fourth pair
     add([](CConstData& u) { u.m_Rack = 7, u.m_Type = TYPE_KVN, u.m_Number = 2; }); // a third hub box
+    const CConstData* box = nullptr;
+    for (const auto& u : list)
+        if (u->isDriveBox()) box = u.get();
+    const auto addBox = [&](auto&& edit) {
+        auto u = std::make_unique<CConstData>(*box);
+        edit(*u);
+        list.push_back(std::move(u));
+    };
+    addBox([](CConstData& u) { u.m_Rack = 8, u.m_Slot = 0, u.m_Path = 8, u.m_Link = 0; });  // past the paths
+    addBox([](CConstData& u) { u.m_Rack = 9, u.m_Slot = 0, u.m_Depth = 8, u.m_Link = 0; }); // past the depths
     Figure f(e.bench.model);
     EXPECT_EQ(f.view->GetDiagramSize().w, 999);
     for (int r = 3; r < 10; ++r)
         for (int s = 0; s < 27; ++s) EXPECT_EQ(f.view->GetCell(r, s)->m_pUnit, nullptr) << r << "/" << s;
     EXPECT_EQ(f.view->GetWiringStatic().kvns().size(), 2u);
+    for (const auto& module : f.view->GetWiringStatic().modules()) {
+        if (!module) continue;
+        EXPECT_LE(module->paths.size(), 8u);
+        for (const auto& path : module->paths) EXPECT_LE(path ? path->units.size() : 0u, 8u);
+    }
+    EXPECT_EQ(f.view->GetWiringStatic().modules().size(), 3u);
 }
 
 TEST(WiringViewLayout, AnUnsupportedDriveBoxTypeRaises)
