@@ -85,7 +85,7 @@ const std::vector<int>& radioIds()
     return ids;
 }
 
-// The other exceptions of a failed start, apart from a refusal already shown.
+// A start without a view for the model (or without a model).
 class NoViewForModel : public std::exception {
 public:
     const char* what() const noexcept override { return "no wiring view for the model"; }

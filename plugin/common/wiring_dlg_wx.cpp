@@ -222,7 +222,7 @@ void WiringDlgWindow::onViewKey(wxKeyEvent& e)
     const int code = e.GetKeyCode();
     if (code == WXK_ESCAPE) return;
     if (code == WXK_TAB) {
-        m_pPanel->Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        focusNextAfterView(!e.ShiftDown());
         return;
     }
     if (!isScrollKey(code)) {
@@ -237,6 +237,17 @@ void WiringDlgWindow::onViewKey(wxKeyEvent& e)
     const platform::Point to = ScrollByKey(code, e.AltDown(), {x, y}, range, range.w > 0, range.h > 0);
     m_pPanel->Scroll(to.x, to.y);
     followScroll();
+}
+
+void WiringDlgWindow::focusNextAfterView(bool forward)
+{
+    // The view takes Tab itself; the tab stops are the shown controls in
+    // template order, then the view.
+    std::vector<wxWindow*> stops;
+    for (int id : controlIds())
+        if (wxWindow* w = window(id); w != nullptr && w->IsShown() && w->IsEnabled()) stops.push_back(w);
+    if (stops.empty()) return;
+    (forward ? stops.front() : stops.back())->SetFocus();
 }
 
 void WiringDlgWindow::repaintView()

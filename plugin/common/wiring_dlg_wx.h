@@ -58,6 +58,7 @@ protected:
 
 private:
     void onViewKey(wxKeyEvent& e);
+    void focusNextAfterView(bool forward);
     void followScroll();
 
     std::unique_ptr<CWiringDlg> m_pDlg;

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 
+#include <X11/keysym.h>
+
 #include <wx/app.h>
 #include <wx/utils.h>
 
@@ -203,6 +205,8 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
         std::map<std::string, platform::Rect> cells;
         wxImage before;
         std::string systemTotal;
+        int startX = 0, startY = 0;
+        wxPoint boxAt;
         probe::StepScript script({
             {"configuration dialog shown", [&] { return shown(&dlg); },
              [&] {
@@ -228,6 +232,28 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
                      if (u->kind() == KIND_DKC && u->m_Number == 0) dkc0 = u.get();
                      if (u->isDriveBox() && box == nullptr && cells.count(tipOf(*model, *u)) != 0) box = u.get();
                  }
+                 // Keys reach the view, which has the focus: Page Up scrolls it up,
+                 // Escape is swallowed.
+                 wiring->viewPanel()->GetViewStart(&startX, &startY);
+                 probe::key(XK_Escape);
+                 probe::key(XK_Prior);
+             }},
+            {"Page Up scrolled the view",
+             [&] {
+                 int x = 0, y = 0;
+                 wiring->viewPanel()->GetViewStart(&x, &y);
+                 return y < startY;
+             },
+             [&] {
+                 EXPECT_TRUE(wiring->IsModal()) << "Escape ends nothing";
+                 probe::key(XK_Next);
+                 probe::key(XK_Tab);
+             }},
+            {"Tab left the view", [&] { return wxWindow::FindFocus() != wiring->viewPanel(); },
+             [&] {
+                 int x = 0, y = 0;
+                 wiring->viewPanel()->GetViewStart(&x, &y);
+                 EXPECT_EQ(y, startY) << "Page Down back to the bottom";
                  clickOn(wiring->window(wid::dkcButton(0)));
              }},
             {"DKC-0 selected", [&] { return wiring->text(wid::DB_SELECTED_TOTAL) != "0"; },
@@ -250,9 +276,13 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
                  ASSERT_NE(box, nullptr);
                  before = shotOf(*wiring);
                  const platform::Rect c = cells[tipOf(*model, *box)];
-                 const wxPoint p = onScreen(*wiring, {c.x + c.w / 2, c.y + c.h / 2});
-                 probe::click(p.x, p.y);
+                 boxAt = onScreen(*wiring, {c.x + c.w / 2, c.y + c.h / 2});
+                 probe::moveTo(boxAt.x + 3, boxAt.y);
+                 probe::moveTo(boxAt.x, boxAt.y);
              }},
+            {"the box's tool tip",
+             [&] { return wiring->viewPanel()->GetToolTipText().utf8_string() == tipOf(*model, *box); },
+             [&] { probe::click(boxAt.x, boxAt.y); }},
             {"drive box chosen", [&] { return model->m_Selected.unit == box; },
              [&] {
                  const wxImage after = shotOf(*wiring);
