@@ -4,12 +4,13 @@
 #include "plugin/kelda/const_kelda_views.h"
 #include "plugin/kelda/kelda_app.h"
 #include "plugin/kelda/kelda_variants.h"
+#include "plugin/kelda/wiring_kelda_dlg.h"
 
 namespace plugin::kelda {
 
 namespace {
 
-// The five variants with their views.
+// The five variants with their views and wiring dialog.
 std::unique_ptr<IConstDialog> createDialog(const DialogStart& start)
 {
     return makeWxConstDialog(
@@ -19,7 +20,7 @@ std::unique_ptr<IConstDialog> createDialog(const DialogStart& start)
             return std::make_unique<CConstKELDADlg>(
                 surface, windows, io,
                 variantTable<createLogicalView<CConstLogiKELDAView>, createPhysicalView<CConstPhysiKELDAView>,
-                             createLogicalView<CConstLogiKELDAMH4View>>());
+                             createLogicalView<CConstLogiKELDAMH4View>, runWiringKELDADlg>());
         });
 }
 

@@ -18,18 +18,18 @@ std::unique_ptr<CConstCtrl> createVariant()
 // HN's dump reader; no other variant starts from a dump.
 std::unique_ptr<CDumpAnalyze> createHnAnalyzer();
 
-// Five rows, then the end row. The wiring dialog joins the rows when it lands.
+// Five rows, then the end row; every variant has the one wiring dialog.
 // MH4 has a logical view of its own.
 template <LogicalViewFactory Logical = nullptr, PhysicalViewFactory Physical = nullptr,
-          LogicalViewFactory LogicalMH4 = Logical>
+          LogicalViewFactory LogicalMH4 = Logical, DiagramDialogRun Wiring = nullptr>
 const ModelTableRow* variantTable()
 {
     static const ModelTableRow table[] = {
-        {MODEL_HN, createVariant<CConstCtrlKELDAHN, Logical, Physical>, nullptr, nullptr, createHnAnalyzer},
-        {MODEL_MN, createVariant<CConstCtrlKELDAMN, Logical, Physical>, nullptr, nullptr, nullptr},
-        {MODEL_SN, createVariant<CConstCtrlKELDASN, Logical, Physical>, nullptr, nullptr, nullptr},
-        {MODEL_S1N, createVariant<CConstCtrlKELDAS1N, Logical, Physical>, nullptr, nullptr, nullptr},
-        {MODEL_MH4, createVariant<CConstCtrlKELDAMH4, LogicalMH4, Physical>, nullptr, nullptr, nullptr},
+        {MODEL_HN, createVariant<CConstCtrlKELDAHN, Logical, Physical>, Wiring, nullptr, createHnAnalyzer},
+        {MODEL_MN, createVariant<CConstCtrlKELDAMN, Logical, Physical>, Wiring, nullptr, nullptr},
+        {MODEL_SN, createVariant<CConstCtrlKELDASN, Logical, Physical>, Wiring, nullptr, nullptr},
+        {MODEL_S1N, createVariant<CConstCtrlKELDAS1N, Logical, Physical>, Wiring, nullptr, nullptr},
+        {MODEL_MH4, createVariant<CConstCtrlKELDAMH4, LogicalMH4, Physical>, Wiring, nullptr, nullptr},
         {0, nullptr, nullptr, nullptr, nullptr},
     };
     return table;

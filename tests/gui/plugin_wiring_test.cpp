@@ -1,6 +1,7 @@
 // The plug-ins' cable-figure dialogs on a real display, opened by a real click
 // on the configuration dialog's Cable Figure button: the enterprise figure in
-// both languages with real clicks on DKC-0, a CHB port and a drive box.
+// both languages with real clicks on DKC-0, a CHB port and a drive box, and
+// the newer family's HN, MN, S1N and MH4 figures.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,9 @@
 #include "plugin/common/input_dlgs.h"
 #include "plugin/common/library.h"
 #include "plugin/common/wiring_dlg_wx.h"
+#include "plugin/kelda/const_kelda_views.h"
+#include "plugin/kelda/kelda_variants.h"
+#include "plugin/kelda/wiring_kelda_dlg.h"
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "plugin/voks/wiring_voks_dlg.h"
@@ -70,10 +74,17 @@ public:
     }
 };
 
-ConstDlgMaker enterpriseMaker()
+ConstDlgMaker makerFor(int code)
 {
+    if (code == voks::VOKS_MODEL_CODE)
+        return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+            return std::make_unique<EnterpriseDlg>(s, w, io);
+        };
     return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
-        return std::make_unique<EnterpriseDlg>(s, w, io);
+        return std::make_unique<kelda::CConstKELDADlg>(
+            s, w, io,
+            kelda::variantTable<createLogicalView<CConstLogiKELDAView>, createPhysicalView<CConstPhysiKELDAView>,
+                                createLogicalView<CConstLogiKELDAMH4View>, kelda::runWiringKELDADlg>());
     };
 }
 
@@ -196,7 +207,7 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
         const std::string lang = language == 1 ? "_english" : "_japanese";
         SCOPED_TRACE(lang);
         Screen s(language);
-        ConstDlgWindow dlg(nullptr, s.start(voks::VOKS_MODEL_CODE), enterpriseMaker(), s.io, s.chooser);
+        ConstDlgWindow dlg(nullptr, s.start(voks::VOKS_MODEL_CODE), makerFor(voks::VOKS_MODEL_CODE), s.io, s.chooser);
         Shown shown;
         WiringDlgWindow* wiring = nullptr;
         CConstCtrl* model = nullptr;
@@ -314,4 +325,42 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
         EXPECT_TRUE(script.done()) << "stopped at: " << script.failed();
         EXPECT_TRUE(s.host.boxes.shown.empty());
     }
+}
+
+TEST(PluginWiringOnScreen, NewerFamilyFigures)
+{
+    struct Case {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kelda::MODEL_HN, "hn"}, {kelda::MODEL_MN, "mn"}, {kelda::MODEL_S1N, "s1n"}, {kelda::MODEL_MH4, "mh4"}};
+    for (const Case& c : cases)
+        for (int language : {1, 0}) {
+            const std::string name =
+                std::string("plugin_wiring_") + c.name + (language == 1 ? "_english" : "_japanese");
+            SCOPED_TRACE(name);
+            Screen s(language);
+            ConstDlgWindow dlg(nullptr, s.start(c.code), makerFor(c.code), s.io, s.chooser);
+            Shown shown;
+            WiringDlgWindow* wiring = nullptr;
+            probe::StepScript script({
+                {"configuration dialog shown", [&] { return shown(&dlg); }, [&] { clickOn(dlg.window(cid::WIRING)); }},
+                {"wiring dialog shown", [&] { return shown(wiring = wiringDialog()); },
+                 [&] {
+                     probe::save(shotOf(*wiring), name);
+                     EXPECT_FALSE(wiring->isShown(wid::KVN));
+                     EXPECT_FALSE(wiring->isShown(wid::dkcButton(1)));
+                     EXPECT_TRUE(wiring->isShown(wid::dkcButton(0)));
+                     EXPECT_NE(wiring->text(wid::DB_SYSTEM_TOTAL), "0");
+                     clickOn(wiring->window(wid::dkcButton(0)));
+                 }},
+                {"DKC-0 selected", [&] { return wiring->text(wid::DB_SELECTED_TOTAL) != "0"; },
+                 [&] { wiring->endDialog(IDCANCEL); }},
+                {"wiring dialog closed", [&] { return wiringDialog() == nullptr; }, [&] { dlg.endDialog(2); }},
+            });
+            dlg.runModal();
+            EXPECT_TRUE(script.done()) << "stopped at: " << script.failed();
+            EXPECT_TRUE(s.host.boxes.shown.empty());
+        }
 }
