@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/utils.h>
 
 #include "platform/wx/canvas_panel.h"
@@ -325,6 +326,58 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
         EXPECT_TRUE(script.done()) << "stopped at: " << script.failed();
         EXPECT_TRUE(s.host.boxes.shown.empty());
     }
+}
+
+TEST(PluginWiringOnScreen, AFigureWiderThanTheScreenScrollsWithItsCaptions)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start(voks::VOKS_MODEL_CODE), makerFor(voks::VOKS_MODEL_CODE), s.io, s.chooser);
+    Shown shown;
+    WiringDlgWindow* wiring = nullptr;
+    int startX = 0;
+    probe::StepScript script({
+        {"configuration dialog shown", [&] { return shown(&dlg); },
+         [&] {
+             // A hub box in the sixth rack makes the figure six racks wide.
+             CConstCtrl& model = *dlg.controller().m_pConstCtrl;
+             for (const auto& u : *model.m_pUnitList)
+                 if (u->m_Type == TYPE_KVN) {
+                     u->m_Rack = 5;
+                     u->m_Slot = 0;
+                     break;
+                 }
+             clickOn(dlg.window(cid::WIRING));
+         }},
+        {"wiring dialog shown", [&] { return shown(wiring = wiringDialog()); },
+         [&] {
+             const wxRect area = wxDisplay(0u).GetClientArea();
+             EXPECT_EQ(wiring->GetSize().x, area.width) << "cut to the work area";
+             EXPECT_EQ(wiring->controller().m_pView->GetDiagramSize().w, 6 * 333);
+             int y = 0;
+             wiring->viewPanel()->GetViewStart(&startX, &y);
+             EXPECT_EQ(startX, 0);
+             for (int i = 0; i < 3; ++i) probe::key(XK_Right);
+         }},
+        {"scrolled across",
+         [&] {
+             int x = 0, y = 0;
+             wiring->viewPanel()->GetViewStart(&x, &y);
+             return x > startX;
+         },
+         [&] {
+             int x = 0, y = 0;
+             wiring->viewPanel()->GetViewStart(&x, &y);
+             EXPECT_EQ(wiring->stripOffset(), x) << "the captions follow";
+             probe::key(XK_Next); // Page Down at the bottom keeps the place across
+             pump(std::chrono::milliseconds(100));
+             probe::save(shotOf(*wiring), "plugin_wiring_enterprise_wide");
+             wiring->endDialog(IDCANCEL);
+         }},
+        {"wiring dialog closed", [&] { return wiringDialog() == nullptr; }, [&] { dlg.endDialog(2); }},
+    });
+    dlg.runModal();
+    EXPECT_TRUE(script.done()) << "stopped at: " << script.failed();
+    EXPECT_TRUE(s.host.boxes.shown.empty());
 }
 
 TEST(PluginWiringOnScreen, NewerFamilyFigures)
