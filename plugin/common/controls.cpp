@@ -73,6 +73,54 @@ bool CLanguageTool::SetItemText(int id, int stringId, const platform::FontSpec* 
     return true;
 }
 
+std::size_t NextTabStop(const std::vector<DialogStop>& controls, std::size_t from, bool back)
+{
+    const std::size_t n = controls.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t i = back ? (from + n - k) % n : (from + k) % n;
+        if (controls[i].usable && controls[i].tabStop) return i;
+    }
+    return from;
+}
+
+std::size_t NextGroupMember(const std::vector<DialogStop>& controls, std::size_t from, bool back)
+{
+    // A group runs from a control with the group style up to the next one.
+    std::size_t first = from;
+    while (first > 0 && !controls[first].groupStart) --first;
+    std::size_t end = from + 1;
+    while (end < controls.size() && !controls[end].groupStart) ++end;
+    const std::size_t m = end - first;
+    for (std::size_t k = 1; k < m; ++k) {
+        const std::size_t i = first + (from - first + (back ? m - k : k)) % m;
+        if (controls[i].usable) return i;
+    }
+    return from;
+}
+
+int CCustomButton::MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key, bool shift) const
+{
+    bool back = false;
+    switch (key) {
+    case FocusKey::tab: back = shift; break;
+    case FocusKey::left:
+    case FocusKey::up: back = true; break;
+    case FocusKey::right:
+    case FocusKey::down: back = false; break;
+    default: return 0;
+    }
+    if (self >= controls.size()) return 0;
+    const std::size_t target = NextTabStop(controls, self, back);
+    if (!controls[target].radio) return controls[target].id;
+    // A radio button hands the focus on to its group's checked member.
+    std::size_t i = target;
+    do {
+        if (controls[i].checked) return controls[i].id;
+        i = NextGroupMember(controls, i, false);
+    } while (i != target);
+    return controls[target].id;
+}
+
 void CCustomButton::SetCheck(int state, Canvas* canvas, Rect client)
 {
     if (state == m_nCheck) return;
@@ -128,6 +176,19 @@ void CAlternateButton::DrawCheckState(Canvas& c, Rect item, ItemState s)
 {
     const Rgb strip = m_nCheck == 1 ? m_Accent : ScaleColor(m_Accent, s.pressed ? 0.75 : 0.5);
     c.fillRect(stripOf(item), strip);
+}
+
+int CAlternateButton::MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key,
+                                bool shift) const
+{
+    if (key != FocusKey::tab || self >= controls.size()) return CCustomButton::MoveFocus(controls, self, key, shift);
+    std::size_t first = self;
+    do first = NextGroupMember(controls, first, false);
+    while (first != self && !controls[first].groupStart);
+    if (first == self) return controls[self].id;
+    const std::size_t target = shift ? NextTabStop(controls, first, true)
+                                     : NextTabStop(controls, NextGroupMember(controls, first, true), false);
+    return controls[target].id;
 }
 
 void CAlternateButton::DrawItem(Canvas& c, Rect item, const std::string& text, ItemState s)

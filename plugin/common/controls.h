@@ -50,9 +50,33 @@ struct ItemState {
     bool disabled = false;
 };
 
+// A control of a dialog, in tab order, as a button's focus moves see it.
+struct DialogStop {
+    int id = 0;
+    bool usable = false; // shown and enabled
+    bool tabStop = false;
+    bool groupStart = false; // the first control of its group
+    bool radio = false;      // answers as a radio button
+    bool checked = false;
+};
+
+enum class FocusKey { tab, left, right, up, down, other };
+
+// The next (back: previous) usable tab stop after `from`, wrapping; `from`
+// itself when there is no other.
+std::size_t NextTabStop(const std::vector<DialogStop>& controls, std::size_t from, bool back);
+// The next (previous) usable member of `from`'s group, wrapping inside it.
+std::size_t NextGroupMember(const std::vector<DialogStop>& controls, std::size_t from, bool back);
+
 class CCustomButton {
 public:
     virtual ~CCustomButton() = default;
+
+    // The id of the control that takes the focus for a key pressed on this
+    // button, the one at `self` of the dialog's controls: Tab (Shift+Tab
+    // backwards), Left/Up backwards, Right/Down forwards to the next tab stop,
+    // on a radio button the checked member of its group. 0: not a move key.
+    virtual int MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key, bool shift) const;
 
     int GetCheck() const { return m_nCheck; }
     // Stores the state; when it changed the indicator is drawn at once on the
@@ -93,6 +117,9 @@ public:
     void DrawItem(platform::Canvas& canvas, platform::Rect item, const std::string& text, ItemState state) override;
     void DrawCheckState(platform::Canvas& canvas, platform::Rect item, ItemState state) override;
     Kind kind() const override { return Kind::radio; }
+    // Tab and Shift+Tab leave the group: to the tab stop after its last member
+    // or before its first; on the group's first member they move nothing.
+    int MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key, bool shift) const override;
 };
 
 // Radio buttons of one group: checking one unchecks every other member.

@@ -6,6 +6,23 @@
 
 namespace plugin {
 
+namespace {
+
+FocusKey focusKey(platform::wx::MoveKey key)
+{
+    using M = platform::wx::MoveKey;
+    switch (key) {
+    case M::tab: return FocusKey::tab;
+    case M::left: return FocusKey::left;
+    case M::right: return FocusKey::right;
+    case M::up: return FocusKey::up;
+    case M::down: return FocusKey::down;
+    }
+    return FocusKey::other;
+}
+
+} // namespace
+
 platform::wx::ButtonLook ButtonSet::look()
 {
     platform::wx::ButtonLook look;
@@ -18,6 +35,7 @@ platform::wx::ButtonLook ButtonSet::look()
 wxWindow* ButtonSet::make(wxWindow* parent, const platform::ControlTemplate& c, const wxPoint& pos, const wxSize& size)
 {
     using platform::ControlKind;
+    m_Order.push_back({c.id, c.style});
     auto entry = std::make_unique<Entry>();
     switch (c.kind) {
     case ControlKind::button:
@@ -41,6 +59,12 @@ wxWindow* ButtonSet::make(wxWindow* parent, const platform::ControlTemplate& c, 
         const bool disabled = e->window != nullptr && !e->window->IsEnabled();
         e->button->DrawItem(canvas, item, label, {pressed, focused, disabled});
     };
+    look.move = [this, e](const std::vector<platform::wx::FocusStop>& stops, std::size_t index,
+                          platform::wx::MoveKey key, bool shift) {
+        std::size_t self = index;
+        const std::vector<DialogStop> controls = dialogStops(stops, self);
+        return e->button->MoveFocus(controls, self, focusKey(key), shift);
+    };
     auto* w = new platform::wx::PaintedButton(parent, c.id, wxString::FromUTF8(c.text), pos, size, look);
     e->window = w;
     // A click changes the state before the parent hears of it, once.
@@ -55,6 +79,30 @@ wxWindow* ButtonSet::make(wxWindow* parent, const platform::ControlTemplate& c, 
     });
     m_Buttons[c.id] = std::move(entry);
     return w;
+}
+
+std::vector<DialogStop> ButtonSet::dialogStops(const std::vector<platform::wx::FocusStop>& stops,
+                                               std::size_t& self) const
+{
+    std::vector<DialogStop> controls;
+    const int selfId = self < stops.size() ? stops[self].id : 0;
+    self = std::string::npos;
+    for (const Control& c : m_Order) {
+        if (c.id == selfId) self = controls.size();
+        DialogStop s{c.id, false, (c.style & platform::ctl::tabStop) != 0, (c.style & platform::ctl::group) != 0};
+        for (const auto& stop : stops)
+            if (stop.id == c.id) {
+                s.usable = true;
+                s.radio = stop.radio;
+                s.checked = stop.checked;
+            }
+        if (const CCustomButton* b = find(c.id)) {
+            s.radio = b->kind() == CCustomButton::Kind::radio;
+            s.checked = b->GetCheck() != 0;
+        }
+        controls.push_back(s);
+    }
+    return controls;
 }
 
 CCustomButton* ButtonSet::find(int id) const

@@ -29,7 +29,16 @@ private:
         AlternateGroup* group = nullptr;
     };
     wxWindow* make(wxWindow* parent, const platform::ControlTemplate& c, const wxPoint& pos, const wxSize& size);
+    // The dialog's controls in template order, usable where the window's
+    // focusable children hold them; self goes from an index of stops to the
+    // place of that control (npos when it is not the template's).
+    std::vector<DialogStop> dialogStops(const std::vector<platform::wx::FocusStop>& stops, std::size_t& self) const;
 
+    struct Control {
+        int id;
+        unsigned style;
+    };
+    std::vector<Control> m_Order;
     std::map<int, std::unique_ptr<Entry>> m_Buttons;
     std::vector<std::unique_ptr<AlternateGroup>> m_Groups;
 };

@@ -216,6 +216,53 @@ TEST(PluginDialogOnScreen, EscapeAndEnterDoNothing)
     });
 }
 
+TEST(PluginDialogOnScreen, KeysMoveTheFocusBetweenTheButtons)
+{
+    Screen s(1);
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    whileShown(dlg, "JOVA D1 Configuration", [&] {
+        dlg.window(cid::LOAD)->SetFocus();
+        ASSERT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return wxWindow::FindFocus() == dlg.window(cid::LOAD);
+        }));
+        // The hidden Create button is passed over; Tab wraps from End to Load.
+        const struct {
+            unsigned long key;
+            bool shift;
+            int focus;
+        } moves[] = {
+            {XK_Tab, false, cid::SAVE},      {XK_Right, false, cid::BASE}, {XK_Down, false, cid::RESET},
+            {XK_Tab, false, cid::PAIR_2CTL}, {XK_Tab, false, cid::SVP},    {XK_Right, false, cid::WIRING},
+            {XK_Tab, false, cid::LAN},       {XK_Tab, false, cid::CLOSE},  {XK_Tab, false, cid::LOAD},
+            {XK_Tab, true, cid::CLOSE},      {XK_Left, false, cid::LAN},   {XK_Up, false, cid::WIRING},
+            {XK_Left, true, cid::SVP},
+        };
+        for (const auto& m : moves) {
+            if (m.shift)
+                probe::key(m.key, XK_Shift_L);
+            else
+                probe::key(m.key);
+            EXPECT_TRUE(probe::eventually(
+                [&] {
+                    wxTheApp->Yield(true);
+                    return wxWindow::FindFocus() == dlg.window(m.focus);
+                },
+                std::chrono::seconds(5)))
+                << "to " << m.focus << ", at " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
+        }
+        // Space on the focused check button: one toggle, one command.
+        const int svp = dlg.controller().m_pConstCtrl->m_bSvp;
+        probe::key(XK_space);
+        EXPECT_TRUE(probe::eventually([&] {
+            wxTheApp->Yield(true);
+            return dlg.controller().m_pConstCtrl->m_bSvp != svp;
+        }));
+        EXPECT_EQ(dlg.getCheck(cid::SVP), svp);
+        EXPECT_TRUE(s.host.boxes.shown.empty());
+    });
+}
+
 TEST(PluginDialogOnScreen, StartFileIsReadOnceTheWindowShows)
 {
     Screen s(1);

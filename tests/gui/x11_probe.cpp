@@ -283,6 +283,16 @@ void key(unsigned long keysym)
     XFlush(d);
 }
 
+void key(unsigned long keysym, unsigned long held)
+{
+    Display* d = display();
+    const unsigned modifier = XKeysymToKeycode(d, held);
+    xtest().keyEvent(d, modifier, True, 0);
+    key(keysym);
+    xtest().keyEvent(d, modifier, False, 0);
+    XFlush(d);
+}
+
 Rgb pixel(const wxImage& image, int x, int y)
 {
     return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};

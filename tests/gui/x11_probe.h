@@ -53,6 +53,8 @@ void raise(const Window& w);
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
+// A key while another (a modifier such as XK_Shift_L) is held down.
+void key(unsigned long keysym, unsigned long held);
 // The left button pressed at a point, the pointer moved, the button released.
 void press(int x, int y);
 void moveTo(int x, int y);

@@ -150,3 +150,56 @@ TEST(PluginControls, LanguageToolFallsBackToTheJapaneseText)
     EXPECT_EQ(CLanguageTool(surface).m_Font.face, "MS Gothic");
     PluginLanguage = 1;
 }
+
+TEST(PluginControls, KeysMoveTheFocusAlongTheTabStops)
+{
+    // Load, Save, a hidden button, 2CTL, a radio group of three (only the first
+    // a tab stop, the second checked), End.
+    const std::vector<DialogStop> dialog{
+        {10, true, true, true},
+        {11, true, true},
+        {12, false, true},
+        {13, true, true},
+        {20, true, true, true, true},
+        {21, true, false, false, true, true},
+        {22, true, false, false, true},
+        {30, true, true, true},
+    };
+    std::vector<DialogStop> unchecked = dialog;
+    unchecked[5].checked = false;
+    std::vector<DialogStop> alone{{10, true, true, true}, {11, false, true}};
+
+    CPushButton push;
+    CCheckButton check;
+    CAlternateButton radio;
+    const struct {
+        const CCustomButton* button;
+        const std::vector<DialogStop>* controls;
+        std::size_t self;
+        FocusKey key;
+        bool shift;
+        int focus;
+    } cases[] = {
+        {&push, &dialog, 0, FocusKey::tab, false, 11},
+        {&push, &dialog, 0, FocusKey::tab, true, 30},    // wraps backwards
+        {&push, &dialog, 1, FocusKey::right, false, 13}, // over the hidden button
+        {&push, &dialog, 1, FocusKey::down, false, 13},
+        {&check, &dialog, 3, FocusKey::up, false, 11},
+        {&check, &dialog, 3, FocusKey::left, true, 11},    // Shift does not turn arrows
+        {&check, &dialog, 3, FocusKey::tab, false, 21},    // onto the group's checked member
+        {&check, &unchecked, 3, FocusKey::tab, false, 20}, // none checked: the tab stop itself
+        {&push, &dialog, 7, FocusKey::left, false, 21},
+        {&push, &dialog, 7, FocusKey::tab, false, 10},
+        {&push, &alone, 0, FocusKey::tab, false, 10}, // no other tab stop: it stays
+        {&push, &dialog, 0, FocusKey::other, false, 0},
+        {&radio, &dialog, 5, FocusKey::tab, false, 30}, // after the group's last member
+        {&radio, &dialog, 5, FocusKey::tab, true, 13},  // before its first member
+        {&radio, &dialog, 6, FocusKey::tab, false, 30},
+        {&radio, &dialog, 4, FocusKey::tab, false, 20},   // the first member moves nothing
+        {&radio, &dialog, 5, FocusKey::right, false, 30}, // arrows as any button
+        {&radio, &dialog, 6, FocusKey::up, false, 21},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.button->MoveFocus(*c.controls, c.self, c.key, c.shift), c.focus)
+            << "from " << (*c.controls)[c.self].id << " key " << static_cast<int>(c.key) << " shift " << c.shift;
+}
