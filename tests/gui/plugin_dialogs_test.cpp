@@ -81,17 +81,22 @@ public:
     std::string proposed;
 };
 
+// The test model of a column with the stand-in diagrams.
+template <plugin_testkit::Column column>
 std::unique_ptr<CConstCtrl> makeModel()
 {
-    return std::make_unique<plugin_testkit::DialogModel>(createStandInLogicalView, createStandInPhysicalView);
+    return std::make_unique<plugin_testkit::DialogModel>(createStandInLogicalView, createStandInPhysicalView, column);
 }
 
+// The enterprise column has three CBX pairs; the HN column's one pair makes
+// Base ask drive-box counts.
+template <plugin_testkit::Column column = plugin_testkit::Column::Voks>
 class TestDlg : public CConstDlg {
 public:
     using CConstDlg::CConstDlg;
     const ModelTableRow* GetModelTable() const override
     {
-        static const ModelTableRow table[] = {{0x100, makeModel, nullptr, nullptr, nullptr},
+        static const ModelTableRow table[] = {{0x100, makeModel<column>, nullptr, nullptr, nullptr},
                                               {0, nullptr, nullptr, nullptr, nullptr}};
         return table;
     }
@@ -102,11 +107,13 @@ public:
         for (int id : {cid::CREATE, cid::LOGI_EDIT, cid::PHYS_EDIT}) m_Surface.show(id, false);
     }
 };
+using OnePairDlg = TestDlg<plugin_testkit::Column::Hn>;
 
+template <class Dlg = TestDlg<>>
 ConstDlgMaker testMaker()
 {
     return [](platform::DialogSurface& s, ConstDlgWindows& w, ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
-        return std::make_unique<TestDlg>(s, w, io);
+        return std::make_unique<Dlg>(s, w, io);
     };
 }
 
@@ -132,7 +139,7 @@ TEST(PluginDialogOnScreen, LooksInBothLanguages)
 {
     for (int language : {1, 0}) {
         Screen s(language);
-        ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+        ConstDlgWindow dlg(nullptr, s.start(), testMaker<>(), s.io, s.chooser);
         const std::string title = language == 1 ? "JOVA D1 Configuration" : "JOVA D1構成図";
         whileShown(dlg, title, [&] {
             auto w = probe::find(title);
@@ -153,7 +160,7 @@ TEST(PluginDialogOnScreen, CommandsByRealClicks)
 {
     Screen s(1);
     s.chooser.chosen = {"/data/in.csv", std::string(NELK_BIN_DIR) + "gui_plugin_saved.csv"};
-    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker<>(), s.io, s.chooser);
     CConstDlg& c = dlg.controller();
     std::size_t units = 0;
     const int result = whileShown(dlg, "JOVA D1 Configuration", [&] {
@@ -204,7 +211,7 @@ TEST(PluginDialogOnScreen, CommandsByRealClicks)
 TEST(PluginDialogOnScreen, EscapeAndEnterDoNothing)
 {
     Screen s(1);
-    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker<>(), s.io, s.chooser);
     whileShown(dlg, "JOVA D1 Configuration", [&] {
         dlg.window(cid::LOAD)->SetFocus();
         pump(std::chrono::milliseconds(100));
@@ -219,7 +226,7 @@ TEST(PluginDialogOnScreen, EscapeAndEnterDoNothing)
 TEST(PluginDialogOnScreen, KeysMoveTheFocusBetweenTheButtons)
 {
     Screen s(1);
-    ConstDlgWindow dlg(nullptr, s.start(), testMaker(), s.io, s.chooser);
+    ConstDlgWindow dlg(nullptr, s.start(), testMaker<>(), s.io, s.chooser);
     whileShown(dlg, "JOVA D1 Configuration", [&] {
         dlg.window(cid::LOAD)->SetFocus();
         ASSERT_TRUE(probe::eventually([&] {
@@ -263,10 +270,81 @@ TEST(PluginDialogOnScreen, KeysMoveTheFocusBetweenTheButtons)
     });
 }
 
+namespace {
+
+platform::wx::TemplateDialog* topDialog(const std::string& title)
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<platform::wx::TemplateDialog*>(top);
+            d && d->IsShown() && d->GetTitle().utf8_string() == title)
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PluginDialogOnScreen, BaseOpensItsCountDialogAndItsOkRebuilds)
+{
+    struct Case {
+        bool onePair;
+        const char* english;
+        const char* japanese;
+        const char* shot;
+        std::uint16_t type;
+        int list; // the count list of that type in pair 0 (domain 0)
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {false, "Number of Unit", "筐体数入力", "plugin_base_unit_from_dialog", TYPE_KVH, CBaseUnitDlg::listId(0, 1),
+         8},
+        {true, "Number of Drive Box", "ドライブ筐体数入力", "plugin_base_drive_from_dialog", TYPE_KVJ,
+         CBaseDriveDlg::listId(0, 0), 4},
+    };
+    for (const Case& c : cases)
+        for (int language : {1, 0}) {
+            SCOPED_TRACE(std::string(c.shot) + (language ? " en" : " ja"));
+            Screen s(language);
+            ConstDlgWindow dlg(nullptr, s.start(), c.onePair ? testMaker<OnePairDlg>() : testMaker<>(), s.io,
+                               s.chooser);
+            const std::string title = language ? c.english : c.japanese;
+            const std::string suffix = language ? "_english" : "_japanese";
+            const UnitMapKey key(0, 0, c.type);
+            whileShown(dlg, language ? "JOVA D1 Configuration" : "JOVA D1構成図", [&] {
+                CConstCtrl& model = *dlg.controller().m_pConstCtrl;
+                const std::size_t before = model.m_pUnitList->size();
+                bool pressed = false;
+                wxTimer timer;
+                probe::PaintedCheck painted(background);
+                timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    platform::wx::TemplateDialog* base = topDialog(title);
+                    const auto w = probe::find(title);
+                    if (!(base && w && painted(*w))) {
+                        timer.StartOnce(50);
+                        return;
+                    }
+                    probe::save(probe::capture(*w), c.shot + suffix);
+                    for (int i = 0; i < base->itemCount(c.list); ++i)
+                        if (base->itemData(c.list, i) == static_cast<long>(c.count)) base->select(c.list, i);
+                    clickOn(base->window(IDOK));
+                    pressed = true;
+                });
+                timer.StartOnce(50);
+                clickOn(dlg.window(cid::BASE));
+                EXPECT_TRUE(probe::eventually([&] {
+                    wxTheApp->Yield(true);
+                    return pressed && topDialog(title) == nullptr;
+                }));
+                EXPECT_EQ(countOf(model.m_UnitMap, key), c.count);
+                EXPECT_GT(model.m_pUnitList->size(), before) << "OK built the new counts";
+                EXPECT_TRUE(s.host.boxes.shown.empty());
+            });
+        }
+}
+
 TEST(PluginDialogOnScreen, StartFileIsReadOnceTheWindowShows)
 {
     Screen s(1);
-    ConstDlgWindow dlg(nullptr, s.start("/data/start.csv"), testMaker(), s.io, s.chooser);
+    ConstDlgWindow dlg(nullptr, s.start("/data/start.csv"), testMaker<>(), s.io, s.chooser);
     whileShown(dlg, "JOVA D1 Configuration", [&] {
         EXPECT_TRUE(probe::eventually([&] {
             wxTheApp->Yield(true);

@@ -4,7 +4,7 @@ namespace plugin_testkit {
 
 using namespace plugin;
 
-DialogModel::DialogModel(LogicalViewFactory logical, PhysicalViewFactory physical) : TestModel(Column::Voks)
+DialogModel::DialogModel(LogicalViewFactory logical, PhysicalViewFactory physical, Column column) : TestModel(column)
 {
     m_LogiViewFactory = logical;
     m_PhysiViewFactory = physical;
@@ -14,7 +14,10 @@ void DialogModel::Initialize()
 {
     TestModel::Initialize();
     m_UnitMap =
-        counts({{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 4}, {UnitMapKey(0, 0, TYPE_KVN), 2}});
+        column == Column::Voks
+            ? counts(
+                  {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 4}, {UnitMapKey(0, 0, TYPE_KVN), 2}})
+            : counts({{UnitMapKey(0, 0, TYPE_DKC), 1}, {UnitMapKey(0, 0, TYPE_KVJ), 2}});
 }
 
 int ScriptedIo::readFile(CConstCtrl& model, const std::string& path, int& fileModelCode)

@@ -13,10 +13,11 @@
 
 namespace plugin_testkit {
 
-// The enterprise column with two DKCs, four KVH and the hub boxes as defaults.
+// The enterprise column with two DKCs, four KVH and the hub boxes as defaults;
+// another column (one CBX pair) with one DKC and two KVJ.
 class DialogModel : public TestModel {
 public:
-    DialogModel(plugin::LogicalViewFactory logical, plugin::PhysicalViewFactory physical);
+    DialogModel(plugin::LogicalViewFactory logical, plugin::PhysicalViewFactory physical, Column column = Column::Voks);
     void Initialize() override;
 };
 
