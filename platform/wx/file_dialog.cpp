@@ -32,9 +32,10 @@ std::optional<std::string> run(wxWindow* parent, long style, const std::string& 
 } // namespace
 
 std::optional<std::string> chooseFileToOpen(wxWindow* parent, const std::string& filter,
-                                            const std::string& defaultExtension, const std::string& folder)
+                                            const std::string& defaultExtension, const std::string& folder,
+                                            const std::string& defaultName)
 {
-    return run(parent, wxFD_OPEN | wxFD_FILE_MUST_EXIST, filter, defaultExtension, folder, "");
+    return run(parent, wxFD_OPEN | wxFD_FILE_MUST_EXIST, filter, defaultExtension, folder, defaultName);
 }
 
 std::optional<std::string> chooseFileToSave(wxWindow* parent, const std::string& filter,

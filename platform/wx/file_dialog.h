@@ -1,6 +1,7 @@
 #pragma once
 // Open and save file dialogs. The initial folder is used when it is a folder,
-// else the user's home folder. The save dialog does not ask about overwriting:
+// else the user's home folder; a name given is proposed (selected when it is
+// a file of that folder). The save dialog does not ask about overwriting:
 // the commands ask that themselves.
 #include <optional>
 #include <string>
@@ -10,7 +11,8 @@ class wxWindow;
 namespace platform::wx {
 
 std::optional<std::string> chooseFileToOpen(wxWindow* parent, const std::string& filter,
-                                            const std::string& defaultExtension, const std::string& folder);
+                                            const std::string& defaultExtension, const std::string& folder,
+                                            const std::string& defaultName = "");
 std::optional<std::string> chooseFileToSave(wxWindow* parent, const std::string& filter,
                                             const std::string& defaultExtension, const std::string& folder,
                                             const std::string& defaultName);

@@ -20,9 +20,9 @@ constexpr int STANDARD_DPI = 96;
 
 class SystemFileChooser : public FileChooser {
 public:
-    std::optional<std::string> open(wxWindow* parent, const std::string& folder, const std::string&) override
+    std::optional<std::string> open(wxWindow* parent, const std::string& folder, const std::string& name) override
     {
-        return platform::wx::chooseFileToOpen(parent, CSV_FILTER, CSV_EXTENSION, folder);
+        return platform::wx::chooseFileToOpen(parent, CSV_FILTER, CSV_EXTENSION, folder, name);
     }
     std::optional<std::string> save(wxWindow* parent, const std::string& folder, const std::string& name) override
     {

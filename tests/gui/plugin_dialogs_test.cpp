@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -353,6 +354,47 @@ TEST(PluginDialogOnScreen, StartFileIsReadOnceTheWindowShows)
         EXPECT_EQ(s.io.reads, std::vector<std::string>{"/data/start.csv"});
         EXPECT_TRUE(dlg.controller().m_strFilePath.empty());
     });
+}
+
+namespace {
+
+// Notes the system's file dialog, which is no listed top-level window, from its events.
+struct FileDialogSpy : wxEventFilter {
+    FileDialogSpy() { wxEvtHandler::AddFilter(this); }
+    ~FileDialogSpy() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override
+    {
+        if (auto* d = dynamic_cast<wxFileDialog*>(e.GetEventObject())) dialog = d;
+        return Event_Skip;
+    }
+    wxFileDialog* dialog = nullptr;
+};
+
+} // namespace
+
+TEST(PluginDialogOnScreen, LoadsFileDialogProposesTheStartFile)
+{
+    testing_support::TempFolder folder;
+    folder.write("another.csv", "256\r\n");
+    const std::string start = folder.write("start.csv", "256\r\n");
+    FileDialogSpy spy;
+    std::string proposed;
+    wxTimer timer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (spy.dialog != nullptr && spy.dialog->IsModal()) {
+            proposed = spy.dialog->GetPath().utf8_string();
+            if (proposed == start || std::chrono::steady_clock::now() > end) {
+                spy.dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        timer.StartOnce(50);
+    });
+    timer.StartOnce(50);
+    EXPECT_FALSE(systemFileChooser().open(nullptr, folder.path(), "start.csv"));
+    timer.Stop();
+    EXPECT_EQ(proposed, start) << "the file of that name is selected";
 }
 
 namespace {
