@@ -449,7 +449,7 @@ bool TemplateDialog::onEnter()
 void TemplateDialog::onCharHook(wxKeyEvent& e)
 {
     switch (e.GetKeyCode()) {
-    case WXK_ESCAPE: return; // never ends a dialog
+    case WXK_ESCAPE: onEscape(); return; // never ends a dialog by itself
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         if (auto* t = dynamic_cast<wxTextCtrl*>(FindFocus()); t && t->IsMultiLine()) break;

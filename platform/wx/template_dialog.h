@@ -1,6 +1,6 @@
 #pragma once
 // The one dialog base: builds a dialog from its template and gives every
-// dialog the same manners. Escape never ends a dialog; Enter presses the
+// dialog the same manners. Escape never ends a dialog by itself; Enter presses the
 // focused button, else the default button; the close box asks onCloseBox().
 // Static texts and icons are painted by the dialog itself in their colours
 // (GTK labels cannot take a background of their own); buttons are painted
@@ -71,6 +71,8 @@ protected:
     virtual void onCloseBox() { endDialog(2); }
     // Enter: true when handled (the default presses a button).
     virtual bool onEnter();
+    // Escape: does nothing unless a dialog makes it its Cancel.
+    virtual void onEscape() {}
     void setSwallowRightButton(bool on) { swallowRight_ = on; }
 
 private:

@@ -77,6 +77,13 @@ public:
     }
 
 protected:
+    // No key filter of its own: Enter is OK and Escape Cancel, which asks first.
+    bool onEnter() override
+    {
+        onCommand(IDOK);
+        return true;
+    }
+    void onEscape() override { onCloseBox(); }
     void onCloseBox() override
     {
         if (m_Dlg.OnCancel()) endDialog(IDCANCEL);

@@ -544,6 +544,32 @@ TEST(PluginInputDialogsOnScreen, LookInBothLanguages)
     PluginLanguage = 1;
 }
 
+TEST(PluginInputDialogsOnScreen, RackSizeTakesEnterAsOkAndEscapeAsCancel)
+{
+    plugin_testkit::Bench bench(plugin_testkit::Column::Voks);
+    PluginLanguage = 1;
+    ASSERT_TRUE(plugin_testkit::build(bench, {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 8}}));
+    bench.host.boxes.answers = {2};
+    int result = 0;
+    whileModal(
+        "JOVA D1 Rack size",
+        [&](const probe::Window&) {
+            if (platform::wx::TemplateDialog* d = topDialog("JOVA D1 Rack size"))
+                d->window(CRackSizeDlg::fieldId(0))->SetFocus();
+            pump(std::chrono::milliseconds(100));
+            probe::key(XK_Escape);
+            EXPECT_TRUE(probe::eventually([&] {
+                wxTheApp->Yield(true);
+                return !bench.host.boxes.shown.empty();
+            }));
+            pump(std::chrono::milliseconds(100));
+            probe::key(XK_Return);
+        },
+        [&] { result = runRackSizeDialog(nullptr, bench.model, 7690); });
+    EXPECT_EQ(result, IDOK) << "Cancel to the question kept the dialog; Enter is OK";
+    EXPECT_EQ(bench.host.helpIds(), std::vector<unsigned>{16178 | 0x4000});
+}
+
 TEST(PluginLibraryOnScreen, DumpStartAsksRackSizesAndBuildsTheDumpConfiguration)
 {
     testing_support::TempFolder program;
