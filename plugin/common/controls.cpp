@@ -181,7 +181,11 @@ void CAlternateButton::DrawCheckState(Canvas& c, Rect item, ItemState s)
 int CAlternateButton::MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key,
                                 bool shift) const
 {
-    if (key != FocusKey::tab || self >= controls.size()) return CCustomButton::MoveFocus(controls, self, key, shift);
+    if (self >= controls.size()) return 0;
+    // It wants no arrows: the dialog moves along the group for them.
+    if (key == FocusKey::left || key == FocusKey::up || key == FocusKey::right || key == FocusKey::down)
+        return controls[NextGroupMember(controls, self, key == FocusKey::left || key == FocusKey::up)].id;
+    if (key != FocusKey::tab) return 0;
     std::size_t first = self;
     do first = NextGroupMember(controls, first, false);
     while (first != self && !controls[first].groupStart);

@@ -119,6 +119,7 @@ public:
     Kind kind() const override { return Kind::radio; }
     // Tab and Shift+Tab leave the group: to the tab stop after its last member
     // or before its first; on the group's first member they move nothing.
+    // Arrows go to the next or previous member of the group, wrapping.
     int MoveFocus(const std::vector<DialogStop>& controls, std::size_t self, FocusKey key, bool shift) const override;
 };
 

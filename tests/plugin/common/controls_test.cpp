@@ -196,7 +196,9 @@ TEST(PluginControls, KeysMoveTheFocusAlongTheTabStops)
         {&radio, &dialog, 5, FocusKey::tab, true, 13},  // before its first member
         {&radio, &dialog, 6, FocusKey::tab, false, 30},
         {&radio, &dialog, 4, FocusKey::tab, false, 20},   // the first member moves nothing
-        {&radio, &dialog, 5, FocusKey::right, false, 30}, // arrows as any button
+        {&radio, &dialog, 5, FocusKey::right, false, 22}, // arrows along the group
+        {&radio, &dialog, 6, FocusKey::down, false, 20},  // wrapping inside it
+        {&radio, &dialog, 4, FocusKey::left, false, 22},
         {&radio, &dialog, 6, FocusKey::up, false, 21},
     };
     for (const auto& c : cases)
