@@ -28,7 +28,8 @@ constexpr Rgb CABLE_EDGE{0x00, 0x36, 0x6C};
 constexpr Rgb LINK_END{0x52, 0x3C, 0x9F}, LINK_END_INSIDE{0xD9, 0xD2, 0xEE};
 constexpr Rgb PAIR_FILL{0xFA, 0x1E, 0x05}, PAIR_LINE{0xA7, 0x13, 0x03};
 constexpr Rgb IDLE_CTL{0x80, 0x80, 0x80};
-constexpr Rgb LABEL_TEXT{0, 0, 0};
+// White like the panes' captions: the rear labels lie on the dark controller panels.
+constexpr Rgb LABEL_TEXT{0xFF, 0xFF, 0xFF};
 constexpr int BLANK_PICTURE = 8688;
 
 constexpr int EDGE_WIDTH = 5, FILL_WIDTH = 3;

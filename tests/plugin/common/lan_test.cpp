@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -382,7 +384,7 @@ TEST(LanPanes, FrontDisplayListOfADkcPortAndAHubLink)
               "pen #DFD500 1 solid\nbrush none\nroundrect 291,105 11x8 7x4\nroundrect 293,106 7x6 3x3\n"
               "pen #00366C 5 solid\nline 296,109 296,108\narc 311,108 r15 180 -90\nline 311,93 473,93\n"
               "pen #FBEE04 3 solid\nline 296,109 296,108\narc 311,108 r15 180 -90\nline 311,93 473,93\n"
-              "font MS Gothic 78\ntextcolour #000000\ntext 453,96 \" DKC #0/CTL1\"\n"
+              "font MS Gothic 78\ntextcolour #FFFFFF\ntext 453,96 \" DKC #0/CTL1\"\n"
               "pen #FBEE04 1 solid\nbrush #FBEE04\npolygon 537,93 553,93 537,105\n")
         << canvas.listing();
 
@@ -417,7 +419,7 @@ TEST(LanPanes, RearDisplayListOfACableThePairLinkAndTheIdleCtl)
                            "pen #00366C 5 solid\nline 173,70 173,69\narc 163,69 r10 0 90\nline 163,59 2,59\n"
                            "pen #FAFAFA 3 solid\nline 173,70 173,69\narc 163,69 r10 0 90\nline 163,59 2,59\n"
                            "pen #FAFAFA 1 solid\nbrush #FAFAFA\npolygon 2,59 18,59 18,47\n"
-                           "font MS Gothic 78\ntextcolour #000000\ntext 14,40 \"KVN #1/U3 \""),
+                           "font MS Gothic 78\ntextcolour #FFFFFF\ntext 14,40 \"KVN #1/U3 \""),
               std::string::npos)
         << listing;
     // The pair link from both DKCs' active CTL, edge then fill with the fill's far ends 5 pixels on.
@@ -430,6 +432,43 @@ TEST(LanPanes, RearDisplayListOfACableThePairLinkAndTheIdleCtl)
                            "pen #FA1E05 3 solid\narc 183,273 r10 180 180\nline 193,273 193,171"),
               std::string::npos)
         << listing;
+}
+
+TEST(LanPanes, RearLabelsStandOutFromThePanelUnderThem)
+{
+    Figure f(TWO_PAIRS);
+    platform::RecordingCanvas canvas;
+    f.rear->m_pStatic->Paint(canvas);
+    const auto luminance = [](platform::Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+    platform::Rgb colour{};
+    int labels = 0;
+    for (const std::string& op : canvas.ops()) {
+        if (op.rfind("textcolour #", 0) == 0) {
+            const unsigned v = std::stoul(op.substr(12), nullptr, 16);
+            colour = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                      static_cast<std::uint8_t>(v)};
+        }
+        if (op.rfind("text ", 0) != 0) continue;
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(op.c_str(), "text %d,%d", &x, &y), 2) << op;
+        const std::string text = op.substr(op.find('"') + 1, op.rfind('"') - op.find('"') - 1);
+        const platform::Size size = canvas.textExtent(text);
+        // The mean brightness of the composed controller picture under the label's box.
+        for (const auto& column : f.rear->m_Cells)
+            for (const CUnitStatic& cell : column) {
+                if (!cell.Contains({x, y + size.h - 1})) continue;
+                long sum = 0, n = 0;
+                for (int py = y; py < y + size.h; ++py)
+                    for (int px = x; px < x + size.w; ++px)
+                        if (cell.Contains({px, py})) {
+                            sum += luminance(cell.m_Image.at(px - cell.m_Rect.x, py - cell.m_Rect.y).rgb());
+                            ++n;
+                        }
+                ++labels;
+                EXPECT_GE(std::abs(luminance(colour) - static_cast<int>(sum / n)), 96) << op;
+            }
+    }
+    EXPECT_EQ(labels, 8) << "two CTLs of four DKCs";
 }
 
 TEST(LanPanes, PaintingWritesNothingToTheModel)
