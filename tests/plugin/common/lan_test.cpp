@@ -434,6 +434,37 @@ TEST(LanPanes, RearDisplayListOfACableThePairLinkAndTheIdleCtl)
         << listing;
 }
 
+TEST(LanPanes, RearPanelsShowEachCtlsChbKindsFromTheModel)
+{
+    struct Recorder : CLanRearView {
+        using CLanRearView::CLanRearView;
+        void DrawChbMark(CUnitStatic& cell, int ctl, int index, int type) override
+        {
+            marks += " " + std::to_string(ctl) + "/" + std::to_string(index) + ":" + std::to_string(type);
+            CLanRearView::DrawChbMark(cell, ctl, index, type);
+        }
+        void DrawBoxLabels(CUnitStatic&, platform::Point, int picture, int, int) override
+        {
+            chbLabels += picture == 8608;
+        }
+        std::string marks;
+        int chbLabels = 0;
+    };
+    VoksBench bench;
+    bench.model.m_pUnitList = bench.model.BuildDefault(plugin_testkit::counts(ONE_PAIR));
+    bench.model.m_ChbKinds[0] = {{{2, 2, 2, 2}, {2, 2, 2, 2}}};
+    bench.model.m_ChbKinds[1] = {{{1, 2, 3, 4}, {4, 0, 2, 1}}};
+    const Options options;
+    Recorder view(bench.model, options);
+    CUnitStatic cell;
+    cell.m_pUnit = unitOf(bench.model, TYPE_DKC, 1);
+    view.DrawController(cell);
+    // The four CHB slots of each CTL sit in cells 0, 1, 4 and 5; an empty slot gets no label.
+    EXPECT_EQ(view.marks, " 0/0:1 0/1:2 0/4:3 0/5:4 1/0:4 1/1:0 1/4:2 1/5:1");
+    EXPECT_EQ(view.chbLabels, 7);
+    EXPECT_EQ(cell.m_Image.width(), 329);
+}
+
 TEST(LanPanes, RearLabelsStandOutFromThePanelUnderThem)
 {
     Figure f(TWO_PAIRS);
