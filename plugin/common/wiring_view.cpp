@@ -531,8 +531,9 @@ std::uint16_t CWiringView::shadingFor(const CConstData& x, const CConstData& u) 
                 return eitherX([&](const CConstData& a) { return a.m_Path == sel.extra; }) ? SHADE_NORMAL
                                                                                            : SHADE_DIMMED;
             if (sel.cellKind() == PORT_KIND_BACK_END)
-                return x.m_Number == u.m_Number &&
-                               eitherX([&](const CConstData& a) { return a.m_Port == sel.portNumber(); })
+                return eitherX([&](const CConstData& a) {
+                    return a.m_Number == u.m_Number && a.m_Port == sel.portNumber();
+                })
                            ? SHADE_NORMAL
                            : SHADE_DIMMED;
             if (sel.cellKind() == PORT_KIND_NONE)

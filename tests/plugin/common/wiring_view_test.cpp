@@ -330,6 +330,16 @@ TEST(WiringViewShading, TwoHalfBoxesCountBothHalves)
     f.view->OnLButtonUp(f.origin(e.box(1, 0, 0)));
     EXPECT_EQ(f.cellOf(kvh).m_nState, 0x0780);
     EXPECT_EQ(f.cellOf(e.box(1, 0, 0)).m_pUnit2, &e.box(1, 1, 0));
+
+    // DKC 3's back-end port 0 (cell 7) cables the half on path 3: the cell takes part.
+    const CConstData& half1 = e.box(1, 3, 0);
+    f.view->OnLButtonUp(inPortCell(f, dkc3, 0, 7, {3, 3}));
+    EXPECT_EQ(f.cellOf(kvh).m_nState, 255) << "DKC and port of its other half";
+    wiring_test::CableCanvas canvas;
+    f.view->OnDraw(canvas);
+    EXPECT_EQ(canvas.endingAt(*f.view->GetBoxConnectorPoint(half1, 0, false)).size(), 1u);
+    f.view->OnLButtonUp(inPortCell(f, dkc3, 0, 3, {3, 3}));
+    EXPECT_EQ(f.cellOf(kvh).m_nState, 80) << "back-end port 1";
 }
 
 TEST(WiringViewShading, DkcButtonsAndAllDkcs)
