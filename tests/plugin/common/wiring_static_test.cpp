@@ -235,6 +235,25 @@ TEST(WiringStatic, ChbPartnerPortsAreMarkedAndOnlyWithABoardLabelled)
     }
 }
 
+TEST(WiringStatic, WithTwoCtlTheChbPartnerIsTheOtherDkcsOtherCtl)
+{
+    Enterprise e({}, 1);
+    e.model().m_ChbKinds[0][0][0] = 1;
+    e.model().m_ChbKinds[1][1][0] = 1;
+    Figure f(e.model());
+    const CConstData& dkc0 = e.unit(KIND_DKC, 0);
+    const CConstData& dkc1 = e.unit(KIND_DKC, 1);
+    f.view->OnLButtonUp(inPortCell(f, dkc0, 0, 0, {30, 20}));
+    const CableCanvas canvas = paint(f);
+    const Point partnerCell = inPortCell(f, dkc1, 1, 0, {0, 0});
+    EXPECT_EQ(canvas.countOf("invert " + platform::toString(platform::Rect{partnerCell.x, partnerCell.y, 51, 28})), 1)
+        << "DKC 1's port cell on its own CTL 1";
+    std::vector<std::string> texts;
+    for (const auto& op : canvas.ops())
+        if (op.rfind("text ", 0) == 0) texts.push_back(op.substr(op.find('"')));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"5A\"", "\"6A\""})) << "DKC 1 labels as CTL 0";
+}
+
 TEST(WiringStatic, SelectingAMissingDkcDimsEverythingAndDrawsNoCable)
 {
     Enterprise e;

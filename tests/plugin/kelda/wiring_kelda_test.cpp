@@ -244,6 +244,26 @@ TEST(KeldaWiring, TwoUChbTablesAsGivenWithTheEmptyRectangleNeverHit)
         1);
 }
 
+TEST(KeldaWiring, TheChbPartnerIsTheOtherCtlOfTheOneDkc)
+{
+    Family fam(HN);
+    fam.model().m_ChbKinds[0][0][0] = 1;
+    fam.model().m_ChbKinds[0][1][0] = 1;
+    Figure f(fam.model(), viewFor(HN));
+    const Point at = f.origin(fam.controller());
+    const pictures::Edges chosen = f.view->GetBoxPosition(0, 0), partner = f.view->GetBoxPosition(1, 0);
+    f.view->OnLButtonUp({at.x + chosen.left + 30, at.y + chosen.top + 20}); // port 2 of type 1
+    const CableCanvas canvas = paint(f);
+    for (const pictures::Edges cell : {chosen, partner})
+        EXPECT_EQ(
+            canvas.countOf("invert " + platform::toString(platform::Rect{at.x + cell.left, at.y + cell.top, 51, 28})),
+            1);
+    std::vector<std::string> texts;
+    for (const auto& op : canvas.ops())
+        if (op.rfind("text ", 0) == 0) texts.push_back(op.substr(op.find('"')));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"5A\"", "\"6A\""}));
+}
+
 TEST(KeldaWiring, PortLabelsOfTheFamily)
 {
     Family fam(HN);
