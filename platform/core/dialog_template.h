@@ -42,6 +42,7 @@ namespace dlg {
 constexpr unsigned caption = 0x1; // title bar with a close box
 constexpr unsigned sysMenu = 0x2;
 constexpr unsigned minimizeBox = 0x4; // the window can be minimised
+constexpr unsigned resizable = 0x8;   // a sizing border and a maximise box
 } // namespace dlg
 
 struct ControlTemplate {

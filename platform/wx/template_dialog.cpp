@@ -28,7 +28,8 @@ long dialogStyle(unsigned style)
 {
     if (style & dlg::caption)
         return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0) |
-               ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0);
+               ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0) |
+               ((style & dlg::resizable) ? wxRESIZE_BORDER | wxMAXIMIZE_BOX : 0);
     return wxBORDER_SIMPLE;
 }
 

@@ -120,7 +120,7 @@ private:
 platform::DialogTemplate wiringDlgTemplate()
 {
     constexpr unsigned stop = ctl::tabStop;
-    platform::DialogTemplate t{8192, {640, 340}, dlg::caption | dlg::sysMenu, languageFont(), "", {}};
+    platform::DialogTemplate t{8192, {640, 340}, dlg::caption | dlg::sysMenu | dlg::resizable, languageFont(), "", {}};
     auto& c = t.controls;
     c.push_back({wid::GROUP, ControlKind::text, {4, 4, 146, 306}, 0, ""});
     c.push_back({wid::ALL_DKCS, ControlKind::radio, {PANEL_X, 10, BUTTON_W, ROW_H}, stop | ctl::group, ""});

@@ -219,6 +219,7 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
         std::string systemTotal;
         int startX = 0, startY = 0;
         wxPoint boxAt;
+        wxSize viewBefore;
         probe::StepScript script({
             {"configuration dialog shown", [&] { return shown(&dlg); },
              [&] {
@@ -318,8 +319,14 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
                  }
                  EXPECT_GT(others, 0);
                  EXPECT_GT(changed, 0) << others << " other boxes";
-                 wiring->endDialog(IDCANCEL);
+                 // The user may size the dialog; the figure takes the room.
+                 EXPECT_TRUE(wiring->HasFlag(wxRESIZE_BORDER));
+                 viewBefore = wiring->viewPanel()->GetSize();
+                 wiring->SetSize(wiring->GetSize() + wxSize(80, 40));
              }},
+            {"the view grew with the dialog",
+             [&] { return wiring->viewPanel()->GetSize() == viewBefore + wxSize(80, 40); },
+             [&] { wiring->endDialog(IDCANCEL); }},
             {"wiring dialog closed", [&] { return wiringDialog() == nullptr; }, [&] { dlg.endDialog(2); }},
         });
         dlg.runModal();
