@@ -33,17 +33,6 @@ constexpr int CAPTIONED[] = {cid::VERSION_LABEL, cid::VERSION,   cid::LOAD,     
                              cid::LAN,           cid::RACK_SIZE, cid::SINGLE,   cid::DUAL,       cid::HDD_OFF,
                              cid::HDD_ON,        cid::DKB_OFF,   cid::DKB_ON,   cid::PAIR_2CTL,  cid::SVP};
 
-// Runs a handler; whatever escapes shows the system error and the dialog stays.
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        showSystemError();
-    }
-}
-
 std::string trimTrailingBlanks(std::string text)
 {
     while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -43,4 +43,15 @@ int ShowMessageWithCode(int id, unsigned style, std::uint32_t code, platform::Fo
 // The system-error message (0x3FFF, error icon).
 void showSystemError();
 
+// Runs a handler; whatever escapes shows the system error and the dialog stays.
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        showSystemError();
+    }
+}
+
 } // namespace plugin

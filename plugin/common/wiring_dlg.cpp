@@ -21,17 +21,6 @@ using platform::Size;
 namespace ctl = platform::ctl;
 namespace dlg = platform::dlg;
 
-// Runs a handler; whatever escapes shows the system error and the dialog stays.
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        showSystemError();
-    }
-}
-
 // The cells of one count block, as (id, column, row): row 0 the column
 // headings, rows 1 and 2 the totals and the rack-to-rack counts.
 struct BlockCell {
