@@ -5,6 +5,7 @@
 #include "plugin/common/image_tool.h"
 #include "plugin/common/lan_views.h"
 #include "plugin/common/library.h"
+#include "resources/pictures/picture_geometry.h"
 
 namespace plugin {
 
@@ -18,6 +19,13 @@ namespace {
 constexpr Rect edges(int left, int top, int right, int bottom)
 {
     return {left, top, right - left, bottom - top};
+}
+
+// A hub front port where the picture has it.
+constexpr Rect frontPort(int row, int column)
+{
+    const pictures::Edges e = pictures::HUB_FRONT_PORT_RECTS[row][column];
+    return edges(e.left, e.top, e.right, e.bottom);
 }
 
 constexpr Rgb GREEN{0x09, 0xE9, 0x03}, GREEN_LINE{0x06, 0xB3, 0x02};
@@ -41,16 +49,16 @@ constexpr int REAR_LABEL_AHEAD = 12;
 constexpr FrontPanelLayout FRONT_PANEL{
     edges(201, 3, 319, 29),
     {{
-         {edges(299, 8, 310, 16), {304, 12}, HUB_PORT_LINK, 0, GREEN, GREEN_LINE, CABLE_EDGE},
-         {edges(287, 8, 298, 16), {292, 12}, HUB_PORT_DKC, 0, YELLOW, YELLOW_LINE, CABLE_EDGE},
-         {edges(275, 8, 286, 16), {280, 12}, HUB_PORT_LINK, 2, BLUE, BLUE_LINE, CABLE_EDGE},
-         {edges(263, 8, 274, 16), {268, 12}, HUB_PORT_DKC, 1, WHITE, WHITE_LINE, CABLE_EDGE},
+         {frontPort(0, 0), {304, 12}, HUB_PORT_LINK, 0, GREEN, GREEN_LINE, CABLE_EDGE},
+         {frontPort(0, 1), {292, 12}, HUB_PORT_DKC, 0, YELLOW, YELLOW_LINE, CABLE_EDGE},
+         {frontPort(0, 2), {280, 12}, HUB_PORT_LINK, 2, BLUE, BLUE_LINE, CABLE_EDGE},
+         {frontPort(0, 3), {268, 12}, HUB_PORT_DKC, 1, WHITE, WHITE_LINE, CABLE_EDGE},
      },
      {
-         {edges(299, 17, 309, 24), {304, 20}, HUB_PORT_DKC, 2, GREEN, GREEN_LINE, CABLE_EDGE},
-         {edges(287, 17, 297, 24), {292, 20}, HUB_PORT_DKC, 3, YELLOW, YELLOW_LINE, CABLE_EDGE},
-         {edges(275, 17, 285, 24), {280, 20}, HUB_PORT_DKC, 4, BLUE, BLUE_LINE, CABLE_EDGE},
-         {edges(263, 17, 273, 24), {268, 20}, HUB_PORT_DKC, 5, WHITE, WHITE_LINE, CABLE_EDGE},
+         {frontPort(1, 0), {304, 20}, HUB_PORT_DKC, 2, GREEN, GREEN_LINE, CABLE_EDGE},
+         {frontPort(1, 1), {292, 20}, HUB_PORT_DKC, 3, YELLOW, YELLOW_LINE, CABLE_EDGE},
+         {frontPort(1, 2), {280, 20}, HUB_PORT_DKC, 4, BLUE, BLUE_LINE, CABLE_EDGE},
+         {frontPort(1, 3), {268, 20}, HUB_PORT_DKC, 5, WHITE, WHITE_LINE, CABLE_EDGE},
      }},
 };
 

@@ -3,6 +3,7 @@
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/image_tool.h"
 #include "plugin/common/library.h"
+#include "resources/pictures/picture_geometry.h"
 
 #include <algorithm>
 
@@ -38,9 +39,16 @@ constexpr Rect edges(int left, int top, int right, int bottom)
     return {left, top, right - left, bottom - top};
 }
 
+// A CTL's rear LAN port where the controller picture has it.
+constexpr Rect lanPort(int ctl, int port)
+{
+    const pictures::Edges e = pictures::CONTROLLER_LAN_PORTS[ctl][port];
+    return edges(e.left, e.top, e.right, e.bottom);
+}
+
 constexpr RearPortRecord REAR_PORTS[2] = {
-    {edges(41, 67, 287, 127), {{edges(164, 104, 174, 111), {169, 108}}, {edges(164, 113, 174, 120), {169, 116}}}},
-    {edges(41, 3, 287, 63), {{edges(164, 40, 174, 47), {169, 44}}, {edges(164, 49, 174, 56), {169, 52}}}},
+    {edges(41, 67, 287, 127), {{lanPort(0, 0), {169, 108}}, {lanPort(0, 1), {169, 116}}}},
+    {edges(41, 3, 287, 63), {{lanPort(1, 0), {169, 44}}, {lanPort(1, 1), {169, 52}}}},
 };
 
 bool inside(Rect r, Point p)

@@ -82,6 +82,17 @@ inline constexpr Anchored CHB_PORT_RECTS[5][4] = {
     {{{14, 15, 24, 24}, 19, 19}, {{26, 15, 36, 24}, 31, 19}, {{2, 16, 13, 25}, 7, 20}, {{38, 16, 49, 25}, 43, 20}},
 };
 
+// The hub front's LAN ports (8257), [row][column], columns counting from the right.
+inline constexpr Edges HUB_FRONT_PORT_RECTS[2][4] = {
+    {{299, 8, 310, 16}, {287, 8, 298, 16}, {275, 8, 286, 16}, {263, 8, 274, 16}},
+    {{299, 17, 309, 24}, {287, 17, 297, 24}, {275, 17, 285, 24}, {263, 17, 273, 24}},
+};
+// The controller rear's two LAN ports of each CTL (8448), [CTL][port].
+inline constexpr Edges CONTROLLER_LAN_PORTS[2][2] = {
+    {{164, 104, 174, 111}, {164, 113, 174, 120}},
+    {{164, 40, 174, 47}, {164, 49, 174, 56}},
+};
+
 // The hub box's two sides in the wiring figure (8256), each with twelve ports
 // 10 x 4 in two rows: port 2k in the lower row, 2k + 1 above it, column k
 // running leftwards from the side's right end.

@@ -149,10 +149,9 @@ Canvas controllerRear(int height, const Edges (&cells)[2][8])
 Picture controller(int id)
 {
     Canvas c = controllerRear(HEIGHT_4U, CONTROLLER_PORT_CELLS);
-    const int ch = CONTROLLER_CELLS.h / CONTROLLER_CELL_ROWS;
     c.fill(CONTROLLER_LAN, DARK);
-    for (int i = 0; i < CONTROLLER_CELL_ROWS; ++i)
-        c.fill({CONTROLLER_LAN.x + 2, CONTROLLER_LAN.y + 6 + i * ch, CONTROLLER_LAN.w - 4, 8}, PORT);
+    for (const auto& ctl : CONTROLLER_LAN_PORTS)
+        for (const Edges port : ctl) c.fill(boxOf(port), PORT);
     if (id != 8448) c.text("N", {300, 4, 14, 9}, TEXT);
     return make(id, c, PANEL_WIDTH, HEIGHT_4U, false);
 }
@@ -180,7 +179,8 @@ Picture hubFront()
 {
     Canvas c = front(HEIGHT_1U, "KVN");
     c.fill(HUB_FRONT_PORTS, DARK);
-    for (int p = 0; p < 8; ++p) c.fill({HUB_FRONT_PORTS.x + 3 + p * 14, HUB_FRONT_PORTS.y + 8, 11, 11}, PORT);
+    for (const auto& row : HUB_FRONT_PORT_RECTS)
+        for (const Edges port : row) c.fill(boxOf(port), PORT);
     return make(8257, c, PANEL_WIDTH, HEIGHT_1U, false);
 }
 
