@@ -34,21 +34,14 @@ using namespace plugin;
 
 namespace {
 
+using probe::pump;
+
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_dialogs_test"));
 
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb buttonFace{0x40, 0x40, 0x40};
 constexpr probe::Rgb checkAccent{0xFF, 0x7F, 0x27};
-
-void pump(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
 
 int whileShown(platform::wx::TemplateDialog& dlg, const std::string& title, const std::function<void()>& look)
 {

@@ -28,6 +28,8 @@ using namespace plugin;
 
 namespace {
 
+using probe::pump;
+
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_lan_test"));
 
 constexpr probe::Rgb dialogBackground{0x6E, 0x6F, 0x6E};
@@ -96,15 +98,6 @@ struct Screen {
     plugin_testkit::ScriptedIo io;
     NoChooser chooser;
 };
-
-void pump(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
 
 // Runs the event loop until `condition` holds (true) or 30 s have passed.
 bool pumpUntil(const std::function<bool()>& condition)

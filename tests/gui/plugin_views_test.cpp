@@ -30,20 +30,13 @@ using namespace plugin;
 
 namespace {
 
+using probe::pump;
+
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_views_test"));
 
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb cellColour{0xFA, 0xFA, 0xFA};
 constexpr probe::Rgb gold{0xFF, 0xD7, 0x00};
-
-void pump(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
 
 class NoChooser : public FileChooser {
 public:

@@ -37,19 +37,12 @@ using namespace plugin;
 
 namespace {
 
+using probe::pump;
+
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_wiring_test"));
 
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb red{0xFF, 0, 0};
-
-void pump(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
 
 class NoChooser : public FileChooser {
 public:

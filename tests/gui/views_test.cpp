@@ -37,16 +37,9 @@
 
 namespace {
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_views_test"));
+using probe::pump;
 
-void pump(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_views_test"));
 
 // The editor as the views see it: it hands the pending marks back as shown ones.
 class TestEditor : public views::EditorLink {

@@ -5,12 +5,22 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "platform/wx/template_dialog.h"
 
 #include "x11_probe.h"
 
 namespace probe {
+
+void pump(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+    }
+}
 
 WxEnvironment::WxEnvironment(std::string programName) : name_(std::move(programName)) {}
 

@@ -3,6 +3,7 @@
 // on this program's turn of the display, and ended after the last.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ private:
     std::string name_;
     std::unique_ptr<DisplayTurn> turn_;
 };
+
+// Lets the application run its events for `time`.
+void pump(std::chrono::milliseconds time);
 
 // Runs the dialog modally; once its window `title` is on the screen and
 // painted (showing `colour`), `look` sees it. The dialog ends afterwards
