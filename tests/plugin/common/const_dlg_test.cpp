@@ -19,28 +19,12 @@ using namespace plugin;
 using plugin_testkit::CallLog;
 using plugin_testkit::Column;
 using plugin_testkit::DialogModel;
+using plugin_testkit::FakeFrame;
 using plugin_testkit::ReadStep;
 using plugin_testkit::ScriptedIo;
 using plugin_testkit::TestAnalyzer;
 
 namespace {
-
-// A frame that keeps the recording views made in it.
-class FakeFrame : public DiagramFrame {
-public:
-    FakeFrame(CallLog& log, std::string name) : log(log), name(std::move(name)) {}
-    void activateView() override { log.push_back(name + " activate"); }
-    void destroyView(const void* view) override
-    {
-        log.push_back(name + " destroy");
-        std::erase_if(views, [view](const auto& v) { return v.first == view; });
-    }
-    void recalcLayout() override { log.push_back(name + " layout"); }
-
-    CallLog& log;
-    std::string name;
-    std::vector<std::pair<const void*, std::shared_ptr<void>>> views;
-};
 
 std::string startHeight = "42";
 
@@ -94,13 +78,8 @@ public:
     mutable ModelTableRow table[3];
 };
 
-class FakeWindows : public ConstDlgWindows {
+class FakeWindows : public plugin_testkit::ScriptedWindows {
 public:
-    DiagramFrame& createFrame(int id) override
-    {
-        frames.push_back(std::make_unique<FakeFrame>(log, id == cid::LOGI_FRAME ? "logi" : "phys"));
-        return *frames.back();
-    }
     std::optional<std::string> chooseFileToOpen(const std::string& folder, const std::string& name) override
     {
         log.push_back("open " + folder + " " + name);
@@ -143,29 +122,9 @@ public:
         log.push_back("base unit " + std::to_string(pairs));
         return 1;
     }
-    int runDiagramDialog(DiagramDialogRun run, CConstCtrl& model) override { return run(model, nullptr); }
-    void postLoadStartFile() override { log.push_back("post load"); }
     void repaint() override { log.push_back("repaint"); }
-    void setCheck(int id, int state) override { checks[id] = state; }
-    int getCheck(int id) const override
-    {
-        const auto it = checks.find(id);
-        return it == checks.end() ? 0 : it->second;
-    }
 
-    std::optional<std::string> next()
-    {
-        if (chosen.empty()) return std::nullopt;
-        auto c = chosen.front();
-        chosen.pop_front();
-        return c;
-    }
-
-    CallLog log;
-    std::vector<std::unique_ptr<FakeFrame>> frames;
-    std::deque<std::optional<std::string>> chosen;
     std::deque<int> rackAnswers;
-    std::map<int, int> checks;
 };
 
 struct DlgBench {

@@ -9,6 +9,7 @@
 #include "plugin/common/library.h"
 #include "plugin/kelda/kelda_variants.h"
 #include "tests/fixtures/nelktemp/nelktemp.h"
+#include "tests/plugin/common/kit/dialog_kit.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
@@ -23,27 +24,11 @@
 using namespace plugin;
 using namespace plugin::kelda;
 using plugin_testkit::CallLog;
+using plugin_testkit::FakeFrame;
 
 namespace {
 
 constexpr unsigned EN = 0x4000;
-
-// A frame keeping the recording views made in it, named by its side.
-class FakeFrame : public DiagramFrame {
-public:
-    FakeFrame(CallLog& log, std::string name) : log(log), name(std::move(name)) {}
-    void activateView() override { log.push_back(name + " activate"); }
-    void destroyView(const void* view) override
-    {
-        log.push_back(name + " destroy");
-        std::erase_if(views, [view](const auto& v) { return v.first == view; });
-    }
-    void recalcLayout() override { log.push_back(name + " layout"); }
-
-    CallLog& log;
-    std::string name;
-    std::vector<std::pair<const void*, std::shared_ptr<void>>> views;
-};
 
 ILogicalView* fakeLogical(IViewFrame& frame, CConstCtrl& model)
 {
@@ -62,13 +47,8 @@ IPhysicalView* fakePhysical(IViewFrame& frame, CConstCtrl&)
     return view.get();
 }
 
-class FakeWindows : public ConstDlgWindows {
+class FakeWindows : public plugin_testkit::ScriptedWindows {
 public:
-    DiagramFrame& createFrame(int id) override
-    {
-        frames.push_back(std::make_unique<FakeFrame>(log, id == cid::LOGI_FRAME ? "logi" : "phys"));
-        return *frames.back();
-    }
     std::optional<std::string> chooseFileToOpen(const std::string&, const std::string&) override { return next(); }
     std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return next(); }
     int runRackSizeDialog(CConstCtrl&, int templateId) override
@@ -78,27 +58,7 @@ public:
     }
     int runBaseDriveDialog(CConstCtrl&, int) override { return 1; }
     int runBaseUnitDialog(CConstCtrl&, int) override { return 1; }
-    int runDiagramDialog(DiagramDialogRun run, CConstCtrl& model) override { return run(model, nullptr); }
-    void postLoadStartFile() override { log.push_back("post load"); }
     void repaint() override {}
-    void setCheck(int id, int state) override { checks[id] = state; }
-    int getCheck(int id) const override
-    {
-        const auto it = checks.find(id);
-        return it == checks.end() ? 0 : it->second;
-    }
-    std::optional<std::string> next()
-    {
-        if (chosen.empty()) return std::nullopt;
-        auto c = chosen.front();
-        chosen.pop_front();
-        return c;
-    }
-
-    CallLog log;
-    std::vector<std::unique_ptr<FakeFrame>> frames;
-    std::deque<std::optional<std::string>> chosen;
-    std::map<int, int> checks;
 };
 
 // The dialog over the real configuration file and dump reader, in a program

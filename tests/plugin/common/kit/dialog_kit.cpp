@@ -55,4 +55,30 @@ int ScriptedIo::analyze(CDumpAnalyze& analyzer, CConstCtrl&)
     return 0;
 }
 
+void FakeFrame::destroyView(const void* view)
+{
+    log.push_back(name + " destroy");
+    std::erase_if(views, [view](const auto& v) { return v.first == view; });
+}
+
+plugin::DiagramFrame& ScriptedWindows::createFrame(int id)
+{
+    frames.push_back(std::make_unique<FakeFrame>(log, id == plugin::cid::LOGI_FRAME ? "logi" : "phys"));
+    return *frames.back();
+}
+
+int ScriptedWindows::getCheck(int id) const
+{
+    const auto it = checks.find(id);
+    return it == checks.end() ? 0 : it->second;
+}
+
+std::optional<std::string> ScriptedWindows::next()
+{
+    if (chosen.empty()) return std::nullopt;
+    auto c = chosen.front();
+    chosen.pop_front();
+    return c;
+}
+
 } // namespace plugin_testkit

@@ -8,7 +8,11 @@
 #include "tests/plugin/common/kit/plugin_testkit.h"
 
 #include <deque>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plugin_testkit {
@@ -50,6 +54,40 @@ public:
     int analyses = 0;
     int analyzeResult = 0;
     int pairMode = 1;
+};
+
+// A diagram frame that keeps the recording views made in it, named by its side.
+class FakeFrame : public plugin::DiagramFrame {
+public:
+    FakeFrame(CallLog& log, std::string name) : log(log), name(std::move(name)) {}
+    void activateView() override { log.push_back(name + " activate"); }
+    void destroyView(const void* view) override;
+    void recalcLayout() override { log.push_back(name + " layout"); }
+
+    CallLog& log;
+    std::string name;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> views;
+};
+
+// What the dialogs' fake windows share: frames named "logi" and "phys", the
+// diagram dialogs run at once, check states kept by id, and chosen files
+// answered from a queue (nothing once it is empty).
+class ScriptedWindows : public plugin::ConstDlgWindows {
+public:
+    plugin::DiagramFrame& createFrame(int id) override;
+    int runDiagramDialog(plugin::DiagramDialogRun run, plugin::CConstCtrl& model) override
+    {
+        return run(model, nullptr);
+    }
+    void postLoadStartFile() override { log.push_back("post load"); }
+    void setCheck(int id, int state) override { checks[id] = state; }
+    int getCheck(int id) const override;
+    std::optional<std::string> next();
+
+    CallLog log;
+    std::vector<std::unique_ptr<FakeFrame>> frames;
+    std::deque<std::optional<std::string>> chosen;
+    std::map<int, int> checks;
 };
 
 } // namespace plugin_testkit
