@@ -1,33 +1,33 @@
 #!/bin/bash
 # check-layers.sh [ROOT]: the layering rule over a source tree (default: this repository).
-# An `#include "area/..."` may reach its own layer or one below, never one above; tekvorn
-# includes nothing of the others and nothing includes it; wx headers (<wx/...> and our
-# platform/wx) appear only in platform/wx and the shells listed below. tests/, bench/,
-# build folders and fuzz targets are exempt. Prints one line per fault and fails if any.
+# An `#include "area/..."` may reach its own area or one its row in the table below allows;
+# tekvorn includes nothing of the others and nothing includes it; wx headers (<wx/...> and our
+# platform/wx) appear only in platform/wx and the shells listed below. tests/, bench/, build
+# folders and fuzz targets are exempt. Prints one line per fault and fails if any.
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 set -f # the shell patterns below stay patterns
 
-# Areas and their layers, lowest first. A source file outside every area is a fault: a new
-# area gets its row here.
-layers='
-platform/core       0
-platform/archivers  0
-platform/wx         1
-plugin/abi          2
-model               3
-files               3
-dumpconv            3
-resources           3
-plugin/common       4
-app                 5
-views               5
-wiring              5
-plugin/voks         5
-plugin/kelda        5
-tekvorn             alone
+# Every area and the areas it may include ("-": none). A source file outside every area is a
+# fault: a new area gets its row here.
+allowed='
+platform/core       -
+platform/archivers  platform/core
+platform/wx         platform/core
+plugin/abi          -
+resources           platform/core
+model               plugin/abi resources platform/core
+files               model plugin/abi platform/core platform/archivers
+dumpconv            platform/core
+views               model resources plugin/abi platform/core platform/wx
+wiring              model resources plugin/abi platform/core platform/wx
+app                 views wiring files dumpconv model resources plugin/abi platform/core platform/wx
+plugin/common       model plugin/abi resources platform/core platform/wx
+plugin/voks         plugin/common plugin/abi platform/core platform/wx
+plugin/kelda        plugin/common plugin/abi platform/core platform/wx
+tekvorn             -
 '
 
 # The thin wx shells outside platform/wx, as shell patterns. The shells of views/, wiring/
@@ -58,13 +58,21 @@ find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -pa
     # A file without includes still needs an area.
     printf '%s:%s:0:\n' "$file" "$shell"
   done |
-  awk -v layers="$layers" '
+  awk -v allowed="$allowed" '
     BEGIN {
-      n = split(layers, rows, "\n")
+      n = split(allowed, rows, "\n")
       for (i = 1; i <= n; ++i) {
-        if (split(rows[i], f, " ") == 2) { area[++count] = f[1]; rank[f[1]] = f[2] }
+        m = split(rows[i], f, " ")
+        if (m < 2) continue
+        area[++count] = f[1]
+        for (j = 2; j <= m; ++j) if (f[j] != "-") may[f[1], f[j]] = 1
       }
       bad = 0
+      for (i = 1; i <= count; ++i) known[area[i]] = 1
+      for (pair in may) {
+        split(pair, p, SUBSEP)
+        if (!(p[2] in known)) fault(p[1] ": allowed to use " p[2] ", which is no area")
+      }
     }
     # The area of a path: the longest listed prefix.
     function areaOf(path,    i, best) {
@@ -85,7 +93,10 @@ find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -pa
       }
       if (from == "") next
       if (text ~ /<wx\// || text ~ /"platform\/wx\//) {
-        if (from != "platform/wx" && shell == 0) fault(file ":" line ": wx header outside platform/wx and the shells")
+        if (from != "platform/wx" && shell == 0) {
+          fault(file ":" line ": wx header outside platform/wx and the shells")
+          next
+        }
         if (text ~ /</) next
       }
       if (text !~ /"/) next
@@ -93,11 +104,11 @@ find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -pa
       sub(/^[^"]*"/, "", inc)
       sub(/".*$/, "", inc)
       to = areaOf(inc)
-      if (to == "" || to == from) next
-      if (rank[from] == "alone" || rank[to] == "alone")
+      if (to == "" || to == from || (from, to) in may) next
+      if (from == "tekvorn" || to == "tekvorn")
         fault(file ":" line ": " from " includes " inc ": tekvorn shares nothing with the rest")
-      else if (rank[to] + 0 > rank[from] + 0)
-        fault(file ":" line ": " from " includes " inc ": " to " is a layer above")
+      else
+        fault(file ":" line ": " from " includes " inc ": " from " may not use " to)
     }
     END { exit bad }
   '

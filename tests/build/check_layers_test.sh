@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 rows='
 platform/core/text.h      | #include <string>                 |
-platform/core/reach.cpp   | #include "model/settings.h"       | 1: platform/core includes model/settings.h: model is a layer above
+platform/core/reach.cpp   | #include "model/settings.h"       | 1: platform/core includes model/settings.h: platform/core may not use model
 platform/wx/window.h      | #include <wx/frame.h>             |
 platform/wx/window.h      | #include "platform/core/text.h"   |
 model/settings.h          | #include "platform/core/text.h"   |
@@ -21,12 +21,25 @@ app/windows.cpp           | #include <wx/frame.h>             |
 app/windows.cpp           | #include "platform/wx/window.h"    |
 app/dialog.cpp            | #include "model/settings.h"       |
 app/dialog.cpp            | #include "files/config.h"         |
-files/config.cpp          | #include "app/dialog.h"           | 1: files includes app/dialog.h: app is a layer above
-plugin/abi/abi.h          | #include "model/settings.h"       | 1: plugin/abi includes model/settings.h: model is a layer above
+files/config.cpp          | #include "app/dialog.h"           | 1: files includes app/dialog.h: files may not use app
+files/config.cpp          | #include "platform/archivers/a.h" |
+plugin/abi/abi.h          | #include "model/settings.h"       | 1: plugin/abi includes model/settings.h: plugin/abi may not use model
+app/dialog.cpp            | #include "views/view.h"           |
+views/view.cpp            | #include "model/settings.h"       |
+views/view.cpp            | #include "app/dialog.h"           | 2: views includes app/dialog.h: views may not use app
+wiring/figure.cpp         | #include "resources/strings.h"    |
+wiring/figure.cpp         | #include "views/view.h"           | 2: wiring includes views/view.h: wiring may not use views
+model/settings.cpp        | #include "files/config.h"         | 1: model includes files/config.h: model may not use files
+dumpconv/tool.cpp         | #include "platform/core/text.h"   |
+dumpconv/tool.cpp         | #include "model/settings.h"       | 2: dumpconv includes model/settings.h: dumpconv may not use model
+plugin/common/dlg.cpp     | #include "plugin/abi/abi.h"       |
+plugin/voks/entry.cpp     | #include "plugin/common/dlg.h"    |
+plugin/voks/entry.cpp     | #include "app/dialog.h"           | 2: plugin/voks includes app/dialog.h: plugin/voks may not use app
+plugin/kelda/entry.cpp    | #include "plugin/voks/entry.h"     | 1: plugin/kelda includes plugin/voks/entry.h: plugin/kelda may not use plugin/voks
 tekvorn/run.cpp           | #include "tekvorn/comm.h"          |
 tekvorn/run.cpp           | #include <openssl/ssl.h>          |
 tekvorn/run.cpp           | #include "platform/core/text.h"   | 3: tekvorn includes platform/core/text.h: tekvorn shares nothing with the rest
-dumpconv/tool.cpp         | #include "tekvorn/comm.h"          | 1: dumpconv includes tekvorn/comm.h: tekvorn shares nothing with the rest
+dumpconv/tool.cpp         | #include "tekvorn/comm.h"          | 3: dumpconv includes tekvorn/comm.h: tekvorn shares nothing with the rest
 dumpconv/fuzz/reader.cpp  | #include "app/dialog.h"           |
 tests/model/draw_test.cpp | #include <wx/dc.h>                |
 tests/model/draw_test.cpp | #include "app/dialog.h"           |
