@@ -1199,11 +1199,15 @@ void CConstitutionDlg::OnBnClickedLoad()
                     m.ArrayOverPerPath[p] = m.PathUsable[p] = m.PathOver[p] = 0;
                 clearModelMarks();
             }
+            // The previous configuration's marks belong to nothing now; only
+            // the hand-over gives the loaded one's to the views it rebuilds.
+            resetViewMarks(true, true);
+            takeViewMarks();
+            keepMarksAsLoaded();
             OnInitDialog();
             if (m_Edit_Mode == views::edit_mode::None) {
                 markHandOver();
             } else {
-                resetViewMarks(true, true);
                 SetSelectColor(0, 0);
                 takeViewMarks();
             }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/base_drive_dlg.h"
@@ -1172,30 +1173,66 @@ TEST_F(EditorTest, RollbackThatFailsKeepsADefaultModelOfThePreviousCode)
 
 namespace {
 
-// A file saved in edit mode 1 carries no marks: the editor's own and the
-// ones Clear gives back are cleared too, whatever the previous configuration
-// showed.
-TEST_F(EditorTest, LoadInAnEditModeDropsThePreviousMarks)
+// Every mark the editor holds: the current ones, then the ones Clear gives back.
+std::vector<int> editorMarks(const CConstitutionDlg& e)
 {
+    std::vector<int> marks = {e.m_LogiOver, e.m_PhysiOver, e.m_LogiBlue, e.m_PhysiBlue};
+    marks.insert(marks.end(), std::begin(e.m_LogiPathOver), std::end(e.m_LogiPathOver));
+    marks.insert(marks.end(), std::begin(e.m_PhysiPathOver), std::end(e.m_PhysiPathOver));
+    marks.insert(marks.end(), {e.m_LoadLogiOver, e.m_LoadPhysiOver, e.m_LoadLogiBlue, e.m_LoadPhysiBlue});
+    marks.insert(marks.end(), std::begin(e.m_LoadLogiPathOver), std::end(e.m_LoadLogiPathOver));
+    marks.insert(marks.end(), std::begin(e.m_LoadPhysiPathOver), std::end(e.m_LoadPhysiPathOver));
+    return marks;
+}
+
+std::vector<int> viewMarks(const views::ConfigView& v)
+{
+    std::vector<int> marks = {v.m_ArrayOverId, v.m_BlueId};
+    marks.insert(marks.end(), std::begin(v.m_PathOverId), std::end(v.m_PathOverId));
+    return marks;
+}
+
+// The marks of the previous configuration belong to nothing in a loaded one:
+// a file saved in an edit mode carries none, and a file of a model whose
+// views take no marks from the model (or of TAVEL MH in a layout that shows
+// none) brings none either. Neither the editor, nor what Clear returns to,
+// nor the rebuilt views keep the old ones.
+TEST_F(EditorTest, LoadDropsThePreviousMarks)
+{
+    struct Case {
+        int code;
+        int editMode; // of the saved file
+        int racks;    // of the saved file; 0: the default
+    };
+    const Case cases[] = {
+        {0, 1, 0}, {2, 1, 0},  {5, 1, 0},  {4, 0, 0},  {5, 0, 3},
+        {7, 0, 0}, {11, 0, 0}, {13, 0, 0}, {15, 0, 0}, {16, 0, 0},
+    };
     TempFolder tmp;
-    for (int code : {0, 2, 5}) {
-        const std::string saved = tmp.path() + "/edit" + std::to_string(code) + ".csv";
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.code) + " mode " + std::to_string(c.editMode);
+        const std::string saved =
+            tmp.path() + "/marks" + std::to_string(c.code) + "_" + std::to_string(c.editMode) + ".csv";
         {
-            auto source = start(code);
+            auto source = start(c.code);
             ASSERT_TRUE(source->OnInitDialog());
-            source->OnBnClicked_L_Edit();
+            model::CConstCtrl_Base& m = *source->constCtrl();
+            while (c.racks != 0 && m.GetRackCount() > c.racks) source->PhysicalScreen(m.GetRackCount(), 2);
+            if (c.editMode == 1) source->OnBnClicked_L_Edit();
             source->m_ChooseSaveFile = saveOnceTo(saved);
             source->OnBnClickedSave();
-            ASSERT_TRUE(std::filesystem::exists(saved)) << code;
+            ASSERT_TRUE(std::filesystem::exists(saved)) << name;
         }
-        auto e = start(code);
+        auto e = start(c.code);
         ASSERT_TRUE(e->OnInitDialog());
         e->m_LogiOver = e->m_LoadLogiOver = 4001;
         e->m_PhysiOver = e->m_LoadPhysiOver = 5001;
-        e->m_LogiPathOver[0] = e->m_LoadLogiPathOver[0] = 4002;
-        e->m_PhysiPathOver[0] = e->m_LoadPhysiPathOver[0] = 5002;
-        e->m_LogiBlue = e->m_LoadLogiBlue = 4003;
-        e->m_PhysiBlue = e->m_LoadPhysiBlue = 5003;
+        for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+            e->m_LogiPathOver[p] = e->m_LoadLogiPathOver[p] = 4002 + p;
+            e->m_PhysiPathOver[p] = e->m_LoadPhysiPathOver[p] = 5002 + p;
+        }
+        e->m_LogiBlue = e->m_LoadLogiBlue = 4010;
+        e->m_PhysiBlue = e->m_LoadPhysiBlue = 5010;
         std::vector<std::optional<std::string>> choices = {saved};
         std::size_t next = 0;
         e->m_ChooseOpenFile = [&](const std::string&) {
@@ -1203,30 +1240,21 @@ TEST_F(EditorTest, LoadInAnEditModeDropsThePreviousMarks)
         };
         host_.shown.clear();
         e->OnBnClickedLoad();
-        ASSERT_TRUE(host_.shown.empty()) << code;
-        ASSERT_EQ(e->editMode(), 1) << code;
-        const std::vector<int> marks = {e->m_LogiOver,
-                                        e->m_PhysiOver,
-                                        e->m_LogiPathOver[0],
-                                        e->m_PhysiPathOver[0],
-                                        e->m_LogiBlue,
-                                        e->m_PhysiBlue,
-                                        e->m_LoadLogiOver,
-                                        e->m_LoadPhysiOver,
-                                        e->m_LoadLogiPathOver[0],
-                                        e->m_LoadPhysiPathOver[0],
-                                        e->m_LoadLogiBlue,
-                                        e->m_LoadPhysiBlue};
-        EXPECT_EQ(marks, std::vector<int>(marks.size(), 0)) << code;
+        ASSERT_TRUE(host_.shown.empty()) << name;
+        ASSERT_EQ(e->editMode(), c.editMode) << name;
+        if (c.racks != 0) {
+            ASSERT_EQ(e->constCtrl()->GetRackCount(), c.racks) << name;
+        }
+        const std::vector<int> marks = editorMarks(*e);
+        EXPECT_EQ(marks, std::vector<int>(marks.size(), 0)) << name;
+        for (const views::ConfigView* v : {e->logicalView(), e->physicalView()})
+            EXPECT_EQ(viewMarks(*v), std::vector<int>(6, 0)) << name << " " << v->className();
 
         // Clear shows the loaded configuration: no marks in the views.
         host_.answers = {platform::button::Ok};
         e->OnBnClickedClear();
-        for (const views::ConfigView* v : {e->logicalView(), e->physicalView()}) {
-            EXPECT_EQ(v->m_ArrayOverId, 0) << code;
-            EXPECT_EQ(v->m_PathOverId[0], 0) << code;
-            EXPECT_EQ(v->m_BlueId, 0) << code;
-        }
+        for (const views::ConfigView* v : {e->logicalView(), e->physicalView()})
+            EXPECT_EQ(viewMarks(*v), std::vector<int>(6, 0)) << name << " " << v->className() << " after Clear";
     }
 }
 
