@@ -377,9 +377,8 @@ void CConstitutionDlg::SetSelectColor(int selectId, int dropId)
     m_SelectId = selectId;
     m_DropId = dropId;
     views::ConfigView* views[] = {m_LogiView.get(), m_PhysiView.get()};
-    const model::ModelEntry* entry = model::findModel(m_Model);
-    const model::ModelFamily family = entry != nullptr ? entry->family : model::ModelFamily::Qz;
     using F = model::ModelFamily;
+    const F family = this->family();
     if (family == F::ParvoH || family == F::SornaH || family == F::SornaM) {
         if (views[0]) views[0]->SetSelectColor(selectId, dropId, m_LogiOver);
         if (views[1]) views[1]->SetSelectColor(selectId, dropId, m_PhysiOver);
@@ -481,8 +480,7 @@ void CConstitutionDlg::WindowTextClearAll(int side)
         if (m_PhysiView) m_PhysiView->ClearPhysiWindowText();
     }
     using F = model::ModelFamily;
-    const model::ModelEntry* entry = model::findModel(m_Model);
-    const F family = entry != nullptr ? entry->family : F::Qz;
+    const F family = this->family();
     const bool resets = family == F::TavelXs || family == F::TavelS || family == F::TavelMh || family == F::Qz ||
                         family == F::ParvoS || family == F::ParvoM;
     if (resets) resetViewMarks(true, family != F::TavelMh || tenRackMhView());
@@ -679,6 +677,17 @@ void CConstitutionDlg::OnBnClickedAddRack()
     command("OnBnClickedAddRack", [&] { PhysicalScreen(m_cls_ConstCtrl->GetRackCount(), 1); });
 }
 
+void CConstitutionDlg::On360HDD(int on)
+{
+    if (m_cls_ConstCtrl) m_cls_ConstCtrl->m_TAVELS_360HDD = on;
+}
+
+model::ModelFamily CConstitutionDlg::family() const
+{
+    const model::ModelEntry* entry = model::findModel(m_Model);
+    return entry != nullptr ? entry->family : model::ModelFamily::Qz;
+}
+
 void CConstitutionDlg::passOptions()
 {
     model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
@@ -752,6 +761,8 @@ void CConstitutionDlg::OnBnClickedClear()
             c.Set_SD_Control(m_Dual);
             m_HDD = m_Load_HDD;
             c.Set_ONOFF_HDD(m_HDD);
+            // The radio shows the restored choice; Save writes the model's.
+            if (family() == model::ModelFamily::TavelS) c.m_TAVELS_360HDD = m_HDD;
             m_DKB = m_Load_DKB;
             c.Set_ONOFF_DKB(m_DKB);
             const int racks = c.InitRackData();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/const_ctrl_base.h"
+#include "model/model_catalogue.h"
 #include "platform/core/canvas.h"
 #include "platform/core/dialog_template.h"
 #include "platform/core/message_host.h"
@@ -177,6 +178,8 @@ public:
     void OnBnClickedClear();
     void OnBnClickedSave();
     void OnBnClickedWiring();
+    // The 360HDD radios (1 ON): the model's TAVEL S 360HDD choice.
+    void On360HDD(int on);
     void OnBnClickedLoad();
     // Replaces the model by the loaded file's: 0, or 1 with the previous
     // configuration back (in a new model object of the previous model).
@@ -277,6 +280,8 @@ private:
     void clearModelMarks();
     void resetViewMarks(bool logical, bool physical);
     bool tenRackMhView() const;
+    // The family of the model code (a code no model has: QZ's).
+    model::ModelFamily family() const;
     void enterEditMode(int mode);
     void passOptions();
     // The drive-slot recount of Clear; the first failing result.

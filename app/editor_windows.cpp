@@ -256,16 +256,11 @@ void EditorWindow::takeControls()
 
 void EditorWindow::onRadio(int id)
 {
-    model::CConstCtrl_Base* c = m_Editor.constCtrl();
     switch (id) {
     case CConstitutionDlg::IDC_SINGLE: m_Editor.m_Dual = 0; break;
     case CConstitutionDlg::IDC_DUAL: m_Editor.m_Dual = 1; break;
-    case CConstitutionDlg::IDC_HDD_OFF:
-        if (c != nullptr) c->m_TAVELS_360HDD = 0;
-        break;
-    case CConstitutionDlg::IDC_HDD_ON:
-        if (c != nullptr) c->m_TAVELS_360HDD = 1;
-        break;
+    case CConstitutionDlg::IDC_HDD_OFF: m_Editor.On360HDD(0); break;
+    case CConstitutionDlg::IDC_HDD_ON: m_Editor.On360HDD(1); break;
     case CConstitutionDlg::IDC_DKB_OFF: m_Editor.m_DKB = 0; break;
     case CConstitutionDlg::IDC_DKB_ON: m_Editor.m_DKB = 1; break;
     default: break;

@@ -726,6 +726,53 @@ TEST_F(EditorTest, SaveAsksBeforeOverwritingAndKeepsTheOldFileOnFailure)
     EXPECT_FALSE(saved.empty());
 }
 
+// Reset gives the TAVEL S 360HDD choice back with the radio: what Save writes
+// is what the radio shows, whatever was clicked before.
+TEST_F(EditorTest, ResetRestoresThe360HddChoiceThatSaveWrites)
+{
+    OptionValue[OPTION_360HDD] = "on"; // a file with 360HDD on is refused otherwise
+    struct Case {
+        int code;
+        int loaded;  // 360HDD of the configuration started or loaded
+        int clicked; // the radio clicked before Reset
+    };
+    const Case cases[] = {{2, 0, 1}, {3, 0, 1}, {2, 1, 0}};
+    TempFolder tmp;
+    auto firstLine = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.code) + " loaded " + std::to_string(c.loaded);
+        auto e = start(c.code);
+        ASSERT_TRUE(e->OnInitDialog());
+        if (c.loaded == 1) {
+            const std::string on = tmp.path() + "/on.csv";
+            e->On360HDD(1);
+            e->m_ChooseSaveFile = saveOnceTo(on);
+            e->OnBnClickedSave();
+            ASSERT_EQ(firstLine(on), std::to_string(c.code) + ",0,1,1,0");
+            std::optional<std::string> choice = on;
+            e->m_ChooseOpenFile = [&](const std::string&) { return std::exchange(choice, std::nullopt); };
+            e->OnBnClickedLoad();
+            ASSERT_EQ(e->m_HDD, 1) << name;
+        }
+        e->On360HDD(c.clicked);
+        host_.answers = {platform::button::Ok};
+        host_.shown.clear();
+        e->OnBnClickedClear();
+        ASSERT_EQ(host_.shown.size(), 1u) << name; // the question only
+        EXPECT_EQ(e->m_HDD, c.loaded) << name;
+        const std::string saved = tmp.path() + "/reset" + std::to_string(c.code) + std::to_string(c.loaded) + ".csv";
+        e->m_ChooseSaveFile = saveOnceTo(saved);
+        e->OnBnClickedSave();
+        EXPECT_EQ(firstLine(saved), std::to_string(c.code) + ",0,1," + std::to_string(c.loaded) + ",0") << name;
+    }
+}
+
 } // namespace
 
 namespace {
