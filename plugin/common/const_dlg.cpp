@@ -153,6 +153,11 @@ void CConstDlg::repaintIfColoursDiffer()
     m_Windows.repaint();
 }
 
+void CConstDlg::enableCreate()
+{
+    m_Surface.enable(cid::CREATE, true);
+}
+
 std::optional<platform::Rgb> CConstDlg::areaColour(int id) const
 {
     const int mode = m_pConstCtrl ? m_pConstCtrl->m_nEditMode : 0;

@@ -102,6 +102,7 @@ public:
     virtual const ModelTableRow* GetModelTable() const { return nullptr; }
     void UpdateOptionButtons() override;
     void repaintIfColoursDiffer() override;
+    void enableCreate() override;
 
     // Captions, model, views and the start; a failed start ends the dialog
     // (3, or 4 for a refused dump) before it is shown.

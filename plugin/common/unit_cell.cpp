@@ -87,6 +87,7 @@ void CUnitEdit::OnLButtonDown(ICellDragRunner& drag)
             if (ShowMessage(logical ? IDS_INIT_PHYSICAL : IDS_INIT_LOGICAL, STYLE_QUESTION) != 1) return;
             m.OnEditModeChange();
             m.SetEditMode(view_.editedMode());
+            if (m.m_pHost != nullptr) m.m_pHost->enableCreate();
             return;
         }
         UnitDragSession& s = view_.session();

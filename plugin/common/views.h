@@ -39,6 +39,7 @@ public:
     virtual ~IModelHost() = default;
     virtual void UpdateOptionButtons() = 0;
     virtual void repaintIfColoursDiffer() = 0; // after an edit-mode change
+    virtual void enableCreate() = 0;           // the other side was given up for this one
 };
 
 // The frame a view is created in; it owns the view window.

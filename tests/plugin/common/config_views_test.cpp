@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace plugin;
 using plugin_testkit::Bench;
+using plugin_testkit::CallLog;
 using plugin_testkit::Column;
 
 namespace {
@@ -38,6 +40,63 @@ TEST(UnitCells, PayloadIsTheIdInFourBytesOfMachineOrder)
     EXPECT_EQ(unitDragId(bytes.substr(0, 3)), std::nullopt);
     EXPECT_EQ(unitDragId(bytes + 'x'), std::nullopt);
     EXPECT_STREQ(UNIT_DRAG_FORMAT, "NELKTOOL.UnitCtrlId.Format");
+}
+
+// A click on a cell of the side not being edited asks first; taken, that side
+// is edited, the other's selection cleared and Create enabled.
+TEST(UnitCells, ClickOnTheSideNotEditedAsksThenEnablesCreate)
+{
+    struct Row {
+        ViewKind clicked;
+        int answer;
+        unsigned question;
+        int modeAfter;
+        bool createOn;
+    };
+    const Row rows[] = {
+        {ViewKind::Logical, platform::button::Ok, 16130, 1, true},
+        {ViewKind::Physical, platform::button::Ok, 16129, 2, true},
+        {ViewKind::Logical, platform::button::Cancel, 16130, 2, false},
+        {ViewKind::Physical, platform::button::Cancel, 16129, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.clicked == ViewKind::Logical ? "logical cell" : "physical cell");
+        Bench bench(Column::Voks);
+        ASSERT_TRUE(plugin_testkit::build(bench, {{UnitMapKey(0, 0, TYPE_DKC), 2}, {UnitMapKey(0, 0, TYPE_KVH), 4}}));
+        UnitDragSession session;
+        CConstPhysiView physical(bench.model, session);
+        CConstLogiView logical(bench.model, session, 12544 + 8); // a form with path cells
+        bench.model.m_pPhysiView = &physical;
+        bench.model.m_pLogiView = &logical;
+        physical.OnInitialUpdate();
+        logical.OnInitialUpdate();
+        const bool onLogical = r.clicked == ViewKind::Logical;
+        const int other = onLogical ? physicalCellId(0, 0) : logicalCellId(0, 0);
+        const int mine = onLogical ? logicalCellId(0, 0) : physicalCellId(0, 0);
+        CConstView& otherView = onLogical ? static_cast<CConstView&>(physical) : logical;
+        CConstView& view = onLogical ? static_cast<CConstView&>(logical) : physical;
+        bench.model.m_nEditMode = onLogical ? 2 : 1;
+        otherView.SetSelectColor(other);
+        bench.take();
+        bench.host.boxes.answers = {r.answer};
+        struct NoDrag : ICellDragRunner {
+            bool run(int) override
+            {
+                ADD_FAILURE() << "no drag after the question";
+                return false;
+            }
+        } noDrag;
+        view.cell(mine)->OnLButtonDown(noDrag);
+        ASSERT_EQ(bench.host.boxes.shown.size(), 1u);
+        EXPECT_EQ(bench.host.boxes.shown[0].helpId & 0x3FFF, r.question);
+        EXPECT_EQ(bench.model.m_nEditMode, r.modeAfter);
+        const CallLog log = bench.take();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "create on"), r.createOn ? 1 : 0);
+        EXPECT_EQ(otherView.selectedId(), r.createOn ? 0 : other);
+        EXPECT_EQ(view.selectedId(), 0) << "the first click only switches sides";
+        bench.model.m_pPhysiView = &bench.physical;
+        bench.model.m_pLogiView = &bench.logical;
+    }
 }
 
 TEST(ViewKeys, FunctionKeysRoutedPerPane)

@@ -66,7 +66,8 @@ public:
 
 // One log of what the views and the dialog were told, in order:
 // "phys cell r/s", "phys empty r/s", "phys unit r/s", "phys select n", "phys update",
-// "phys height r=h", "logi cell p/d", "logi select n", "logi update", "options", "repaint".
+// "phys height r=h", "logi cell p/d", "logi select n", "logi update", "options", "repaint",
+// "create on".
 using CallLog = std::vector<std::string>;
 
 class RecordingLogicalView : public plugin::ILogicalView {
@@ -106,6 +107,7 @@ public:
     explicit RecordingModelHost(CallLog& log) : log_(log) {}
     void UpdateOptionButtons() override { log_.push_back("options"); }
     void repaintIfColoursDiffer() override { log_.push_back("repaint"); }
+    void enableCreate() override { log_.push_back("create on"); }
 
 private:
     CallLog& log_;
