@@ -340,6 +340,13 @@ int CConstCtrl::GetUnitDomain(const CConstData& unit) const
     return unit.m_Path / GetLoopCount();
 }
 
+int CConstCtrl::backEndPortOf(const CConstData& box) const
+{
+    const int ports = GetBackEndPortCount();
+    if (ports == 1) return 0;
+    return box.m_Port < ports ? box.m_Port : -1;
+}
+
 int CConstCtrl::typedRackHeight(int rack) const
 {
     // A rack past the last one has no box and holds nothing.

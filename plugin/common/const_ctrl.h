@@ -195,6 +195,10 @@ public:
     int GetShownPathCount() const;
     bool HasKvnBox() const;
     int GetUnitDomain(const CConstData& unit) const;
+    // The controller's back-end port a drive box hangs on, -1 when it has no
+    // such port. With one port per CTL both halves of a box (odd paths carry
+    // port byte 1) hang on port 0.
+    int backEndPortOf(const CConstData& box) const;
 
     // Height in U of a unit of this type.
     int unitHeight(std::uint16_t type) const;

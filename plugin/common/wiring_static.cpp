@@ -220,9 +220,10 @@ void CWiringStatic::DrawBackEndCable(platform::Canvas& dc, int side, const CCons
                                      const CConstData& first)
 {
     const CConstCtrl& m = *m_pModel;
-    if (!sideCabled(controller, side) || first.m_Port >= m.GetBackEndPortCount()) return;
+    const int port = m.backEndPortOf(first);
+    if (!sideCabled(controller, side) || port < 0) return;
     const std::int32_t* positions = m.GetBackEndPortPositions();
-    const int cell = positions != nullptr ? positions[first.m_Port] : -1;
+    const int cell = positions != nullptr ? positions[port] : -1;
     const pictures::Anchored connector = m_pView->GetPortRect1(first.m_Ctl);
     const std::optional<Point> origin = m_pView->GetCellOrigin(controller);
     const std::optional<Point> to = m_pView->GetBoxConnectorPoint(first, side, false);
@@ -378,9 +379,10 @@ void CWiringStatic::DrawControllerCables(platform::Canvas& dc, const CConstData&
             sides = 1 << (sel.ctl() & 1);
             onlyPath = sel.extra;
         }
-        const auto portIn = [&](int port) { return onlyPort >= 0 ? port == onlyPort : port < m.GetBackEndPortCount(); };
         const auto mine = [&](const CConstData* box) {
-            return box != nullptr && box->m_Number == controller.m_Number && portIn(box->m_Port);
+            if (box == nullptr || box->m_Number != controller.m_Number) return false;
+            const int port = m.backEndPortOf(*box);
+            return onlyPort >= 0 ? port == onlyPort : port >= 0;
         };
         for (std::size_t p = 0; p < module->paths.size(); ++p) {
             if (!module->paths[p] || (onlyPath >= 0 && static_cast<int>(p) != onlyPath)) continue;

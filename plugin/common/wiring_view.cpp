@@ -532,7 +532,7 @@ std::uint16_t CWiringView::shadingFor(const CConstData& x, const CConstData& u) 
                                                                                            : SHADE_DIMMED;
             if (sel.cellKind() == PORT_KIND_BACK_END)
                 return eitherX([&](const CConstData& a) {
-                    return a.m_Number == u.m_Number && a.m_Port == sel.portNumber();
+                    return a.m_Number == u.m_Number && m.backEndPortOf(a) == sel.portNumber();
                 })
                            ? SHADE_NORMAL
                            : SHADE_DIMMED;

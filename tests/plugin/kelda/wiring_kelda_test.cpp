@@ -3,6 +3,8 @@
 // counters.
 #include "plugin/kelda/wiring_kelda_view.h"
 
+#include "plugin/common/wiring_dlg.h"
+
 #include "tests/plugin/common/wiring_test_kit.h"
 #include "tests/plugin/kelda/kelda_bench.h"
 
@@ -72,7 +74,7 @@ TEST(KeldaWiring, LayoutOfEveryModel)
     };
     const Case cases[] = {
         {HN, "42", 999, 1370, "16/0 -/-"}, {MN, "43", 999, 1403, "16/0 -/-"},  {SN, "42", 999, 1370, "16/0 -/-"},
-        {S1N, "42", 999, 1370, "4/0 -/-"}, {MH4, "42", 999, 1370, "20/0 -/-"},
+        {S1N, "42", 999, 1370, "8/0 -/-"}, {MH4, "42", 999, 1370, "20/0 -/-"},
     };
     for (const Case& c : cases) {
         Family fam(c.code);
@@ -86,6 +88,65 @@ TEST(KeldaWiring, LayoutOfEveryModel)
         EXPECT_EQ(f.link.selected(), "0/0 -/-") << std::hex << c.code;
         for (const auto& u : *fam.model().m_pUnitList) EXPECT_NE(f.cellOf(*u).m_pUnit, nullptr) << describe(*u);
     }
+}
+
+// Every half of every drive box takes a cable on both sides (the back-end
+// cable at depth 0), and "System Total" is the sum of the DKC counters: in
+// each model's default configuration and in one built from counts.
+TEST(KeldaWiring, EveryDriveBoxHalfIsCabledAndTheCountersAgree)
+{
+    const UnitMapKey dkc(0, 0, TYPE_DKC);
+    const plugin_testkit::Counts twoU = {{dkc, 1}, {UnitMapKey(0, 0, TYPE_KVH), 4}, {UnitMapKey(0, 0, TYPE_KVB), 4}};
+    struct Case {
+        int code;
+        plugin_testkit::Counts counts;
+    };
+    const Case cases[] = {
+        {HN, {{dkc, 1}, {UnitMapKey(0, 0, TYPE_KVJ), 4}}},
+        {MN, twoU},
+        {SN, twoU},
+        {S1N, twoU},
+        {MH4, {{dkc, 1}, {UnitMapKey(0, 0, TYPE_KVH), 4}, {UnitMapKey(0, 1, TYPE_KVB), 6}}},
+    };
+    for (const Case& c : cases)
+        for (const bool byDefault : {true, false}) {
+            KeldaBench bench(c.code);
+            if (byDefault) {
+                bench.model->m_pUnitList = bench.model->BuildDefault(bench.model->m_UnitMap);
+                ASSERT_NE(bench.model->m_pUnitList, nullptr);
+            } else {
+                ASSERT_TRUE(bench.build(c.counts)) << std::hex << c.code;
+            }
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << c.code << (byDefault ? " default\n" : " counts\n") << bench.boxes());
+            Figure f(*bench.model, viewFor(c.code));
+            const CableCanvas canvas = paint(f);
+            int halves = 0;
+            for (const auto& u : *bench.model->m_pUnitList) {
+                if (!u->isDriveBox()) continue;
+                ++halves;
+                for (int side = 0; side < 2; ++side)
+                    EXPECT_EQ(canvas.endingAt(*f.view->GetBoxConnectorPoint(*u, side, false)).size(), 1u)
+                        << describe(*u) << " side " << side;
+            }
+            EXPECT_GT(halves, 1);
+            const DkcCounts perDkc = countDkcCables(*bench.model, f.view->GetKvnCellCount());
+            int sum = 0;
+            for (const int n : perDkc.db) sum += n;
+            EXPECT_EQ(f.link.counters[9222], sum) << "System Total against the DKC counters";
+            EXPECT_EQ(f.link.counters[9222], 2 * halves);
+            if (c.code == HN || c.code == MH4) continue;
+            // CTL 1's one back-end port chosen: every half hangs on it, lit and cabled on that side.
+            const Point at = f.origin(*bench.model->FindController(0));
+            const pictures::Edges port = f.view->GetBoxPosition(1, 1);
+            f.view->OnLButtonUp({at.x + port.left + 55, at.y + port.top + 14});
+            paint(f);
+            EXPECT_EQ(f.link.counters[9221], halves);
+            for (const auto& u : *bench.model->m_pUnitList)
+                if (u->isDriveBox()) {
+                    EXPECT_EQ(f.cellOf(*u).m_nState, SHADE_NORMAL) << describe(*u);
+                }
+        }
 }
 
 TEST(KeldaWiring, MH4CablesBothDomainsAndShadesByDomain)
