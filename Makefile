@@ -38,7 +38,7 @@ fuzz:
 	@tools/setup-debian.sh fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DNELK_TESTS=OFF -DNELK_FUZZ=ON -DNELK_FUZZ_SECONDS=$(FUZZ_SECONDS)
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	cmake --build build-fuzz --target fuzz
 
 clean:

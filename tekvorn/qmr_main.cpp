@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -123,18 +122,21 @@ constexpr const char* kRun = "qmr_qmrtmain";
 #define QMR_RUN_TRACE(h, type, err, ...)                                                                               \
     clix_trace((h), (type), kRun, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
 
-void mainError(QmrHandle* hdlp, int code, std::source_location at = std::source_location::current())
+void mainErrorAt(QmrHandle* hdlp, int code, int line)
 {
-    clix_trace(hdlp, QMR_TR_ERROR, kRun, __FILE_NAME__, static_cast<int>(at.line()), code, nullptr,
-               "Main Layer error.[code=%d]", code);
+    clix_trace(hdlp, QMR_TR_ERROR, kRun, __FILE_NAME__, line, code, nullptr, "Main Layer error.[code=%d]", code);
 }
 
 // A step that fails: its result code, traced at error level.
-void fail(QmrHandle* hdlp, int code, std::source_location at = std::source_location::current())
+void failAt(QmrHandle* hdlp, int code, int line)
 {
     hdlp->resultc = static_cast<unsigned char>(code);
-    mainError(hdlp, code, at);
+    mainErrorAt(hdlp, code, line);
 }
+
+// The trace line names the line of the caller.
+#define QMR_RUN_ERROR(h, code) mainErrorAt((h), (code), __LINE__)
+#define QMR_RUN_FAIL(h, code) failAt((h), (code), __LINE__)
 
 bool hasItem(const QmrHandle* hdlp, int type)
 {
@@ -207,16 +209,16 @@ bool setUp(QmrHandle* hdlp)
     if (qmr_log_init(hdlp) != 0) return false;
     QMR_RUN_TRACE(hdlp, QMR_TR_INOUT, 0, "IN.");
     if (qmr_init(hdlp) != 0) {
-        fail(hdlp, 12);
+        QMR_RUN_FAIL(hdlp, 12);
         return false;
     }
     if (qmr_getenv(hdlp) != 0) return false;
     if (QmrOutMgr_Attach(hdlp, QMR_OUT_SCREEN) != 0) {
-        fail(hdlp, 111);
+        QMR_RUN_FAIL(hdlp, 111);
         return false;
     }
     if (qmr_outputlogheader(hdlp, hdlp->argc, hdlp->argv) != 0) {
-        fail(hdlp, 15);
+        QMR_RUN_FAIL(hdlp, 15);
         return false;
     }
     return true;
@@ -229,15 +231,15 @@ bool openSessionFile(QmrHandle* hdlp)
     std::snprintf(hdlp->out[QMR_OUT_CFILE].desc.path, sizeof hdlp->out[QMR_OUT_CFILE].desc.path, "%s",
                   hdlp->in.desc.path);
     if (QmrInMgr_Attach(hdlp, 0) != 0) {
-        fail(hdlp, 61);
+        QMR_RUN_FAIL(hdlp, 61);
         return false;
     }
     if (const off_t size = qmr_cfile_size(hdlp); size != 0 && size != QMR_CFILE_SIZE) {
-        fail(hdlp, 64);
+        QMR_RUN_FAIL(hdlp, 64);
         return false;
     }
     if (Qmr_CfileKeywordCheck(hdlp) != 0) {
-        fail(hdlp, 64);
+        QMR_RUN_FAIL(hdlp, 64);
         return false;
     }
     return true;
@@ -304,7 +306,7 @@ public:
     }
     ~Session()
     {
-        if (hdlp_->resultc != 0 && reserved_ && Qmr_CfileUpdate(hdlp_, 0, chosen_, -1) != 0) fail(hdlp_, 61);
+        if (hdlp_->resultc != 0 && reserved_ && Qmr_CfileUpdate(hdlp_, 0, chosen_, -1) != 0) QMR_RUN_FAIL(hdlp_, 61);
         detachTargets(hdlp_);
     }
     Session(const Session&) = delete;
@@ -314,11 +316,11 @@ public:
     bool attach()
     {
         if (QmrMethodMgr_Attach(hdlp_, 0) != 0) {
-            fail(hdlp_, 71);
+            QMR_RUN_FAIL(hdlp_, 71);
             return false;
         }
         if (QmrMethodMgr_Get(hdlp_, 0) != 0) {
-            fail(hdlp_, 73);
+            QMR_RUN_FAIL(hdlp_, 73);
             return false;
         }
         return true;
@@ -355,13 +357,13 @@ public:
     {
         if (!haveSession_) {
             hdlp_->resultc = logout_ ? 0 : 63;
-            if (hdlp_->resultc != 0) mainError(hdlp_, hdlp_->resultc);
+            if (hdlp_->resultc != 0) QMR_RUN_ERROR(hdlp_, hdlp_->resultc);
             return;
         }
         if (!login_) {
             std::memcpy(hdlp_->in.record, oldrec_, QMR_CREC_SIZE);
             if (QmrMethodMgr_Get(hdlp_, 0) != 0) {
-                fail(hdlp_, 73);
+                QMR_RUN_FAIL(hdlp_, 73);
                 return;
             }
         }
@@ -380,7 +382,7 @@ public:
         // The record names the server by the address it resolved to.
         if (mode == 0 && hdlp_->srvaddrlen == 0) resolveServer(hdlp_);
         if (Qmr_CfileUpdate(hdlp_, 0, chosen_, mode) != 0) {
-            fail(hdlp_, 61);
+            QMR_RUN_FAIL(hdlp_, 61);
             return;
         }
         // A login refused with text/error has written its record in use: leaving frees it.
@@ -398,7 +400,7 @@ private:
     bool read(int n)
     {
         if (QmrInMgr_Get(hdlp_, 0, n - 1) == 0) return true;
-        fail(hdlp_, 73);
+        QMR_RUN_FAIL(hdlp_, 73);
         return false;
     }
 
@@ -434,7 +436,7 @@ private:
         if (login_) {
             implicitLogout_ = true;
         } else if (expired) {
-            mainError(hdlp_, 62);
+            QMR_RUN_ERROR(hdlp_, 62);
         } else {
             std::snprintf(hdlp_->porttext, sizeof hdlp_->porttext, "%u", qmr_rec::port(rec));
             hdlp_->serialtext[0] = '\0';
@@ -463,19 +465,19 @@ private:
     {
         if (login_) {
             if (chosen_ == 0) {
-                fail(hdlp_, 11);
+                QMR_RUN_FAIL(hdlp_, 11);
                 return false;
             }
             if (hdlp_->srvaddrlen == 0) resolveServer(hdlp_);
             std::snprintf(req_.username, sizeof req_.username, "%s", "reserved");
             req_.sessionid[0] = '\0';
             if (Qmr_CfileUpdateLocked(hdlp_, chosen_, 0) != 0) {
-                fail(hdlp_, 61);
+                QMR_RUN_FAIL(hdlp_, 61);
                 return false;
             }
             reserved_ = true;
         } else if (!haveSession_ && own_ && Qmr_CfileUpdateLocked(hdlp_, chosen_, -1) != 0) {
-            fail(hdlp_, 61);
+            QMR_RUN_FAIL(hdlp_, 61);
             return false;
         }
         return true;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ninja-build pkg-config clang-format git
+  cmake g++ clang make ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev
   libwxgtk3.2-dev libpng-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
   openssl ca-certificates
@@ -13,7 +13,7 @@ packages=(
 )
 case "${1:-}" in
   bench) packages+=(curl libbenchmark-dev) ;;
-  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  fuzz) packages+=(libclang-rt-14-dev) ;;
 esac
 
 missing=()
