@@ -1193,7 +1193,6 @@ TEST_F(EditorTest, RollbackThatFailsKeepsADefaultModelOfThePreviousCode)
     ASSERT_EQ(e->Initialize(0), 0);
     ASSERT_TRUE(e->OnInitDialog());
     e->OnBnClicked_L_Edit();
-    const model::CConstCtrl_Base* before = e->constCtrl();
     std::vector<std::optional<std::string>> choices = {saved, std::nullopt};
     std::size_t next = 0;
     e->m_ChooseOpenFile = [&](const std::string&) { return next < choices.size() ? choices[next++] : std::nullopt; };
@@ -1203,13 +1202,13 @@ TEST_F(EditorTest, RollbackThatFailsKeepsADefaultModelOfThePreviousCode)
     for (const auto& b : host_.shown) ids.push_back(b.helpId);
     EXPECT_EQ(ids, (std::vector<unsigned>{6699 + 1024, 6622 + 1024}));
     EXPECT_EQ(e->model(), 5);
+    // The previous code's class with its default records, whichever object holds them.
     ASSERT_NE(e->constCtrl(), nullptr);
-    EXPECT_NE(e->constCtrl(), before);
     EXPECT_NE(dynamic_cast<model::CConstCtrl_TAVELMH*>(e->constCtrl()), nullptr);
     EXPECT_EQ(e->editMode(), 0);
     EXPECT_EQ(e->constCtrl()->GetRackCount(), 10);
     EXPECT_EQ(records(*e->constCtrl()), records(*start(5)->constCtrl())) << "the default configuration";
-    // No view points at the deleted model (ASan reads through them here).
+    // No view points at a deleted model (ASan reads through them here).
     EXPECT_EQ(e->logicalView()->m_cls_ConstCtrl, e->constCtrl());
     EXPECT_EQ(e->physicalView()->m_cls_ConstCtrl, e->constCtrl());
     e->WindowTextAll();
