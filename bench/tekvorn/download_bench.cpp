@@ -1,14 +1,20 @@
 // Downloads of 64 MiB and 512 MiB from one loopback server, over HTTP and HTTPS,
-// with tekvorn and with curl in one run, each round alternating which of the
-// two goes first. Rows for the bench table: the median over the rounds of the
-// per-round ratios tekvorn/curl of throughput and of CPU time.
+// with tekvorn, with curl and with a plain reading client (the raw loopback
+// copy: the limit of any client) in one run, each round rotating which goes
+// first. The server sends the bytes from a file (sendfile on a plain line), so
+// the client's work is what differs. Rows for the bench table: the median over
+// the rounds of the per-round ratios of throughput (tekvorn against curl and
+// against the raw copy) and of CPU time (tekvorn against curl).
 //
 // usage: download_bench RUNNER RESULTS [rounds, at least 5]
 #include "bench/results.h"
 #include "tests/servers/loopback.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +36,19 @@ struct Sample {
     int status = -1;
 };
 
+// The child's wall time since start, its CPU time and its exit status.
+Sample waitFor(pid_t pid, std::chrono::steady_clock::time_point start)
+{
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    Sample s;
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    s.cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return s;
+}
+
 Sample runClient(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::vector<std::string> a = args, e = env;
@@ -46,14 +65,50 @@ Sample runClient(const std::vector<std::string>& args, const std::vector<std::st
         execve(argv[0], argv.data(), envp.data());
         _exit(126);
     }
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    Sample s;
-    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    s.cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
-    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return s;
+    return waitFor(pid, start);
+}
+
+// The raw loopback copy: a child process that sends the request and reads the
+// reply into one buffer until the server closes, keeping nothing; its status
+// is 0 when at least `least` bytes came.
+Sample rawCopy(uint16_t port, const std::string& request, uint64_t least)
+{
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) _exit(4);
+        static char buf[256 * 1024];
+        uint64_t got = 0;
+        for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+            if (n < 0) _exit(5);
+            got += static_cast<uint64_t>(n);
+        }
+        _exit(got >= least ? 0 : 6);
+    }
+    return waitFor(pid, start);
+}
+
+// Writes the download's bytes into a file once; false when it could not.
+bool writePattern(const std::string& path, uint64_t seed, uint64_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    loopback::Pattern pattern(seed);
+    std::vector<unsigned char> chunk(1 << 20);
+    bool ok = true;
+    for (uint64_t left = size; ok && left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(left, chunk.size()));
+        pattern.fill(chunk.data(), n);
+        ok = std::fwrite(chunk.data(), 1, n, f) == n;
+        left -= n;
+    }
+    return std::fclose(f) == 0 && ok;
 }
 
 double median(std::vector<double> v)
@@ -88,6 +143,12 @@ int main(int argc, char** argv)
 
     const std::vector<std::pair<std::string, uint64_t>> order = {{"r64", 64ull << 20}, {"r512", 512ull << 20}};
     const std::map<std::string, uint64_t> sizes(order.begin(), order.end());
+    const auto bodyFile = [&root](const std::string& report) { return root + "/" + report + ".served"; };
+    for (const auto& [report, size] : order)
+        if (!writePattern(bodyFile(report), 3, size)) {
+            std::fprintf(stderr, "could not write %s\n", bodyFile(report).c_str());
+            return 2;
+        }
     struct Proto {
         const char* name;
         bool tls;
@@ -102,12 +163,14 @@ int main(int argc, char** argv)
         o.lifetime = std::chrono::seconds(1800);
         p.server = std::make_unique<loopback::MgmtServer>(o);
         loopback::MgmtServer* server = p.server.get();
-        server->setHandler([server, &sizes](const loopback::Request& req) {
+        server->setHandler([server, &sizes, &bodyFile](const loopback::Request& req) {
             auto act = req.form.find("act");
             auto report = req.form.find("report");
             if (act != req.form.end() && act->second == "download" && report != req.form.end() &&
                 sizes.count(report->second)) {
                 loopback::Reply r = loopback::Reply::download(report->second + ".bin", sizes.at(report->second), 3);
+                r.patternSize = 0;
+                r.bodyFile = bodyFile(report->second);
                 r.pieceSize = 256 * 1024;
                 return r;
             }
@@ -159,29 +222,37 @@ int main(int argc, char** argv)
                 std::filesystem::remove(file);
                 return b;
             };
-            std::vector<double> throughput, cpu;
-            Sample tk{}, cu{};
+            // The raw copy always runs over the plain line: the limit of any client.
+            const std::string form = "GlobalSessionID=" + sid + "&act=download&obj=report&report=" + report;
+            const std::string request = "POST /sanproject/tekvorn HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                        std::to_string(form.size()) + "\r\n\r\n" + form;
+            const uint16_t plainPort = protos[0].server->port();
+            auto rawRun = [&](int) { return rawCopy(plainPort, request, size); };
+            std::vector<double> throughput, cpu, raw;
+            Sample tk{}, cu{}, rw{};
             for (int round = 0; round < rounds; ++round) {
-                Sample a, b;
-                if (round % 2 == 0) {
-                    a = tekvorn(round);
-                    b = curlRun(round);
-                } else {
-                    b = curlRun(round);
-                    a = tekvorn(round);
-                }
-                if (a.status != 0 || b.status != 0) {
-                    std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d)\n", p.name, report.c_str(),
-                                 a.status, b.status);
+                Sample a, b, c;
+                // Each of the three goes first in turn.
+                for (int k = 0; k < 3; ++k) switch ((round + k) % 3) {
+                    case 0: a = tekvorn(round); break;
+                    case 1: b = curlRun(round); break;
+                    default: c = rawRun(round);
+                    }
+                if (a.status != 0 || b.status != 0 || c.status != 0) {
+                    std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d, raw copy %d)\n", p.name,
+                                 report.c_str(), a.status, b.status, c.status);
                     allOk = false;
                     continue;
                 }
                 throughput.push_back(b.seconds / a.seconds);
+                raw.push_back(c.seconds / a.seconds);
                 cpu.push_back(a.cpu / b.cpu);
                 tk.seconds += a.seconds;
                 tk.cpu += a.cpu;
                 cu.seconds += b.seconds;
                 cu.cpu += b.cpu;
+                rw.seconds += c.seconds;
             }
             if (throughput.empty()) continue;
             const double n = static_cast<double>(throughput.size());
@@ -190,10 +261,14 @@ int main(int argc, char** argv)
             char detail[160];
             std::snprintf(detail, sizeof detail, "tekvorn %.0f MB/s, curl %.0f MB/s (mean); median of %d rounds",
                           mb / tk.seconds, mb / cu.seconds, int(n));
-            results.row(name, "throughput", median(throughput), ">= 1.0", detail);
+            results.row(name, "throughput vs curl", median(throughput), ">= 1.0", detail);
+            std::snprintf(detail, sizeof detail,
+                          "tekvorn %.0f MB/s, plain-line raw copy %.0f MB/s (mean); median of %d rounds",
+                          mb / tk.seconds, mb / rw.seconds, int(n));
+            results.row(name, "throughput vs raw copy", median(raw), p.tls ? "(TLS: no goal)" : ">= 0.8", detail);
             std::snprintf(detail, sizeof detail, "tekvorn %.3f s, curl %.3f s (mean); median of %d rounds", tk.cpu / n,
                           cu.cpu / n, int(n));
-            results.row(name, "CPU", median(cpu), "<= 1.0", detail);
+            results.row(name, "CPU vs curl", median(cpu), "<= 1.0", detail);
         }
     }
     std::error_code ec;

@@ -97,6 +97,7 @@ struct Reply {
     std::string body;         // body bytes sent after head
     uint64_t patternSize = 0; // then this many Pattern(patternSeed) bytes
     uint64_t patternSeed = 1;
+    std::string bodyFile;         // then this file's bytes: with sendfile on a plain line, else read in pieces
     size_t pieceSize = 64 * 1024; // bytes per write
     int pauseMs = 0;              // pause between pieces
     int64_t cutAfter = -1;        // drop the line after this many bytes in all

@@ -2,6 +2,11 @@
 #include "tests/servers/loopback.h"
 #include "tests/servers/net.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 
@@ -54,6 +59,44 @@ long contentLength(const std::string& head)
     size_t at = head.find(key);
     if (at == std::string::npos) return 0;
     return std::strtol(head.c_str() + at + std::strlen(key), nullptr, 10);
+}
+
+// The reply's file after what was sent, up to the cut: sendfile on a plain
+// line, pieces through TLS. False when the line failed.
+bool sendFile(net::Conn& conn, const Reply& reply, uint64_t& sent, uint64_t limit)
+{
+    const int file = ::open(reply.bodyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    bool ok = true;
+    if (!conn.ssl && reply.pauseMs == 0) {
+        off_t offset = 0;
+        while (ok && sent < limit) {
+            const ssize_t n =
+                ::sendfile(conn.fd, file, &offset, static_cast<size_t>(std::min<uint64_t>(limit - sent, 1u << 30)));
+            if (n > 0) {
+                sent += static_cast<uint64_t>(n);
+            } else if (n == 0) {
+                break;
+            } else if (errno == EAGAIN || errno == EINTR) {
+                pollfd p{conn.fd, POLLOUT, 0};
+                ok = ::poll(&p, 1, kIoTimeoutMs) > 0;
+            } else {
+                ok = false;
+            }
+        }
+    } else {
+        std::vector<char> chunk(std::max<size_t>(reply.pieceSize, 1));
+        while (ok && sent < limit) {
+            const ssize_t n =
+                ::read(file, chunk.data(), static_cast<size_t>(std::min<uint64_t>(chunk.size(), limit - sent)));
+            if (n <= 0) break;
+            ok = conn.writeAll(chunk.data(), static_cast<size_t>(n), kIoTimeoutMs);
+            sent += static_cast<uint64_t>(n);
+            if (reply.pauseMs > 0 && ok) std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMs));
+        }
+    }
+    ::close(file);
+    return ok;
 }
 
 } // namespace
@@ -360,6 +403,7 @@ void MgmtServer::serve(int fd, const std::string& peer)
             left -= n;
         }
     }
+    if (!reply.bodyFile.empty() && ok) ok = sendFile(conn, reply, sent, limit);
     done(&request);
     // A cut reply ends like a server that died: no close_notify.
     conn.close(reply.closeNotify && !(reply.cutAfter >= 0 && sent >= limit));
