@@ -5,18 +5,22 @@
 // LAN figure. Each round paints each case and the baseline alternately first;
 // a row gives the median over the rounds of the per-round times and ratios.
 //
-// usage: paint_bench INI_FOLDER RESULTS [rounds, at least 5]
+// usage: paint_bench INI_FOLDER RESULTS [rounds, at least 5 [PICTURES]]
+// With PICTURES, each case's pictures are also written there as PNG files
+// after the first paint, to be compared across changes pixel for pixel.
 #include "bench/results.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +219,9 @@ struct PluginConfiguration {
         model->m_pPhysiView = dynamic_cast<plugin::IPhysicalView*>(physical.get());
         model->m_pHost = &dialog;
         model->Initialize();
+        // The dialog's start: the default list of the model's counts as the base.
+        model->m_pBaseList = model->BuildDefault(model->m_UnitMap);
+        if (model->m_pBaseList) model->ResetToBase();
         logical->OnInitialUpdate();
         physical->OnInitialUpdate();
     }
@@ -274,6 +281,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
 
     CAppSettings settings;
     if (settings.OpenIniFile(argv[1]) != 0) {
@@ -327,6 +335,9 @@ int main(int argc, char** argv)
         settings.m_UnitNameSettings.CopyTo(setup.settings);
         if (auto figure = cls.empty() ? nullptr : wiring::makeWiringView(cls, setup)) {
             figure->OnInitialUpdate();
+            // The first paint builds the figure; its extent is known after it.
+            platform::RecordingCanvas measure;
+            figure->OnDraw(measure);
             wiring::WiringView* f = figure.get();
             cases.push_back({std::string(familyName(e.family)) + " cable figure", what, {{f->Extent(), [f](Canvas& c) {
                                                                                               f->OnDraw(c);
@@ -387,6 +398,12 @@ int main(int argc, char** argv)
         std::vector<wxBitmap> b;
         for (const Picture& p : c.pictures) b.emplace_back(std::max(1, p.size.w), std::max(1, p.size.h), 24);
         paintTime(b, c.pictures, 1);
+        if (argc > 4)
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                std::string file = std::string(argv[4]) + "/" + c.name + " " + std::to_string(i) + ".png";
+                std::replace(file.begin() + static_cast<long>(std::strlen(argv[4])) + 1, file.end(), '/', '-');
+                b[i].ConvertToImage().SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+            }
         bitmaps.push_back(std::move(b));
     }
 
