@@ -5,9 +5,10 @@
 // LAN figure. Each round paints each case and the baseline alternately first;
 // a row gives the median over the rounds of the per-round times and ratios.
 //
-// usage: paint_bench INI_FOLDER RESULTS [rounds, at least 5 [PICTURES]]
+// usage: paint_bench INI_FOLDER RESULTS [rounds, at least 5 [PICTURES [ONLY]]]
 // With PICTURES, each case's pictures are also written there as PNG files
-// after the first paint, to be compared across changes pixel for pixel.
+// after the first paint, to be compared across changes pixel for pixel; with
+// ONLY, only the cases whose names hold it are run.
 #include "bench/results.h"
 
 #include <wx/app.h>
@@ -16,8 +17,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using platform::Canvas;
 using platform::Size;
 
@@ -66,17 +67,26 @@ struct Case {
     std::vector<Picture> pictures;
 };
 
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Paints each picture once into its bitmap, a memory DC and canvas per paint
 // as a paint event has them; milliseconds.
+// The time is the painting thread's own CPU time: on a machine shared with
+// others' builds the wall clock also counts the time the thread waited.
 double paintOnce(std::vector<wxBitmap>& bitmaps, const std::vector<Picture>& pictures)
 {
-    const auto start = Clock::now();
+    const double start = threadMs();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         wxMemoryDC dc(bitmaps[i]);
         platform::wx::WxCanvas canvas(dc);
         pictures[i].paint(canvas);
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return threadMs() - start;
 }
 
 // The mean time of `repeats` paints.
@@ -398,7 +408,7 @@ int main(int argc, char** argv)
         std::vector<wxBitmap> b;
         for (const Picture& p : c.pictures) b.emplace_back(std::max(1, p.size.w), std::max(1, p.size.h), 24);
         paintTime(b, c.pictures, 1);
-        if (argc > 4)
+        if (argc > 4 && argv[4][0])
             for (std::size_t i = 0; i < b.size(); ++i) {
                 std::string file = std::string(argv[4]) + "/" + c.name + " " + std::to_string(i) + ".png";
                 std::replace(file.begin() + static_cast<long>(std::strlen(argv[4])) + 1, file.end(), '/', '-');
@@ -407,6 +417,12 @@ int main(int argc, char** argv)
         bitmaps.push_back(std::move(b));
     }
 
+    if (argc > 5)
+        for (std::size_t k = cases.size(); k-- > 0;)
+            if (cases[k].name.find(argv[5]) == std::string::npos) {
+                cases.erase(cases.begin() + static_cast<long>(k));
+                bitmaps.erase(bitmaps.begin() + static_cast<long>(k));
+            }
     constexpr int kRepeats = 10;
     const std::string goal = "<= 16 ms";
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -428,7 +444,7 @@ int main(int argc, char** argv)
         platform::RecordingCanvas recording;
         for (const Picture& p : cases[k].pictures) p.paint(recording);
         char measure[64], detail[240];
-        std::snprintf(measure, sizeof measure, "repaint %.2f ms", median(ms));
+        std::snprintf(measure, sizeof measure, "repaint %.2f ms CPU", median(ms));
         std::snprintf(detail, sizeof detail, "%s; %zu drawing operations; minimal dialog %.3f ms; median of %d rounds",
                       cases[k].detail.c_str(), recording.ops().size(), median(base), rounds);
         results.row(cases[k].name, measure, median(ratios), goal, detail);
