@@ -195,6 +195,7 @@ class NoDialog : public plugin::IModelHost {
 public:
     void UpdateOptionButtons() override {}
     void repaintIfColoursDiffer() override {}
+    void enableCreate() override {}
 };
 
 class NoLink : public plugin::WiringDialogLink {
