@@ -32,6 +32,12 @@ void wrapLine(Canvas& canvas, const std::string& line, int width, std::vector<st
     } while (from < line.size());
 }
 
+Rect intersection(Rect a, Rect b)
+{
+    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::max(0, std::min(a.right(), b.right()) - x), std::max(0, std::min(a.bottom(), b.bottom()) - y)};
+}
+
 } // namespace
 
 GridCell& CellGrid::add(GridCell cell)
@@ -76,16 +82,21 @@ void CellGrid::paint(Canvas& canvas) const
     canvas.fillRect({0, 0, std::max(e.w, minimumSize.w), std::max(e.h, minimumSize.h)}, background);
     for (const GridCell& c : cells_) {
         if (!c.shown) continue;
+        const bool clipped = c.clip.w > 0 && c.clip.h > 0;
+        if (clipped) canvas.setClip(c.clip);
         if (c.filled) canvas.fillRect(c.rect, c.background);
         if (c.framed) {
             canvas.setPen(c.frame);
             canvas.setNoBrush();
             canvas.drawRectangle(c.rect);
         }
-        if (c.text.empty()) continue;
+        if (c.text.empty()) {
+            if (clipped) canvas.resetClip();
+            continue;
+        }
         canvas.setFont(c.font);
         canvas.setTextColour(c.textColour);
-        canvas.setClip(c.rect);
+        canvas.setClip(clipped ? intersection(c.rect, c.clip) : c.rect);
         std::vector<std::string> lines;
         for (std::size_t from = 0;;) {
             const std::size_t end = c.text.find('\n', from);

@@ -29,6 +29,9 @@ struct GridCell {
     // would not fit the height.
     bool wrap = false;
     Rgb frame{0x80, 0x80, 0x80};
+    // When not empty, the cell is painted only inside it (a cell of a list
+    // scrolled partly out of its window).
+    Rect clip;
 };
 
 class CellGrid {

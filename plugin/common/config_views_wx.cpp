@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <wx/toplevel.h>
 
@@ -30,6 +31,35 @@ ViewFrameWindow& windowOf(IViewFrame& frame)
 int functionKey(int code)
 {
     return code >= WXK_F1 && code <= WXK_F12 ? code - WXK_F1 + 1 : 0;
+}
+
+// The keys that move a list's selection.
+std::optional<ChbList::Key> listKey(int code)
+{
+    switch (code) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return ChbList::Key::up;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return ChbList::Key::down;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return ChbList::Key::pageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return ChbList::Key::pageDown;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return ChbList::Key::home;
+    case WXK_END:
+    case WXK_NUMPAD_END: return ChbList::Key::end;
+    default: return std::nullopt;
+    }
+}
+
+// Every kind of move of a scroll bar.
+void onScrollBar(wxScrollBar* bar, const std::function<void(int)>& moved)
+{
+    for (const auto& type :
+         {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
+          wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+        bar->Bind(type, [moved](wxScrollEvent& e) { moved(e.GetPosition()); });
 }
 
 } // namespace
@@ -79,7 +109,9 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
         runUnitSelectDialog(this, view_->model(), place, unit);
     };
     v.onInvalidate = [this] {
-        if (panel_) panel_->Refresh();
+        if (!panel_) return;
+        syncListBars();
+        panel_->Refresh();
     };
     v.onScroll = [this](int lines) { panel_->scrollGridLines(lines); };
     v.postToDialog = [this](int fkey) {
@@ -129,8 +161,32 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
         table->runChbDialog = [this](CCHBSettingDlg& dlg) { return runChbSettingDialog(this, dlg); };
         panel_->onWheel = [this, table](int rotation) {
             table->chbList().scrollRows(rotation > 0 ? -3 : 3);
+            syncListBars();
             panel_->Refresh();
         };
+        vbar_ = new wxScrollBar(panel_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        hbar_ = new wxScrollBar(panel_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+        table->chbList().barSize = std::max(vbar_->GetBestSize().x, hbar_->GetBestSize().y);
+        onScrollBar(vbar_, [this, table](int at) {
+            table->chbList().firstRow = std::clamp(at, 0, table->chbList().lastFirstRow());
+            panel_->Refresh();
+        });
+        onScrollBar(hbar_, [this, table](int at) {
+            table->chbList().scrollX = std::clamp(at, 0, table->chbList().maxScrollX());
+            panel_->Refresh();
+        });
+        // The list's keys move its selection, never the view; Shift as the key came.
+        panel_->Bind(wxEVT_KEY_DOWN, [this, table](wxKeyEvent& e) {
+            const std::optional<ChbList::Key> k = listKey(e.GetKeyCode());
+            if (!k) return e.Skip();
+            if (table->chbList().key(*k, e.ShiftDown())) {
+                syncListBars();
+                panel_->Refresh();
+            }
+        });
+        panel_->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
+            if (!listKey(e.GetKeyCode())) e.Skip();
+        });
     }
     // Keys the configuration dialog hands to this pane.
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -138,6 +194,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
         e.Skip();
     });
     layout();
+    syncListBars();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         layout();
         e.Skip();
@@ -151,6 +208,7 @@ ConfigViewWindow::~ConfigViewWindow()
     view_->postToDialog = nullptr;
     if (auto* physical = dynamic_cast<CConstPhysiView*>(view_.get())) physical->onRackHeightShown = nullptr;
     if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) table->runChbDialog = nullptr;
+    vbar_ = hbar_ = nullptr;
     for (auto* f : fields_) f->onChange = nullptr;
     // The button goes before the set that paints it.
     if (setting_) setting_->Destroy();
@@ -175,7 +233,8 @@ void ConfigViewWindow::leftDown(platform::Point doc)
     if (auto* table = dynamic_cast<CConstLogiTableView*>(view_.get())) {
         ChbList& list = table->chbList();
         if (doc.x >= list.rect.x && doc.x < list.rect.right() && doc.y >= list.rect.y && doc.y < list.rect.bottom()) {
-            list.click(list.rowAt(doc), wxGetKeyState(WXK_CONTROL));
+            list.click(list.rowAt(doc), wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
+            syncListBars();
             panel_->SetFocus();
             panel_->Refresh();
             return;
@@ -212,6 +271,26 @@ void ConfigViewWindow::key(int code)
         table->chbList().selectAll();
         panel_->Refresh();
     }
+}
+
+void ConfigViewWindow::syncListBars()
+{
+    auto* table = dynamic_cast<CConstLogiTableView*>(view_.get());
+    if (!table || !vbar_ || !hbar_) return;
+    const ChbList& list = table->chbList();
+    const auto place = [this](wxScrollBar* bar, platform::Rect r, int at, int page, int range) {
+        if (r.w <= 0 || r.h <= 0) {
+            bar->Hide();
+            return;
+        }
+        const wxPoint p = panel_->CalcScrolledPosition(wxPoint(r.x, r.y));
+        if (bar->GetPosition() != p || bar->GetSize() != wxSize(r.w, r.h)) bar->SetSize(p.x, p.y, r.w, r.h);
+        if (bar->GetThumbPosition() != at || bar->GetThumbSize() != page || bar->GetRange() != range)
+            bar->SetScrollbar(at, page, range, page);
+        bar->Show();
+    };
+    place(vbar_, list.verticalBarRect(), list.firstRow, list.visibleRows(), static_cast<int>(list.rows.size()));
+    place(hbar_, list.horizontalBarRect(), list.scrollX, list.contentRect().w, list.columnsWidth());
 }
 
 UnitDragSession& dragSessionOf(IViewFrame& frame)

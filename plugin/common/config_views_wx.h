@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/panel.h>
+#include <wx/scrolbar.h>
 
 #include "platform/wx/cell_grid.h"
 #include "platform/wx/digit_field.h"
@@ -31,6 +32,8 @@ public:
     platform::wx::CellGridPanel* grid() { return panel_; }
     const std::vector<platform::wx::DigitField*>& rackFields() const { return fields_; }
     wxWindow* settingButton() const { return setting_; }
+    // The CHB list's scroll bars; null in a view without the list.
+    wxScrollBar* listBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
 
 private:
     class NativeDrag;
@@ -39,11 +42,15 @@ private:
     bool dragOver(const platform::drag::Drop& d);
     bool dropped(const platform::drag::Drop& d);
     void key(int code);
+    // Shows the CHB list's scroll bars where it needs them, at its scroll place.
+    void syncListBars();
 
     std::unique_ptr<CConstView> view_;
     platform::wx::CellGridPanel* panel_ = nullptr;
     std::vector<platform::wx::DigitField*> fields_;
     wxWindow* setting_ = nullptr;
+    wxScrollBar* vbar_ = nullptr;
+    wxScrollBar* hbar_ = nullptr;
     std::unique_ptr<ButtonSet> buttons_;
 };
 

@@ -28,17 +28,25 @@ std::string chbKindText(int kind)
 
 int ChbList::rowAt(platform::Point p) const
 {
-    if (p.x < rect.x || p.x >= rect.right() || p.y < rect.y + headerHeight || p.y >= rect.bottom()) return -1;
-    const int row = firstRow + (p.y - rect.y - headerHeight) / rowHeight;
+    const platform::Rect c = contentRect();
+    if (p.x < c.x || p.x >= c.right() || p.y < c.y + headerHeight || p.y >= c.bottom()) return -1;
+    const int row = firstRow + (p.y - c.y - headerHeight) / rowHeight;
     return row < static_cast<int>(rows.size()) ? row : -1;
 }
 
-void ChbList::click(int row, bool ctrl)
+void ChbList::click(int row, bool ctrl, bool shift)
 {
     if (row < 0 || row >= static_cast<int>(rows.size())) {
-        if (!ctrl) selected.clear();
+        if (!ctrl && !shift) selected.clear();
         return;
     }
+    current = row;
+    if (shift && anchor >= 0) {
+        if (!ctrl) selected.clear();
+        for (int r = std::min(anchor, row); r <= std::max(anchor, row); ++r) selected.insert(r);
+        return;
+    }
+    anchor = row;
     if (!ctrl) {
         selected = {row};
         return;
@@ -51,15 +59,115 @@ void ChbList::selectAll()
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) selected.insert(r);
 }
 
+bool ChbList::key(Key k, bool shift)
+{
+    const int n = static_cast<int>(rows.size());
+    if (n == 0) return false;
+    const int page = visibleRows();
+    const int top = firstRow, bottom = std::min(n, firstRow + page) - 1;
+    int to = current;
+    if (current < 0) {
+        to = 0;
+    } else {
+        switch (k) {
+        case Key::up: to = current - 1; break;
+        case Key::down: to = current + 1; break;
+        // A page key goes to the edge of the rows shown, and from there a page on.
+        case Key::pageUp: to = current > top ? top : current - std::max(1, page - 1); break;
+        case Key::pageDown: to = current < bottom ? bottom : current + std::max(1, page - 1); break;
+        case Key::home: to = 0; break;
+        case Key::end: to = n - 1; break;
+        }
+    }
+    to = std::clamp(to, 0, n - 1);
+    current = to;
+    if (shift && anchor >= 0) {
+        selected.clear();
+        for (int r = std::min(anchor, to); r <= std::max(anchor, to); ++r) selected.insert(r);
+    } else {
+        anchor = to;
+        selected = {to};
+    }
+    showRow(to);
+    return true;
+}
+
+void ChbList::showRow(int row)
+{
+    const int page = visibleRows();
+    if (row < firstRow) firstRow = row;
+    if (row >= firstRow + page) firstRow = row - page + 1;
+    firstRow = std::clamp(firstRow, 0, lastFirstRow());
+}
+
+std::pair<bool, bool> ChbList::bars() const
+{
+    const int rowsHeight = static_cast<int>(rows.size()) * rowHeight;
+    bool vertical = headerHeight + rowsHeight > rect.h;
+    const bool horizontal = columnsWidth() > rect.w - (vertical ? barSize : 0);
+    if (horizontal && !vertical) vertical = headerHeight + rowsHeight > rect.h - barSize;
+    return {vertical, horizontal};
+}
+
+bool ChbList::hasVerticalBar() const
+{
+    return bars().first;
+}
+
+bool ChbList::hasHorizontalBar() const
+{
+    return bars().second;
+}
+
+platform::Rect ChbList::contentRect() const
+{
+    const auto [vertical, horizontal] = bars();
+    return {rect.x, rect.y, std::max(0, rect.w - (vertical ? barSize : 0)),
+            std::max(0, rect.h - (horizontal ? barSize : 0))};
+}
+
+platform::Rect ChbList::verticalBarRect() const
+{
+    const platform::Rect c = contentRect();
+    return hasVerticalBar() ? platform::Rect{c.right(), rect.y, barSize, c.h} : platform::Rect{};
+}
+
+platform::Rect ChbList::horizontalBarRect() const
+{
+    const platform::Rect c = contentRect();
+    return hasHorizontalBar() ? platform::Rect{rect.x, c.bottom(), c.w, barSize} : platform::Rect{};
+}
+
+int ChbList::columnsWidth() const
+{
+    int w = 0;
+    for (const Column& c : columns) w += std::max(0, c.width);
+    return w;
+}
+
 int ChbList::visibleRows() const
 {
-    return std::max(1, (rect.h - headerHeight) / rowHeight);
+    return std::max(1, (contentRect().h - headerHeight) / rowHeight);
+}
+
+int ChbList::lastFirstRow() const
+{
+    return std::max(0, static_cast<int>(rows.size()) - visibleRows());
+}
+
+int ChbList::maxScrollX() const
+{
+    return std::max(0, columnsWidth() - contentRect().w);
 }
 
 void ChbList::scrollRows(int delta)
 {
-    const int last = std::max(0, static_cast<int>(rows.size()) - visibleRows());
-    firstRow = std::clamp(firstRow + delta, 0, last);
+    firstRow = std::clamp(firstRow + delta, 0, lastFirstRow());
+}
+
+void ChbList::scrollColumns(int dx)
+{
+    scrollX = std::clamp(scrollX + dx, 0, maxScrollX());
 }
 
 platform::FontSpec CConstLogiTableView::tableFont(int language)
@@ -218,50 +326,51 @@ void CConstLogiTableView::refreshColours()
 void CConstLogiTableView::paintList()
 {
     grid_.removeRange(kListHeaderIds, kListCellIds + 0xFFFF);
+    list_.firstRow = std::clamp(list_.firstRow, 0, list_.lastFirstRow());
+    list_.scrollX = std::clamp(list_.scrollX, 0, list_.maxScrollX());
+    const platform::Rect area = list_.contentRect();
     platform::GridCell frame;
     frame.id = kListHeaderIds + 0xFF;
     frame.rect = list_.rect;
     frame.background = kListBackground;
     frame.hittable = false;
     grid_.add(frame);
-    int x = list_.rect.x;
+    // Columns keep their widths; what lies outside the list is clipped away.
+    const auto place = [&](platform::GridCell& cell, int x, int y, int w, int h) {
+        cell.rect = {x, y, w, h};
+        cell.clip = area;
+        cell.hittable = false;
+        return x < area.right() && x + w > area.x;
+    };
+    int x = area.x - list_.scrollX;
     for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
         const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
-        if (col.width > 0) {
-            platform::GridCell h;
-            h.id = kListHeaderIds + c;
-            h.rect = {x, list_.rect.y, std::min(col.width, list_.rect.right() - x), list_.headerHeight};
-            h.text = col.heading;
-            h.background = kListHeading;
-            h.font = tableFont_;
-            h.align = platform::GridCell::Align::centre;
-            h.hittable = false;
-            if (h.rect.w > 0) grid_.add(h);
-        }
-        x += col.width;
+        platform::GridCell h;
+        h.id = kListHeaderIds + c;
+        h.text = col.heading;
+        h.background = kListHeading;
+        h.font = tableFont_;
+        h.align = platform::GridCell::Align::centre;
+        if (col.width > 0 && place(h, x, area.y, col.width, list_.headerHeight)) grid_.add(h);
+        x += std::max(0, col.width);
     }
-    const int last = std::min<int>(static_cast<int>(list_.rows.size()), list_.firstRow + list_.visibleRows());
+    const int last = std::min<int>(static_cast<int>(list_.rows.size()), list_.firstRow + list_.visibleRows() + 1);
     for (int r = list_.firstRow; r < last; ++r) {
-        int cx = list_.rect.x;
-        const int y = list_.rect.y + list_.headerHeight + (r - list_.firstRow) * list_.rowHeight;
+        int cx = area.x - list_.scrollX;
+        const int y = area.y + list_.headerHeight + (r - list_.firstRow) * list_.rowHeight;
         for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
             const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
-            const int w = std::min(col.width, list_.rect.right() - cx);
-            if (w > 0) {
-                platform::GridCell cell;
-                cell.id = kListCellIds + r * 4 + c;
-                cell.rect = {cx, y, w, list_.rowHeight + 1};
-                cell.text = list_.rows[static_cast<std::size_t>(r)].text[c];
-                cell.background = listCellColour(r, c);
-                cell.textColour =
-                    list_.selected.count(r) && cell.background == kListSelected ? TEXT_WHITE : platform::Rgb{};
-                cell.font = tableFont_;
-                cell.align = col.align;
-                cell.hittable = false;
-                cell.frame = {0xD0, 0xD0, 0xD0};
-                grid_.add(cell);
-            }
-            cx += col.width;
+            platform::GridCell cell;
+            cell.id = kListCellIds + r * 4 + c;
+            cell.text = list_.rows[static_cast<std::size_t>(r)].text[c];
+            cell.background = listCellColour(r, c);
+            cell.textColour =
+                list_.selected.count(r) && cell.background == kListSelected ? TEXT_WHITE : platform::Rgb{};
+            cell.font = tableFont_;
+            cell.align = col.align;
+            cell.frame = {0xD0, 0xD0, 0xD0};
+            if (col.width > 0 && place(cell, cx, y, col.width, list_.rowHeight + 1)) grid_.add(cell);
+            cx += std::max(0, col.width);
         }
     }
 }

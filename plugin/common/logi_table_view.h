@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dialog_template.h"
@@ -23,7 +24,10 @@ inline constexpr platform::Rgb TABLE_HEADER{0xE9, 0xED, 0xF4};
 inline constexpr platform::Rgb TABLE_VALUE{0xE9, 0xED, 0xF4};
 inline constexpr platform::Rgb CHB_MISMATCH{0xFF, 0xC8, 0xC8};
 
-// The CHB list control (12695): report view, full-row selection, several rows selected.
+// The CHB list control (12695): report view, full-row selection, several rows
+// selected. Scroll bars stand inside its rectangle where the rows are taller
+// or the columns wider than what is left; the keys move the selection as a
+// list control's do.
 class ChbList {
 public:
     struct Column {
@@ -35,6 +39,7 @@ public:
         std::string text[4]; // priority, DKC, slot label, kind name
         std::uint32_t itemData = 0;
     };
+    enum class Key { up, down, pageUp, pageDown, home, end };
 
     std::vector<Column> columns;
     std::vector<Row> rows;
@@ -42,22 +47,46 @@ public:
     platform::Rect rect;
     int headerHeight = 18;
     int rowHeight = 16;
+    int barSize = 17; // the thickness of a scroll bar; the shell sets the platform's
     int firstRow = 0;
+    int scrollX = 0;  // pixels of the columns scrolled out to the left
+    int current = -1; // the row the keys move from
+    int anchor = -1;  // where a Shift selection starts
 
     void clear()
     {
         rows.clear();
         selected.clear();
-        firstRow = 0;
+        firstRow = scrollX = 0;
+        current = anchor = -1;
     }
     // The row under a point of the view, or -1.
     int rowAt(platform::Point p) const;
-    // A click on a row: alone, or toggled with Ctrl held.
-    void click(int row, bool ctrl);
+    // A click on a row: alone, toggled with Ctrl held, a range from the anchor with Shift.
+    void click(int row, bool ctrl, bool shift = false);
     void selectAll();
     std::vector<int> selectedRows() const { return {selected.begin(), selected.end()}; }
+    // A key: the current row moves, alone selected or, with Shift, the range
+    // from the anchor; the rows scroll to show it. False for a list without rows.
+    bool key(Key k, bool shift);
     void scrollRows(int delta);
+    void scrollColumns(int dx);
     int visibleRows() const;
+
+    bool hasVerticalBar() const;
+    bool hasHorizontalBar() const;
+    // Headings and rows: the rectangle less the scroll bars.
+    platform::Rect contentRect() const;
+    platform::Rect verticalBarRect() const;
+    platform::Rect horizontalBarRect() const;
+    int columnsWidth() const;
+    int lastFirstRow() const;
+    int maxScrollX() const;
+
+private:
+    // Which bars there are: each may need the other's room.
+    std::pair<bool, bool> bars() const;
+    void showRow(int row);
 };
 
 class CCHBSettingDlg;

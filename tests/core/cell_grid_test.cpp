@@ -59,6 +59,34 @@ TEST(CellGrid, PaintsBackgroundThenEachCellInOnePass)
     EXPECT_EQ(listing.find("fill 10,25"), std::string::npos) << "an unfilled label";
 }
 
+// A cell scrolled partly out of its list keeps its place; only what lies
+// inside the clip is painted.
+TEST(CellGrid, AClippedCellPaintsOnlyInsideItsClip)
+{
+    CellGrid g;
+    GridCell c;
+    c.id = 1;
+    c.rect = {0, 10, 40, 10};
+    c.text = "ab";
+    c.align = GridCell::Align::centre;
+    c.clip = {20, 0, 100, 100};
+    g.add(c);
+    GridCell empty = c;
+    empty.id = 2;
+    empty.text.clear();
+    g.add(empty);
+    platform::RecordingCanvas canvas(7, 10);
+    g.paint(canvas);
+    const std::vector<std::string> expected = {
+        "clip 20,0 100x100", "fill 0,10 40x10 #FFFFFF", "clip 20,10 20x10",        "text 13,10 \"ab\"",
+        "clip none",         "clip 20,0 100x100",       "fill 0,10 40x10 #FFFFFF", "clip none",
+    };
+    std::vector<std::string> cells;
+    for (const std::string& op : canvas.ops())
+        if (op.rfind("clip", 0) == 0 || op.rfind("fill 0,10", 0) == 0 || op.rfind("text ", 0) == 0) cells.push_back(op);
+    EXPECT_EQ(cells, expected) << canvas.listing();
+}
+
 TEST(CellGrid, AddingAnIdAgainReplacesTheCell)
 {
     CellGrid g = twoCells();

@@ -1,10 +1,14 @@
 // The plug-ins' configuration views in the configuration dialog on a real
 // display: the enterprise, HN and MH4 dialogs with both views in both
-// languages, the CHB dialog over two rows, and a real drag of a unit.
+// languages, the CHB dialog over two rows, a real drag of a unit, and the
+// enterprise CHB list of three pairs scrolled by its bar and by keys.
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -21,6 +25,7 @@
 #include "plugin/common/stand_in_views_wx.h"
 #include "plugin/kelda/const_kelda_views.h"
 #include "plugin/kelda/kelda_variants.h"
+#include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
 #include "wx_environment.h"
@@ -63,6 +68,24 @@ public:
     {
         m_colorEdit = m_colorNormal;
         CConstDlg::OnInitDialog();
+    }
+};
+
+// The enterprise model itself in place of the stand-in.
+class RealEnterpriseDlg : public EnterpriseDlg {
+public:
+    using EnterpriseDlg::EnterpriseDlg;
+    const ModelTableRow* GetModelTable() const override
+    {
+        static const ModelTableRow table[] = {
+            {voks::VOKS_MODEL_CODE,
+             [] {
+                 return std::unique_ptr<CConstCtrl>(std::make_unique<voks::CConstCtrlVOKS>(
+                     createLogicalView<CConstLogiVOKSView>, createPhysicalView<CConstPhysiVOKSView>));
+             },
+             nullptr, nullptr, nullptr},
+            {0, nullptr, nullptr, nullptr, nullptr}};
+        return table;
     }
 };
 
@@ -189,6 +212,90 @@ TEST(PluginViewsOnScreen, ChbDialogOverTwoRows)
         setting->click();
     });
     EXPECT_TRUE(seen);
+}
+
+// Waits, letting the application run, until the condition holds.
+bool whileRunning(const std::function<bool()>& condition)
+{
+    return probe::eventually([&] {
+        wxTheApp->Yield(true);
+        return condition();
+    });
+}
+
+TEST(PluginViewsOnScreen, ThreePairChbListReachesItsLastRowByTheBarAndByKeys)
+{
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(language ? "en" : "ja");
+        Screen s(language);
+        const ConstDlgMaker maker = [](platform::DialogSurface& surface, ConstDlgWindows& w,
+                                       ConfigurationIo& io) -> std::unique_ptr<CConstDlg> {
+            return std::make_unique<RealEnterpriseDlg>(surface, w, io);
+        };
+        ConstDlgWindow dlg(nullptr, s.start(voks::VOKS_MODEL_CODE), maker, s.io, s.chooser);
+        whileShown(dlg, [&](const std::string& title) {
+            ConfigViewWindow* logical = viewWindow(dlg.controller().m_pLogiFrame);
+            ASSERT_NE(logical, nullptr);
+            ChbList& list = dynamic_cast<CConstLogiTableView&>(logical->view()).chbList();
+            // Three pairs through the Base counts.
+            const UnitCountMap counts =
+                plugin_testkit::counts({{UnitMapKey(0, 0, TYPE_DKC), 6}, {UnitMapKey(0, 0, TYPE_KVH), 4}});
+            ASSERT_EQ(dlg.controller().m_pConstCtrl->ApplyUnitCounts(counts, 3), 0);
+            ASSERT_EQ(list.rows.size(), 24u);
+            wxScrollBar* vertical = logical->listBar(true);
+            wxScrollBar* horizontal = logical->listBar(false);
+            ASSERT_TRUE(whileRunning([&] { return vertical->IsShownOnScreen() && horizontal->IsShownOnScreen(); }));
+            EXPECT_EQ(vertical->GetRange(), 24);
+            EXPECT_EQ(vertical->GetThumbSize(), list.visibleRows());
+            const std::string lang = language ? "english" : "japanese";
+            pump(std::chrono::milliseconds(150));
+            probe::save(probe::capture(*probe::find(title)), "plugin_chb_list_three_pairs_" + lang);
+
+            // The bar: a click at the bottom of its trough reaches the end, row 24 in sight.
+            const wxPoint bar = vertical->GetScreenPosition();
+            const wxSize size = vertical->GetSize();
+            EXPECT_TRUE(whileRunning([&] {
+                if (list.firstRow == list.lastFirstRow()) return true;
+                probe::click(bar.x + size.x / 2, bar.y + size.y - 3);
+                return false;
+            }));
+            EXPECT_EQ(list.firstRow + list.visibleRows(), 24);
+            const wxPoint hbar = horizontal->GetScreenPosition();
+            EXPECT_TRUE(whileRunning([&] {
+                if (list.scrollX == list.maxScrollX()) return true;
+                probe::click(hbar.x + horizontal->GetSize().x - 3, hbar.y + horizontal->GetSize().y / 2);
+                return false;
+            }));
+            pump(std::chrono::milliseconds(150));
+            probe::save(probe::capture(*probe::find(title)), "plugin_chb_list_scrolled_by_the_bar_" + lang);
+
+            // The keys: a click on the first row, Home, then pages down to row 24; Shift+Up extends.
+            vertical->SetThumbPosition(0);
+            list.firstRow = 0;
+            logical->grid()->Refresh();
+            const platform::Rect c = list.contentRect();
+            const wxPoint first = logical->grid()->ClientToScreen(
+                logical->grid()->CalcScrolledPosition(wxPoint(c.x + 20, c.y + list.headerHeight + list.rowHeight / 2)));
+            probe::click(first.x, first.y);
+            ASSERT_TRUE(whileRunning([&] { return list.selected == std::set<int>{0}; }));
+            for (int i = 0; i < 3; ++i) probe::key(XK_Page_Down);
+            EXPECT_TRUE(whileRunning([&] { return list.current == 23; }));
+            EXPECT_EQ(list.selected, std::set<int>{23});
+            EXPECT_EQ(list.firstRow, list.lastFirstRow());
+            EXPECT_TRUE(whileRunning([&] { return vertical->GetThumbPosition() == list.lastFirstRow(); }))
+                << "the bar follows the keys";
+            probe::key(XK_Up, XK_Shift_L);
+            probe::key(XK_Up, XK_Shift_L);
+            EXPECT_TRUE(whileRunning([&] { return list.selected == std::set<int>{21, 22, 23}; }));
+            probe::key(XK_Home);
+            EXPECT_TRUE(whileRunning([&] { return list.firstRow == 0 && list.current == 0; }));
+            EXPECT_EQ(logical->grid()->GetViewStart(), wxPoint(0, 0)) << "the keys move the list, not the view";
+            probe::key(XK_End);
+            EXPECT_TRUE(whileRunning([&] { return list.current == 23; }));
+            pump(std::chrono::milliseconds(150));
+            probe::save(probe::capture(*probe::find(title)), "plugin_chb_list_row_24_by_keys_" + lang);
+        });
+    }
 }
 
 TEST(PluginViewsOnScreen, RealDragMovesAnEnterpriseUnitToAnEmptyCell)

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 using namespace plugin;
 using plugin_testkit::Counts;
@@ -472,6 +474,91 @@ TEST(ChbSettingDialog, StartPreselectsAndLaysOutAndOkWithoutAnEntryStays)
     EXPECT_FALSE(odd.OnOK(odd.preselected));
     EXPECT_EQ(v.bench.model.m_ChbKinds, before);
     EXPECT_EQ(list.rows[0].text[3], "8PV52D");
+}
+
+// Three pairs give 24 rows, more than the list shows: a vertical bar, keys
+// that move (and with Shift extend) the selection and scroll to it, and a
+// horizontal bar for columns wider than the list.
+TEST(LogicalView, ThreePairListScrollsAndTakesKeys)
+{
+    Views v({{UnitMapKey(0, 0, TYPE_DKC), 6}, {UnitMapKey(0, 0, TYPE_KVH), 4}});
+    ChbList& list = v.logical->chbList();
+    ASSERT_EQ(list.rows.size(), 24u);
+    list.barSize = 17;
+    ASSERT_TRUE(list.hasVerticalBar());
+    ASSERT_TRUE(list.hasHorizontalBar()) << "columns of 298 pixels in a list of " << list.rect.w;
+    const platform::Rect content = list.contentRect();
+    EXPECT_EQ(content, (platform::Rect{list.rect.x, list.rect.y, list.rect.w - 17, list.rect.h - 17}));
+    EXPECT_EQ(list.verticalBarRect(), (platform::Rect{content.right(), list.rect.y, 17, content.h}));
+    EXPECT_EQ(list.horizontalBarRect(), (platform::Rect{list.rect.x, content.bottom(), content.w, 17}));
+    const int page = list.visibleRows();
+    ASSERT_EQ(page, (content.h - list.headerHeight) / list.rowHeight);
+    ASSERT_LT(page, 23);
+
+    using K = ChbList::Key;
+    struct Step {
+        K key;
+        bool shift;
+        int current, from, to, firstRow; // the selection is the rows from..to
+    };
+    const int last = 24 - page;
+    const Step steps[] = {
+        {K::down, false, 1, 1, 1, 0},
+        {K::pageDown, false, page - 1, page - 1, page - 1, 0}, // the last row shown
+        {K::pageDown, false, std::min(23, 2 * page - 2), std::min(23, 2 * page - 2), std::min(23, 2 * page - 2),
+         std::min(last, page - 1)}, // then a page on
+        {K::end, false, 23, 23, 23, last},
+        {K::up, true, 22, 22, 23, last},
+        {K::pageUp, true, last, last, 23, last}, // the first row shown
+        {K::pageUp, false, 0, 0, 0, 0},
+        {K::down, true, 1, 0, 1, 0},
+        {K::end, true, 23, 0, 23, last},
+        {K::home, false, 0, 0, 0, 0},
+        {K::up, false, 0, 0, 0, 0},
+    };
+    list.click(0, false);
+    for (const Step& s : steps) {
+        ASSERT_TRUE(list.key(s.key, s.shift));
+        std::set<int> expected;
+        for (int r = s.from; r <= s.to; ++r) expected.insert(r);
+        EXPECT_EQ(list.current, s.current) << "after key " << static_cast<int>(s.key) << (s.shift ? " with Shift" : "");
+        EXPECT_EQ(list.selected, expected) << "after key " << static_cast<int>(s.key);
+        EXPECT_EQ(list.firstRow, s.firstRow) << "after key " << static_cast<int>(s.key);
+    }
+
+    // Shift+click takes the range from the last plain or Ctrl click.
+    list.click(3, false);
+    list.click(5, false, true);
+    EXPECT_EQ(list.selected, (std::set<int>{3, 4, 5}));
+    list.click(8, true);
+    list.click(10, true, true);
+    EXPECT_EQ(list.selected, (std::set<int>{3, 4, 5, 8, 9, 10})) << "Ctrl+Shift adds the range";
+    list.click(12, false, true);
+    EXPECT_EQ(list.selected, (std::set<int>{8, 9, 10, 11, 12}));
+
+    // Scrolled to its ends, the list paints row 24 and the right edge of "Type" inside it.
+    list.scrollRows(100);
+    list.scrollColumns(1000);
+    EXPECT_EQ(list.firstRow, last);
+    EXPECT_EQ(list.scrollX, list.columnsWidth() - content.w);
+    platform::RecordingCanvas canvas;
+    v.logical->paint(canvas);
+    const auto cellWith = [&](const std::string& text) -> const platform::GridCell* {
+        for (const platform::GridCell& c : v.logical->grid().cells())
+            if (c.text == text && c.clip == content) return &c;
+        return nullptr;
+    };
+    const platform::GridCell* row24 = cellWith("      24");
+    ASSERT_NE(row24, nullptr);
+    EXPECT_LE(row24->rect.bottom(), content.bottom() + 1);
+    const platform::GridCell* type = cellWith("Type");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->rect.right(), content.right());
+    EXPECT_EQ(list.rowAt({content.x + 5, row24->rect.y + 2}), 23);
+    EXPECT_EQ(list.rowAt({content.right() + 2, content.y + 30}), -1) << "the vertical bar is no row";
+    v.logical->UpdateView();
+    EXPECT_EQ(list.firstRow, 0) << "a refill starts at the top";
+    EXPECT_EQ(list.scrollX, 0);
 }
 
 TEST(LogicalView, ColumnWidthsByDisplayScale)
