@@ -97,6 +97,11 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::ControllerBox() const
     return std::nullopt;
 }
 
+std::optional<CWiringQZDlg::Box> CWiringQZDlg::FirstBox(const model::ConstData& controller, int path) const
+{
+    return LogicalBox(path, controller.L_PathNo < 0 ? 0 : controller.L_Height + 1);
+}
+
 int CWiringQZDlg::ControllerHeight() const
 {
     const std::optional<Box> c = ControllerBox();
@@ -154,7 +159,7 @@ int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
     std::optional<Box> next;
     const int last = PathCount() - 1;
     if (IsController(r)) {
-        next = LogicalBox(path, FirstBoxHeight());
+        next = FirstBox(r, path);
     } else if (r.L_PathNo == path) {
         next = LogicalBox(path, r.L_Height + 1);
     } else if (b->kind == kJudgeKvcFirst || b->kind == kJudgeKvcSecond) {
@@ -203,7 +208,7 @@ int CWiringQZDlg::SelctCtrlColor(int /*id*/, int d) const
     if (!s) return 0;
     std::optional<Box> n;
     if (IsController(s->rec)) {
-        n = LogicalBox(d, 0);
+        n = FirstBox(s->rec, d);
     } else if (s->kind == kJudgeKvcFirst || s->kind == kJudgeKvcSecond) {
         return SelctCtrlColorKVC(d, s->rec);
     } else if (d == 0) {

@@ -64,8 +64,6 @@ protected:
     virtual const std::string& GetModelName() const; // the controller box's kind
     virtual int ControllerCellHeight() const { return 53; }
     virtual int PathCount() const { return 4; }
-    // The logical height of each path's first box after the controller box.
-    virtual int FirstBoxHeight() const { return 0; }
     const char* ClassName() const override { return "CWiringQZDlg"; }
     // Rack labels, cells, marks and cables; the first paint builds the cells.
     void Draw(platform::Canvas& canvas) override;
@@ -99,6 +97,9 @@ protected:
     std::optional<Box> BoxOfId(int id) const;
     std::optional<Box> LogicalBox(int path, int height) const;
     std::optional<Box> ControllerBox() const;
+    // The first box of a path, found from the controller's logical place:
+    // height 0 when it stands off the paths, else the height above it.
+    std::optional<Box> FirstBox(const model::ConstData& controller, int path) const;
     bool IsController(const model::ConstData& rec) const { return rec.Kind == GetModelName(); }
     // Position of a grid row (nothing when the rack has no such row).
     std::optional<platform::Point> RowPos(int rack, int row) const;

@@ -62,8 +62,8 @@ protected:
     std::string FirstText(const Box& box) const override;
 };
 
-// TAVEL S: three racks, two paths; the controller box stands on path 1 and
-// the first box of each path at height 1.
+// TAVEL S: three racks, two paths; the controller box stands on path 1 at
+// height 0, so the first box of each path is at height 1.
 class CWiringSDlg final : public StackedFigure {
 public:
     using StackedFigure::StackedFigure;
@@ -73,7 +73,6 @@ public:
 protected:
     int GetRackMax() const override { return 3; }
     int PathCount() const override { return 2; }
-    int FirstBoxHeight() const override { return 1; }
     const std::string& GetModelName() const override;
     int ControllerCellHeight() const override { return 20; }
     int ControllerUnits() const override { return 2; }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "model/const_ctrl_factory.h"
 #include "model/settings.h"
 #include "plugin/abi/plugin_abi.h"
 
@@ -280,6 +281,26 @@ model::BoxCounts counts(std::string_view description)
         *fields[name - std::begin(kNames)] = n;
     }
     return c;
+}
+
+std::unique_ptr<model::CConstCtrl_Base> configured(int code, std::string_view baseCounts, bool dkb)
+{
+    std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(code);
+    if (!m) throw std::runtime_error("no model of code " + std::to_string(code));
+    OptionValue[OPTION_DKB] = dkb ? "on" : "off";
+    m->Set_ONOFF_DKB(dkb ? 1 : 0);
+    m->m_DKB_Copy = dkb ? 1 : 0;
+    m->Set_UnitNameSettings(CUnitNameSettings());
+    m->Set_UnitNameSettings_Base(CUnitNameSettings());
+    m->AddRackDefault();
+    m->Create_LP_Data_Default("SN1");
+    if (!baseCounts.empty()) {
+        const int r = m->Create_LP_Data_Base(counts(baseCounts));
+        if (r != 0)
+            throw std::runtime_error("code " + std::to_string(code) + " refuses " + std::string(baseCounts) +
+                                     ": result " + std::to_string(r));
+    }
+    return m;
 }
 
 } // namespace model_testkit

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,5 +58,12 @@ std::string column(const char* kind, int path, int count, int firstHeight = 0);
 // Box counts from "KIND n ..." (internal kind names; kinds not named count 0),
 // e.g. "KVQ 2 KVF 1".
 model::BoxCounts counts(std::string_view description);
+
+// A model of the code as the editor makes it (the factory's class, the
+// settings, the default racks and configuration with serial "SN1"), then,
+// with counts, what Base builds from them ("KVB 3 KVF 1"). dkb switches the
+// option on in the ini values and the model. Throws std::runtime_error when
+// Base refuses the counts.
+std::unique_ptr<model::CConstCtrl_Base> configured(int code, std::string_view baseCounts = {}, bool dkb = false);
 
 } // namespace model_testkit
