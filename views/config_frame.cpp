@@ -308,12 +308,14 @@ void ConfigFrame::SetLogiWindowText()
         fillLogical();
         takeMarks(&model::OverMark::LogiCellId, &model::SlotMarks::HalfAPartnerCellId);
         if (showsSlotCounts()) Get_Path_Slot_Disp();
+        invalidate();
     });
 }
 
 void ConfigFrame::ClearLogiWindowText()
 {
     std::fill(texts_.begin(), texts_.end(), std::string());
+    invalidate();
 }
 
 void ConfigFrame::Get_Path_Slot_Disp()
@@ -344,12 +346,14 @@ void ConfigFrame::SetPhysiWindowText()
     guarded("SetPhysiWindowText", [&] {
         fillPhysical();
         if (cls_.traced) takeMarks(&model::OverMark::PhysiCellId, &model::SlotMarks::HalfAPhysiCellId);
+        invalidate();
     });
 }
 
 void ConfigFrame::ClearPhysiWindowText()
 {
     std::fill(texts_.begin(), texts_.end(), std::string());
+    invalidate();
 }
 
 std::optional<int> ConfigFrame::Get_RackUnitSize(int rack)

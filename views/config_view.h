@@ -61,13 +61,13 @@ public:
     // Sets the view up and fills it from the model.
     virtual void OnInitialUpdate() = 0;
 
-    // ---- Logical views ----
+    // ---- Logical views (a refill or a clear repaints the view) ----
     virtual void SetLogiWindowText() {}
     virtual void ClearLogiWindowText() {}
     // Drive-slot counts of each path (the views that show them).
     virtual void Get_Path_Slot_Disp() {}
 
-    // ---- Physical views ----
+    // ---- Physical views (a refill or a clear repaints the view) ----
     virtual void SetPhysiWindowText() {}
     virtual void ClearPhysiWindowText() {}
     // The number typed into the size field of the rack with that index (a field

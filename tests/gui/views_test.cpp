@@ -74,6 +74,26 @@ public:
         // An "over" mark on the first drive box of each side, and the KVC mark beside it.
         model_->m_Marks.Over[0].LogiCellId = 4001;
         model_->m_Marks.Over[0].PhysiCellId = 5001;
+        show(code, racks, language, title);
+    }
+    // The views of a configuration the model built.
+    Editor(std::unique_ptr<model::CConstCtrl_Base> model, int code, int language, const std::string& title)
+        : model_(std::move(model))
+    {
+        show(code, model_->GetRackCount(), language, title);
+    }
+    ~Editor() { frame_->Destroy(); }
+
+    TestEditor editor_;
+    std::unique_ptr<model::CConstCtrl_Base> model_;
+    std::unique_ptr<views::ConfigFrame> views_[2];
+    std::unique_ptr<views::ConfigViewWindow> windows_[2];
+    platform::RecordingMessageHost host_;
+    wxFrame* frame_ = nullptr;
+
+private:
+    void show(int code, int racks, int language, const std::string& title)
+    {
         const views::ViewClass* classes[] = {views::logicalViewFor(model_->GetPathCount(), code),
                                              views::physicalViewFor(racks, code)};
         frame_ = new wxFrame(nullptr, wxID_ANY, title);
@@ -98,14 +118,6 @@ public:
         frame_->SetClientSize(x, views_[1]->extent(views::ConfigViewWindow::kUnits).h + 20);
         frame_->Show();
     }
-    ~Editor() { frame_->Destroy(); }
-
-    TestEditor editor_;
-    std::unique_ptr<model::CConstCtrl_Base> model_;
-    std::unique_ptr<views::ConfigFrame> views_[2];
-    std::unique_ptr<views::ConfigViewWindow> windows_[2];
-    platform::RecordingMessageHost host_;
-    wxFrame* frame_ = nullptr;
 };
 
 probe::Window shown(const std::string& title)
@@ -431,6 +443,81 @@ TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
     physical.panel()->onRightDown({cell.x + 2, cell.y + 2});
     EXPECT_TRUE(seen);
     EXPECT_EQ(e.views_[1]->cellText(5003).substr(0, 4), "ctl2");
+}
+
+} // namespace
+
+namespace {
+
+// Dark pixels inside a cell of a view window, its border left out: the text.
+int textPixels(const wxImage& image, views::ConfigViewWindow& window, int id)
+{
+    const wxRect r = window.clientRect(id);
+    const wxPoint at = window.panel()->GetPosition();
+    return probe::count(image, at.x + r.x + 2, at.y + r.y + 2, r.width - 4, r.height - 4, {0, 0, 0}, 110);
+}
+
+// The reduced TAVEL MH layouts paint no selection: after a drop only the
+// refill of the view shows the move. The controller moves up its rack, a KVD
+// box into another rack; both cells of each move show it without anything
+// else repainting the view.
+TEST(ConfigViewsOnScreen, ReducedLayoutShowsADropInBothCells)
+{
+    for (int language : {1, 0}) {
+        model::ProgramSettingsScope scope;
+        model_testkit::loadNames({.hiddenBoxRows = {}, .language = language});
+        std::unique_ptr<model::CConstCtrl_Base> m = model_testkit::configured(5);
+        ASSERT_FALSE(m->DeleteRack(9));
+        ASSERT_EQ(m->Create_LP_Data_Base(model_testkit::counts("KVB 2 KVD 1")), 0);
+        int kvd = 0;
+        for (const model::ConstData& r : m->records())
+            if (r.Kind == model_testkit::boxName(BOX_KVD)) kvd = 5000 + 20 * r.P_RackNo + r.P_Height;
+        ASSERT_NE(kvd, 0) << model_testkit::render(*m, 2);
+        const std::string lang = language ? "en" : "ja";
+        const std::string title = "NELK views nine racks " + lang;
+        Editor e(std::move(m), 5, language, title);
+        ASSERT_STREQ(e.views_[1]->className(), "CConstPhysiMH9Dlg");
+        shown(title);
+        views::ConfigViewWindow& physical = *e.windows_[1];
+        auto centre = [&](int id) {
+            const wxRect r = physical.clientRect(id);
+            return physical.panel()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        };
+        struct Move {
+            const char* what;
+            int from, to;
+        };
+        const Move moves[] = {{"controller", 5000, 5010}, {"kvd", kvd, 5000 + 20 * 2 + 5}};
+        for (const Move& mv : moves) {
+            SCOPED_TRACE(std::string(mv.what) + " " + lang);
+            const std::string moved = e.views_[1]->cellText(mv.from);
+            ASSERT_FALSE(moved.empty());
+            ASSERT_TRUE(e.views_[1]->cellText(mv.to).empty());
+            pump(std::chrono::milliseconds(200));
+            const wxImage before = probe::capture(*probe::find(title));
+            ASSERT_GT(textPixels(before, physical, mv.from), 20);
+            ASSERT_EQ(textPixels(before, physical, mv.to), 0);
+            probe::PointerScript script(handDrag(
+                centre(mv.from), centre(mv.to), [] { return views::dragContext().source != nullptr; },
+                [] { return platform::drag::Session::open() != nullptr; }));
+            EXPECT_TRUE(probe::eventually([&] {
+                wxTheApp->Yield(true);
+                return script.finished() && e.views_[1]->cellText(mv.to) == moved;
+            }));
+            // What is on the screen once the view has painted: nothing else asks it to.
+            wxImage after;
+            EXPECT_TRUE(probe::eventually(
+                [&] {
+                    wxTheApp->Yield(true);
+                    after = probe::capture(*probe::find(title));
+                    return textPixels(after, physical, mv.from) == 0 && textPixels(after, physical, mv.to) > 20;
+                },
+                std::chrono::seconds(10)));
+            probe::save(after, std::string("views_nine_racks_") + mv.what + "_" + lang);
+            EXPECT_EQ(textPixels(after, physical, mv.from), 0);
+            EXPECT_GT(textPixels(after, physical, mv.to), 20);
+        }
+    }
 }
 
 } // namespace

@@ -281,6 +281,38 @@ TEST_F(ViewTest, RefillTakesTheMarksItsClassTakes)
     }
 }
 
+// Every refill and clear repaints the view; the reduced TAVEL MH layouts have
+// no selection setters to do it for them after a move.
+TEST_F(ViewTest, RefillsAndClearsRepaintTheView)
+{
+    struct Case {
+        const char* cls;
+        int code, racks;
+    };
+    const Case cases[] = {
+        {"CConstPhysiMH3Dlg", 5, 3}, {"CConstPhysiMH9Dlg", 5, 9},     {"CConstPhysiMH10Dlg", 5, 10},
+        {"CConstLogiMHDlg", 5, 10},  {"CConstPhysiSORNASDlg", 16, 2}, {"CConstLogiPARVOHDlg", 13, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        model_ = model_testkit::configured(c.code);
+        while (model_->GetRackCount() > c.racks) model_->DeleteRack(model_->GetRackCount() - 1);
+        ASSERT_EQ(model_->Create_LP_Data_Base(model_testkit::counts("KVB 2")), 0);
+        ConfigFrame view(*views::findViewClass(c.cls));
+        view.m_ModelCode = c.code;
+        view.m_cls_ConstCtrl = model_.get();
+        view.m_MessageHost = &host_;
+        view.OnInitialUpdate();
+        int repaints = 0;
+        view.onInvalidate = [&] { ++repaints; };
+        const bool logical = view.side() == views::Side::Logical;
+        logical ? view.SetLogiWindowText() : view.SetPhysiWindowText();
+        EXPECT_EQ(repaints, 1);
+        logical ? view.ClearLogiWindowText() : view.ClearPhysiWindowText();
+        EXPECT_EQ(repaints, 2);
+    }
+}
+
 TEST_F(ViewTest, CellColourPrecedence)
 {
     struct Case {
