@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dumpconv/bytes.h"
+#include "dumpconv/config_file_buffer.h"
 #include "dumpconv/extract_io.h"
 #include "dumpconv/options.h"
 
@@ -57,28 +58,6 @@ extern const char* const kRowLabels[kDispatchRows];
 // bytes inside the image are compared.
 bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, size_t& offset);
 
-// A file being assembled: a fixed size and fill; puts copy only the part of a
-// source range that lies inside the source and the buffer.
-class ConfigFileBuffer {
-public:
-    explicit ConfigFileBuffer(size_t size, uint8_t fill = 0);
-    ~ConfigFileBuffer();
-    ConfigFileBuffer(const ConfigFileBuffer&) = delete;
-    ConfigFileBuffer& operator=(const ConfigFileBuffer&) = delete;
-    void put(size_t dst, ByteView src, size_t srcOffset, size_t length);
-    void putU32(size_t dst, uint32_t value);
-    void fill(size_t dst, size_t length, uint8_t value);
-    const uint8_t* data() const { return bytes_.data(); }
-    size_t size() const { return bytes_.size(); }
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-    // The storage of the last buffer, taken by the next: files are assembled
-    // one after another, so most of them need no fresh pages.
-    static thread_local std::vector<uint8_t> spare_;
-};
-
 // A table found at its start: the data of the primary copy and, when the tag
 // occurs again, of the mirror copy (both run to the end of the image).
 struct TableCopies {
@@ -108,6 +87,8 @@ public:
                          size_t length);
 
     bool ScanAndDispatch(ByteView image, const char* prefix);
+    // ScanAndDispatch of every scan prefix in turn, the image read once.
+    void ScanImage(ByteView image);
     bool MakeVolumeMap(uint8_t* buffer);
 
     uint32_t modelType() const { return modelType_; }

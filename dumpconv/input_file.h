@@ -27,6 +27,9 @@ public:
     void Close(); // logs "Close %s" when open
 
     const std::string& path() const { return path_; }
+    int fd() const { return fd_; }
+    // The size of a regular file when it was opened; UINT64_MAX for others.
+    uint64_t size() const { return size_; }
 
 private:
     std::string path_;

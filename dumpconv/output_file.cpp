@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace dmpcnv {
@@ -54,6 +56,42 @@ bool DumpOutputFile::Write(const uint8_t* data, size_t length)
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
     return put(data, length);
+}
+
+bool DumpOutputFile::WritePieces(const FilePiece* pieces, size_t count, size_t length)
+{
+    if (fd_ < 0) return fail(EBADF);
+    WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
+    size_t next = 0, skip = 0; // the piece to go on with and how much of it went
+    while (next < count) {
+        if (pieces[next].length == skip) {
+            ++next;
+            skip = 0;
+            continue;
+        }
+        iovec list[1024];
+        size_t n = 0;
+        for (size_t i = next; i < count && n < std::size(list); ++i) {
+            const size_t from = i == next ? skip : 0;
+            if (pieces[i].length > from)
+                list[n++] = {const_cast<uint8_t*>(pieces[i].data) + from, pieces[i].length - from};
+        }
+        const ssize_t wrote = ::writev(fd_, list, int(n));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return settle(wrote < 0 ? errno : EIO);
+        position_ += uint64_t(wrote);
+        extent_ = std::max(extent_, position_);
+        for (size_t left = size_t(wrote); left > 0;) {
+            const size_t take = std::min(left, pieces[next].length - skip);
+            skip += take;
+            left -= take;
+            if (skip == pieces[next].length) {
+                ++next;
+                skip = 0;
+            }
+        }
+    }
+    return true;
 }
 
 bool DumpOutputFile::put(const uint8_t* data, size_t length)

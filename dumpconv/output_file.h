@@ -11,6 +11,12 @@
 
 namespace dmpcnv {
 
+// Consecutive bytes of a file.
+struct FilePiece {
+    const uint8_t* data;
+    size_t length;
+};
+
 class DumpOutputFile {
 public:
     DumpOutputFile() = default;
@@ -21,6 +27,9 @@ public:
     // Creates or replaces folder/name; failure sets 18.
     bool Create(const std::string& folder, const std::string& name);
     bool Write(const uint8_t* data, size_t length);
+    // The pieces one after another, length bytes in all, logged as one write
+    // and written with as few calls as the system takes.
+    bool WritePieces(const FilePiece* pieces, size_t count, size_t length);
     // Appends length bytes of the open file `from` at offset, logged as one write.
     bool CopyFrom(int from, uint64_t offset, size_t length);
     // Empties the file and starts it again.

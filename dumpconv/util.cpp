@@ -48,14 +48,18 @@ std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path)
         return std::nullopt;
     }
     DumpInputFile file;
-    if (!file.Open(path)) return std::nullopt;
+    if (!file.Open(path) || !DmpcnvReadOpenFile(file, data)) return std::nullopt;
+    return data;
+}
+
+bool DmpcnvReadOpenFile(DumpInputFile& file, std::vector<uint8_t>& data)
+{
     size_t got = 0;
     bool eof = false;
     bool ok = file.Read(data.data(), data.size(), got, eof) && got == data.size();
     if (!ok && DmpcnvGetLastError() != kReadFile) DmpcnvSetLastError(kReadFile);
     file.Close();
-    if (!ok) return std::nullopt;
-    return data;
+    return ok;
 }
 
 void DmpcnvReportNoMemory()

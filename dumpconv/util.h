@@ -9,6 +9,8 @@
 
 namespace dmpcnv {
 
+class DumpInputFile;
+
 // folder + "/" + name (no doubled separator); relative names use "/".
 std::string DmpcnvJoinPath(const std::string& folder, const std::string& name);
 
@@ -17,6 +19,9 @@ bool DmpcnvGetFileSize(const std::string& path, uint64_t& size);
 
 // The whole file; failure sets 11, 16 or 17 and gives none.
 std::optional<std::vector<uint8_t>> DmpcnvReadWholeFile(const std::string& path);
+
+// data.size() bytes of the open file, which is closed; failure sets 17.
+bool DmpcnvReadOpenFile(DumpInputFile& file, std::vector<uint8_t>& data);
 
 // Sets 20 and logs the internal-error line.
 void DmpcnvReportNoMemory();

@@ -1,0 +1,35 @@
+// Files mapped read-only into memory, and the release of their pages: a
+// page of a mapped file that is released leaves the process and is read
+// again from the file when it is touched, so a walk over a large image
+// keeps only the part it is at.
+#pragma once
+
+#include "dumpconv/bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace dmpcnv {
+
+class MappedFile {
+public:
+    // The first size bytes of the open file fd, or none when it cannot be mapped.
+    static std::unique_ptr<MappedFile> map(int fd, size_t size);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    ByteView view() const { return {data_, size_}; }
+
+private:
+    MappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    const uint8_t* data_;
+    size_t size_;
+};
+
+// Releases the pages of [data, data + size) that belong to a mapped file;
+// other memory is left alone.
+void ReleaseMappedPages(const uint8_t* data, size_t size);
+
+} // namespace dmpcnv
