@@ -4,12 +4,11 @@
 #include "dumpconv/extract_handlers.h"
 #include "dumpconv/log.h"
 #include "dumpconv/mapped_file.h"
+#include "dumpconv/tag_search.h"
 #include "dumpconv/util.h"
-#include "dumpconv/word_search.h"
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace dmpcnv {
 
@@ -43,81 +42,6 @@ bool tagMatches(ByteView table, const char* tag)
 
 } // namespace
 
-namespace {
-
-// A search past this many bytes gives the pages it has passed back.
-constexpr size_t kSearchWindow = 4u << 20;
-
-// The first chunk of a tag (its first 4 bytes, or all of a shorter one) as a
-// masked word.
-struct FirstChunk {
-    uint32_t key = 0;
-    uint32_t mask = 0;
-};
-
-FirstChunk firstChunk(const char* tag, size_t length)
-{
-    FirstChunk c;
-    for (size_t i = 0; i < 4 && i < length; ++i) {
-        c.key |= uint32_t(uint8_t(tag[i])) << (8 * i);
-        c.mask |= 0xFFu << (8 * i);
-    }
-    return c;
-}
-
-// The next grid position from at below end whose word is one of keys, the
-// search going window by window and releasing the windows it passes.
-size_t nextGridWord(ByteView image, size_t at, size_t end, const uint32_t* keys, size_t count, uint32_t mask,
-                    size_t& which)
-{
-    while (at < end) {
-        const size_t windowEnd = end - at > kSearchWindow ? at + kSearchWindow : end;
-        const size_t hit = FindGridWord(image.data(), image.size(), at, windowEnd, keys, count, mask, which);
-        if (hit != kNoWord) return hit;
-        if (windowEnd - at == kSearchWindow) ReleaseMappedPages(image.data() + at, kSearchWindow);
-        at = windowEnd;
-    }
-    return kNoWord;
-}
-
-// Whether the chunks of tag after the first follow the word at q, as the
-// walk compares them; when not, next is the word after the one that failed.
-bool restOfTag(ByteView image, size_t q, size_t end, const char* tag, size_t length, size_t& next)
-{
-    for (size_t p = 4, at = q + 4; p < length; p += 4, at += 4) {
-        if (at >= end) {
-            next = end;
-            return false;
-        }
-        const size_t n = std::min<size_t>(4, length - p);
-        if (!image.contains(at, n) || std::memcmp(image.data() + at, tag + p, n) != 0) {
-            next = at + 4; // the word that failed is not compared with the first chunk again
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, size_t& offset)
-{
-    const size_t length = std::strlen(tag);
-    if (length == 0) return false;
-    end = std::min(end, image.size());
-    const FirstChunk first = firstChunk(tag, length);
-    size_t which = 0;
-    for (size_t at = start; at < end;) {
-        const size_t q = nextGridWord(image, at, end, &first.key, 1, first.mask, which);
-        if (q == kNoWord) return false;
-        if (restOfTag(image, q, end, tag, length, at)) {
-            offset = q;
-            return true;
-        }
-    }
-    return false;
-}
-
 CExtractConfig::CExtractConfig(const DmpcnvOptions& options, uint32_t modelType)
     : options_(options), modelType_(modelType), dumpFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/dump")),
       configFolder_(DmpcnvJoinPath(options.outputFolder, "dkc200/config")), folderSource_(dumpFolder_),
@@ -147,10 +71,14 @@ bool CExtractConfig::MakeConfigFiles()
 bool CExtractConfig::ExtractFamilyFiles()
 {
     LoadOrgBitmap();
+    // The images read whole stay put through the step: their tags are indexed once.
+    TagIndexScope tags;
     for (const std::string& name : source_->listImages()) {
         SharedMemoryImage image;
         if (!readImage(name, image)) continue;
-        ScanImage(image.view);
+        tags.add(image.view);
+        for (const char* prefix : kScanPrefixes) ScanAndDispatch(image.view, prefix);
+        if (!image.owned.empty()) tags.remove(image.view.data());
     }
     {
         SharedMemoryImage image;
@@ -186,7 +114,7 @@ bool CExtractConfig::WriteOutputFile(const std::string& folder, const std::strin
                                      size_t length)
 {
     const bool ok = sink_->write(folder, relativeName, data, length);
-    ReleaseMappedPages(data, length);
+    NoteMappedRead(data, length);
     return ok;
 }
 
@@ -206,41 +134,6 @@ bool CExtractConfig::ScanAndDispatch(ByteView image, const char* prefix)
         from = hit + advance;
     }
     return result;
-}
-
-void CExtractConfig::ScanImage(ByteView image)
-{
-    // The words of every prefix's first chunk, found in one pass; a pass
-    // per prefix where they are too many to keep.
-    constexpr size_t kPrefixes = std::size(kScanPrefixes);
-    constexpr size_t kMaxHits = 1u << 19;
-    uint32_t keys[kPrefixes];
-    for (size_t i = 0; i < kPrefixes; ++i) keys[i] = firstChunk(kScanPrefixes[i], 4).key;
-    std::vector<uint64_t> hits[kPrefixes];
-    size_t total = 0, which = 0;
-    for (size_t at = 0; at < image.size(); at += 4) {
-        at = nextGridWord(image, at, image.size(), keys, kPrefixes, 0xFFFFFFFFu, which);
-        if (at == kNoWord) break;
-        if (++total > kMaxHits) {
-            for (const char* prefix : kScanPrefixes) ScanAndDispatch(image, prefix);
-            return;
-        }
-        hits[which].push_back(at);
-    }
-    // Each prefix as ScanAndDispatch walks it: a tag found, dispatched, and
-    // the walk again from past it.
-    for (size_t i = 0; i < kPrefixes; ++i) {
-        const char* prefix = kScanPrefixes[i];
-        const size_t length = std::strlen(prefix);
-        size_t from = 0;
-        for (const uint64_t q : hits[i]) {
-            if (q < from) continue;
-            if (!restOfTag(image, size_t(q), image.size(), prefix, length, from)) continue;
-            size_t advance = 4;
-            if (!DispatchTable(image.sub(size_t(q), image.size() - size_t(q)), advance)) break;
-            from = size_t(q) + advance;
-        }
-    }
 }
 
 bool CExtractConfig::DispatchTable(ByteView table, size_t& advance)
@@ -291,7 +184,7 @@ bool CExtractConfig::writeBuffer(const std::string& name, const ConfigFileBuffer
 {
     const std::vector<FilePiece> pieces = buffer.pieces();
     const bool ok = sink_->writePieces(configFolder_, name, pieces.data(), pieces.size());
-    for (const FilePiece& p : pieces) ReleaseMappedPages(p.data, p.length);
+    for (const FilePiece& p : pieces) NoteMappedRead(p.data, p.length);
     return ok;
 }
 

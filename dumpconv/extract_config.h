@@ -87,8 +87,6 @@ public:
                          size_t length);
 
     bool ScanAndDispatch(ByteView image, const char* prefix);
-    // ScanAndDispatch of every scan prefix in turn, the image read once.
-    void ScanImage(ByteView image);
     bool MakeVolumeMap(uint8_t* buffer);
 
     uint32_t modelType() const { return modelType_; }

@@ -9,14 +9,49 @@
 namespace dmpcnv {
 namespace {
 
-struct Range {
-    const uint8_t* data;
-    size_t size;
+struct Mapping {
+    uintptr_t from, to; // the bytes mapped
 };
 
-// The mappings alive, few at a time.
+struct Interval {
+    uintptr_t from, to;
+};
+
+// The mappings alive, few at a time, and the reads noted and not yet released.
 std::mutex g_mutex;
-std::vector<Range> g_mapped;
+std::vector<Mapping> g_mapped;
+std::vector<Interval> g_noted;
+size_t g_notedBytes = 0;
+constexpr size_t kNotedBytes = 8u << 20;
+constexpr size_t kNotedIntervals = 4;
+
+const Mapping* mappingOf(uintptr_t at)
+{
+    for (const Mapping& m : g_mapped)
+        if (at >= m.from && at < m.to) return &m;
+    return nullptr;
+}
+
+void releaseLocked(uintptr_t from, uintptr_t to)
+{
+    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    // A fault maps the cached pages around the one touched too, a whole
+    // folio of the page cache (up to 2 MiB): those go with the range.
+    constexpr uintptr_t kAround = 2u << 20;
+    for (const Mapping& m : g_mapped) {
+        const uintptr_t a = std::max(from & ~(kAround - 1), m.from);
+        const uintptr_t b = std::min((to + kAround - 1) & ~(kAround - 1), (m.to + page - 1) & ~(page - 1));
+        // Pages of a file mapping drop whole: bytes of other ranges on them are read again when touched.
+        if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+    }
+}
+
+void releaseNotedLocked()
+{
+    for (const Interval& i : g_noted) releaseLocked(i.from, i.to);
+    g_noted.clear();
+    g_notedBytes = 0;
+}
 
 } // namespace
 
@@ -28,7 +63,7 @@ std::unique_ptr<MappedFile> MappedFile::map(int fd, size_t size)
     const auto* data = static_cast<const uint8_t*>(p);
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        g_mapped.push_back({data, size});
+        g_mapped.push_back({uintptr_t(data), uintptr_t(data) + size});
     }
     return std::unique_ptr<MappedFile>(new MappedFile(data, size));
 }
@@ -37,8 +72,12 @@ MappedFile::~MappedFile()
 {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
+        const uintptr_t from = uintptr_t(data_), to = from + size_;
+        g_noted.erase(std::remove_if(g_noted.begin(), g_noted.end(),
+                                     [&](const Interval& i) { return i.from >= from && i.from < to; }),
+                      g_noted.end());
         g_mapped.erase(
-            std::remove_if(g_mapped.begin(), g_mapped.end(), [&](const Range& r) { return r.data == data_; }),
+            std::remove_if(g_mapped.begin(), g_mapped.end(), [&](const Mapping& m) { return m.from == from; }),
             g_mapped.end());
     }
     ::munmap(const_cast<uint8_t*>(data_), size_);
@@ -46,18 +85,30 @@ MappedFile::~MappedFile()
 
 void ReleaseMappedPages(const uint8_t* data, size_t size)
 {
-    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     if (!data || size == 0) return;
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (const Range& r : g_mapped) {
-        const uintptr_t from = std::max(uintptr_t(data), uintptr_t(r.data));
-        const uintptr_t to = std::min(uintptr_t(data) + size, uintptr_t(r.data) + r.size);
-        if (from >= to) continue;
-        // Pages of a file mapping drop whole: bytes of other ranges on them are read again when touched.
-        const uintptr_t first = from & ~(page - 1);
-        const uintptr_t last = (to + page - 1) & ~(page - 1);
-        if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    releaseLocked(uintptr_t(data), uintptr_t(data) + size);
+}
+
+void NoteMappedRead(const uint8_t* data, size_t size)
+{
+    if (!data || size == 0) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const uintptr_t from = uintptr_t(data), to = from + size;
+    if (!mappingOf(from)) return;
+    // Joined with an interval it touches or nearly does (within a folio).
+    constexpr uintptr_t kNear = 2u << 20;
+    auto near = std::find_if(g_noted.begin(), g_noted.end(),
+                             [&](const Interval& i) { return from <= i.to + kNear && i.from <= to + kNear; });
+    if (near != g_noted.end()) {
+        near->from = std::min(near->from, from);
+        near->to = std::max(near->to, to);
+    } else {
+        if (g_noted.size() == kNotedIntervals) releaseNotedLocked();
+        g_noted.push_back({from, to});
     }
+    g_notedBytes += size;
+    if (g_notedBytes >= kNotedBytes) releaseNotedLocked();
 }
 
 } // namespace dmpcnv

@@ -32,4 +32,10 @@ private:
 // other memory is left alone.
 void ReleaseMappedPages(const uint8_t* data, size_t size);
 
+// Notes that [data, data + size) was read: the ranges noted are released
+// together once they hold 8 MiB or there are more than four apart, so that
+// reads one after another through an image (or two of its copies) cost few
+// releases and touch each page once.
+void NoteMappedRead(const uint8_t* data, size_t size);
+
 } // namespace dmpcnv

@@ -1,285 +1,316 @@
-// extract_bench WORKDIR RESULTS: the configuration step of a type-31 dump and
-// of a type-11 (SORNA HMEM) dump whose shared-memory images hold every table
-// and section at full size (mirrors included), against a baseline doing only the necessary work: read each
-// image once and write the same files (names, sizes, bytes) raw. Each run is
-// a process of its own, so its peak memory is its own. Prints the time ratio
-// step/baseline and the peak memory of both.
+// extract_bench WORKDIR RESULTS: ConvertSystemDump with the configuration
+// step (0x10002) on the full-size type-31 and type-11 dumps of the fixture
+// builder, against the same call without it (0x2) followed by plain writes of
+// the same configuration files, one write each, from bytes already in
+// memory. Each call is a process of its own, started afresh, so its peak
+// memory is its own; the two run in turns, the order alternating by round.
+// Every round's configuration files are checked against the digests kept
+// beside the fixture before anything is reported. Rows: the median of the
+// per-round time ratios, against that baseline and against the least the step
+// can take (the baseline and one read of every image, which the step must
+// search whole), and the memory the step adds to the loaded library.
 #include "bench/results.h"
-#include "dumpconv/extract_config.h"
-#include "tests/fixtures/dumpgen/smimage.h"
+#include "dumpconv/dmpcnv.h"
+#include "tests/fixtures/dumpgen/config_dumps.h"
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
-using dumpgen::Bytes;
-using dumpgen::SmImage;
 
 namespace {
 
-bool writeFile(const std::string& path, const uint8_t* p, size_t n)
+constexpr int kRounds = 5;
+
+double now()
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = write(fd, p + done, n - done);
-        if (r <= 0) break;
-        done += size_t(r);
-    }
-    return close(fd) == 0 && done == n;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& into)
+long maxRssKb()
 {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return false;
-    into.resize(size_t(size));
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < into.size()) {
-        ssize_t r = read(fd, into.data() + done, into.size() - done);
-        if (r <= 0) break;
-        done += size_t(r);
-    }
-    close(fd);
-    return done == into.size();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
-// A table and its mirror (right after it, or mirrorFrom past its start);
-// returns the offset after both.
-size_t mirrored(SmImage& sm, size_t at, const char* tag, uint32_t length, size_t mirrorFrom = 0)
-{
-    const size_t mirror = sm.mirrored(at, tag, length, mirrorFrom ? at + mirrorFrom : 0);
-    return (mirror + length + 0xFFF) & ~size_t(0xFFF);
-}
-
-// About one block in three from the mirror.
-std::vector<std::pair<int, int>> someBits()
-{
-    std::vector<std::pair<int, int>> bits;
-    for (int w = 0; w < 256; w += 3)
-        for (int b = 0; b < 32; b += 2) bits.push_back({w, b});
-    return bits;
-}
-
-// dkcsm03: the actmm block with a pair in every third entry.
-bool writeActmm(const std::string& dump)
-{
-    SmImage sm(0x20000);
-    sm.u32(48, 1).table(0x100, "rcf_actmtt", 0x40, 1).text(0x200, "actmm");
-    for (size_t j = 0; j <= 510; ++j) sm.u16(0x200 + 20 + 4 * j, uint16_t(j % 3 ? 0xFFFF : j));
-    for (size_t a = 0; a < 512; a += 3) sm.u16(0x200 + 64 * a + 2070, 0x52).u32(0x200 + 64 * a + 2080, a & 0x7F);
-    return writeFile(dump + "/dkcsm03.dmp", sm.image().data(), sm.image().size());
-}
-
-// dkcsm05: sections 1 to 3 of the given data lengths, then the copy-pair
-// blocks (the pair block of pairBlock bytes).
-bool writeSections(const std::string& dump, const std::array<size_t, 3>& lengths, uint32_t pairBlock)
-{
-    const size_t s1 = 0x100, s2 = (s1 + 24 + lengths[0] + 0xFFFF) & ~size_t(0xFFFF);
-    const size_t s3 = (s2 + 24 + lengths[1] + 0xFFFF) & ~size_t(0xFFFF);
-    const size_t tags = (s3 + 24 + lengths[2] + 0xFFFF) & ~size_t(0xFFFF);
-    SmImage sm(tags + 0x180000);
-    sm.section(s1, "RCF_CNFDMP1", lengths[0], 3).section(s2, "RCF_CNFDMP2", lengths[1], 4);
-    sm.section(s3, "RCF_CNFDMP3", lengths[2], 5);
-    sm.table(tags, "drct_cptrr", pairBlock, 1).table(tags + 0x80000, "VPDV KA", 426016, 1);
-    sm.table(tags + 0x100000, "radc_ldhkr", 426128, 1);
-    return writeFile(dump + "/dkcsm05.dmp", sm.image().data(), sm.image().size());
-}
-
-// The images of a type-31 dump in dump/: every tagged table with a mirror
-// where it has one, the four sections and the copy-pair blocks.
-bool writeImages31(const std::string& dump)
-{
-    {
-        SmImage sm(0x7000000);
-        sm.orgBitmap(0, someBits());
-        size_t at = 0x1000;
-        const struct {
-            const char* tag;
-            uint32_t length;
-        } tables[] = {
-            {"rcft_fxdkct ", 0x2810},    {"RCF FXHDV G0", 0x500010}, {"RCF HSEM G0 ", 0x20220},
-            {"iSCSI_INIINF", 0x1401800}, {"iSCSI_I_TGT", 0x29CB10},  {"iSCSI_TGTINF", 0x1101000},
-            {"rcft_lmcpt  ", 0xC0},      {"rcrt_fxpdvt ", 0x600010}, {"rcft_phrest ", 0xC580},
-            {"rcft_eqrest ", 0x1E2F0},   {"RCF EQHDV G0", 0x10030},  {"vdvtoldvt   ", 0x80040},
-            {"rcft_abrest ", 0x97200},   {"RCF ABHDV G0", 0x10020},  {"rcf_actmtt", 0x10830},
-        };
-        for (const auto& t : tables) at = mirrored(sm, at, t.tag, t.length);
-        sm.table(at, "ptypbkvldr  ", 0x610, 1).table(at + 24 + 0x610, "ptypbkvld2r ", 0x610, 2);
-        at += 0x2000;
-        sm.table(at, "iSCSI_NETINF", 0x4B810, 1);
-        at += 0x4C000;
-        sm.table(at, "sm_ownp", 0x200000, 1);
-        at += 0x201000;
-        sm.table(at, "ENVMON  ", 0x1000, 1);
-        sm.resize(at + 0x2000);
-        if (!writeFile(dump + "/dkcsm00.dmp", sm.image().data(), sm.image().size())) return false;
-    }
-    {
-        SmImage sm(0x4400000);
-        sm.section(0x100, "RCF_CNFDMP4", 0x4376840, 3);
-        if (!writeFile(dump + "/dkcsm01.dmp", sm.image().data(), sm.image().size())) return false;
-    }
-    if (!writeActmm(dump)) return false;
-    return writeSections(dump, {0x2A1D4D0, 0x1423890, 0xF480D0}, 501312);
-}
-
-// The images of a SORNA HMEM dump: every tagged table the layout reads, the
-// volume-map tags, the four sections and the copy-pair blocks.
-bool writeImagesSornaHmem(const std::string& dump)
-{
-    {
-        SmImage sm(0x7400000);
-        sm.orgBitmap(0, someBits());
-        size_t at = 0x1000;
-        const struct {
-            const char* tag;
-            uint32_t length;
-            size_t mirrorFrom;
-        } tables[] = {
-            {"rcft_fxdkct ", 0x2810, 0},  {"RCF FXHDV G0", 0x500010, 0},
-            {"RCF HSEM G0 ", 0x20220, 0}, {"iSCSI_INIINF", 0x1401010, 128 * 0x28030 + 24},
-            {"iSCSI_I_TGT", 0x293310, 0}, {"iSCSI_TGTINF", 0x1100810, 128 * 0x22020 + 24},
-            {"rcft_lmcpt  ", 0xC0, 0},    {"rcrt_fxpdvt ", 0x210010, 0},
-            {"rcft_phrest ", 50544, 0},   {"rcft_eqrest ", 123632, 0},
-            {"RCF EQHDV G0", 0x10030, 0}, {"vdvtoldvt   ", 0x80040, 0},
-            {"rcft_abrest ", 0x97200, 0}, {"RCF ABHDV G0", 0x10020, 0},
-            {"rcf_actmtt", 0x10830, 0},
-        };
-        for (const auto& t : tables) at = mirrored(sm, at, t.tag, t.length, t.mirrorFrom);
-        sm.table(at, "ptypbkvldr  ", 0x610, 1).table(at + 24 + 0x610, "ptypbkvld2r ", 0x610, 2);
-        at += 0x2000;
-        sm.table(at, "iSCSI_NETINF", 0x4B810, 1);
-        at += 0x4C000;
-        sm.table(at, "sm_ownp", 0x200000, 1);
-        at += 0x201000;
-        sm.table(at, "ENVMON  ", 0x1000, 1);
-        at += 0x2000;
-        // The volume directory: entries i map to volumes i, whose numbers are i.
-        sm.text(at, "VFSPPDIR");
-        for (uint32_t i = 0; i < 0x10000; i += 7) sm.u32(at + 0x300060 + 16 * i, i).u16(at + 32 * i + 36, uint16_t(i));
-        sm.resize(at + 0x300060 + 16 * 0x10000);
-        if (!writeFile(dump + "/dkcsm00.dmp", sm.image().data(), sm.image().size())) return false;
-    }
-    {
-        SmImage sm(0x4300000);
-        sm.section(0x100, "RCF_CNFDMP4", 0x4276840, 3);
-        if (!writeFile(dump + "/dkcsm09.dmp", sm.image().data(), sm.image().size())) return false;
-    }
-    {
-        SmImage sm(0x801000);
-        sm.text(0, "CVDEVINF").text(0x400800, "CVDEVINF");
-        for (uint32_t e = 0; e < 0x10000; ++e) sm.u32(40 + 64 * e, e).u32(0x400800 + 40 + 64 * e, e ^ 1);
-        if (!writeFile(dump + "/dkcsm04.dmp", sm.image().data(), sm.image().size())) return false;
-    }
-    if (!writeActmm(dump)) return false;
-    return writeSections(dump, {0x267E588, 0x1423890, 0xBC80D0}, 296512);
-}
-
-int runStep(const std::string& out, uint32_t type)
-{
-    dmpcnv::DmpcnvOptions options;
-    options.switches = dmpcnv::kSwSharedMemory;
-    options.makeConfig = true;
-    options.outputFolder = out;
-    auto extractor = dmpcnv::CreateExtractConfig(options, type);
-    return extractor && extractor->MakeConfigFiles() ? 0 : 1;
-}
-
-// The least the step must do: read each image once, write the same files.
-int runBaseline(const std::string& dump, const std::string& reference, const std::string& out)
-{
-    std::vector<uint8_t> buffer;
-    for (const auto& e : fs::directory_iterator(dump))
-        if (!readFile(e.path().string(), buffer)) return 1;
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(reference)) names.push_back(e.path().filename().string());
-    for (const std::string& name : names) {
-        if (!readFile(reference + "/" + name, buffer)) return 1;
-        if (!writeFile(out + "/" + name, buffer.data(), buffer.size())) return 1;
-    }
-    return 0;
-}
-
+// What a child measured: seconds of the whole work and of its parts, and
+// the peak it added to what it held before the call.
 struct Measure {
-    double seconds = 0;
-    long peakKb = 0;
+    double seconds = 0, convert = 0, write = 0, images = 0;
+    long growthKb = 0, peakKb = 0;
     bool ok = false;
 };
 
-template <class F>
-Measure inChild(F f)
+bool report(const std::string& path, const Measure& m)
 {
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) _exit(f());
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "%.6f %.6f %.6f %.6f %ld %ld\n", m.seconds, m.convert, m.write, m.images, m.growthKb, m.peakKb);
+    return std::fclose(f) == 0;
+}
+
+int convert(const std::string& dump, const std::string& out, int flags)
+{
+    fs::create_directories(out);
+    int code = 0;
+    return ConvertSystemDump(dump.c_str(), out.c_str(), flags, nullptr, nullptr, &code);
+}
+
+// The step: the whole call with the configuration flag.
+int stepChild(const std::string& dump, const std::string& out, const std::string& result)
+{
     Measure m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKb = usage.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const long before = maxRssKb();
+    const double t0 = now();
+    if (convert(dump, out, 0x10002) != 0) return 1;
+    m.seconds = m.convert = now() - t0;
+    m.peakKb = maxRssKb();
+    m.growthKb = m.peakKb - before;
+    return report(result, m) ? 0 : 1;
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const ssize_t n = bytes.empty() ? 0 : write(fd, bytes.data(), bytes.size());
+    return close(fd) == 0 && n == ssize_t(bytes.size());
+}
+
+// Every image of the dump folder read once, the cheaper of two ways: through
+// a small buffer, or mapped and summed word by word (its pages given back as
+// it goes); seconds, or a negative number when an image could not be read.
+double readImages(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& e : fs::directory_iterator(folder)) paths.push_back(e.path().string());
+    std::vector<uint8_t> buffer(4u << 20);
+    double t0 = now();
+    for (const std::string& path : paths) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        ssize_t n;
+        while ((n = read(fd, buffer.data(), buffer.size())) > 0) {}
+        close(fd);
+        if (n < 0) return -1;
+    }
+    const double throughBuffer = now() - t0;
+    t0 = now();
+    uint64_t sum = 0;
+    for (const std::string& path : paths) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const size_t size = fd < 0 ? 0 : size_t(lseek(fd, 0, SEEK_END));
+        void* p = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        if (fd >= 0) close(fd);
+        if (p == MAP_FAILED) return -1;
+        const auto* words = static_cast<const uint64_t*>(p);
+        constexpr size_t kWindow = (4u << 20) / 8;
+        for (size_t w = 0; w < size / 8; w += kWindow) {
+            const size_t end = std::min(size / 8, w + kWindow);
+            for (size_t i = w; i < end; ++i) sum += words[i];
+            madvise(const_cast<uint64_t*>(words + w), (end - w) * 8, MADV_DONTNEED);
+        }
+        munmap(p, size);
+    }
+    const double mapped = now() - t0;
+    volatile uint64_t keep = sum; // the sum must be made
+    (void)keep;
+    return std::min(throughBuffer, mapped);
+}
+
+// The baseline: the dump files alone, then the configuration files (read
+// from the reference folder before the clock starts) written plainly; apart,
+// one read of the images the call wrote.
+int baseChild(const std::string& dump, const std::string& out, const std::string& reference, const std::string& result)
+{
+    Measure m;
+    const long before = maxRssKb();
+    double t0 = now();
+    if (convert(dump, out, 0x2) != 0) return 1;
+    m.convert = now() - t0;
+    m.peakKb = maxRssKb();
+    m.growthKb = m.peakKb - before;
+
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const auto& e : fs::directory_iterator(reference)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::vector<uint8_t> bytes(size_t(e.file_size()));
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!in) return 1;
+        files.emplace_back(e.path().filename().string(), std::move(bytes));
+    }
+    const std::string config = out + "/dkc200/config";
+    t0 = now();
+    fs::create_directories(config);
+    for (const auto& [name, bytes] : files)
+        if (!writeFile(config + "/" + name, bytes)) return 1;
+    m.write = now() - t0;
+    m.seconds = m.convert + m.write;
+    m.images = readImages(out + "/dkc200/dump");
+    if (m.images < 0) return 1;
+    return report(result, m) ? 0 : 1;
+}
+
+// Runs this program again in a role and reads what it measured.
+Measure runChild(const char* self, const std::vector<std::string>& args, const std::string& out,
+                 const std::string& result)
+{
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::remove(result, ec);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(self)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Measure m;
+    std::ifstream in(result);
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           bool(in >> m.seconds >> m.convert >> m.write >> m.images >> m.growthKb >> m.peakKb);
     return m;
 }
 
-// One dump's step against its baseline, best of two rounds; false when a run failed.
-bool measure(bench::Results& results, const std::string& work, uint32_t type, const char* what,
-             bool (*writeImages)(const std::string&))
+// Empty when folder holds exactly the files of the recorded digests.
+std::string checkOutput(const std::string& folder, const dumpgen::ConfigDump& dump)
 {
-    fs::remove_all(work);
-    const std::string step = work + "/step", base = work + "/base", dump = step + "/dkc200/dump";
-    fs::create_directories(dump);
-    if (!writeImages(dump)) {
-        std::fprintf(stderr, "cannot write the images under %s\n", dump.c_str());
-        return false;
+    std::ifstream in(dumpgen::expectedDigestsPath(NELK_SOURCE_DIR, dump));
+    std::string expected, line;
+    while (std::getline(in, line))
+        if (line.size() < 7 || line.compare(line.size() - 7, 7, "  (log)") != 0) expected += line + "\n";
+    if (expected.empty()) return "no recorded digests";
+    if (!fs::is_directory(folder)) return "no configuration folder";
+    const std::string actual = dumpgen::folderDigests(folder);
+    if (actual == expected) return {};
+    std::istringstream a(actual), e(expected);
+    std::string la, le;
+    while (std::getline(e, le)) {
+        if (!std::getline(a, la)) return "a file is missing: " + le.substr(66);
+        if (la != le) return "differs: " + la.substr(66) + " / " + le.substr(66);
     }
-    uintmax_t input = 0;
-    for (const auto& e : fs::directory_iterator(dump)) input += e.file_size();
+    return "an extra file: " + la.substr(66);
+}
 
-    Measure bestStep, bestBase;
-    size_t files = 0;
-    uintmax_t output = 0;
-    for (int round = 0; round < 2; ++round) {
-        fs::remove_all(step + "/dkc200/config");
-        fs::create_directories(step + "/dkc200/config");
-        const Measure s = inChild([&] { return runStep(step, type); });
-        fs::remove_all(base);
-        fs::create_directories(base);
-        const Measure b = inChild([&] { return runBaseline(dump, step + "/dkc200/config", base); });
-        if (!s.ok || !b.ok) {
-            std::fprintf(stderr, "a run failed\n");
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string loadAverage()
+{
+    double load[3] = {};
+    char text[48];
+    if (getloadavg(load, 3) != 3) return "load unknown";
+    std::snprintf(text, sizeof text, "load %.1f %.1f %.1f", load[0], load[1], load[2]);
+    return text;
+}
+
+bool measureDump(const char* self, const std::string& work, const dumpgen::ConfigDump& dump, bench::Results& results)
+{
+    const std::string dumpPath = work + "/" + dump.name + ".dmp";
+    if (!fs::exists(dumpPath)) {
+        if (!dumpgen::writeConfigSystemDump(dump, dumpPath + ".part")) {
+            std::fprintf(stderr, "cannot write %s\n", dumpPath.c_str());
             return false;
         }
-        if (round == 0 || s.seconds < bestStep.seconds) bestStep = s;
-        if (round == 0 || b.seconds < bestBase.seconds) bestBase = b;
+        fs::rename(dumpPath + ".part", dumpPath);
     }
-    for (const auto& e : fs::directory_iterator(step + "/dkc200/config")) {
+    const std::string stepOut = work + "/step", baseOut = work + "/base", result = work + "/measure";
+    const std::string reference = work + "/" + dump.name + "-config";
+    const std::vector<std::string> stepArgs{"--step", dumpPath, stepOut, result};
+    const std::vector<std::string> baseArgs{"--base", dumpPath, baseOut, reference, result};
+
+    // A first step, checked, leaves the bytes the baseline writes.
+    std::error_code ec;
+    fs::remove_all(reference, ec);
+    if (!runChild(self, stepArgs, stepOut, result).ok) {
+        std::fprintf(stderr, "%s: the step failed\n", dump.name);
+        return false;
+    }
+    std::string why = checkOutput(stepOut + "/dkc200/config", dump);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: the configuration files are not the recorded ones: %s\n", dump.name, why.c_str());
+        return false;
+    }
+    fs::rename(stepOut + "/dkc200/config", reference);
+    uintmax_t images = 0, bytes = 0;
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(stepOut + "/dkc200/dump")) images += e.file_size();
+    for (const auto& e : fs::directory_iterator(reference)) {
         ++files;
-        output += e.file_size();
+        bytes += e.file_size();
     }
-    char name[160], detail[160];
-    std::snprintf(name, sizeof name, "%s, %.0f MB of images to %zu files, %.0f MB", what, double(input) / 1e6, files,
-                  double(output) / 1e6);
-    std::snprintf(detail, sizeof detail, "step %.2f s, baseline %.2f s (best of 2; baseline reads each image once)",
-                  bestStep.seconds, bestBase.seconds);
-    results.row(name, "time", bestStep.seconds / bestBase.seconds, "-", detail);
-    std::snprintf(detail, sizeof detail, "step %.1f MB, baseline %.1f MB", double(bestStep.peakKb) / 1024,
-                  double(bestBase.peakKb) / 1024);
-    results.row(name, "peak memory", double(bestStep.peakKb) / double(bestBase.peakKb), "-", detail);
-    fs::remove_all(work);
+
+    std::vector<double> ratios, floorRatios, stepSeconds, baseSeconds, convertSeconds, writeSeconds, imageSeconds;
+    long stepGrowth = 0, stepPeak = 0, baseGrowth = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        Measure step, base;
+        for (int k = 0; k < 2; ++k) {
+            const bool stepTurn = (round + k) % 2 == 0;
+            Measure m =
+                stepTurn ? runChild(self, stepArgs, stepOut, result) : runChild(self, baseArgs, baseOut, result);
+            if (!m.ok) {
+                std::fprintf(stderr, "%s: the %s failed\n", dump.name, stepTurn ? "step" : "baseline");
+                return false;
+            }
+            (stepTurn ? step : base) = m;
+        }
+        why = checkOutput(stepOut + "/dkc200/config", dump);
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s, round %d: the configuration files are not the recorded ones: %s\n", dump.name,
+                         round + 1, why.c_str());
+            return false;
+        }
+        ratios.push_back(step.seconds / base.seconds);
+        floorRatios.push_back(step.seconds / (base.seconds + base.images));
+        imageSeconds.push_back(base.images);
+        stepSeconds.push_back(step.seconds);
+        baseSeconds.push_back(base.seconds);
+        convertSeconds.push_back(base.convert);
+        writeSeconds.push_back(base.write);
+        stepGrowth = std::max(stepGrowth, step.growthKb);
+        stepPeak = std::max(stepPeak, step.peakKb);
+        baseGrowth = std::max(baseGrowth, base.growthKb);
+    }
+    fs::remove_all(stepOut, ec);
+    fs::remove_all(baseOut, ec);
+    fs::remove_all(reference, ec);
+
+    char name[160], detail[200];
+    std::snprintf(name, sizeof name, "type %u, %.0f MB of images to %zu files, %.0f MB", dump.modelType,
+                  double(images) / 1e6, files, double(bytes) / 1e6);
+    std::snprintf(detail, sizeof detail,
+                  "0x10002 %.3f s; 0x2 %.3f s + writes %.3f s = %.3f s (medians of %d, order alternating); "
+                  "output checked; %s",
+                  median(stepSeconds), median(convertSeconds), median(writeSeconds), median(baseSeconds), kRounds,
+                  loadAverage().c_str());
+    results.row(name, "time 0x10002 / (0x2 + writes)", median(ratios), "<= 1.2", detail);
+    std::snprintf(detail, sizeof detail, "one read of the images %.3f s (median)", median(imageSeconds));
+    results.row(name, "time 0x10002 / (0x2 + writes + image read)", median(floorRatios), "(the floor)", detail);
+    std::snprintf(detail, sizeof detail, "0x10002 adds %.1f MB to the loaded library (peak %.1f MB); 0x2 adds %.1f MB",
+                  stepGrowth / 1024.0, stepPeak / 1024.0, baseGrowth / 1024.0);
+    results.row(name, "memory added, 0x10002 / 0x2", double(stepGrowth) / double(std::max(baseGrowth, 1L)),
+                "0x10002 adds <= 32 MB", detail);
     return true;
 }
 
@@ -287,13 +318,16 @@ bool measure(bench::Results& results, const std::string& work, uint32_t type, co
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--step") == 0) return stepChild(argv[2], argv[3], argv[4]);
+    if (argc == 6 && std::strcmp(argv[1], "--base") == 0) return baseChild(argv[2], argv[3], argv[4], argv[5]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s WORKDIR RESULTS\n", argv[0]);
         return 2;
     }
     const std::string work = argv[1];
+    fs::create_directories(work);
     bench::Results results(argv[2], "dumpconv extract");
-    if (!measure(results, work, 31, "type 31", writeImages31)) return 1;
-    if (!measure(results, work, 11, "type 11 (SORNA HMEM)", writeImagesSornaHmem)) return 1;
+    for (const dumpgen::ConfigDump* dump : {&dumpgen::kConfigDump31, &dumpgen::kConfigDump11})
+        if (!measureDump(argv[0], work, *dump, results)) return 1;
     return results.close() ? 0 : 1;
 }
