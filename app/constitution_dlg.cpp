@@ -178,9 +178,9 @@ int CConstitutionDlg::Initialize(int flag)
         if (m_cls_ConstCtrl) {
             try {
                 CUnitNameSettings copy;
-                m_UnitNameSettings.CopyTo(copy);
+                copy = m_UnitNameSettings;
                 m_cls_ConstCtrl->Set_UnitNameSettings(copy);
-                m_UnitNameSettings.CopyTo(copy);
+                copy = m_UnitNameSettings;
                 m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
                 presetSlotCounters();
                 m_cls_ConstCtrl->AddRackDefault();
@@ -287,7 +287,7 @@ std::unique_ptr<views::ConfigView> CConstitutionDlg::makeView(const views::ViewC
     v->m_Language = m_Language;
     v->m_ModelCode = m_Model;
     v->m_cls_ConstCtrl = m_cls_ConstCtrl.get();
-    m_UnitNameSettings.CopyTo(v->m_UnitNameSettings);
+    v->m_UnitNameSettings = m_UnitNameSettings;
     v->m_MessageHost = m_Host;
     v->m_ArrayOverId = logical ? m_LogiOver : m_PhysiOver;
     for (int p = 0; p < views::ConfigView::kPaths; ++p)
@@ -451,11 +451,11 @@ int CConstitutionDlg::rackSizeStep()
 void CConstitutionDlg::WindowTextAll()
 {
     if (m_LogiView) {
-        m_UnitNameSettings.CopyTo(m_LogiView->m_UnitNameSettings);
+        m_LogiView->m_UnitNameSettings = m_UnitNameSettings;
         m_LogiView->SetLogiWindowText();
     }
     if (m_PhysiView) {
-        m_UnitNameSettings.CopyTo(m_PhysiView->m_UnitNameSettings);
+        m_PhysiView->m_UnitNameSettings = m_UnitNameSettings;
         m_PhysiView->SetPhysiWindowText();
     }
 }
@@ -706,7 +706,7 @@ void CConstitutionDlg::OnBnClickedBase()
         dlg.SetModel(m_Model);
         dlg.SetLanguage(m_Language);
         dlg.m_pConstCtrl = &c;
-        m_UnitNameSettings.CopyTo(dlg.m_UnitNameSettings);
+        dlg.m_UnitNameSettings = m_UnitNameSettings;
         dlg.m_EditMode = m_Edit_Mode;
         if (rackSizeStep() == 0) {
             passOptions();
@@ -885,7 +885,7 @@ void CConstitutionDlg::OnBnClickedSave()
                 file.Set_ONOFF_HDD(c.Get_ONOFF_HDD());
                 file.Set_ONOFF_DKB(c.Get_ONOFF_DKB());
                 file.m_cls_ConstCtrl = &c;
-                m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+                file.m_UnitNameSettings = m_UnitNameSettings;
                 if (file.ConstFile_Save(*path) == 0) break;
                 ErrorMassage(23);
             }
@@ -920,13 +920,13 @@ int CConstitutionDlg::Initialize_FileInput()
             CMaxRackDlg rack(m_Host);
             rack.SetLanguage(m_Language);
             CFileOperation file;
-            m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+            file.m_UnitNameSettings = m_UnitNameSettings;
             const int read = m_ReadTrace ? m_ReadTrace(file, m_TraceFilePath) : file.TraceFile_Load(m_TraceFilePath);
             if (m_StartTraceTimer) m_StartTraceTimer();
             if (read != 0) return read == 5 ? 2 : 3;
             m_Model = file.Get_Model();
             rack.SetModel(m_Model);
-            m_UnitNameSettings.CopyTo(rack.m_UnitNameSettings);
+            rack.m_UnitNameSettings = m_UnitNameSettings;
             if (!in(m_Model, 0, 6)) {
                 TraceLog("CConstitutionDlg::Initialize_FileInput, model invalid. model=%d", {m_Model});
                 return 99;
@@ -935,9 +935,9 @@ int CConstitutionDlg::Initialize_FileInput()
             if (!m_cls_ConstCtrl) throw std::runtime_error("no model");
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             CUnitNameSettings copy;
-            m_UnitNameSettings.CopyTo(copy);
+            copy = m_UnitNameSettings;
             c.Set_UnitNameSettings(copy);
-            m_UnitNameSettings.CopyTo(copy);
+            copy = m_UnitNameSettings;
             c.Set_UnitNameSettings_Base(copy);
             // The reader's flag is 1 for a single-controller trace.
             m_Load_Dual = file.Get_SD_Control() == 1 ? 0 : 1;
@@ -1003,9 +1003,9 @@ std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bo
     std::unique_ptr<model::CConstCtrl_Base> c = createModel(code);
     if (!c) return nullptr;
     CUnitNameSettings copy;
-    m_UnitNameSettings.CopyTo(copy);
+    copy = m_UnitNameSettings;
     c->Set_UnitNameSettings(copy);
-    m_UnitNameSettings.CopyTo(copy);
+    copy = m_UnitNameSettings;
     c->Set_UnitNameSettings_Base(copy);
     if (in(code, 2, 3)) c->m_TAVELS_360HDD = m_HDD;
     if (in(code, 13, 15) && !(restoring && code == 15)) {
@@ -1089,9 +1089,9 @@ void CConstitutionDlg::rollback(const Backup& b)
         m_cls_ConstCtrl = CreateConstCtrl(m_Model);
         m_cls_ConstCtrl->m_pCreateButton = m_CreateButton;
         CUnitNameSettings copy;
-        m_UnitNameSettings.CopyTo(copy);
+        copy = m_UnitNameSettings;
         m_cls_ConstCtrl->Set_UnitNameSettings(copy);
-        m_UnitNameSettings.CopyTo(copy);
+        copy = m_UnitNameSettings;
         m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
         m_cls_ConstCtrl->AddRackDefault();
         m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
@@ -1181,7 +1181,7 @@ void CConstitutionDlg::OnBnClickedLoad()
             if (!path) break;
             CFileOperation file;
             file.m_cls_ConstCtrl = m_cls_ConstCtrl.get();
-            m_UnitNameSettings.CopyTo(file.m_UnitNameSettings);
+            file.m_UnitNameSettings = m_UnitNameSettings;
             if (file.ConstFile_Load(*path) != 0) {
                 ErrorMassage(22);
                 continue;

@@ -2,6 +2,7 @@
 
 #include "app/language_switch.h"
 #include "model/messages.h"
+#include "model/settings.h"
 #include "resources/strings.h"
 
 #include <filesystem>
@@ -27,7 +28,7 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
     if (m_Mutex.acquire() == platform::InstanceLock::Result::alreadyHeld) {
         return failStart(256);
     }
-    switch (m_Settings.OpenIniFile(m_pszHelpFilePath)) {
+    switch (model::OpenIniFile(m_Settings, m_pszHelpFilePath)) {
     case 0: break;
     case 1: return failStart(257);
     case 2: return failStart(258);
@@ -42,7 +43,7 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
         if (r != platform::button::Ok) ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop);
     }
     SetMessageContext(this, language);
-    m_Settings.SetLanguage(language);
+    model::SetLanguage(m_Settings, language);
     m_Shell.RunMainDialog(*this, &m_Settings);
     return false;
 }

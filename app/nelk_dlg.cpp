@@ -245,7 +245,7 @@ bool CNELKDlg::traceInput(const std::string& path, const std::string& status)
     }
     {
         StandardBoxesWhileEditing standardBoxes;
-        m_pSettings->m_UnitNameSettings.CopyTo(launcher.m_UnitNameSettings);
+        launcher.m_UnitNameSettings = m_pSettings->m_UnitNameSettings;
         // The launcher acts on buttons 1056, 1088 and 1072 and timer 1 for the time of the call.
         launcher.m_EnableButtons = [this](bool enabled) {
             for (int id : {IDC_DISPLAY, IDC_CLOSE, IDC_LOG_INPUT}) m_Surface.enable(id, enabled);

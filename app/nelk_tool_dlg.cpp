@@ -18,7 +18,7 @@ void CNELKToolDlg::OpenModel(int modelCode, const std::string&, const CUnitNameS
 {
     m_Model = modelCode;
     m_Language = language;
-    settings.CopyTo(m_UnitNameSettings);
+    m_UnitNameSettings = settings;
     OnBnClickedOk();
 }
 
@@ -38,7 +38,7 @@ void CNELKToolDlg::OnBnClickedOk()
         editor.Set_Model(m_Model);
         editor.Set_Language(m_Language);
         editor.Set_BaseUnit_SN(m_SerialNo);
-        m_UnitNameSettings.CopyTo(editor.m_UnitNameSettings);
+        editor.m_UnitNameSettings = m_UnitNameSettings;
         TraceLog("CNELKToolDlg::OnBnClickedOk, FUNC_OK, Unit:%d, SerialUnit:%s", {m_Model, m_SerialNo});
         if (editor.Initialize(0) == 0 && (!m_Run || m_Run(editor) == -1)) showSystemError();
     } catch (const std::exception&) {
@@ -60,7 +60,7 @@ void CNELKToolDlg::OnBnClickedFileInput()
         }
         editor.Set_Language(m_Language);
         editor.Set_TraceFile_Path(m_TracePath);
-        m_UnitNameSettings.CopyTo(editor.m_UnitNameSettings);
+        editor.m_UnitNameSettings = m_UnitNameSettings;
         editor.m_StartTraceTimer = m_StartMainTimer;
         if (m_PrepareEditor) m_PrepareEditor(editor);
         const int r = editor.Initialize(1);

@@ -284,7 +284,7 @@ void CFileOperation::checkDrive(std::vector<std::string>& items)
     if (!id.empty() && !(twoDigits && inRange(id.substr(1), 0, 96))) invalid("UnitID", id);
     const std::string& half = items[7];
     if (!half.empty() && half != "A" && half != "a" && half != "B") invalid("KVC_ID", half);
-    const std::string name = CUnitNameSettings::CodeToName(items[4]);
+    const std::string name = model::CodeToName(items[4]);
     if (name == "off") invalid("UnitData", items[4]);
     items[4] = name;
     const std::size_t n = items[6].size();
@@ -374,7 +374,7 @@ bool CFileOperation::controllerOffPath() const
 // A value holding a separator would make a file this reader refuses or misreads.
 void CFileOperation::appendUnitLine(std::string& text, const model::ConstData& rec)
 {
-    const std::string values[4] = {CUnitNameSettings::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo, rec.KvcHalf};
+    const std::string values[4] = {model::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo, rec.KvcHalf};
     static const char* kNames[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
     for (int i = 0; i < 4; ++i) {
         if (writable(values[i])) continue;

@@ -141,29 +141,24 @@ bool languageNamesConsistent(int l)
 
 } // namespace
 
-CUnitNameSettings::CUnitNameSettings() : ErrorCount(0), IniBuffer{} {}
+namespace model {
 
-void CUnitNameSettings::CopyTo(CUnitNameSettings& target) const
-{
-    target = *this;
-}
-
-void CUnitNameSettings::LoadIniFile(const std::string& path)
+void LoadIniFile(CUnitNameSettings& record, const std::string& path)
 {
     const platform::IniFile ini = platform::IniFile::read(path);
     // Every value passes through the record's buffer, cut to its size.
     const auto read = [&](const char* section, const std::string& key, const char* fallback) {
-        std::memset(IniBuffer, 0, sizeof IniBuffer);
-        const std::string v = ini.value(section, key, fallback, sizeof IniBuffer);
-        std::memcpy(IniBuffer, v.data(), v.size());
-        return std::string(IniBuffer);
+        std::memset(record.IniBuffer, 0, sizeof record.IniBuffer);
+        const std::string v = ini.value(section, key, fallback, sizeof record.IniBuffer);
+        std::memcpy(record.IniBuffer, v.data(), v.size());
+        return std::string(record.IniBuffer);
     };
     const auto readName = [&](const char* section, const std::string& key, int width, std::string& target) {
         const std::string v = read(section, key, "");
         if (acceptableName(v, width))
             target = v;
         else
-            ++ErrorCount;
+            ++record.ErrorCount;
     };
 
     for (int l = 0; l < 2; ++l) {
@@ -177,61 +172,64 @@ void CUnitNameSettings::LoadIniFile(const std::string& path)
         readName("KVN", std::string("H") + letter + "1", KvnNameTable.Width, KvnLangName[l]);
     }
 
-    std::string* const switches[OPTION_COUNT][2] = {
-        {&ShowJ, &ShowE}, {&Hdd360J, &Hdd360E}, {&DkbJ, &DkbE}, {&C1dbextJ, &C1dbextE}};
+    std::string* const switches[OPTION_COUNT][2] = {{&record.ShowJ, &record.ShowE},
+                                                    {&record.Hdd360J, &record.Hdd360E},
+                                                    {&record.DkbJ, &record.DkbE},
+                                                    {&record.C1dbextJ, &record.C1dbextE}};
     for (int option = 0; option < OPTION_COUNT; ++option) {
         for (int l = 0; l < 2; ++l) {
             const std::string v =
                 read(OptionTable[option].Section, std::string(OptionTable[option].KeyPrefix) + LANGUAGE_LETTER[l], "");
             if (v.size() < 2) {
-                ++ErrorCount;
+                ++record.ErrorCount;
                 continue;
             }
             *switches[option][l] = v;
-            if (!isSwitch(v)) ++ErrorCount;
+            if (!isSwitch(v)) ++record.ErrorCount;
         }
     }
 
     for (int m = 0; m < MARKET_COUNT; ++m) {
         MarketValue[m] = read("MARKET", MarketTable[m].Key, "on");
-        if (!isSwitch(MarketValue[m])) ++ErrorCount;
+        if (!isSwitch(MarketValue[m])) ++record.ErrorCount;
     }
 
-    CheckNames();
+    CheckNames(record);
 }
 
-void CUnitNameSettings::CheckNames()
+void CheckNames(CUnitNameSettings& record)
 {
-    if (ErrorCount != 0) return;
+    if (record.ErrorCount != 0) return;
     for (int l = 0; l < 2; ++l) {
         if (!languageNamesConsistent(l)) {
-            ++ErrorCount;
+            ++record.ErrorCount;
             return;
         }
     }
 }
 
-void CUnitNameSettings::ApplyLanguage(int language)
+void ApplyLanguage(CUnitNameSettings& record, int language)
 {
     const int l = languageIndex(language);
     for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlLangName[l][i];
     for (int j = 0; j < BOX_ROW_COUNT; ++j) BoxDispName[j] = BoxLangName[l][j];
     KvnDispName = KvnLangName[l];
 
-    const std::string* const values[2][OPTION_COUNT] = {{&ShowJ, &Hdd360J, &DkbJ, &C1dbextJ},
-                                                        {&ShowE, &Hdd360E, &DkbE, &C1dbextE}};
+    const std::string* const values[2][OPTION_COUNT] = {
+        {&record.ShowJ, &record.Hdd360J, &record.DkbJ, &record.C1dbextJ},
+        {&record.ShowE, &record.Hdd360E, &record.DkbE, &record.C1dbextE}};
     for (int option = 0; option < OPTION_COUNT; ++option) OptionValue[option] = *values[l][option];
 
-    FirstKindName = BoxDispName[BOX_KVG];
+    record.FirstKindName = BoxDispName[BOX_KVG];
     for (int kind : {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF}) {
         if (BoxDispName[kind] != OFF) {
-            FirstKindName = BoxDispName[kind];
+            record.FirstKindName = BoxDispName[kind];
             break;
         }
     }
 }
 
-std::string CUnitNameSettings::PadUnitName(const std::string& name, int defaultWidth)
+std::string PadUnitName(const std::string& name, int defaultWidth)
 {
     int width = 0;
     for (const CtlNameRow& row : CtlNameTable) {
@@ -273,7 +271,7 @@ bool forEachNameRow(Visit visit)
 
 } // namespace
 
-std::string CUnitNameSettings::CodeToName(const std::string& text)
+std::string CodeToName(const std::string& text)
 {
     std::string out = OFF;
     forEachNameRow([&](const char* name, const std::string& disp, const char* code) {
@@ -284,7 +282,7 @@ std::string CUnitNameSettings::CodeToName(const std::string& text)
     return out;
 }
 
-std::string CUnitNameSettings::NameToCode(const std::string& dispName)
+std::string NameToCode(const std::string& dispName)
 {
     std::string out = dispName;
     forEachNameRow([&](const char* name, const std::string& disp, const char* code) {
@@ -295,29 +293,26 @@ std::string CUnitNameSettings::NameToCode(const std::string& dispName)
     return out;
 }
 
-CAppSettings::CAppSettings()
-    : m_Language(LANGUAGE_ENGLISH), m_CtlTable(nullptr), m_DriveBoxTable(nullptr), m_KvnTable(nullptr),
-      m_OptionTable(nullptr), m_MarketTable(nullptr)
-{}
-
-int CAppSettings::OpenIniFile(const std::string& folder)
+int OpenIniFile(CAppSettings& settings, const std::string& folder)
 {
     const platform::FolderListing listing = platform::listFiles(folder, ".ini");
     if (listing.status == platform::FolderListing::Status::CannotOpen) return 1;
     if (listing.status == platform::FolderListing::Status::Failed) return 4;
     if (listing.names.empty()) return 1;
     if (listing.names.size() > 1) return 2;
-    m_UnitNameSettings.LoadIniFile(platform::entryPath(folder, listing.names.front()));
-    return m_UnitNameSettings.ErrorCount < 1 ? 0 : 3;
+    LoadIniFile(settings.m_UnitNameSettings, platform::entryPath(folder, listing.names.front()));
+    return settings.m_UnitNameSettings.ErrorCount < 1 ? 0 : 3;
 }
 
-void CAppSettings::SetLanguage(int language)
+void SetLanguage(CAppSettings& settings, int language)
 {
-    m_Language = language;
-    m_CtlTable = CtlNameTable;
-    m_DriveBoxTable = DriveBoxNameTable;
-    m_KvnTable = &KvnNameTable;
-    m_OptionTable = OptionTable;
-    m_MarketTable = MarketTable;
-    m_UnitNameSettings.ApplyLanguage(language);
+    settings.m_Language = language;
+    settings.m_CtlTable = CtlNameTable;
+    settings.m_DriveBoxTable = DriveBoxNameTable;
+    settings.m_KvnTable = &KvnNameTable;
+    settings.m_OptionTable = OptionTable;
+    settings.m_MarketTable = MarketTable;
+    ApplyLanguage(settings.m_UnitNameSettings, language);
 }
+
+} // namespace model

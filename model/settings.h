@@ -90,3 +90,26 @@ extern const BoxNameRow DriveBoxNameTable[BOX_ROW_COUNT];
 extern const BoxNameRow KvnNameTable;
 extern const OptionRow OptionTable[OPTION_COUNT];
 extern const MarketRow MarketTable[MARKET_COUNT];
+
+namespace model {
+
+// nelk's side of the settings block: what fills the name record and the block.
+// Reads the ini file at path into the record (both languages' names into the
+// program-wide tables), counting refusals in ErrorCount, then checks the names.
+void LoadIniFile(CUnitNameSettings& record, const std::string& path);
+// One more refusal when a language's names cannot serve (no controller, no drive
+// box, shown names alike, a controller without a usable drive box).
+void CheckNames(CUnitNameSettings& record);
+// Makes the language's names and switches the current ones.
+void ApplyLanguage(CUnitNameSettings& record, int language);
+// 0 loaded; 1 no ini file; 2 several; 3 loaded with refusals; 4 listing failed.
+int OpenIniFile(CAppSettings& settings, const std::string& folder);
+// Sets the language and points the block's tables at the program-wide ones.
+void SetLanguage(CAppSettings& settings, int language);
+
+// These read only the program-wide tables.
+std::string PadUnitName(const std::string& name, int defaultWidth);
+std::string CodeToName(const std::string& text);
+std::string NameToCode(const std::string& dispName);
+
+} // namespace model

@@ -137,7 +137,7 @@ void ConfigFrame::setText(CellPlace place, std::string text)
 
 std::string ConfigFrame::padded(const std::string& kind) const
 {
-    return CUnitNameSettings::PadUnitName(kind, cls_.padWidth);
+    return model::PadUnitName(kind, cls_.padWidth);
 }
 
 bool ConfigFrame::isController(const std::string& kind) const

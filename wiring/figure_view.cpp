@@ -63,7 +63,7 @@ FigureView::FigureView(const ViewSetup& setup)
     : m_cls_ConstCtrl(setup.model), m_Language(setup.language), m_ModelCode(setup.modelCode),
       m_DispUnitID(setup.dispUnitId), m_DispSerial(setup.dispSerial), m_Messages(setup.messages)
 {
-    setup.settings.CopyTo(m_UnitNameSettings);
+    m_UnitNameSettings = setup.settings;
 }
 
 void FigureView::OnDraw(Canvas& c)

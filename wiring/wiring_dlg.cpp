@@ -246,7 +246,7 @@ void CWiringDlgBase::OnInitDialog()
             setup.dispSerial = m_DispSerial;
             setup.dkb = m_DKB;
             setup.messages = &m_Services.messages;
-            m_UnitNameSettings.CopyTo(setup.settings);
+            setup.settings = m_UnitNameSettings;
             m_pWiringView = m_Services.makeView ? m_Services.makeView(viewClass, setup) : nullptr;
             if (!m_pWiringView) {
                 SystemError("OnInitDialog");

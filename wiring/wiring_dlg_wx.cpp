@@ -48,7 +48,7 @@ WiringDialogWindow::WiringDialogWindow(wxWindow* parent, bool eightPath, model::
     m_Controller->SetLanguage(language);
     m_Controller->Set_Model(modelCode);
     m_Controller->m_cls_ConstCtrl = model;
-    settings.CopyTo(m_Controller->m_UnitNameSettings);
+    m_Controller->m_UnitNameSettings = settings;
     Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
         e.Skip();
         m_Controller->OnPaint();

@@ -103,7 +103,7 @@ void CWiringPARVODlg::DrawControllerMarks(platform::Canvas& canvas, Point row) c
 
 std::string CWiringPARVODlg::ControllerText(const model::ConstData& rec) const
 {
-    const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, m_Variant.sorna ? 5 : 0);
+    const std::string p = model::PadUnitName(rec.Kind, m_Variant.sorna ? 5 : 0);
     const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
     if (m_DispUnitID == 0) return m_DispSerial == 0 ? p : p + blanks(2) + s;
     if (m_Variant.textType == 0) return m_DispSerial == 0 ? p : p + blanks(m_Variant.ctlSerialGap) + s;
@@ -114,7 +114,7 @@ std::string CWiringPARVODlg::CellText(const Box& box) const
 {
     const model::ConstData& r = box.rec;
     if (IsController(r)) return ControllerText(r);
-    const std::string p = CUnitNameSettings::PadUnitName(r.Kind, m_Variant.sorna ? 5 : 0);
+    const std::string p = model::PadUnitName(r.Kind, m_Variant.sorna ? 5 : 0);
     const std::string s = r.SerialNo.empty() ? blanks(8) : r.SerialNo;
     const ParvoVariant& v = m_Variant;
     if (m_DispUnitID == 0) return m_DispSerial == 0 ? p : p + blanks(v.boxGapSerial) + s;

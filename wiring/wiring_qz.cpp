@@ -273,7 +273,7 @@ std::string CWiringQZDlg::PairText(const model::ConstData& first, const model::C
 
 std::string CWiringQZDlg::ControllerText(const model::ConstData& rec) const
 {
-    const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
+    const std::string p = model::PadUnitName(rec.Kind, 0);
     const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
     const bool six = platform::utf8Length(rec.SerialNo) == 6;
     if (m_DispSerial == 0) return p;
@@ -287,7 +287,7 @@ std::string CWiringQZDlg::CellText(const Box& box) const
 {
     const model::ConstData& r = box.rec;
     if (IsController(r)) return ControllerText(r);
-    const std::string p = CUnitNameSettings::PadUnitName(r.Kind, 0);
+    const std::string p = model::PadUnitName(r.Kind, 0);
     const bool kvc = box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond;
     model::ConstData shown = r;
     std::string ids = r.UnitID;

@@ -90,7 +90,7 @@ std::string StackedFigure::SerialColumn(const model::ConstData& rec) const
 
 std::string StackedFigure::Compose(const model::ConstData& rec, int gap) const
 {
-    const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
+    const std::string p = model::PadUnitName(rec.Kind, 0);
     if (m_DispUnitID == 1) return p + blanks(gap) + rec.UnitID + (m_DispSerial == 1 ? "/" + SerialColumn(rec) : "");
     return m_DispSerial == 1 ? p + blanks(gap) + SerialColumn(rec) : p;
 }
@@ -180,14 +180,14 @@ void CWiringMH10Dlg::DrawControllerMarks(Canvas& c, Point cell) const
 
 std::string CWiringMH10Dlg::ControllerText(const model::ConstData& rec) const
 {
-    const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
+    const std::string p = model::PadUnitName(rec.Kind, 0);
     if (m_DispSerial == 0) return p;
     return p + blanks(m_DispUnitID == 1 ? 5 : 1) + SerialColumn(rec);
 }
 
 std::string CWiringMH10Dlg::FirstText(const Box& box) const
 {
-    const std::string p = CUnitNameSettings::PadUnitName(box.rec.Kind, 0);
+    const std::string p = model::PadUnitName(box.rec.Kind, 0);
     return IsController(box.rec) ? p : p + blanks(4) + box.rec.UnitID;
 }
 
@@ -216,7 +216,7 @@ std::string CWiringSDlg::ControllerText(const model::ConstData& rec) const
 
 std::string CWiringSDlg::FirstText(const Box& box) const
 {
-    return CUnitNameSettings::PadUnitName(box.rec.Kind, 0) + blanks(IsController(box.rec) ? 2 : 5) + box.rec.UnitID;
+    return model::PadUnitName(box.rec.Kind, 0) + blanks(IsController(box.rec) ? 2 : 5) + box.rec.UnitID;
 }
 
 int CWiringSDlg::CellAt(int path, int height) const

@@ -100,9 +100,8 @@ void CWiringXSDlg::CreateStaticRack()
         Record(id, rec);
         const bool controller = rackOf(id) == 0 && IsController(rec);
         const Point p = cellPos(id);
-        m_Cells.push_back({id,
-                           {p.x, p.y, 300, 20},
-                           CUnitNameSettings::PadUnitName(rec.Kind, 0) + blanks(controller ? 2 : 5) + rec.UnitID});
+        m_Cells.push_back(
+            {id, {p.x, p.y, 300, 20}, model::PadUnitName(rec.Kind, 0) + blanks(controller ? 2 : 5) + rec.UnitID});
     }
 }
 
@@ -111,7 +110,7 @@ void CWiringXSDlg::RewriteTexts()
     for (WiringCell& cell : m_Cells) {
         model::ConstData rec;
         if (!Record(cell.id, rec)) continue;
-        const std::string p = CUnitNameSettings::PadUnitName(rec.Kind, 0);
+        const std::string p = model::PadUnitName(rec.Kind, 0);
         const std::string sep = IsController(rec) ? " " : blanks(4);
         const std::string s = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
         if (m_DispUnitID == 1)

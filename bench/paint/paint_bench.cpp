@@ -135,9 +135,9 @@ struct NelkConfiguration {
         model->m_DKB_Copy = 1;
         model->Set_ONOFF_DKB(1);
         CUnitNameSettings copy;
-        settings.m_UnitNameSettings.CopyTo(copy);
+        copy = settings.m_UnitNameSettings;
         model->Set_UnitNameSettings(copy);
-        settings.m_UnitNameSettings.CopyTo(copy);
+        copy = settings.m_UnitNameSettings;
         model->Set_UnitNameSettings_Base(copy);
         model->AddRackDefault();
         model->Create_LP_Data_Default("SN1");
@@ -295,12 +295,12 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
 
     CAppSettings settings;
-    if (settings.OpenIniFile(argv[1]) != 0) {
+    if (model::OpenIniFile(settings, argv[1]) != 0) {
         std::fprintf(stderr, "the ini file in %s did not load\n", argv[1]);
         return 2;
     }
     constexpr int kLanguage = 1;
-    settings.SetLanguage(kLanguage);
+    model::SetLanguage(settings, kLanguage);
     bench::Results results(argv[2], "paint");
 
     // Everything painted is built first and lives to the end.
@@ -343,7 +343,7 @@ int main(int argc, char** argv)
         setup.model = &m;
         setup.dkb = 1;
         setup.messages = &conf.host;
-        settings.m_UnitNameSettings.CopyTo(setup.settings);
+        setup.settings = settings.m_UnitNameSettings;
         if (auto figure = cls.empty() ? nullptr : wiring::makeWiringView(cls, setup)) {
             figure->OnInitialUpdate();
             // The first paint builds the figure; its extent is known after it.

@@ -44,22 +44,11 @@ struct MarketRow {
 };
 
 // The record of the ini file's values; views, models and readers hold copies.
+// nelk fills it (model/settings.h); a plug-in only reads it.
 class CUnitNameSettings {
 public:
-    CUnitNameSettings();
-
-    void CopyTo(CUnitNameSettings& target) const;
-    void LoadIniFile(const std::string& path);
-    void CheckNames();
-    void ApplyLanguage(int language);
-
-    // These read only the program-wide tables, never the record.
-    static std::string PadUnitName(const std::string& name, int defaultWidth);
-    static std::string CodeToName(const std::string& text);
-    static std::string NameToCode(const std::string& dispName);
-
-    std::int32_t ErrorCount;
-    char IniBuffer[14];
+    std::int32_t ErrorCount = 0;
+    char IniBuffer[14] = {};
     std::string ShowJ;
     std::string ShowE;
     std::string Hdd360J;
@@ -71,22 +60,17 @@ public:
     std::string FirstKindName;
 };
 
-// The application's settings block; plug-ins read it through a pointer.
+// The application's settings block; plug-ins read it through a pointer. The
+// tables stay null until nelk sets the language (model/settings.h).
 class CAppSettings {
 public:
-    CAppSettings();
-
-    // 0 loaded; 1 no ini file; 2 several; 3 loaded with refusals; 4 listing failed.
-    int OpenIniFile(const std::string& folder);
-    void SetLanguage(int language);
-
     CUnitNameSettings m_UnitNameSettings;
-    std::int32_t m_Language;
-    const CtlNameRow* m_CtlTable;
-    const BoxNameRow* m_DriveBoxTable;
-    const BoxNameRow* m_KvnTable;
-    const OptionRow* m_OptionTable;
-    const MarketRow* m_MarketTable;
+    std::int32_t m_Language = 1; // English
+    const CtlNameRow* m_CtlTable = nullptr;
+    const BoxNameRow* m_DriveBoxTable = nullptr;
+    const BoxNameRow* m_KvnTable = nullptr;
+    const OptionRow* m_OptionTable = nullptr;
+    const MarketRow* m_MarketTable = nullptr;
 };
 
 // What a plug-in reaches nelk's application object for: its message boxes

@@ -1,6 +1,5 @@
 #include "plugin/common/entry.h"
 
-#include "model/model_catalogue.h"
 #include "plugin/common/library.h"
 
 #include <stdexcept>
@@ -12,6 +11,18 @@ PluginApp TheApp;
 namespace {
 
 constexpr int STANDARD_DPI = 96;
+
+// The plug-in models' codes and the controller rows nelk's table gives them.
+struct CodeRow {
+    int code;
+    int ctlRow;
+};
+constexpr CodeRow PLUGIN_CODE_ROWS[] = {
+    {0x100, 15},    // the enterprise model
+    {0x100100, 16}, // the newer family: HN, MN, SN, S1N, MH4
+    {0x100101, 17}, {0x100102, 18}, {0x100103, 19}, {0x100104, 20},
+};
+constexpr int NO_SUCH_ROW = 21;
 
 class UnavailableDialog : public IConstDialog {
 public:
@@ -55,7 +66,9 @@ int scalePercentOf(int dpi)
 
 int ModelCodeToCtlRow(int code)
 {
-    return model::controllerRowOf(code);
+    for (const CodeRow& row : PLUGIN_CODE_ROWS)
+        if (row.code == code) return row.ctlRow;
+    return NO_SUCH_ROW;
 }
 
 void setConstFilePathBody(const char* path) noexcept

@@ -51,7 +51,7 @@ extern PluginApp TheApp;
 DialogHook unavailableDialogHook();
 
 int scalePercentOf(int dpi);
-// The controller row of a model code (21 for a code no model has).
+// The controller row of a plug-in model's code (21 for any other code).
 int ModelCodeToCtlRow(int code);
 
 void setConstFilePathBody(const char* path) noexcept;

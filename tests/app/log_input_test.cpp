@@ -144,8 +144,8 @@ protected:
         model::programSettings().reset();
         writeIni(program.file("nelk.ini"), changes);
         settings = std::make_unique<CAppSettings>();
-        ASSERT_EQ(settings->OpenIniFile(program.path()), 0);
-        settings->SetLanguage(language);
+        ASSERT_EQ(model::OpenIniFile(*settings, program.path()), 0);
+        model::SetLanguage(*settings, language);
         SetMessageContext(&host, language);
         surface = std::make_unique<RecordingSurface>(CNELKDlg::Template(), platform::BaseUnits{6, 13});
         dlg = std::make_unique<CNELKDlg>(

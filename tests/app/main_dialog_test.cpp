@@ -70,8 +70,8 @@ protected:
     {
         model::programSettings().reset();
         writeIni(folder.path() + "nelk.ini", changes);
-        ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
-        settings.SetLanguage(language);
+        ASSERT_EQ(model::OpenIniFile(settings, folder.path()), 0);
+        model::SetLanguage(settings, language);
         SetMessageContext(&host, language);
         surface = std::make_unique<RecordingSurface>(CNELKDlg::Template(), platform::BaseUnits{6, 13});
         dlg =

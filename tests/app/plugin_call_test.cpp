@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         writeIni(folder.path() + "nelk.ini");
-        ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
-        settings.SetLanguage(0);
+        ASSERT_EQ(model::OpenIniFile(settings, folder.path()), 0);
+        model::SetLanguage(settings, 0);
     }
     PluginOutcome call(const std::string& from, const std::string& lib, const std::string& path, int code = 0x100)
     {
@@ -117,8 +117,8 @@ TEST_F(PluginCall, MainDialogDrivesRealLibraries)
 {
     model::programSettings().reset();
     writeIni(folder.path() + "nelk.ini", {{"CE21", "off"}});
-    ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, folder.path()), 0);
+    model::SetLanguage(settings, 1);
     SetMessageContext(&host, 1);
     StringTableTexts texts;
     NoEditor editor;

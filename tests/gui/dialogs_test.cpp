@@ -73,8 +73,8 @@ TEST(MainDialogOnScreen, ShowsTheModelsOfTheDefaultIni)
 {
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+    model::SetLanguage(settings, 1);
     Host host;
     SetMessageContext(&host, 1);
     NoPlugins plugins;
@@ -116,8 +116,8 @@ TEST(MainDialogOnScreen, ArrowsAndTabMoveTheFocusBetweenButtons)
 {
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+    model::SetLanguage(settings, 1);
     Host host;
     NoPlugins plugins;
     NoEditor editor;

@@ -118,8 +118,8 @@ TEST(EditorOnScreen, EveryModelOpensFromTheMainDialogAndClosesThroughEnd)
         SCOPED_TRACE(language);
         model::ProgramSettingsScope fresh;
         CAppSettings settings;
-        ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-        settings.SetLanguage(language);
+        ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+        model::SetLanguage(settings, language);
         Host host;
         SetMessageContext(&host, language);
         RunningHost running;
@@ -240,8 +240,8 @@ class Settings {
 public:
     explicit Settings(int language)
     {
-        EXPECT_EQ(settings_.OpenIniFile(NELK_BIN_DIR), 0);
-        settings_.SetLanguage(language);
+        EXPECT_EQ(model::OpenIniFile(settings_, NELK_BIN_DIR), 0);
+        model::SetLanguage(settings_, language);
     }
     const CUnitNameSettings& names() const { return settings_.m_UnitNameSettings; }
 
@@ -255,7 +255,7 @@ std::unique_ptr<CConstitutionDlg> editorOf(int code, const Settings& settings)
     auto e = std::make_unique<CConstitutionDlg>();
     e->Set_Model(code);
     e->Set_Language(1);
-    settings.names().CopyTo(e->m_UnitNameSettings);
+    e->m_UnitNameSettings = settings.names();
     EXPECT_EQ(e->Initialize(0), 0);
     return e;
 }
@@ -383,7 +383,7 @@ TEST(EditorOnScreen, TraceStartAsksTheRackSizesInTheRackDialog)
     testing_support::TempFolder tmp;
     auto e = std::make_unique<CConstitutionDlg>();
     e->Set_Language(1);
-    settings.names().CopyTo(e->m_UnitNameSettings);
+    e->m_UnitNameSettings = settings.names();
     e->Set_TraceFile_Path(fixtures::trace::writeTrace(tmp.path(), fixtures::trace::mhNewerTrace()).front());
     int timers = 0;
     e->m_StartTraceTimer = [&] { ++timers; };

@@ -77,8 +77,8 @@ TEST(LogInputOnScreen, AnArchiveUnpacksWhileTheStatusBlinksAndOpensThePlugIn)
 
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+    model::SetLanguage(settings, 1);
     Host host;
     host.folder = program.path();
     SetMessageContext(&host, 1);
@@ -209,8 +209,8 @@ struct MainDialog {
     MainDialog(const std::string& programFolder, const std::string& chosen, const std::string& title)
         : plugins(programFolder)
     {
-        EXPECT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-        settings.SetLanguage(1);
+        EXPECT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+        model::SetLanguage(settings, 1);
         host.folder = programFolder;
         SetMessageContext(&host, 1);
         logInput.services().chooseFile = [this, chosen](const std::string&, const std::string&, const std::string&) {

@@ -106,8 +106,8 @@ struct MainDialog {
     {
         for (const char* file : {"NELK_VOKS.so", "NELK_KELDA.so"})
             fs::create_symlink(std::string(NELK_BIN_DIR) + file, program.file(file));
-        EXPECT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-        settings.SetLanguage(language);
+        EXPECT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+        model::SetLanguage(settings, language);
         host.folder = program.path();
         SetMessageContext(&host, language);
         dlg = std::make_unique<MainDlgWindow>(&settings, host, title, plugins, editor);

@@ -90,16 +90,16 @@ TEST(StandInPlugin, ReadsTheSettingsBlockThroughTheBoundary)
     dir.write("nelk.ini",
               testing_support::SettingsIni().set("CTL", "CJ16", "VOKS J").set("MARKET", "OVERSEAS", "off").text());
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(dir.path()), 0);
+    ASSERT_EQ(model::OpenIniFile(settings, dir.path()), 0);
 
     const platform::Library lib = platform::Library::loadFrom(plugins, "NELK_VOKS.so");
     ASSERT_TRUE(lib.loaded()) << lib.error();
     FakeNelk nelk;
-    settings.SetLanguage(LANGUAGE_JAPANESE);
+    model::SetLanguage(settings, LANGUAGE_JAPANESE);
     const PluginRun japanese = run(lib, "names", 15, &settings, &nelk);
     EXPECT_EQ(japanese.result, 0);
     EXPECT_EQ(japanese.path, "0|VOKS J|CTLD1|off");
-    settings.SetLanguage(LANGUAGE_ENGLISH);
+    model::SetLanguage(settings, LANGUAGE_ENGLISH);
     const PluginRun english = run(lib, "names", 20, &settings, &nelk);
     EXPECT_EQ(english.result, 1);
     EXPECT_EQ(english.path, "1|CE21|CTLF5|off");

@@ -40,8 +40,7 @@ TEST_F(Lookups, PadUnitNameFillsToTheColumnWidth)
         {"TOO LONG NAME", 0, "TOO LONG NAME"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CUnitNameSettings::PadUnitName(c.name, c.defaultWidth), c.expected)
-            << "\"" << c.name << "\", " << c.defaultWidth;
+        EXPECT_EQ(model::PadUnitName(c.name, c.defaultWidth), c.expected) << "\"" << c.name << "\", " << c.defaultWidth;
 }
 
 TEST_F(Lookups, CodeToNameAndNameToCode)
@@ -53,7 +52,7 @@ TEST_F(Lookups, CodeToNameAndNameToCode)
         {"E05", "Fbox"}, {"KVF", "Fbox"}, {"CTLA3", "MH"}, {"PYXA A3", "MH"},  {"JOVA F5", "MH4"},
         {"S00", "HUB"},  {"KVN", "HUB"},  {"E09", "off"},  {"nothing", "off"}, {"ctla3", "off"},
     };
-    for (const ToName& c : toName) EXPECT_EQ(CUnitNameSettings::CodeToName(c.text), c.expected) << c.text;
+    for (const ToName& c : toName) EXPECT_EQ(model::CodeToName(c.text), c.expected) << c.text;
 
     struct ToCode {
         const char* name;
@@ -63,7 +62,7 @@ TEST_F(Lookups, CodeToNameAndNameToCode)
         {"Q box", "E01"},                                         // any other shown name: its code
         {"MH", "CTLA3"},  {"HUB", "S00"}, {"unknown", "unknown"}, // no row: unchanged
     };
-    for (const ToCode& c : toCode) EXPECT_EQ(CUnitNameSettings::NameToCode(c.name), c.expected) << c.name;
+    for (const ToCode& c : toCode) EXPECT_EQ(model::NameToCode(c.name), c.expected) << c.name;
 }
 
 TEST_F(Lookups, AnOffNameIsTheFirstRowShowingIt)
@@ -71,7 +70,7 @@ TEST_F(Lookups, AnOffNameIsTheFirstRowShowingIt)
     CtlDispName[4] = "off";
     KvnDispName = "off";
     // The hub box's width replaces the controller row's, whatever that gave.
-    EXPECT_EQ(CUnitNameSettings::PadUnitName("off", 0), "off  ");
-    EXPECT_EQ(CUnitNameSettings::NameToCode("off"), "CTLB1"); // before drive-box row 9
-    EXPECT_EQ(CUnitNameSettings::CodeToName("CTLB1"), "off");
+    EXPECT_EQ(model::PadUnitName("off", 0), "off  ");
+    EXPECT_EQ(model::NameToCode("off"), "CTLB1"); // before drive-box row 9
+    EXPECT_EQ(model::CodeToName("CTLB1"), "off");
 }

@@ -22,7 +22,7 @@ protected:
     // Loads `ini` the way the program does and returns the record's error count.
     int load(const SettingsIni& ini, CUnitNameSettings& record)
     {
-        record.LoadIniFile(dir.write("nelk.ini", ini.text()));
+        model::LoadIniFile(record, dir.write("nelk.ini", ini.text()));
         return record.ErrorCount;
     }
 
@@ -103,7 +103,7 @@ TEST_F(Settings, OpenIniFileFindsExactlyOneIniFile)
         model::ProgramSettingsScope fresh;
         TempFolder folder;
         CAppSettings settings;
-        EXPECT_EQ(settings.OpenIniFile(c.prepare(folder)), c.expected) << c.what;
+        EXPECT_EQ(model::OpenIniFile(settings, c.prepare(folder)), c.expected) << c.what;
     }
 }
 
@@ -281,10 +281,10 @@ TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
     EXPECT_EQ(settings.m_Language, 1);
     EXPECT_EQ(settings.m_CtlTable, nullptr);
     EXPECT_EQ(settings.m_MarketTable, nullptr);
-    ASSERT_EQ(settings.OpenIniFile(folder.path()), 0);
+    ASSERT_EQ(model::OpenIniFile(settings, folder.path()), 0);
     EXPECT_EQ(CtlDispName[0], "") << "names apply only with the language";
 
-    settings.SetLanguage(LANGUAGE_JAPANESE);
+    model::SetLanguage(settings, LANGUAGE_JAPANESE);
     EXPECT_EQ(settings.m_Language, 0);
     EXPECT_EQ(settings.m_CtlTable, CtlNameTable);
     EXPECT_EQ(settings.m_DriveBoxTable, DriveBoxNameTable);
@@ -299,7 +299,7 @@ TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
     EXPECT_EQ(settings.m_UnitNameSettings.FirstKindName, "BJ2");
     EXPECT_EQ(*settings.m_MarketTable[MARKET_OVERSEAS].Value, "on");
 
-    settings.SetLanguage(LANGUAGE_ENGLISH);
+    model::SetLanguage(settings, LANGUAGE_ENGLISH);
     EXPECT_EQ(*settings.m_CtlTable[16].DispName, "CE17");
     EXPECT_EQ(KvnDispName, "HUBE");
     EXPECT_EQ(std::vector<std::string>(OptionValue, OptionValue + 4),
@@ -307,7 +307,7 @@ TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
     EXPECT_EQ(settings.m_UnitNameSettings.FirstKindName, "BE2");
 
     // Any other language reads as English.
-    settings.SetLanguage(2);
+    model::SetLanguage(settings, 2);
     EXPECT_EQ(settings.m_Language, 2);
     EXPECT_EQ(CtlDispName[0], "CE1");
     EXPECT_EQ(OptionValue[OPTION_DUAL], "off");
@@ -330,7 +330,7 @@ TEST_F(Settings, FirstKindNameIsTheFirstShownKindInItsOrder)
         for (int j = 0; j < BOX_ROW_COUNT; ++j) BoxLangName[1][j] = names[j];
         for (int row : c.off) BoxLangName[1][row] = "off";
         CUnitNameSettings record;
-        record.ApplyLanguage(LANGUAGE_ENGLISH);
+        model::ApplyLanguage(record, LANGUAGE_ENGLISH);
         EXPECT_EQ(record.FirstKindName, c.expected) << c.off.size() << " kinds off";
     }
 }
@@ -342,11 +342,11 @@ TEST_F(Settings, RecordsCopyEveryField)
     EXPECT_EQ(record.ShowJ, "");
     EXPECT_EQ(record.FirstKindName, "");
     ASSERT_EQ(load(SettingsIni().set("360HDD", "360E", "off"), record), 0);
-    record.ApplyLanguage(LANGUAGE_ENGLISH);
+    model::ApplyLanguage(record, LANGUAGE_ENGLISH);
     record.ErrorCount = 7;
 
     CUnitNameSettings copy;
-    record.CopyTo(copy);
+    copy = record;
     const CUnitNameSettings constructed(record);
     for (const CUnitNameSettings* r : std::initializer_list<const CUnitNameSettings*>{&copy, &constructed}) {
         EXPECT_EQ(r->ErrorCount, 7);
@@ -363,8 +363,8 @@ TEST_F(Settings, ScopeResetsAndRestoresEverythingProgramWide)
 {
     CAppSettings settings;
     dir.write("nelk.ini", SettingsIni().text());
-    ASSERT_EQ(settings.OpenIniFile(dir.path()), 0);
-    settings.SetLanguage(LANGUAGE_JAPANESE);
+    ASSERT_EQ(model::OpenIniFile(settings, dir.path()), 0);
+    model::SetLanguage(settings, LANGUAGE_JAPANESE);
     platform::RecordingMessageHost host;
     SetMessageContext(&host, LANGUAGE_JAPANESE);
     const std::string loaded = CtlDispName[3];

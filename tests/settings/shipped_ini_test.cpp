@@ -10,10 +10,10 @@ TEST(ShippedIni, LoadsWithoutRefusalsAndShowsEverything)
     model::ProgramSettingsScope fresh;
     EXPECT_EQ(platform::listFiles(NELK_BIN_DIR, ".ini").names, std::vector<std::string>{"nelk.ini"});
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
     EXPECT_EQ(settings.m_UnitNameSettings.ErrorCount, 0);
     for (int language : {LANGUAGE_JAPANESE, LANGUAGE_ENGLISH}) {
-        settings.SetLanguage(language);
+        model::SetLanguage(settings, language);
         for (int row = 0; row < CTL_ROW_COUNT; ++row) {
             const std::string& name = *settings.m_CtlTable[row].DispName;
             EXPECT_NE(name, "off") << "controller row " << row;

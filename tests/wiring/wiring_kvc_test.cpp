@@ -167,7 +167,7 @@ TEST_F(KvcFigures, OrdinaryBoxesWhereAFigureHasNoPairs)
         {"SORNA S", 16, "CWiringSORNAS_S2Dlg", "CTL c 0,0; KVC.A 0,0 0,1 #01; KVC.B 0,1 0,2 #02"},
         {"TAVEL XS", 0, "CWiringXSDlg", "CTL 0,0 0,0; KVC.A 0,1 0,1 #01; KVC.B 0,2 0,2 #02"},
     };
-    const std::string kvc = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVC), 0);
+    const std::string kvc = model::PadUnitName(model_testkit::boxName(BOX_KVC), 0);
     for (const Case& c : cases) {
         make(c.code, c.className, c.boxes);
         for (int h : {1, 2}) {

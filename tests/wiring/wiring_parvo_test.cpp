@@ -117,7 +117,7 @@ TEST_F(ParvoFigure, TwoRackViewStartsItsCablesAtTheVariantsAnchors)
 {
     make("CWiringPARVOS_S0Dlg", "CTL c 0,0 #00; KVB 0,0 0,1 #01");
     EXPECT_EQ(cables(), (std::vector<std::string>{"#FF0000 1 dot 45,510 25,484", "#0000FF 1 dot 255,510 250,490"}));
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(4), 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(4), 0);
     EXPECT_EQ(view->Cell(3001)->text, ctl + " #00");
     EXPECT_EQ(view->Cell(cellId(2, 0)), nullptr);
     EXPECT_LT(view->Extent().w, 700);
@@ -180,7 +180,7 @@ TEST_F(ParvoFigure, CellTextsByFamilyAndSwitches)
         std::string box;
     };
     const std::string kvb = model_testkit::boxName(BOX_KVB);
-    const std::string p4 = CUnitNameSettings::PadUnitName(kvb, 0), p5 = CUnitNameSettings::PadUnitName(kvb, 5);
+    const std::string p4 = model::PadUnitName(kvb, 0), p5 = model::PadUnitName(kvb, 5);
     const Case cases[] = {
         {"CWiringPARVOM_M2Dlg", 1, 1, p4 + "     #01/SN1"}, {"CWiringPARVOM_M2Dlg", 1, 0, p4 + "     #01"},
         {"CWiringPARVOM_M2Dlg", 0, 1, p4 + "      SN1"},    {"CWiringPARVOM_M2Dlg", 0, 0, p4},
@@ -197,7 +197,7 @@ TEST_F(ParvoFigure, CellTextsByFamilyAndSwitches)
     EXPECT_EQ(view->Cell(cellId(1, 0))->text, std::string(9, ' ')); // an empty place
     view->SetDispSwitches(1, 1);
     view->SetStaticWindowText();
-    EXPECT_EQ(view->Cell(3001)->text, CUnitNameSettings::PadUnitName(model_testkit::ctlName(6), 0) + "     CSN");
+    EXPECT_EQ(view->Cell(3001)->text, model::PadUnitName(model_testkit::ctlName(6), 0) + "     CSN");
 }
 
 // One box on each of the eight paths: paths 0 to 3 in rack 1, 4 to 7 in rack 2.
@@ -250,15 +250,14 @@ TEST_F(ParvoFigure, EightPathTextsKeepTheirBlanks)
         std::string box, controller;
     };
     const Case cases[] = {
-        {"CWiringPARVOH_HDlg", 8, CUnitNameSettings::PadUnitName(kvb, 0) + "     #01/SN1", "     CSN"},
-        {"CWiringSORNAH_HDlg", 9, CUnitNameSettings::PadUnitName(kvb, 5) + "   #01/SN1", "    CSN"},
+        {"CWiringPARVOH_HDlg", 8, model::PadUnitName(kvb, 0) + "     #01/SN1", "     CSN"},
+        {"CWiringSORNAH_HDlg", 9, model::PadUnitName(kvb, 5) + "   #01/SN1", "    CSN"},
     };
     for (const Case& c : cases) {
         make(c.name, "CTL c 0,0 sn=CSN; KVB 0,0 1,0 #01 sn=SN1", 1, 1);
         view->SetStaticWindowText();
         EXPECT_EQ(view->Cell(cellId(1, 0))->text, c.box) << c.name;
-        EXPECT_EQ(view->Cell(3001)->text,
-                  CUnitNameSettings::PadUnitName(model_testkit::ctlName(c.ctlRow), 0) + c.controller)
+        EXPECT_EQ(view->Cell(3001)->text, model::PadUnitName(model_testkit::ctlName(c.ctlRow), 0) + c.controller)
             << c.name;
     }
 }

@@ -231,7 +231,7 @@ TEST_F(QzFigure, KvcRoutingThroughItsSides)
     EXPECT_EQ(view->SelectKVCPath(cellId(0, 2), 0), wiring::kSideNotKvc);
     EXPECT_EQ(view->SelectKVCPath(cellId(5, 5), 0), wiring::kSideNone);
     EXPECT_EQ(cellRect(pair), (Rect{5, 421, 300, 43}));
-    EXPECT_EQ(cellText(pair), CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVC), 0) + "    #01&#02");
+    EXPECT_EQ(cellText(pair), model::PadUnitName(model_testkit::boxName(BOX_KVC), 0) + "    #01&#02");
     EXPECT_EQ(cables(), (std::vector<std::string>{
                             "#FF0000 1 dot 35,499 249,444", // into the A side
                             "#0000FF 1 dot 245,499 277,444",
@@ -252,8 +252,8 @@ TEST_F(QzFigure, CellTextsForTheFourSwitchCombinations)
 {
     const std::string kvb = model_testkit::boxName(BOX_KVB);
     const std::string kvc = model_testkit::boxName(BOX_KVC);
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(kCtlRow), 0);
-    const std::string pb = CUnitNameSettings::PadUnitName(kvb, 0), pc = CUnitNameSettings::PadUnitName(kvc, 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(kCtlRow), 0);
+    const std::string pb = model::PadUnitName(kvb, 0), pc = model::PadUnitName(kvc, 0);
     struct Case {
         int unitId, serial;
         std::string controller, box, emptySerial, pair;
@@ -280,7 +280,7 @@ TEST_F(QzFigure, CellTextsForTheFourSwitchCombinations)
 
 TEST_F(QzFigure, ControllerSerialLayouts)
 {
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(kCtlRow), 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(kCtlRow), 0);
     struct Case {
         int code;
         const char* serial;

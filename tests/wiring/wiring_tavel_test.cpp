@@ -119,10 +119,10 @@ TEST_F(MhFigure, CellsStackByRackUnits)
     EXPECT_EQ(cellRect(cellId(0, 4)), (Rect{5, 342, 300, 20})); // empty
     EXPECT_EQ(cellRect(cellId(1, 0)), (Rect{310, 500, 300, 20}));
     EXPECT_EQ(cellRect(cellId(9, 20)), (Rect{2750, 40, 300, 20}));
-    const std::string pb = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
-    EXPECT_EQ(cellText(3001), CUnitNameSettings::PadUnitName(model_testkit::ctlName(kMhRow), 0));
+    const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
+    EXPECT_EQ(cellText(3001), model::PadUnitName(model_testkit::ctlName(kMhRow), 0));
     EXPECT_EQ(cellText(cellId(0, 3)), pb + "    #04");
-    EXPECT_EQ(cellText(cellId(0, 4)), CUnitNameSettings::PadUnitName("", 0) + "    ");
+    EXPECT_EQ(cellText(cellId(0, 4)), model::PadUnitName("", 0) + "    ");
     EXPECT_GE(view->Extent().w, 3050);
 }
 
@@ -231,8 +231,8 @@ TEST_F(MhFigure, RowOffsetCountsOnlyKvcBoxes)
 
 TEST_F(MhFigure, CellTextsForTheFourSwitchCombinations)
 {
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(kMhRow), 0);
-    const std::string pb = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(kMhRow), 0);
+    const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
     const std::string sn = "SN1" + std::string(12, ' '), none(15, ' ');
     struct Case {
         int unitId, serial;
@@ -258,7 +258,7 @@ TEST_F(MhFigure, CellTextsForTheFourSwitchCombinations)
 TEST_F(MhFigure, HiddenKvdKindNarrowsTheSerialColumn)
 {
     model_testkit::loadNames({{BOX_KVD}, 1});
-    const std::string pb = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
+    const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
     make("CWiringMH10Dlg", "CTL c 0,0; KVB 0,0 0,1 #01 sn=SN1; KVB 0,1 0,2 #02", kMhRow, 1, 1);
     view->SetStaticWindowText();
     EXPECT_EQ(cellText(cellId(0, 1)), pb + "    #01/SN1");
@@ -284,7 +284,7 @@ TEST_F(MhFigure, ARackEndsWhereItPasses42Units)
     // The text rewrite passes it by and goes on to rack 2.
     view->SetDispSwitches(0, 0);
     view->SetStaticWindowText();
-    EXPECT_EQ(cellText(cellId(2, 0)), CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0));
+    EXPECT_EQ(cellText(cellId(2, 0)), model::PadUnitName(model_testkit::boxName(BOX_KVB), 0));
 }
 
 // ---------------------------------------------------------------- TAVEL S
@@ -306,8 +306,8 @@ TEST_F(SFigure, CellsMarksAndCables)
     EXPECT_EQ(cellRect(cellId(0, 2)), (Rect{5, 398, 300, 53}));
     EXPECT_EQ(cellRect(cellId(0, 3)), (Rect{5, 375, 300, 20}));
     EXPECT_EQ(cellRect(cellId(2, 0)), (Rect{615, 500, 300, 20}));
-    const std::string pb = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
-    EXPECT_EQ(cellText(3001), CUnitNameSettings::PadUnitName(model_testkit::ctlName(kSRow), 0) + "  #00");
+    const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
+    EXPECT_EQ(cellText(3001), model::PadUnitName(model_testkit::ctlName(kSRow), 0) + "  #00");
     EXPECT_EQ(cellText(cellId(1, 0)), pb + "     #04");
 
     const std::vector<std::string> m = marks();
@@ -371,8 +371,8 @@ TEST_F(SFigure, SelectionNeighboursAndHitAreas)
 
 TEST_F(SFigure, CellTextsForTheFourSwitchCombinations)
 {
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(kSRow), 0);
-    const std::string pc = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVC), 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(kSRow), 0);
+    const std::string pc = model::PadUnitName(model_testkit::boxName(BOX_KVC), 0);
     const std::string sn = "SN1" + std::string(12, ' '), none(15, ' ');
     struct Case {
         int unitId, serial;
@@ -413,7 +413,7 @@ TEST_F(SFigure, FullRacks)
     EXPECT_EQ(marks().size(), 4u + 20u * 4u + 2u * 8u + 17u * 4u + 4u);
     view->SetDispSwitches(0, 0);
     view->SetStaticWindowText();
-    EXPECT_EQ(cellText(cellId(2, 0)), CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0));
+    EXPECT_EQ(cellText(cellId(2, 0)), model::PadUnitName(model_testkit::boxName(BOX_KVB), 0));
 }
 
 } // namespace

@@ -108,8 +108,8 @@ TEST_F(XsFigure, SelectingTheController)
 TEST_F(XsFigure, CellTexts)
 {
     make("CTL 0,0 0,0 #00 sn=CSN; KVB 0,1 1,0 #01", 1);
-    const std::string ctl = CUnitNameSettings::PadUnitName(model_testkit::ctlName(0), 0);
-    const std::string box = CUnitNameSettings::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
+    const std::string ctl = model::PadUnitName(model_testkit::ctlName(0), 0);
+    const std::string box = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
     EXPECT_EQ(view->Cell(3001)->text, ctl + "  #00");
     EXPECT_EQ(view->Cell(3022)->text, box + "     #01");
     view->SetDispSwitches(1, 1);

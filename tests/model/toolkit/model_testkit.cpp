@@ -128,10 +128,10 @@ void loadNames(const NameOptions& options)
         out << iniText(options);
     }
     CAppSettings settings;
-    const int result = settings.OpenIniFile(folder.string() + "/");
+    const int result = model::OpenIniFile(settings, folder.string() + "/");
     fs::remove_all(folder);
     if (result != 0) throw std::runtime_error("generated ini did not load: " + std::to_string(result));
-    settings.SetLanguage(options.language);
+    model::SetLanguage(settings, options.language);
 }
 
 std::string boxName(int boxRow)

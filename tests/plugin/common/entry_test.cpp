@@ -1,5 +1,6 @@
 #include "plugin/common/entry.h"
 
+#include "model/model_catalogue.h"
 #include "plugin/common/library.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 
@@ -147,12 +148,16 @@ TEST_F(PluginEntry, WithoutItsDialogALibraryShowsTheSystemErrorAndDoesNotStart)
     }
 }
 
-TEST(PluginModelRows, OneTableWithNelk)
+// A plug-in knows the rows of the codes it serves, as nelk's catalogue has them, and
+// of no other code.
+TEST(PluginModelRows, AgreeWithNelksCatalogue)
 {
-    struct Case {
-        int code, row;
-    };
-    const Case cases[] = {{0, 0},         {4, 3},         {7, 4},   {23, 14},    {0x100, 15},
-                          {0x100100, 16}, {0x100104, 20}, {24, 21}, {0x200, 21}, {-1, 21}};
-    for (const Case& c : cases) EXPECT_EQ(ModelCodeToCtlRow(c.code), c.row) << std::hex << c.code;
+    int served = 0;
+    for (const model::ModelEntry& entry : model::modelCatalogue()) {
+        const int expected = entry.library != nullptr ? entry.controllerRow : model::kNoControllerRow;
+        EXPECT_EQ(ModelCodeToCtlRow(entry.code), expected) << std::hex << entry.code;
+        served += entry.library != nullptr;
+    }
+    EXPECT_EQ(served, 6);
+    for (const int code : {24, 0x200, 0x100105, -1}) EXPECT_EQ(ModelCodeToCtlRow(code), 21) << std::hex << code;
 }

@@ -80,8 +80,8 @@ TEST(KeldaOnScreen, EachVariantOpensItsDialogAndClosesBackToTheHost)
 {
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+    model::SetLanguage(settings, 1);
     struct Case {
         int code;
         int ctlRow;
@@ -180,9 +180,9 @@ TEST(KeldaOnScreen, TheKvfNoteShowsBothOfItsLines)
 {
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
     for (const int language : {1, 0}) {
-        settings.SetLanguage(language);
+        model::SetLanguage(settings, language);
         const std::string title = *settings.m_CtlTable[17].DispName;
         plugin_testkit::RecordingHost host;
         host.folder = NELK_BIN_DIR;
@@ -218,8 +218,8 @@ TEST(KeldaOnScreen, HnTakesOverAnMnFileAndHandsBackAnEnterpriseOne)
 {
     model::ProgramSettingsScope fresh;
     CAppSettings settings;
-    ASSERT_EQ(settings.OpenIniFile(NELK_BIN_DIR), 0);
-    settings.SetLanguage(1);
+    ASSERT_EQ(model::OpenIniFile(settings, NELK_BIN_DIR), 0);
+    model::SetLanguage(settings, 1);
     const std::string mn = std::string(NELK_TEST_BIN_DIR) + "keldamn.csv";
     const std::string voks = std::string(NELK_TEST_BIN_DIR) + "keldavoks.csv";
     {
