@@ -8,6 +8,7 @@
 #include "model/const_ctrl_korin.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_qz.h"
@@ -33,13 +34,26 @@ class QzFigure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { model_testkit::loadNames(); }
 
+    // The figure over a configuration loaded from a file.
     CWiringQZDlg& make(std::string_view description, int unitId = 1, int serial = 0, int code = 4)
     {
-        model_testkit::build(model, description, kCtlRow);
+        return show(loaded_config::loaded(code, description), unitId, serial, code);
+    }
+    // The figure over a layout the model's checks refuse: what it draws must
+    // still stay inside its cells.
+    CWiringQZDlg& makeRefused(std::string_view description)
+    {
+        auto m = std::make_unique<model::CConstCtrl_KORIN>();
+        model_testkit::build(*m, description, kCtlRow);
+        return show(std::move(m), 1, 0, 4);
+    }
+    CWiringQZDlg& show(std::unique_ptr<model::CConstCtrl_Base> shown, int unitId, int serial, int code)
+    {
+        model = std::move(shown);
         wiring::ViewSetup setup;
         setup.language = 1;
         setup.modelCode = code;
-        setup.model = &model;
+        setup.model = model.get();
         setup.dispUnitId = unitId;
         setup.dispSerial = serial;
         view = std::make_unique<CWiringQZDlg>(setup);
@@ -70,16 +84,17 @@ protected:
         return c ? c->text : "<no cell>";
     }
 
-    model::CConstCtrl_KORIN model;
+    std::unique_ptr<model::CConstCtrl_Base> model;
     Clicks clicks;
     std::unique_ptr<CWiringQZDlg> view;
     std::vector<std::string> ops;
     std::vector<bool> invalidations;
 };
 
-TEST_F(QzFigure, ControllerOnly)
+TEST_F(QzFigure, DefaultConfiguration)
 {
-    make("CTL c 0,0");
+    // The controller and one KVQ box above it.
+    show(model_testkit::configured(4), 1, 0, 4);
     EXPECT_EQ(view->Cells().size(), 19u + 9u * 21u);
     EXPECT_EQ(cellRect(3001), (Rect{5, 467, 300, 53}));
     EXPECT_EQ(cellRect(cellId(0, 1)), (Rect{5, 444, 300, 20})); // above the controller: raised rows
@@ -88,8 +103,9 @@ TEST_F(QzFigure, ControllerOnly)
     EXPECT_EQ(cellRect(cellId(1, 0)), (Rect{310, 500, 300, 20}));
     EXPECT_EQ(cellRect(cellId(9, 20)), (Rect{2750, 40, 300, 20}));
     EXPECT_EQ(marks(), (std::vector<std::string>{"rect 35,494", "rect 35,480", "rect 55,494", "rect 55,480",
-                                                 "rect 245,494", "rect 245,480", "rect 265,494", "rect 265,480"}));
-    EXPECT_TRUE(cables().empty());
+                                                 "rect 245,494", "rect 245,480", "rect 265,494", "rect 265,480",
+                                                 "ellipse 25,446", "ellipse 250,452", "rect 50,446", "rect 275,452"}));
+    EXPECT_EQ(cables(), (std::vector<std::string>{"#FF0000 1 dot 35,499 25,451", "#0000FF 1 dot 245,499 250,457"}));
     EXPECT_EQ(view->PaintFlags() & 0xE0000000u, 0xE0000000u);
     EXPECT_GE(view->Extent().w, 3050);
 }
@@ -196,7 +212,8 @@ TEST_F(QzFigure, PendingRepaintDoesNotSwallowTheClick)
 
 TEST_F(QzFigure, TwoRowBoxesAndTheirHitAreas)
 {
-    make("CTL c 0,0; KVF 0,0 1,0 #01; KVB 0,1 1,1 #02; KVC.A 1,0 1,2 #03; KVC.B 2,0 1,2 #04; KVB 1,1 1,3 #05");
+    make("CTL c 0,0; KVF 0,0 1,0 #01; KVB 0,1 1,1 #02; KVC.A 1,0 1,2 #03; KVC.B 2,0 1,2 #04; KVB 1,1 1,3 #05; "
+         "KVB 3,0 2,0 #06");
     EXPECT_EQ(cellRect(cellId(1, 0)), (Rect{310, 477, 300, 43})); // KVF: rows 0 and 1
     EXPECT_EQ(cellRect(cellId(1, 1)), (Rect{310, 454, 300, 20})); // moved one row up
     EXPECT_EQ(cellRect(cellId(1, 2)), (Rect{310, 408, 300, 43})); // KVC: rows 2 and 3
@@ -222,8 +239,10 @@ TEST_F(QzFigure, TwoRowBoxesAndTheirHitAreas)
 
 TEST_F(QzFigure, KvcRoutingThroughItsSides)
 {
-    // A pair first on paths 0 and 1 of rack 0, then a box after each half.
-    make("CTL c 0,0; KVC.A 0,0 0,1 #01; KVC.B 1,0 0,1 #02; KVB 0,1 0,2 #03; KVB 1,1 0,3 #04");
+    // A pair first on paths 0 and 1 of rack 0, then a box after each half;
+    // paths 2 and 3 start in rack 1.
+    make("CTL c 0,0; KVC.A 0,0 0,1 #01; KVC.B 1,0 0,1 #02; KVB 2,0 1,0 #05; KVB 3,0 1,1 #06; KVB 0,1 0,2 #03; "
+         "KVB 1,1 0,3 #04");
     const int pair = cellId(0, 1);
     EXPECT_EQ(view->SelectKVCPath(pair, 0), wiring::kSideA);
     EXPECT_EQ(view->SelectKVCPath(pair, 1), wiring::kSideB);
@@ -237,6 +256,10 @@ TEST_F(QzFigure, KvcRoutingThroughItsSides)
                             "#0000FF 1 dot 245,499 277,444",
                             "#FF0000 1 dot 35,485 9,438", // into the B side
                             "#0000FF 1 dot 245,485 37,438",
+                            "#008000 1 dot 55,499 330,507", // paths 2 and 3: rack 1 rows 0 and 1
+                            "#800080 1 dot 265,499 555,513",
+                            "#008000 1 dot 55,485 330,484",
+                            "#800080 1 dot 265,485 555,490",
                             "#FF0000 1 dot 263,444 25,405", // out of the A side, row 3
                             "#0000FF 1 dot 291,444 250,411",
                             "#FF0000 1 dot 23,438 25,382", // out of the B side, row 4
@@ -259,14 +282,15 @@ TEST_F(QzFigure, CellTextsForTheFourSwitchCombinations)
         std::string controller, box, emptySerial, pair;
     };
     const Case cases[] = {
-        {1, 1, ctl + "         ABC123  ", pb + "    #01    /SN1", pb + "    #02    /        ", pc + "    #03&#04/SN4"},
+        {1, 1, ctl + "         ABC123  ", pb + "    #01    /SN000001", pb + "    #02    /        ",
+         pc + "    #03&#04/SN000004"},
         {1, 0, ctl, pb + "    #01", pb + "    #02", pc + "    #03&#04"},
-        {0, 1, ctl + " ABC123  ", pb + "    SN1", pb + "            ", pc + "    SN4"},
+        {0, 1, ctl + " ABC123  ", pb + "    SN000001", pb + "            ", pc + "    SN000004"},
         {0, 0, ctl, pb, pb, pc},
     };
     for (const Case& c : cases) {
-        make("CTL c 0,0 sn=ABC123; KVB 0,0 0,1 #01 sn=SN1; KVB 0,1 0,2 #02; KVC.A 1,0 1,0 #03 sn=SN3; "
-             "KVC.B 2,0 1,0 #04 sn=SN4");
+        make("CTL c 0,0 sn=ABC123; KVB 0,0 0,1 #01 sn=SN000001; KVB 0,1 0,2 #02; KVC.A 1,0 1,0 #03 sn=SN000003; "
+             "KVC.B 2,0 1,0 #04 sn=SN000004; KVB 3,0 3,0 #05");
         view->SetDispSwitches(c.unitId, c.serial);
         view->SetStaticWindowText();
         const std::string at = std::to_string(c.unitId) + std::to_string(c.serial);
@@ -289,12 +313,13 @@ TEST_F(QzFigure, ControllerSerialLayouts)
     const Case cases[] = {
         {4, "", ctl + std::string(17, ' ')},
         {6, "", ctl + std::string(17, ' ')},
-        {4, "ABCDEFG", ctl + std::string(9, ' ') + "ABCDEFG"},
-        {6, "ABCDEFG", ctl + std::string(10, ' ') + "ABCDEFG"},
+        {4, "ABCDEFGH", ctl + std::string(9, ' ') + "ABCDEFGH"},
+        {6, "ABCDEFGH", ctl + std::string(10, ' ') + "ABCDEFGH"},
         {6, "ABCDEF", ctl + std::string(9, ' ') + "ABCDEF  "},
     };
     for (const Case& c : cases) {
-        make(std::string("CTL c 0,0") + (*c.serial ? std::string(" sn=") + c.serial : ""), 1, 1, c.code);
+        make(std::string("CTL c 0,0") + (*c.serial ? std::string(" sn=") + c.serial : "") + "; KVB 0,0 0,1", 1, 1,
+             c.code);
         view->SetStaticWindowText();
         EXPECT_EQ(cellText(3001), c.text) << c.code << " " << c.serial;
     }
@@ -303,11 +328,12 @@ TEST_F(QzFigure, ControllerSerialLayouts)
 TEST_F(QzFigure, BoxesBeyondTheirRacksRowsDrawNothing)
 {
     // Rack 0 has rows 0 to 18; rack 1 ends at row 20, so the box at height 20
-    // above a KVF has no row. Both still chain on path 0.
+    // above a KVF has no row. Both still chain on path 0. The model refuses
+    // such a layout; the figure still draws nothing outside its cells.
     std::string d = "CTL c 0,0";
     for (int h = 1; h <= 20; ++h) d += "; KVB 0," + std::to_string(h - 1) + " 0," + std::to_string(h);
     d += "; KVF 1,0 1,0; KVB 0,20 1,20";
-    make(d);
+    makeRefused(d);
     for (int id : {cellId(0, 19), cellId(0, 20), cellId(1, 20)}) EXPECT_EQ(view->Cell(id), nullptr) << id;
     ASSERT_NE(view->Cell(cellId(0, 18)), nullptr);
     // Every cable end and mark lies inside the drawn cells.
@@ -335,7 +361,7 @@ TEST_F(QzFigure, BoxesBeyondTheirRacksRowsDrawNothing)
 TEST_F(QzFigure, Rack0PlaceBelowTheControllerHasOnePosition)
 {
     // Refused by the model's checks, but a figure must still be consistent.
-    make("KVB 0,0 0,0 #01; CTL c 0,1");
+    makeRefused("KVB 0,0 0,0 #01; CTL c 0,1");
     EXPECT_EQ(cellRect(3001), (Rect{5, 500, 300, 20})); // the unraised row 0
     EXPECT_EQ(marks().at(0), "ellipse 25,502");
     EXPECT_TRUE(view->OnLButtonDown({10, 505}));

@@ -1,0 +1,23 @@
+// Configurations as the editor loads them from a configuration file, for the
+// tests of the views and figures: the layout is written as a file by
+// CFileOperation, read back and placed in a new model of its code as Load
+// places it, and the model's own check of it must pass, so a test never
+// shows a layout the model refuses.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "model/const_ctrl_base.h"
+
+namespace loaded_config {
+
+// The described configuration (model_testkit's description) of the model
+// code, with the racks of the given sizes (empty: the model's default racks),
+// saved in edit mode 0 and loaded again. Throws std::runtime_error with a
+// rendering of the layout when the file or the model's check refuses it.
+std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description,
+                                               const std::vector<int>& racks = {});
+
+} // namespace loaded_config
