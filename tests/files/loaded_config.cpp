@@ -25,7 +25,8 @@ std::unique_ptr<model::CConstCtrl_Base> modelOf(int code)
 
 } // namespace
 
-std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description, const std::vector<int>& racks)
+std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description, const std::vector<int>& racks,
+                                               int hdd)
 {
     const int row = model::controllerRowOf(code);
     // The file, written from the described records.
@@ -44,11 +45,14 @@ std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view descri
         file.Set_Model(code);
         file.Set_Edit_Mode(0);
         file.Set_SD_Control(1);
+        file.Set_ONOFF_HDD(hdd);
         if (file.ConstFile_Save(path) != 0) throw std::runtime_error("the file cannot be written:\n" + layout);
     }
     // Read back and placed as the editor's Load places a file of edit mode 0.
     CFileOperation file;
     std::unique_ptr<model::CConstCtrl_Base> m = modelOf(code);
+    m->m_TAVELS_360HDD = hdd;
+    m->Set_ONOFF_HDD(hdd);
     file.m_cls_ConstCtrl = m.get();
     if (file.ConstFile_Load(path) != 0) throw std::runtime_error("the file is refused:\n" + layout);
     std::vector<const model::ConstData*> records;

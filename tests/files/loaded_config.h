@@ -15,9 +15,10 @@ namespace loaded_config {
 
 // The described configuration (model_testkit's description) of the model
 // code, with the racks of the given sizes (empty: the model's default racks),
-// saved in edit mode 0 and loaded again. Throws std::runtime_error with a
-// rendering of the layout when the file or the model's check refuses it.
+// saved in edit mode 0 with the 360HDD value and loaded again. Throws
+// std::runtime_error with a rendering of the layout when the file or the
+// model's check refuses it.
 std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description,
-                                               const std::vector<int>& racks = {});
+                                               const std::vector<int>& racks = {}, int hdd = 0);
 
 } // namespace loaded_config

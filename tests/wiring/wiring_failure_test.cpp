@@ -17,6 +17,7 @@
 #include "platform/core/message_host.h"
 #include "platform/core/recording_message_host.h"
 #include "platform/core/trace.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/figure_view.h"
@@ -75,8 +76,7 @@ protected:
 TEST_F(FigureFailure, PaintClickAndRewriteTraceShowTheErrorAndGoOn)
 {
     for (const Case& c : kCases) {
-        std::unique_ptr<model::CConstCtrl_Base> model = CreateConstCtrl(c.code);
-        model_testkit::build(*model, c.boxes, model::controllerRowOf(c.code));
+        std::unique_ptr<model::CConstCtrl_Base> model = loaded_config::loaded(c.code, c.boxes);
         model->Set_SD_Control(1);
         wiring::ViewSetup setup;
         setup.language = c.language;

@@ -13,6 +13,7 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_qz.h"
@@ -35,8 +36,7 @@ protected:
 
     wiring::FigureView& make(int code, const char* className, std::string_view description)
     {
-        model = CreateConstCtrl(code);
-        model_testkit::build(*model, description, model::controllerRowOf(code));
+        model = loaded_config::loaded(code, description);
         model->Set_SD_Control(1);
         wiring::ViewSetup setup;
         setup.language = 1;
@@ -79,9 +79,11 @@ struct LastPathCase {
     const char* className;
     int lastPath;
     // Path 0's first box in rack 1; the pair in rack 0 with "A" on the last
-    // path and "B" on path 0 one height up; after each half a box in rack 1.
+    // path and "B" on path 0 one height up; after each half a box in rack 1;
+    // the paths between with two boxes each in rack 2.
     const char* boxes;
     std::vector<std::string> cables;
+    std::string solidWhilePairSelected; // one character per cable, in drawing order
 };
 
 const LastPathCase kLastPath[] = {
@@ -89,22 +91,33 @@ const LastPathCase kLastPath[] = {
      4,
      "CWiringQZDlg",
      3,
-     "CTL c 0,0; KVB 0,0 1,0; KVC.A 3,0 0,1; KVC.B 0,1 0,1; KVB 3,1 1,1; KVB 0,2 1,2",
+     "CTL c 0,0; KVB 0,0 1,0; KVB 1,0 2,0; KVB 2,0 2,1; KVC.A 3,0 0,1; KVC.B 0,1 0,1; KVB 1,1 2,2; KVB 2,1 2,3; "
+     "KVB 3,1 1,1; KVB 0,2 1,2",
      {
          "#FF0000 1 dot 35,499 330,507", "#0000FF 1 dot 245,499 555,513",  // path 0's first box
+         "#FF0000 1 dot 35,485 635,507", "#0000FF 1 dot 245,485 860,513",  // paths 1 and 2 into rack 2
+         "#008000 1 dot 55,499 635,484", "#800080 1 dot 265,499 860,490",  //
          "#008000 1 dot 55,485 249,444", "#800080 1 dot 265,485 277,444",  // path 3 into the A side
          "#FF0000 1 dot 23,438 330,461", "#0000FF 1 dot 51,438 555,467",   // out of the B side on path 0
          "#008000 1 dot 263,444 330,484", "#800080 1 dot 291,444 555,490", // out of the A side on path 3
          "#FF0000 1 dot 355,507 9,438", "#0000FF 1 dot 580,513 37,438",    // path 0 into the B side
-     }},
+         "#FF0000 1 dot 660,507 635,461", "#0000FF 1 dot 885,513 860,467", // on along paths 1 and 2
+         "#008000 1 dot 660,484 635,438", "#800080 1 dot 885,490 860,444", //
+     },
+     "000000111111110000"},
     {"TAVEL MH",
      5,
      "CWiringMH10Dlg",
      3,
-     "CTL c 0,0; KVB 0,0 1,0; KVC.A 3,0 0,1; KVC.B 0,1 0,1; KVB 3,1 1,1; KVB 0,2 1,2",
+     "CTL c 0,0; KVB 0,0 1,0; KVB 1,0 2,0; KVB 2,0 2,1; KVC.A 3,0 0,1; KVC.B 0,1 0,1; KVB 1,1 2,2; KVB 2,1 2,3; "
+     "KVB 3,1 1,1; KVB 0,2 1,2",
      {
          "#FF0000 1 dot 32,512 330,507",
          "#0000FF 1 dot 245,512 555,513",
+         "#FF0000 1 dot 32,498 635,507",
+         "#0000FF 1 dot 245,498 860,513",
+         "#008000 1 dot 52,512 635,484",
+         "#800080 1 dot 265,512 860,490",
          "#008000 1 dot 52,498 249,467",
          "#800080 1 dot 265,498 277,467",
          "#FF0000 1 dot 23,461 330,461",
@@ -113,7 +126,12 @@ const LastPathCase kLastPath[] = {
          "#800080 1 dot 291,467 555,490",
          "#FF0000 1 dot 355,507 9,461",
          "#0000FF 1 dot 580,513 37,461",
-     }},
+         "#FF0000 1 dot 660,507 635,461",
+         "#0000FF 1 dot 885,513 860,467",
+         "#008000 1 dot 660,484 635,438",
+         "#800080 1 dot 885,490 860,444",
+     },
+     "000000111111110000"},
     {"TAVEL S",
      2,
      "CWiringSDlg",
@@ -130,7 +148,8 @@ const LastPathCase kLastPath[] = {
          "#0000FF 1 dot 291,477 555,490",
          "#FF0000 1 dot 355,507 9,471",
          "#0000FF 1 dot 580,513 37,471",
-     }},
+     },
+     "0011111111"},
 };
 
 TEST_F(KvcFigures, PairAcrossTheLastPath)
@@ -151,7 +170,7 @@ TEST_F(KvcFigures, PairAcrossTheLastPath)
         // after the B half and the box after the A half.
         EXPECT_EQ(normalWhileSelected(pair), (std::set<int>{3001, cellId(1, 0), cellId(1, 1), cellId(1, 2)})) << c.name;
         paint();
-        EXPECT_EQ(figure_listing::solidPattern(ops), "0011111111") << c.name;
+        EXPECT_EQ(figure_listing::solidPattern(ops), c.solidWhilePairSelected) << c.name;
     }
 }
 
@@ -164,7 +183,7 @@ TEST_F(KvcFigures, OrdinaryBoxesWhereAFigureHasNoPairs)
         const char* boxes;
     };
     const Case cases[] = {
-        {"SORNA S", 16, "CWiringSORNAS_S2Dlg", "CTL c 0,0; KVC.A 0,0 0,1 #01; KVC.B 0,1 0,2 #02"},
+        {"SORNA S", 16, "CWiringSORNAS_S2Dlg", "CTL 0,0 0,0; KVC.A 0,1 0,1 #01; KVC.B 0,2 0,2 #02"},
         {"TAVEL XS", 0, "CWiringXSDlg", "CTL 0,0 0,0; KVC.A 0,1 0,1 #01; KVC.B 0,2 0,2 #02"},
     };
     const std::string kvc = model::PadUnitName(model_testkit::boxName(BOX_KVC), 0);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "model/const_ctrl_factory.h"
 #include "model/const_ctrl_tavelmh.h"
 #include "model/const_ctrl_tavels.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_tavel.h"
@@ -31,18 +33,33 @@ struct Clicks : wiring::CableSelection {
     std::vector<std::pair<int, int>> got;
 };
 
-template <class Model>
+template <int Code>
 class StackedFigureTest : public ::testing::Test {
 protected:
     void SetUp() override { model_testkit::loadNames(); }
 
+    // The figure over a configuration loaded from a file.
     wiring::StackedFigure& make(const char* className, std::string_view description, int ctlRow, int unitId = 1,
                                 int serial = 0)
     {
-        model_testkit::build(model, description, ctlRow);
+        (void)ctlRow;
+        return show(className, loaded_config::loaded(Code, description, {}, 1), unitId, serial);
+    }
+    // The figure over a layout the model refuses (boxes past a full rack):
+    // what it draws must still stay inside its cells.
+    wiring::StackedFigure& makeRefused(const char* className, std::string_view description, int ctlRow)
+    {
+        std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(Code);
+        model_testkit::build(*m, description, ctlRow);
+        return show(className, std::move(m), 1, 0);
+    }
+    wiring::StackedFigure& show(const char* className, std::unique_ptr<model::CConstCtrl_Base> shown, int unitId,
+                                int serial)
+    {
+        model = std::move(shown);
         wiring::ViewSetup setup;
         setup.language = 1;
-        setup.model = &model;
+        setup.model = model.get();
         setup.dispUnitId = unitId;
         setup.dispSerial = serial;
         std::unique_ptr<wiring::WiringView> made = wiring::makeWiringView(className, setup);
@@ -89,7 +106,7 @@ protected:
         }
     }
 
-    Model model;
+    std::unique_ptr<model::CConstCtrl_Base> model;
     Clicks clicks;
     std::unique_ptr<wiring::StackedFigure> view;
     std::vector<std::string> ops;
@@ -99,12 +116,13 @@ protected:
 // ---------------------------------------------------------------- TAVEL MH
 
 constexpr int kMhRow = 2;
-using MhFigure = StackedFigureTest<model::CConstCtrl_TAVELMH>;
+using MhFigure = StackedFigureTest<5>;
 
 // A KVD first on path 0; a KVC pair first on paths 1 and 2, each half
-// followed by a box, the path-2 one in rack 1.
+// followed by a box, the path-2 one in rack 1; path 3's box and path 0's
+// second in rack 2.
 constexpr const char* kMh = "CTL c 0,0 #00; KVD 0,0 0,1 #01; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #03; "
-                            "KVB 1,1 0,3 #04; KVB 2,1 1,0 #05";
+                            "KVB 3,0 2,0 #06; KVB 0,1 2,1 #07; KVB 1,1 0,3 #04; KVB 2,1 1,0 #05";
 
 TEST_F(MhFigure, CellsStackByRackUnits)
 {
@@ -130,7 +148,7 @@ TEST_F(MhFigure, PortMarksOfTheControllerKvdAndKvc)
 {
     make("CWiringMH10Dlg", kMh, kMhRow);
     const std::vector<std::string> m = marks();
-    ASSERT_EQ(m.size(), 8u + 6u + 8u + 4u + 4u);
+    ASSERT_EQ(m.size(), 8u + 6u + 8u + 4u + 4u + 8u);
     EXPECT_EQ(std::vector<std::string>(m.begin(), m.begin() + 8),
               (std::vector<std::string>{"rect 32,507", "rect 32,493", "rect 52,507", "rect 52,493", "rect 245,507",
                                         "rect 245,493", "rect 265,507", "rect 265,493"}));
@@ -157,6 +175,10 @@ TEST_F(MhFigure, CablesFromThePortsThroughTheKvcSides)
                             "#0000FF 1 dot 245,498 277,411",
                             "#008000 1 dot 52,512 9,405", // path 2 into the B side
                             "#800080 1 dot 265,512 37,405",
+                            "#008000 1 dot 52,498 635,507", // path 3 into rack 2
+                            "#800080 1 dot 265,498 860,513",
+                            "#FF0000 1 dot 31,458 635,484", // out of the KVD into rack 2
+                            "#0000FF 1 dot 270,464 860,490",
                             "#FF0000 1 dot 263,411 25,372", // out of the A side
                             "#0000FF 1 dot 291,411 250,378",
                             "#008000 1 dot 23,405 330,507", // out of the B side into rack 1
@@ -171,9 +193,9 @@ TEST_F(MhFigure, PensOfEveryDisplayMode)
         std::string solid;
     };
     const Case cases[] = {
-        {0, "0000000000"}, {1, "1010101010"}, {2, "0101010101"},  {3, "1100000000"},
-        {4, "0011001100"}, {5, "0000110011"}, {6, "0000000000"},  {7, "1111111111"},
-        {8, "0000000011"}, {9, "0000000000"}, {10, "0000000000"}, {13, "0000000000"},
+        {0, "00000000000000"}, {1, "10101010101010"}, {2, "01010101010101"},  {3, "11000000110000"},
+        {4, "00110000001100"}, {5, "00001100000011"}, {6, "00000011000000"},  {7, "11111111111111"},
+        {8, "00000011110011"}, {9, "00000000000000"}, {10, "00000000000000"}, {13, "00000000000000"},
     };
     make("CWiringMH10Dlg", kMh, kMhRow);
     for (const Case& c : cases) {
@@ -204,7 +226,7 @@ TEST_F(MhFigure, HitAreasAndTheColoursOfASelectedKvc)
         EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
     for (int face : {cellId(0, 1), cellId(0, 4)}) EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
     paint();
-    EXPECT_EQ(solidPattern(), "0011111111");
+    EXPECT_EQ(solidPattern(), "00111100001111");
 }
 
 TEST_F(MhFigure, SelectedControllerKeepsTheFirstBoxOfEveryPathNormal)
@@ -212,12 +234,13 @@ TEST_F(MhFigure, SelectedControllerKeepsTheFirstBoxOfEveryPathNormal)
     make("CWiringMH10Dlg", kMh, kMhRow);
     EXPECT_EQ(hit(100, 500), (std::pair<int, int>{0, 0}));
     EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
-    // Path 0's KVD, the pair that starts paths 1 and 2.
-    for (int normal : {cellId(0, 1), cellId(0, 2)}) EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
-    for (int face : {cellId(0, 3), cellId(1, 0), cellId(0, 4)})
+    // Path 0's KVD, the pair that starts paths 1 and 2, path 3's box.
+    for (int normal : {cellId(0, 1), cellId(0, 2), cellId(2, 0)})
+        EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
+    for (int face : {cellId(0, 3), cellId(1, 0), cellId(0, 4), cellId(2, 1)})
         EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
     paint();
-    EXPECT_EQ(solidPattern(), "1111110000");
+    EXPECT_EQ(solidPattern(), "11111111000000");
 }
 
 TEST_F(MhFigure, RowOffsetCountsOnlyKvcBoxes)
@@ -233,7 +256,7 @@ TEST_F(MhFigure, CellTextsForTheFourSwitchCombinations)
 {
     const std::string ctl = model::PadUnitName(model_testkit::ctlName(kMhRow), 0);
     const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
-    const std::string sn = "SN1" + std::string(12, ' '), none(15, ' ');
+    const std::string sn = "SN000001" + std::string(7, ' '), none(15, ' ');
     struct Case {
         int unitId, serial;
         std::string controller, box, noSerial;
@@ -245,7 +268,7 @@ TEST_F(MhFigure, CellTextsForTheFourSwitchCombinations)
         {0, 0, ctl, pb, pb},
     };
     for (const Case& c : cases) {
-        make("CWiringMH10Dlg", "CTL c 0,0 sn=SN1; KVB 0,0 0,1 #01 sn=SN1; KVB 0,1 0,2 #02", kMhRow);
+        make("CWiringMH10Dlg", "CTL c 0,0 sn=SN000001; KVB 0,0 0,1 #01 sn=SN000001; KVB 1,0 0,2 #02", kMhRow);
         view->SetDispSwitches(c.unitId, c.serial);
         view->SetStaticWindowText();
         const std::string at = std::to_string(c.unitId) + std::to_string(c.serial);
@@ -259,9 +282,9 @@ TEST_F(MhFigure, HiddenKvdKindNarrowsTheSerialColumn)
 {
     model_testkit::loadNames({{BOX_KVD}, 1});
     const std::string pb = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
-    make("CWiringMH10Dlg", "CTL c 0,0; KVB 0,0 0,1 #01 sn=SN1; KVB 0,1 0,2 #02", kMhRow, 1, 1);
+    make("CWiringMH10Dlg", "CTL c 0,0; KVB 0,0 0,1 #01 sn=SN000001; KVB 1,0 0,2 #02", kMhRow, 1, 1);
     view->SetStaticWindowText();
-    EXPECT_EQ(cellText(cellId(0, 1)), pb + "    #01/SN1");
+    EXPECT_EQ(cellText(cellId(0, 1)), pb + "    #01/SN000001");
     EXPECT_EQ(cellText(cellId(0, 2)), pb + "    #02/        ");
 }
 
@@ -272,7 +295,7 @@ TEST_F(MhFigure, ARackEndsWhereItPasses42Units)
     std::string d = "CTL c 0,0; KVB 0,0 0,1";
     for (int h = 0; h < 8; ++h) d += "; KVD - 1," + std::to_string(h);
     d += "; KVB 0,1 1,9; KVB - 2,0 #09";
-    make("CWiringMH10Dlg", d, kMhRow);
+    makeRefused("CWiringMH10Dlg", d, kMhRow);
     EXPECT_EQ(cellRect(cellId(1, 7)), (Rect{310, 75, 300, 53}));
     EXPECT_EQ(cellRect(cellId(1, 8)), (Rect{310, 52, 300, 20}));
     for (int h : {9, 10, 20}) EXPECT_EQ(view->Cell(cellId(1, h)), nullptr) << h;
@@ -290,7 +313,7 @@ TEST_F(MhFigure, ARackEndsWhereItPasses42Units)
 // ---------------------------------------------------------------- TAVEL S
 
 constexpr int kSRow = 1;
-using SFigure = StackedFigureTest<model::CConstCtrl_TAVELS>;
+using SFigure = StackedFigureTest<2>;
 
 // The controller on path 1; a KVC pair at height 1 with its A half on
 // path 0, then a KVD after it on path 0 and a box in rack 1 on path 1.
@@ -373,7 +396,7 @@ TEST_F(SFigure, CellTextsForTheFourSwitchCombinations)
 {
     const std::string ctl = model::PadUnitName(model_testkit::ctlName(kSRow), 0);
     const std::string pc = model::PadUnitName(model_testkit::boxName(BOX_KVC), 0);
-    const std::string sn = "SN1" + std::string(12, ' '), none(15, ' ');
+    const std::string sn = "SN000001" + std::string(7, ' '), none(15, ' ');
     struct Case {
         int unitId, serial;
         std::string controller, pair;
@@ -385,7 +408,7 @@ TEST_F(SFigure, CellTextsForTheFourSwitchCombinations)
         {0, 0, ctl, pc},
     };
     for (const Case& c : cases) {
-        make("CWiringSDlg", "CTL 1,0 0,0 #00; KVC.A 0,1 0,1 #01 sn=SN1; KVC.B 1,1 0,1 #02 sn=SN2", kSRow);
+        make("CWiringSDlg", "CTL 1,0 0,0 #00; KVC.A 0,1 0,1 #01 sn=SN000001; KVC.B 1,1 0,1 #02 sn=SN000002", kSRow);
         view->SetDispSwitches(c.unitId, c.serial);
         view->SetStaticWindowText();
         const std::string at = std::to_string(c.unitId) + std::to_string(c.serial);
@@ -404,7 +427,7 @@ TEST_F(SFigure, FullRacks)
     d += "; KVC.A - 1,0; KVC.A - 1,1";
     for (int h = 2; h <= 18; ++h) d += "; KVB - 1," + std::to_string(h);
     d += "; KVB 1,1 1,19; KVB - 2,0 #09";
-    make("CWiringSDlg", d, kSRow);
+    makeRefused("CWiringSDlg", d, kSRow);
     EXPECT_EQ(cellRect(cellId(0, 20)), (Rect{5, 40, 300, 20}));
     EXPECT_NE(view->Cell(cellId(1, 18)), nullptr);
     for (int h : {19, 20}) EXPECT_EQ(view->Cell(cellId(1, h)), nullptr) << h;

@@ -8,6 +8,7 @@
 #include "model/const_ctrl_tavelxs.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_xs.h"
@@ -27,11 +28,11 @@ protected:
 
     void make(std::string_view description, int sd, int mode = 0)
     {
-        model_testkit::build(model, description, 0);
-        model.Set_SD_Control(sd);
+        model = loaded_config::loaded(0, description);
+        model->Set_SD_Control(sd);
         wiring::ViewSetup setup;
         setup.language = 1;
-        setup.model = &model;
+        setup.model = model.get();
         view = std::make_unique<CWiringXSDlg>(setup);
         view->OnInitialUpdate();
         view->SetDialog(&clicks);
@@ -45,7 +46,7 @@ protected:
         ops = canvas.ops();
     }
 
-    model::CConstCtrl_TAVELXS model;
+    std::unique_ptr<model::CConstCtrl_Base> model;
     Clicks clicks;
     std::unique_ptr<CWiringXSDlg> view;
     std::vector<std::string> ops;
@@ -107,14 +108,14 @@ TEST_F(XsFigure, SelectingTheController)
 
 TEST_F(XsFigure, CellTexts)
 {
-    make("CTL 0,0 0,0 #00 sn=CSN; KVB 0,1 1,0 #01", 1);
+    make("CTL 0,0 0,0 #00 sn=CSN123; KVB 0,1 1,0 #01", 1);
     const std::string ctl = model::PadUnitName(model_testkit::ctlName(0), 0);
     const std::string box = model::PadUnitName(model_testkit::boxName(BOX_KVB), 0);
     EXPECT_EQ(view->Cell(3001)->text, ctl + "  #00");
     EXPECT_EQ(view->Cell(3022)->text, box + "     #01");
     view->SetDispSwitches(1, 1);
     view->SetStaticWindowText();
-    EXPECT_EQ(view->Cell(3001)->text, ctl + " #00/CSN");
+    EXPECT_EQ(view->Cell(3001)->text, ctl + " #00/CSN123");
     EXPECT_EQ(view->Cell(3022)->text, box + "    #01/        ");
     view->SetDispSwitches(0, 1);
     view->SetStaticWindowText();
