@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,11 +63,16 @@ protected:
     void SetUp() override { model_testkit::loadNames(); }
     void TearDown() override { views::dragContext() = {}; }
 
-    void open(int code, const std::string& records, int mode, std::vector<int> racks = {})
+    // The views over the configuration the model of the code builds: its
+    // default one, or Base with the counts, after its racks were cut to
+    // `racks` (0: its default racks).
+    void open(int code, std::string_view counts, int mode, int racks = 0)
     {
-        model_ = CreateConstCtrl(code);
-        if (!racks.empty()) model_testkit::setRacks(*model_, racks);
-        model_testkit::build(*model_, records, model::controllerRowOf(code));
+        model_ = model_testkit::configured(code);
+        while (racks != 0 && model_->GetRackCount() > racks) model_->DeleteRack(model_->GetRackCount() - 1);
+        if (!counts.empty()) {
+            ASSERT_EQ(model_->Create_LP_Data_Base(model_testkit::counts(counts)), 0) << code << " " << counts;
+        }
         editor_.mode = mode;
         for (auto* slot : {&logical_, &physical_}) {
             const bool isPhysical = slot == &physical_;
@@ -89,6 +96,13 @@ protected:
     }
 
     CEditForDaD& cell(int id) { return *(id >= 5000 ? physicalCells_ : logicalCells_)->cell(id); }
+    // The first record of a kind.
+    const model::ConstData& recordOf(int boxRow) const
+    {
+        for (const model::ConstData& r : model_->records())
+            if (r.Kind == model_testkit::boxName(boxRow)) return r;
+        throw std::logic_error("no such record");
+    }
 
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
@@ -100,18 +114,18 @@ protected:
 
 TEST_F(CellTest, DragMovesTheUnitAndPaintsBothCells)
 {
-    open(0, "KVB 0,1 0,1 #01 sn=S", 2);
+    open(0, "KVB 1", 2);
     ScriptedDrag drag(&cell(5005));
     cell(5001).OnLButtonDown(drag);
     EXPECT_EQ(editor_.selections, (std::vector<std::pair<int, int>>{{5001, 0}, {5001, 5005}}));
     EXPECT_EQ(physical_->cellText(5001), "");
-    EXPECT_EQ(physical_->cellText(5005), "kvb     #01/S");
+    EXPECT_EQ(physical_->cellText(5005), "kvb     #01/" + std::string(8, ' '));
     EXPECT_EQ(views::dragContext().source, nullptr);
 }
 
 TEST_F(CellTest, RefusedMovePaintsOnlyTheSource)
 {
-    open(0, "CTL 0,0 0,0 #00", 2);
+    open(0, "", 2); // the controller alone
     ScriptedDrag drag(&cell(5021));
     cell(5000).OnLButtonDown(drag);
     EXPECT_EQ(editor_.selections, (std::vector<std::pair<int, int>>{{5000, 0}}));
@@ -121,7 +135,8 @@ TEST_F(CellTest, RefusedMovePaintsOnlyTheSource)
 
 TEST_F(CellTest, DropsThatHaveNoEffect)
 {
-    open(4, "KVB 0,1 0,1 #01", 2);
+    open(4, "", 2); // the controller and a KVQ box at rack 0, height 1
+    const std::string before = model_testkit::describe(*model_, 3);
     const std::string block = std::string("x") + '\0';
     const DragOffer ours{{views::kDragFormat}, &block};
     const DragOffer foreign{{"text/plain"}, &block};
@@ -149,12 +164,12 @@ TEST_F(CellTest, DropsThatHaveNoEffect)
     }
     EXPECT_EQ(ctx.source, nullptr);
     EXPECT_FALSE(target.dropTarget().OnDrop(ours));
-    EXPECT_EQ(model_testkit::describe(*model_, 3), "KVB 0,1 0,1");
+    EXPECT_EQ(model_testkit::describe(*model_, 3), before);
 }
 
 TEST_F(CellTest, ViewGoingEndsItsOpenDrag)
 {
-    open(0, "KVB 0,1 0,1 #01", 2);
+    open(0, "KVB 1", 2);
     platform::drag::Session session(views::kDragFormat, physical_->cellText(5001) + '\0', physical_.get());
     logicalCells_.reset();
     logical_.reset();
@@ -192,7 +207,7 @@ TEST_F(CellTest, ClickOnTheOtherSideAsksAndSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicked);
-        open(0, "KVB 0,1 0,1 #01", c.mode);
+        open(0, "KVB 1", c.mode);
         host_.shown.clear();
         host_.answers = {c.answer};
         editor_.selections.clear();
@@ -201,7 +216,7 @@ TEST_F(CellTest, ClickOnTheOtherSideAsksAndSwitches)
         ASSERT_EQ(host_.shown.size(), 1u);
         EXPECT_EQ(host_.shown[0].helpId, c.question);
         EXPECT_EQ(editor_.mode, c.newMode);
-        const model::ConstData& r = model_->records().at(0);
+        const model::ConstData& r = recordOf(BOX_KVB);
         EXPECT_EQ(r.HasPhysicalPlace(), c.physicalKept);
         EXPECT_EQ(r.HasLogicalPlace(), c.logicalKept);
         if (c.newMode != c.mode) {
@@ -227,7 +242,7 @@ TEST_F(CellTest, SwitchEmptiesTheSideLeftAndItsMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.racks) + " " + std::to_string(c.clicked));
-        open(c.code, "KVB 0,1 0,1 #01 sn=S", c.mode, std::vector<int>(static_cast<std::size_t>(c.racks), 42));
+        open(c.code, "KVB 1", c.mode, c.racks);
         for (ConfigFrame* v : {logical_.get(), physical_.get()}) {
             std::fill(std::begin(v->m_PendingOverId), std::end(v->m_PendingOverId), 4100);
             v->m_PendingBlueId = 4200;
@@ -252,7 +267,9 @@ TEST_F(CellTest, SwitchEmptiesTheSideLeftAndItsMarks)
 
 TEST_F(CellTest, TurningToTheLogicalSideKeepsOnlyTheController)
 {
-    open(11, "CTL c 0,0 #00; KVB - 0,1 #01", 2);
+    // The physical side edited: the model holds no logical places any more.
+    open(11, "KVB 1", 2);
+    model_->Delete_Logical_Data();
     host_.answers = {platform::button::Ok};
     ScriptedDrag none;
     cell(4001).OnLButtonDown(none);
@@ -264,7 +281,7 @@ TEST_F(CellTest, TurningToTheLogicalSideKeepsOnlyTheController)
 
 TEST_F(CellTest, RightClickOpensTheKindDialogOnTheEditedSide)
 {
-    open(0, "", 2);
+    open(0, "", 2); // the controller alone, at rack 0, height 0
     std::vector<std::string> offered;
     auto chooseFirst = [&](views::CSelectDriveDlg& dlg) {
         dlg.OnInitDialog();
@@ -275,7 +292,7 @@ TEST_F(CellTest, RightClickOpensTheKindDialogOnTheEditedSide)
     EXPECT_TRUE(offered.empty()) << "the other side";
     cell(5000).OnRButtonDown(chooseFirst);
     EXPECT_EQ(offered, std::vector<std::string>{model_testkit::ctlName(0)});
-    EXPECT_EQ(physical_->cellText(5000), "ctl0   /" + std::string(8, ' '));
+    EXPECT_EQ(physical_->cellText(5000), "ctl0   /SN1     "); // the place keeps its serial
     cell(5001).OnRButtonDown([](views::CSelectDriveDlg&) { return -1; });
     ASSERT_EQ(host_.shown.size(), 1u);
     EXPECT_EQ(host_.shown[0].helpId, 7723u);
