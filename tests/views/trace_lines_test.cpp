@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/const_ctrl_factory.h"
@@ -37,10 +38,11 @@ protected:
     void SetUp() override { model_testkit::loadNames(); }
     void TearDown() override { views::dragContext() = {}; }
 
-    views::ConfigFrame& open(const char* cls, int code, const std::string& records)
+    // A view of the class over the model's default configuration, or what
+    // Base builds from the counts.
+    views::ConfigFrame& open(const char* cls, int code, std::string_view counts)
     {
-        model_ = CreateConstCtrl(code);
-        model_testkit::build(*model_, records, model::controllerRowOf(code));
+        model_ = model_testkit::configured(code, counts);
         view_ = std::make_unique<views::ConfigFrame>(*views::findViewClass(cls));
         view_->m_Language = 1;
         view_->m_ModelCode = code;
@@ -104,24 +106,26 @@ TEST_F(TraceLines, RackSizeReadNamesTheRackAndTheSize)
 
 TEST_F(TraceLines, SwapNamesBothRecordsWithTheirPlaces)
 {
-    open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S1; KVQ 0,2 0,4 #02 sn=S2");
+    // A KVQ box at height 1 and a KVB box at height 2 of rack 0.
+    open("CConstPhysiXSDlg", 0, "KVB 1 KVQ 1");
     views::DragRules rules(*model_, 0, 1, host_);
     platform::trace::Capture capture;
-    EXPECT_EQ(rules.DragAndDrop(5001, 5004), 0);
+    EXPECT_EQ(rules.DragAndDrop(5001, 5002), 0) << model_testkit::describe(*model_, 0);
     EXPECT_EQ(linesOf(capture, "CEditForDaD::SetDataDaD"),
               (Lines{"CEditForDaD::SetDataDaD, FUNC_DRAG, Logipath:-1, Logiheight:-1, Physirack:0, Physiheight:1, "
-                     "Unit:kvq, Serial:S2, DriveID:#02, KVC-ID,",
-                     "CEditForDaD::SetDataDaD, FUNC_DROP, Logipath:-1, Logiheight:-1, Physirack:0, Physiheight:4, "
-                     "Unit:kvb, Serial:S1, DriveID:#01, KVC-ID,",
+                     "Unit:kvb, Serial:, DriveID:#02, KVC-ID,",
+                     "CEditForDaD::SetDataDaD, FUNC_DROP, Logipath:-1, Logiheight:-1, Physirack:0, Physiheight:2, "
+                     "Unit:kvq, Serial:, DriveID:#01, KVC-ID,",
                      "CEditForDaD::SetDataDaD, FUNC_OUT"}));
 }
 
 TEST_F(TraceLines, KvcPairMoveEntersEachStep)
 {
-    open("CConstLogiMHDlg", 5, "CTL c 0,0 #00; KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #02");
+    // The pair on paths 0 and 1 at height 0, moved to height 2.
+    open("CConstLogiMHDlg", 5, "KVC 1");
     views::DragRules rules(*model_, 5, 1, host_);
     platform::trace::Capture capture;
-    EXPECT_EQ(rules.DragAndDrop(4004, 4012), 0) << model_testkit::describe(*model_, 2);
+    EXPECT_EQ(rules.DragAndDrop(4000, 4008), 0) << model_testkit::describe(*model_, 2);
     Lines steps;
     for (const auto& l : capture.lines())
         if (l.find("SetDataDaD") == std::string::npos) steps.push_back(l);
@@ -154,7 +158,7 @@ TEST_F(TraceLines, ClickNamesTheRacksOfTheWideView)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
         views::ConfigFrame& view = open(c.cls, c.code, "");
-        if (c.code == 5) model_testkit::setRacks(*model_, {42, 42, 42, 42});
+        while (c.code == 5 && model_->GetRackCount() > 4) model_->DeleteRack(model_->GetRackCount() - 1);
         NoEditor editor;
         view.m_pConstitutionDlg = &editor;
         views::ViewCells cells(view);
@@ -184,7 +188,8 @@ TEST_F(TraceLines, KindDialogNamesThePlaceAndTheUnitWritten)
 
 TEST_F(TraceLines, KindDialogCancelClosesBetweenItsLines)
 {
-    open("CConstPhysiXSDlg", 0, "KVB 0,1 1,3 #01");
+    open("CConstPhysiXSDlg", 0, "KVB 1");
+    const std::string before = model_testkit::describe(*model_, 0);
     views::CSelectDriveDlg dlg(*model_, 0, 1, host_);
     dlg.Initalize(1, 3, 1, "kvb", "", "");
     dlg.OnInitDialog();
@@ -195,7 +200,7 @@ TEST_F(TraceLines, KindDialogCancelClosesBetweenItsLines)
     EXPECT_EQ(seen, Lines{"CSelectDriveDlg::OnBnClickedCancel, FUNC_IN"});
     EXPECT_EQ(capture.lines(),
               (Lines{"CSelectDriveDlg::OnBnClickedCancel, FUNC_IN", "CSelectDriveDlg::OnBnClickedCancel, FUNC_OUT"}));
-    EXPECT_EQ(model_testkit::describe(*model_, 0), "KVB 0,1 1,3");
+    EXPECT_EQ(model_testkit::describe(*model_, 0), before);
 }
 
 // The two- and three-rack views show their sizes inline before the fill; the
