@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/const_ctrl_factory.h"
@@ -22,11 +23,18 @@ class DriveDialog : public ::testing::Test {
 protected:
     void SetUp() override { model_testkit::loadNames(); }
 
-    CSelectDriveDlg& open(int code, const std::string& records, int x, int h, int physical, const std::string& kind,
+    // The dialog for a place of the model's default configuration, or of
+    // what Base builds from the counts.
+    CSelectDriveDlg& open(int code, std::string_view counts, int x, int h, int physical, const std::string& kind,
                           const std::string& half = "", const std::string& serial = "")
     {
-        model_ = CreateConstCtrl(code);
-        model_testkit::build(*model_, records, model::controllerRowOf(code));
+        model_ = model_testkit::configured(code, counts);
+        return reopen(code, x, h, physical, kind, half, serial);
+    }
+    // Another dialog over the same model.
+    CSelectDriveDlg& reopen(int code, int x, int h, int physical, const std::string& kind, const std::string& half = "",
+                            const std::string& serial = "")
+    {
         dlg_ = std::make_unique<CSelectDriveDlg>(*model_, code, 1, host_);
         dlg_->Initalize(x, h, physical, kind, half, serial);
         dlg_->OnInitDialog();
@@ -121,10 +129,11 @@ TEST_F(DriveDialog, RowsOfEveryKindSet)
 TEST_F(DriveDialog, KvcOnThePhysicalSidePlacesBothHalves)
 {
     CSelectDriveDlg& d = open(5, "", 1, 2, 3, "");
+    const std::size_t before = model_->records().size();
     d.OnSelChange(rowOf("kvc"));
     d.m_AUT_EDTInputUnitNum = "K1";
     EXPECT_TRUE(d.OnBnClickedOk());
-    EXPECT_EQ(model_->records().size(), 2u) << model_testkit::describe(*model_, 2);
+    EXPECT_EQ(model_->records().size(), before + 2) << model_testkit::describe(*model_, 2);
 }
 
 TEST_F(DriveDialog, HiddenKindsAreNotOffered)
@@ -137,7 +146,8 @@ TEST_F(DriveDialog, HiddenKindsAreNotOffered)
 struct OkCase {
     const char* name;
     int code;
-    const char* records;
+    const char* counts; // Base with these; "" the default configuration
+    bool hole;          // the place emptied through the dialog first
     int physical, x, h;
     const char* row; // row chosen; "" keeps the initial one
     const char* typed;
@@ -151,7 +161,12 @@ class DriveDialogOk : public DriveDialog, public ::testing::WithParamInterface<O
 TEST_P(DriveDialogOk, WritesOrRefuses)
 {
     const OkCase& c = GetParam();
-    CSelectDriveDlg& d = open(c.code, c.records, c.x, c.h, c.physical, "");
+    open(c.code, c.counts, c.x, c.h, c.physical, "");
+    if (c.hole) {
+        dlg_->OnSelChange(rowOf("Empty"));
+        ASSERT_TRUE(dlg_->OnBnClickedOk());
+    }
+    CSelectDriveDlg& d = c.hole ? reopen(c.code, c.x, c.h, c.physical, "") : *dlg_;
     if (*c.row) d.OnSelChange(rowOf(c.row));
     d.m_AUT_EDTInputUnitNum = c.typed;
     EXPECT_EQ(d.OnBnClickedOk(), c.closes);
@@ -170,31 +185,33 @@ TEST_P(DriveDialogOk, WritesOrRefuses)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, DriveDialogOk,
-    ::testing::Values(OkCase{"PaddedToEight", 5, "", 1, 2, 3, "kvb", "aB12", true, 0, "kvb|aB12    |"},
-                      OkCase{"KvdPaddedToFifteen", 5, "", 1, 2, 3, "kvd", "AB12", true, 0, "kvd|AB12           |"},
-                      OkCase{"NoCodeStaysEmpty", 5, "", 1, 2, 3, "kvb", "", true, 0, "kvb||"},
-                      OkCase{"SixCharsOfTheKorinController", 4, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
-                      OkCase{"SixCharsOfAnotherKind", 4, "", 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
-                      // Only the controller of row 3 keeps a 6-character code unpadded.
-                      OkCase{"SixCharsOfAnotherController", 5, "", 1, 0, 0, "", "ABCDEF", true, 0, "ctl2|ABCDEF  |"},
-                      OkCase{"HyphenRefused", 5, "", 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
-                      OkCase{"BlankInsideRefused", 5, "", 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
-                      OkCase{"NonAsciiRefused", 5, "", 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},
-                      OkCase{"FifteenCharsOnlyForKvd", 5, "", 1, 2, 3, "kvb", "ABCDEFGHIJKLMNO", false, 7670, "-"},
-                      OkCase{"SixteenRefusedForKvd", 5, "", 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
-                      OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB - 2,3", 1, 2, 3, "Empty", "A-B", true, 0, "-"},
-                      OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 2,3 0,1", 0, 1, 3, "kvc", "", false, 7661, "-"},
-                      OkCase{"KvcPlacedOnTheLogicalSide", 5, "", 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"},
-                      OkCase{"KvcWithoutANextSlot", 5, "", 0, 3, 20, "kvc", "", false, 7657, "-"}),
+    ::testing::Values(
+        OkCase{"PaddedToEight", 5, "", false, 1, 2, 3, "kvb", "aB12", true, 0, "kvb|aB12    |"},
+        OkCase{"KvdPaddedToFifteen", 5, "", false, 1, 2, 3, "kvd", "AB12", true, 0, "kvd|AB12           |"},
+        OkCase{"NoCodeStaysEmpty", 5, "", false, 1, 2, 3, "kvb", "", true, 0, "kvb||"},
+        OkCase{"SixCharsOfTheKorinController", 4, "", false, 1, 0, 0, "", "ABCDEF", true, 0, "ctl3|ABCDEF|"},
+        OkCase{"SixCharsOfAnotherKind", 4, "", false, 1, 2, 3, "kvb", "ABCDEF", true, 0, "kvb|ABCDEF  |"},
+        // Only the controller of row 3 keeps a 6-character code unpadded.
+        OkCase{"SixCharsOfAnotherController", 5, "", false, 1, 0, 0, "", "ABCDEF", true, 0, "ctl2|ABCDEF  |"},
+        OkCase{"HyphenRefused", 5, "", false, 1, 2, 3, "kvb", "AB-1", false, 7670, "-"},
+        OkCase{"BlankInsideRefused", 5, "", false, 1, 2, 3, "kvd", "AB 1", false, 7132, "-"},
+        OkCase{"NonAsciiRefused", 5, "", false, 1, 2, 3, "kvb", "\xE7\xAD\x90", false, 7670, "-"},
+        OkCase{"FifteenCharsOnlyForKvd", 5, "", false, 1, 2, 3, "kvb", "ABCDEFGHIJKLMNO", false, 7670, "-"},
+        OkCase{"SixteenRefusedForKvd", 5, "", false, 1, 2, 3, "kvd", "ABCDEFGHIJKLMNOP", false, 7132, "-"},
+        OkCase{"EmptyRemovesWhateverIsTyped", 5, "KVB 3", false, 1, 0, 3, "Empty", "A-B", true, 0, "-"},
+        OkCase{"KvcWithTheNextSlotTaken", 5, "KVB 8", true, 0, 1, 1, "kvc", "", false, 7661, "-"},
+        OkCase{"KvcPlacedOnTheLogicalSide", 5, "", false, 0, 1, 3, "kvc", "K1", true, 0, "kvc|K1      |"},
+        OkCase{"KvcWithoutANextSlot", 5, "", false, 0, 3, 20, "kvc", "", false, 7657, "-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveDialog, OkWithoutAChosenRowChangesNothing)
 {
-    CSelectDriveDlg& d = open(5, "KVB - 2,3", 2, 3, 1, "kvb");
+    CSelectDriveDlg& d = open(5, "KVB 3", 0, 3, 1, "kvb");
+    const std::string before = model_testkit::describe(*model_, 2);
     d.OnSelChange(-1);
     EXPECT_FALSE(d.OnBnClickedOk());
     EXPECT_TRUE(host_.shown.empty());
-    EXPECT_EQ(model_testkit::describe(*model_, 2), "KVB - 2,3");
+    EXPECT_EQ(model_testkit::describe(*model_, 2), before);
 }
 
 TEST_F(DriveDialog, CodeLimitFollowsTheKind)
