@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "app/texts.h"
 #include "platform/core/format.h"
 #include "platform/wx/application.h"
 #include "platform/wx/file_dialog.h"
@@ -155,11 +156,12 @@ EditorWindow::EditorWindow(CConstitutionDlg& editor, wxWindow* parent)
         return wiring::RunCableFigure(this, r.model, r.modelCode, r.language, r.settings, r.dkb);
     };
     m_Editor.m_ChooseOpenFile = [this](const std::string& folder) {
-        return platform::wx::chooseFileToOpen(this, editor::kConstFileFilter, editor::kConstFileExtension, folder);
+        return platform::wx::chooseFileToOpen(this, openFileTitle(), editor::kConstFileFilter,
+                                              editor::kConstFileExtension, folder);
     };
     m_Editor.m_ChooseSaveFile = [this](const std::string& folder, const std::string& name) {
-        return platform::wx::chooseFileToSave(this, editor::kConstFileFilter, editor::kConstFileExtension, folder,
-                                              name);
+        return platform::wx::chooseFileToSave(this, saveFileTitle(), editor::kConstFileFilter,
+                                              editor::kConstFileExtension, folder, name);
     };
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onRadio(e.GetId()); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {

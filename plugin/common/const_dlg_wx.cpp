@@ -17,16 +17,20 @@ namespace {
 constexpr const char* CSV_FILTER = "Constitution File(*.csv)|*.csv||";
 constexpr const char* CSV_EXTENSION = ".csv";
 constexpr int STANDARD_DPI = 96;
+constexpr int IDS_OPEN_FILE = 16190; // the file dialogs' titles
+constexpr int IDS_SAVE_FILE = 16191;
 
 class SystemFileChooser : public FileChooser {
 public:
     std::optional<std::string> open(wxWindow* parent, const std::string& folder, const std::string& name) override
     {
-        return platform::wx::chooseFileToOpen(parent, CSV_FILTER, CSV_EXTENSION, folder, name);
+        return platform::wx::chooseFileToOpen(parent, loadString(IDS_OPEN_FILE), CSV_FILTER, CSV_EXTENSION, folder,
+                                              name);
     }
     std::optional<std::string> save(wxWindow* parent, const std::string& folder, const std::string& name) override
     {
-        return platform::wx::chooseFileToSave(parent, CSV_FILTER, CSV_EXTENSION, folder, name);
+        return platform::wx::chooseFileToSave(parent, loadString(IDS_SAVE_FILE), CSV_FILTER, CSV_EXTENSION, folder,
+                                              name);
     }
 };
 

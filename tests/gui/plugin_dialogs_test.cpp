@@ -642,7 +642,7 @@ TEST(PluginLibraryOnScreen, StartFilesGoodAndRefused)
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             // The file dialog after a refused start file is cancelled.
             for (const probe::Window& w : probe::windows())
-                if (w.title != "JOVA D1 series Configuration" && w.title.find("file") != std::string::npos) {
+                if (w.title == "Open") {
                     probe::close(w);
                     timer.StartOnce(300);
                     return;

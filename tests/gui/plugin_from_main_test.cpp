@@ -250,14 +250,14 @@ TEST(PluginsFromTheMainDialog, AnEnterpriseFileLoadedInHnReopensInTheEnterpriseP
          [&] { clickOn(wxWindow::FindWindowById(kLoad, shown)); }},
         // The toolkit's file dialog takes keys a moment after it maps; the
         // typed path is taken by its Open button.
-        {"file dialog", [&] { return probe::find("Select a file") && ++chooserLooks > 5; },
+        {"file dialog", [&] { return probe::find("Open") && ++chooserLooks > 5; },
          [&] {
              for (const char ch : voks) probe::key(static_cast<unsigned char>(ch));
              typed = true;
          }},
         {"Open",
          [&] {
-             const auto chooser = probe::find("Select a file");
+             const auto chooser = probe::find("Open");
              if (chooser && ++chooserLooks > 12) {
                  chooserLooks = 6;
                  probe::click(chooser->x + chooser->w - 50, chooser->y + chooser->h - 24);

@@ -246,11 +246,11 @@ TEST(KeldaOnScreen, HnTakesOverAnMnFileAndHandsBackAnEnterpriseOne)
     const auto clickLoad = [](const probe::Window& w) { probe::click(w.x + 60, w.y + w.h - 30); };
     int chooserTicks = 0;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const auto chooser = probe::find("Select a file");
+        const auto chooser = probe::find("Open");
         const auto again = [&] {
             if (std::chrono::steady_clock::now() >= end) {
                 // Out of time: close what is open, so the run ends and the test fails.
-                for (const std::string& t : {std::string("Select a file"), hnTitle, mnTitle})
+                for (const std::string& t : {std::string("Open"), hnTitle, mnTitle})
                     if (const auto w = probe::find(t)) probe::close(*w);
                 if (std::chrono::steady_clock::now() >= end + std::chrono::seconds(10)) return;
             }
