@@ -43,6 +43,11 @@ Size RecordingSurface::textExtent(int, const std::string& text) const
     return {static_cast<int>(utf8Length(text)) * charWidth_, lineHeight_};
 }
 
+int RecordingSurface::captionWidth(const std::string& caption) const
+{
+    return textExtent(0, caption).w + 4 * lineHeight_;
+}
+
 void RecordingSurface::setColours(int id, Rgb text, Rgb background)
 {
     if (auto it = controls_.find(id); it != controls_.end()) {

@@ -37,6 +37,9 @@ public:
     virtual Size clientSize() const = 0;
     virtual void setClientSize(Size s) = 0;
     virtual void setCaption(const std::string& caption) = 0;
+    // The width of the window a title bar needs to show that caption whole:
+    // its text in the title font and the window manager's buttons.
+    virtual int captionWidth(const std::string& caption) const = 0;
     virtual void setBackground(Rgb colour) = 0;
     virtual void endDialog(int result) = 0;
 
@@ -76,6 +79,8 @@ public:
     std::string text(int id) const override;
     void setFont(int id, const FontSpec& font) override;
     Size textExtent(int id, const std::string& text) const override;
+    // The text's extent and four lines' height for the buttons.
+    int captionWidth(const std::string& caption) const override;
     void setColours(int id, Rgb text, Rgb background) override;
     void setIcon(int id, StockIcon icon) override;
     void show(int id, bool visible) override;

@@ -8,6 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -357,6 +358,20 @@ void TemplateDialog::setPainter(int id, std::function<void(Canvas&, Rect)> paint
 void TemplateDialog::setCaption(const std::string& caption)
 {
     SetTitle(wxString::FromUTF8(caption));
+}
+
+int TemplateDialog::captionWidth(const std::string& caption) const
+{
+    // The window manager's title font is not known here: the toolkit's in
+    // bold is at least as wide as the usual ones.
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.MakeBold();
+    wxClientDC dc(const_cast<TemplateDialog*>(this));
+    dc.SetFont(font);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(wxString::FromUTF8(caption), &w, &h);
+    // The icon, the buttons and the margins: about six squares of the text's height.
+    return w + 6 * h;
 }
 
 void TemplateDialog::setBackground(Rgb colour)

@@ -45,6 +45,7 @@ public:
     Size clientSize() const override;
     void setClientSize(Size s) override;
     void setCaption(const std::string& caption) override;
+    int captionWidth(const std::string& caption) const override;
     void setBackground(Rgb colour) override;
     void endDialog(int result) override;
     void addItem(int id, const std::string& text, long data) override;

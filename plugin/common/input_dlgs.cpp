@@ -4,6 +4,7 @@
 #include "plugin/common/library.h"
 
 #include <string>
+#include <vector>
 
 namespace plugin {
 
@@ -213,7 +214,9 @@ CRackSizeDlg::CRackSizeDlg(platform::DialogSurface& surface, CConstCtrl& model, 
 void CRackSizeDlg::OnInitDialog()
 {
     try {
-        m_Surface.setCaption(platform::formatMessage(loadString(IDS_RACK_SIZE), {m_Model.GetSeriesName()}));
+        const std::string caption = platform::formatMessage(loadString(IDS_RACK_SIZE), {m_Model.GetSeriesName()});
+        m_Surface.setCaption(caption);
+        fitCaption(caption);
         const int shown = m_Model.GetShownRackCount();
         IPhysicalView* view = m_Model.GetPhysicalView();
         for (int i = 0; i < rows(); ++i) {
@@ -228,6 +231,23 @@ void CRackSizeDlg::OnInitDialog()
     } catch (...) {
         showSystemError();
     }
+}
+
+void CRackSizeDlg::fitCaption(const std::string& caption)
+{
+    const platform::Size client = m_Surface.clientSize();
+    const int width = m_Surface.captionWidth(caption);
+    if (width <= client.w) return;
+    const int dx = (width - client.w) / 2;
+    std::vector<int> ids = {IDOK, IDCANCEL};
+    for (int i = 0; i < rows(); ++i) ids.insert(ids.end(), {labelId(i), fieldId(i), unitId(i)});
+    for (const int id : ids) {
+        if (!m_Surface.hasControl(id)) continue;
+        platform::Rect r = m_Surface.rect(id);
+        r.x += dx;
+        m_Surface.setRect(id, r);
+    }
+    m_Surface.setClientSize({width, client.h});
 }
 
 bool CRackSizeDlg::OnOK()

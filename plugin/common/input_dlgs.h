@@ -78,6 +78,10 @@ public:
     CConstCtrl& m_Model;
     int m_nTemplateId;
     CLanguageTool m_Language;
+
+private:
+    // Widens the dialog, its controls kept centred, until its title bar shows the caption whole.
+    void fitCaption(const std::string& caption);
 };
 
 // The unit-selection dialog of a physical cell: inserts a group on an empty

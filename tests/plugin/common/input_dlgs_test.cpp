@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace plugin;
 using plugin_testkit::Bench;
 using plugin_testkit::Column;
@@ -151,6 +154,34 @@ TEST(PluginBaseDriveDlg, OnePairModelsCountPerDomain)
     EXPECT_EQ(countOf(bench.model.m_UnitMap, UnitMapKey(0, 0, TYPE_DKC)), 1u);
     EXPECT_EQ(countOf(bench.model.m_UnitMap, UnitMapKey(0, 0, bench.model.m_DriveBoxInfo[0].type())), 1u);
     EXPECT_EQ(countOf(bench.model.m_UnitMap, UnitMapKey(0, 1, TYPE_KVF)), 4u);
+}
+
+// The window manager cuts a title wider than the window: the dialog widens
+// to its title, its controls moved over to stay centred.
+TEST(PluginRackSizeDlg, WidensUntilItsTitleFitsWithItsControlsCentred)
+{
+    for (const char* series : {"JOVA", "JOVA D1 series of a rather long name"}) {
+        SCOPED_TRACE(series);
+        Bench bench(Column::Voks, 3);
+        bench.settings.setCtlName(bench.model.m_nCtlRow, series);
+        platform::RecordingSurface surface(rackSizeDlgTemplate(7685), platform::BaseUnits{});
+        const platform::Size before = surface.clientSize();
+        std::vector<platform::Rect> places;
+        const std::vector<int> ids = {CRackSizeDlg::labelId(0), CRackSizeDlg::fieldId(2), IDOK, IDCANCEL};
+        for (const int id : ids) places.push_back(surface.rect(id));
+        CRackSizeDlg dlg(surface, bench.model, 7685);
+        dlg.OnInitDialog();
+        const int title = surface.captionWidth(surface.caption());
+        const platform::Size after = surface.clientSize();
+        EXPECT_EQ(after.w, std::max(before.w, title));
+        EXPECT_EQ(after.h, before.h);
+        const int dx = (after.w - before.w) / 2;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            platform::Rect moved = places[i];
+            moved.x += dx;
+            EXPECT_EQ(surface.rect(ids[i]), moved) << ids[i];
+        }
+    }
 }
 
 TEST(PluginRackSizeDlg, RowsHeightsAndTheLimit)
