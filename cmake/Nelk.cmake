@@ -20,6 +20,34 @@ function(nelk_target_defaults target)
   endif()
 endfunction()
 
+# nelk_area_includes(TARGET AREA...): TARGET and what links it may include the headers of each
+# AREA, spelled from the source root ("model/settings.h"). Every area has an include root of its
+# own in the build tree that holds only a link to the area's folder, so a target reaches the
+# areas it names and those of the libraries it links; an include of any other area fails to
+# compile. tools/check-layers.sh lists which areas each area may use.
+function(nelk_area_includes target)
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    set(scope INTERFACE)
+  endif()
+  foreach(area ${ARGN})
+    string(REPLACE "/" "_" name ${area})
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    set(link ${root}/${area})
+    set(points "")
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} points)
+    endif()
+    if(NOT points STREQUAL ${CMAKE_SOURCE_DIR}/${area})
+      get_filename_component(parent ${link} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${area} ${link} SYMBOLIC)
+    endif()
+    target_include_directories(${target} ${scope} ${root})
+  endforeach()
+endfunction()
+
 # nelk_quiet_system_leaks(target): in the sanitized build, the target's leak
 # checker skips leaks that lie wholly inside system libraries
 # (cmake/system_leaks.supp); our own leaks still report.
@@ -164,6 +192,7 @@ function(nelk_add_fuzzer name)
     return()
   endif()
   add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})

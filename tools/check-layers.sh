@@ -11,7 +11,9 @@ cd "$root"
 set -f # the shell patterns below stay patterns
 
 # Every area and the areas it may include ("-": none). A source file outside every area is a
-# fault: a new area gets its row here.
+# fault: a new area gets its row here. The build gives each area's targets the include roots
+# of the areas they link (nelk_area_includes in cmake/Nelk.cmake), so the compiler refuses a
+# reach into an area the target does not link.
 allowed='
 platform/core       -
 platform/archivers  platform/core
