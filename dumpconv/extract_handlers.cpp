@@ -54,6 +54,24 @@ bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable&
     return true;
 }
 
+BlockTable WholeBlockTable(const char* name, OrgPairs pairs, size_t size)
+{
+    return {.name = name, .pairs = pairs, .blocks = 1, .blockSize = size, .source = 0, .fileSize = size};
+}
+
+BlockTable PerPortTable(const char* name, OrgPairs pairs, size_t blocks, size_t blockSize, size_t files)
+{
+    return {.name = name,
+            .pairs = pairs,
+            .blocks = blocks,
+            .blockSize = blockSize,
+            .source = 16,
+            .fileSize = blockSize + 16,
+            .mirrorFrom = files * (blockSize + 16) + kTableHeader,
+            .headBytesAt = blockSize,
+            .files = files};
+}
+
 bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks& d)
 {
     const TableCopies copies = x.findCopies(table, kRowTags[row]);

@@ -53,6 +53,11 @@ struct BlockTable {
     size_t files = 0; // 0: one per block
 };
 bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable& d);
+// One file, the table's first `size` data bytes.
+BlockTable WholeBlockTable(const char* name, OrgPairs pairs, size_t size);
+// One file per port: blocks after the 16-byte head, the head's bytes after
+// block 0, and the mirror past `files` files.
+BlockTable PerPortTable(const char* name, OrgPairs pairs, size_t blocks, size_t blockSize, size_t files);
 
 // One file: fileSize bytes from data offset 0 of the copy of `head`; then
 // optionally data 0..15 cleared; then blocks k = first .. first + count - 1 of

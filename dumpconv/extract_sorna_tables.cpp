@@ -11,7 +11,7 @@ const BlockTable kVdv2hdv = [] {
     t.mirrorFrom = 0x80058;
     return t;
 }();
-const BlockTable kActmn{"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
+const BlockTable kActmn = WholeBlockTable("actmn.dat", MakeOrgPairs({{127, 1, 1}}), 0x10830);
 const BlockTable kOwn = [] {
     BlockTable t{"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
     t.noMirror = true;
@@ -50,14 +50,20 @@ std::vector<Region> reseqpRegions(std::initializer_list<uint32_t> bounds, size_t
     return r;
 }
 
-BlockTable perPortTable(const char* name, OrgPairs pairs, size_t blocks, size_t blockSize, size_t files)
-{
-    BlockTable t{name, pairs, blocks, blockSize, 16, blockSize + 16};
-    t.files = files;
-    t.mirrorFrom = files * (blockSize + 16) + kTableHeader;
-    t.headBytesAt = blockSize;
-    return t;
-}
+// The abres pieces of each layout, by column.
+// clang-format off
+const AbresLayout kAbres[] = {
+    {.p1 = 520352, .p2 = 618688, .q = 0x3400, .v = {65552, 225344, 278608, 331856}, .w = {118816, 172080},
+     .r = 0x6000, .r2 = 3072, .r3 = 0x3000, .k = {122912, 135216, 98320, 110608},
+     .u = {385136, 508048, 520368, 483456, 495744}, .sizes = {65888, 213184, 106656, 233664}},
+    {.p1 = 302240, .p2 = 400576, .q = 0x1080, .v = {65552, 116288, 133200, 150096}, .w = {82464, 99376},
+     .r = 0x6000, .r2 = 3072, .r3 = 0x3000, .k = {122912, 135216, 98320, 110608},
+     .u = {167024, 289936, 302256, 265344, 277632}, .sizes = {65888, 67776, 33952, 233664}},
+    {.p1 = 200864, .p2 = 225472, .q = 0x1080, .v = {65552, 116288, 133200, 150096}, .w = {82464, 99376},
+     .r = 6144, .r2 = 768, .r3 = 3072, .k = {30752, 33840, 24592, 27664},
+     .u = {167024, 197776, 200880, 191616, 194688}, .sizes = {65888, 67776, 33952, 58560}},
+};
+// clang-format on
 
 // Built in place: the descriptors point into the layout itself.
 void fillLayout(SornaLayout& l, Layout v)
@@ -65,46 +71,62 @@ void fillLayout(SornaLayout& l, Layout v)
     auto pick = [v](size_t h, size_t m, size_t s) { return v == HMEM ? h : v == MMEM ? m : s; };
     const bool h = v == HMEM;
 
-    l.hdevprp = {"hdevprp%x.dat",
-                 MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}),
-                 32,
-                 pick(0x28000, 0xA000, 0xA000),
-                 16,
-                 pick(0x28118, 0xA058, 0xA058),
-                 8};
-    l.hdevprp.headIndex = true;
+    l.hdevprp = {.name = "hdevprp%x.dat",
+                 .pairs = MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}),
+                 .blocks = 32,
+                 .blockSize = pick(0x28000, 0xA000, 0xA000),
+                 .source = 16,
+                 .fileSize = pick(0x28118, 0xA058, 0xA058),
+                 .place = 8,
+                 .headIndex = true};
     const size_t pdevprp = pick(0x21000, 0x21000, 0x8400);
-    l.pdevprp = {"pdevprp%x.dat", MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}), 16, pdevprp, 16, pdevprp + 16};
-    const size_t lmcpt = h ? 0xC0 : 0x40;
-    l.lmcpt = {"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, lmcpt, 0, lmcpt};
-    const size_t typebk = pick(0x610, 0x610, 0x190);
-    l.pdevtypebk = {"pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), 1, typebk, 0, typebk};
+    l.pdevprp = {.name = "pdevprp%x.dat",
+                 .pairs = MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}),
+                 .blocks = 16,
+                 .blockSize = pdevprp,
+                 .source = 16,
+                 .fileSize = pdevprp + 16};
+    l.lmcpt = WholeBlockTable("lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), h ? 0xC0 : 0x40);
+    l.pdevtypebk = WholeBlockTable("pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), pick(0x610, 0x610, 0x190));
     l.pdevtypebk.mirrorTag = "ptypbkvld2r ";
-    l.iscsichap = perPortTable("iscsichap%02x.dat",
+    l.iscsichap = PerPortTable("iscsichap%02x.dat",
                                h ? MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}})
                                  : MakeOrgPairs({{84, 0, uint8_t(pick(0, 16, 8))}}),
                                pick(128, 16, 8), 0x28020, pick(128, 128, 8));
-    l.iscsitarget = perPortTable("iscsitarget%02x.dat",
+    l.iscsitarget = PerPortTable("iscsitarget%02x.dat",
                                  h ? MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}})
                                    : MakeOrgPairs({{80, 0, uint8_t(pick(0, 16, 8))}}),
                                  pick(128, 16, 8), 0x22010, pick(128, 128, 8));
 
-    l.hsemut = {"hsemut.dat", h ? 0x20220u : 0x80A0u, {5, 25}, false,
-                16,           h ? 0x2000u : 0x800u,   0,       MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
+    l.hsemut = {.name = "hsemut.dat",
+                .fileSize = h ? 0x20220u : 0x80A0u,
+                .head = {5, 25},
+                .clearHead = false,
+                .base = 16,
+                .blockSize = h ? 0x2000u : 0x800u,
+                .first = 0,
+                .pairs = MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
     const size_t hv = h ? 0x10000 : 0x4000;
-    l.reseqphv = {"reseqphv%02x.dat",
-                  hv + 0x30,
-                  {2, 0},
-                  true,
-                  32,
-                  hv / 32,
-                  0,
-                  MakeOrgPairs({{2, 0, 8}, {18, 8, 24}}),
-                  0,
-                  true,
-                  {11, 4}};
-    l.abreshv = {"abreshv%02x.dat", hv + 0x20, {1, 0}, false, 16, hv / 32, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}),
-                 31 * (hv / 32)};
+    l.reseqphv = {.name = "reseqphv%02x.dat",
+                  .fileSize = hv + 0x30,
+                  .head = {2, 0},
+                  .clearHead = true,
+                  .base = 32,
+                  .blockSize = hv / 32,
+                  .first = 0,
+                  .pairs = MakeOrgPairs({{2, 0, 8}, {18, 8, 24}}),
+                  .clearAt = 0,
+                  .tailU32 = true,
+                  .tailBit = {11, 4}};
+    l.abreshv = {.name = "abreshv%02x.dat",
+                 .fileSize = hv + 0x20,
+                 .head = {1, 0},
+                 .clearHead = false,
+                 .base = 16,
+                 .blockSize = hv / 32,
+                 .first = 1,
+                 .pairs = MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}),
+                 .clearAt = 31 * (hv / 32)};
 
     if (h) {
         l.rescndRegions = rescndRegions({16, 160, 224, 288, 304, 320, 336, 448, 480, 544}, 0x3000, 49712, 50352);
@@ -116,117 +138,96 @@ void fillLayout(SornaLayout& l, Layout v)
         l.reseqpRegions = reseqpRegions({16, 64, 144, 160, 192, 256, 320}, block, pick(0, 49488, 12624),
                                         pick(0, 49504, 12640), pick(0, 65888, 29024), pick(0, 115056, 78192));
     }
-    l.rescnd = {"rescnd.dat", pick(50544, 49776, 12880), 0xFF, l.rescndRegions.data(), l.rescndRegions.size()};
-    l.reseqp = {"reseqp.dat", pick(123632, 123424, 86560), 0xFF, l.reseqpRegions.data(), l.reseqpRegions.size()};
-
-    AbresLayout abres{};
-    if (h) {
-        abres = {520352,
-                 618688,
-                 0x3400,
-                 {65552, 225344, 278608, 331856},
-                 {118816, 172080},
-                 0x6000,
-                 3072,
-                 0x3000,
-                 {122912, 135216, 98320, 110608},
-                 {385136, 508048, 520368, 483456, 495744},
-                 {65888, 213184, 106656, 233664}};
-    } else if (v == MMEM) {
-        abres = {302240,
-                 400576,
-                 0x1080,
-                 {65552, 116288, 133200, 150096},
-                 {82464, 99376},
-                 0x6000,
-                 3072,
-                 0x3000,
-                 {122912, 135216, 98320, 110608},
-                 {167024, 289936, 302256, 265344, 277632},
-                 {65888, 67776, 33952, 233664}};
-    } else {
-        abres = {200864,
-                 225472,
-                 0x1080,
-                 {65552, 116288, 133200, 150096},
-                 {82464, 99376},
-                 6144,
-                 768,
-                 3072,
-                 {30752, 33840, 24592, 27664},
-                 {167024, 197776, 200880, 191616, 194688},
-                 {65888, 67776, 33952, 58560}};
-    }
-    l.abres = MakeAbresFiles(abres);
+    l.rescnd = {.name = "rescnd.dat",
+                .fileSize = pick(50544, 49776, 12880),
+                .noMirrorFill = 0xFF,
+                .regions = l.rescndRegions.data(),
+                .count = l.rescndRegions.size()};
+    l.reseqp = {.name = "reseqp.dat",
+                .fileSize = pick(123632, 123424, 86560),
+                .noMirrorFill = 0xFF,
+                .regions = l.reseqpRegions.data(),
+                .count = l.reseqpRegions.size()};
+    l.abres = MakeAbresFiles(kAbres[v]);
 
     const size_t port = pick(0x13110, 0x2710, 0x1410);
-    l.iscsiInitiator = {port, port, port + 0x200, h ? 0x28000u : 0x27000u};
+    l.iscsiInitiator = {
+        .portLength = port, .headBase = port, .dataBase = port + 0x200, .blockSize = h ? 0x28000u : 0x27000u};
     l.netinfA = pick(0xEE00, 0x1DC0, 0xEE0);
     l.netinfC = h ? 0x4000 : 0x1000;
     l.envmon = v == SMEM ? 768 : 2304;
 
-    l.copyPairs = {uint32_t(h ? 208 : 66),      uint32_t(v == SMEM ? 32 : 128), 96,
-                   pick(296512, 296512, 74176), h ? 426016u : 135200u,          h ? 426128u : 135312u};
-    l.volumeMap = {0x10000, 64, 40, h ? 0x10000u : 0x4000u, h ? 0x300060u : 0x240060u};
+    l.copyPairs = {.R = uint32_t(h ? 208 : 66),
+                   .U = uint32_t(v == SMEM ? 32 : 128),
+                   .V = 96,
+                   .pairBlock = pick(296512, 296512, 74176),
+                   .volumeBlock = h ? 426016u : 135200u,
+                   .groupBlock = h ? 426128u : 135312u};
+    l.volumeMap = {.count = 0x10000,
+                   .stride = 64,
+                   .field = 40,
+                   .limit = h ? 0x10000u : 0x4000u,
+                   .directory = h ? 0x300060u : 0x240060u};
 
-    RegionLayout& r = l.regions;
-    r.column = v;
-    r.dhchapFiles = pick(32, 4, 2);
-    r.exlut = h ? 0x40010 : 0x10010;
-    r.mngpdv = h ? 0x34000 : 0x10800;
-    r.pdevcnt = v == SMEM ? 0x18000 : 0x30000;
-    r.pdevcntSecond = v != SMEM;
-    r.sysoptHead = h ? 16976 : 16960;
-    r.sysoptTailAt = h ? 565840 : 565824;
-    r.sysoptTail = 2048;
-    r.ldhkt = h ? 0x34000 : 0x10800;
-    r.extdevFiles = 64;
-    r.extdevFirst = 0x1C000;
-    r.extdevSecondAt = 0x700010;
-    r.extdevSecond = 0x20000;
-    r.wwnAt = 0xF00020;
-    r.wwnSize = 0x18000;
-    r.cpypntHalf = 0x24000;
-    r.cpypntTail = 0x300;
-    r.cpypntOnly = v == SMEM ? 0x121C0 : 0;
-    r.mngvds = h ? 0x27000 : 0xC600;
-    r.alubindAt = h ? 0x200010 : 0x80010;
-    r.alubind = h ? 0x40000 : 0x10000;
+    l.regions = {.column = v,
+                 .dhchapFiles = pick(32, 4, 2),
+                 .exlut = h ? 0x40010u : 0x10010u,
+                 .mngpdv = h ? 0x34000u : 0x10800u,
+                 .pdevcnt = v == SMEM ? 0x18000u : 0x30000u,
+                 .pdevcntSecond = v != SMEM,
+                 .sysoptHead = h ? 16976u : 16960u,
+                 .sysoptTailAt = h ? 565840u : 565824u,
+                 .sysoptTail = 2048,
+                 .ldhkt = h ? 0x34000u : 0x10800u,
+                 .extdevFiles = 64,
+                 .extdevFirst = 0x1C000,
+                 .extdevSecondAt = 0x700010,
+                 .extdevSecond = 0x20000,
+                 .wwnAt = 0xF00020,
+                 .wwnSize = 0x18000,
+                 .cpypntHalf = 0x24000,
+                 .cpypntTail = 0x300,
+                 .cpypntOnly = v == SMEM ? 0x121C0u : 0u,
+                 .mngvds = h ? 0x27000u : 0xC600u,
+                 .alubindAt = h ? 0x200010u : 0x80010u,
+                 .alubind = h ? 0x40000u : 0x10000u,
+                 .rsg = {},
+                 .nicknameBitmap = h ? 0x2010u : 0x810u,
+                 .nicknameHead = h ? 0x8000u : 0x2000u,
+                 .nicknameBody = h ? 0x20000u : 0x8000u,
+                 .lunsecFiles = pick(64, 8, 4),
+                 .vidldev = h ? 0x20000u : 0x8000u,
+                 .vidvrmap = pick(4672, 4224, 4192),
+                 .weblpr = h ? 69120u : 19200u,
+                 .alua = pick(0x40000, 0x8000, 0x4000),
+                 .opnpathFiles = pick(16, 2, 1),
+                 .opnpathGroups = 8,
+                 .opnpathSlot = 0x6000,
+                 .opnpathE = pick(0x300220, 0x60060, 0x30040),
+                 .opnpathC = pick(0x308230, 0x61070, 0x30850),
+                 .opnpathBlock = 0x1000,
+                 .fportAt = pick(0x5092F0, 0xA1330, 0x50A10),
+                 .fport = pick(90144, 11296, 5664),
+                 .aluahgLuns = 4};
+    Span* rsg = l.regions.rsg;
     const uint32_t ldv = h ? 0x20000 : 0x8000, vdvAt = h ? 0x80010 : 0x20010;
     for (uint32_t k = 0; k < 4; ++k) {
-        r.rsg[k] = {0x10 + k * ldv, ldv};
-        r.rsg[4 + k] = {vdvAt + k * 0x20000, 0x20000};
+        rsg[k] = {.offset = 0x10 + k * ldv, .length = ldv};
+        rsg[4 + k] = {.offset = vdvAt + k * 0x20000, .length = 0x20000};
     }
     if (h) {
-        r.rsg[8] = {0x100010, 1024};
-        r.rsg[9] = {0x100410, 0x20000};
-        r.rsg[10] = {0x120410, 0x20000};
+        rsg[8] = {.offset = 0x100010, .length = 1024};
+        rsg[9] = {.offset = 0x100410, .length = 0x20000};
+        rsg[10] = {.offset = 0x120410, .length = 0x20000};
     } else if (v == MMEM) {
-        r.rsg[8] = {0xA0010, 128};
-        r.rsg[9] = {0xA0090, 0x4000};
-        r.rsg[10] = {0xA4090, 0x4000};
+        rsg[8] = {.offset = 0xA0010, .length = 128};
+        rsg[9] = {.offset = 0xA0090, .length = 0x4000};
+        rsg[10] = {.offset = 0xA4090, .length = 0x4000};
     } else {
-        r.rsg[8] = {0xA0010, 64};
-        r.rsg[9] = {0xA0050, 8192};
-        r.rsg[10] = {0xA2050, 8192};
+        rsg[8] = {.offset = 0xA0010, .length = 64};
+        rsg[9] = {.offset = 0xA0050, .length = 8192};
+        rsg[10] = {.offset = 0xA2050, .length = 8192};
     }
-    r.nicknameBitmap = h ? 0x2010 : 0x810;
-    r.nicknameHead = h ? 0x8000 : 0x2000;
-    r.nicknameBody = h ? 0x20000 : 0x8000;
-    r.lunsecFiles = pick(64, 8, 4);
-    r.vidldev = h ? 0x20000 : 0x8000;
-    r.vidvrmap = pick(4672, 4224, 4192);
-    r.weblpr = h ? 69120 : 19200;
-    r.alua = pick(0x40000, 0x8000, 0x4000);
-    r.opnpathFiles = pick(16, 2, 1);
-    r.opnpathGroups = 8;
-    r.opnpathSlot = 0x6000;
-    r.opnpathE = pick(0x300220, 0x60060, 0x30040);
-    r.opnpathC = pick(0x308230, 0x61070, 0x30850);
-    r.opnpathBlock = 0x1000;
-    r.fportAt = pick(0x5092F0, 0xA1330, 0x50A10);
-    r.fport = pick(90144, 11296, 5664);
-    r.aluahgLuns = 4;
 }
 
 struct LayoutHolder {

@@ -95,48 +95,79 @@ const DispatchRow* tessin4bRows()
     return rows;
 }
 
+// The abres pieces of each layout, by column.
+// clang-format off
+const AbresLayout kAbres[] = {
+    {.p1 = 0x7F0A0, .p2 = 0x970C0, .q = 0x3400, .v = {0x10010, 0x37040, 0x44050, 0x51050}, .w = {0x1D020, 0x2A030},
+     .r = 0x6000, .r2 = 0xC00, .r3 = 0x3000, .k = {0x1E020, 0x21030, 0x18010, 0x1B010},
+     .u = {0x5E070, 0x7C090, 0x7F0B0, 0x76080, 0x79080}, .sizes = {0x10160, 0x340C0, 0x1A0A0, 0x390C0}},
+    {.p1 = 0x568A0, .p2 = 0x628C0, .q = 0x2400, .v = {0x10010, 0x2B040, 0x34050, 0x3D050}, .w = {0x19020, 0x22030},
+     .r = 0x3000, .r2 = 0x600, .r3 = 0x1800, .k = {0xF020, 0x10830, 0xC010, 0xD810},
+     .u = {0x46070, 0x55090, 0x568B0, 0x52080, 0x53880}, .sizes = {0x10160, 0x240C0, 0x120A0, 0x1C8C0}},
+};
+// clang-format on
+
 // Built in place: the descriptors point into the layout itself.
 void fillLayout(Tessin4BLayout& l, int v)
 {
     const bool u4 = v == 0;
     auto pick = [u4](size_t a, size_t b) { return u4 ? a : b; };
-    l.lmcpt = {"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, 0xC0, 0, 0xC0};
-    l.hsemut = {"hsemut.dat", MakeOrgPairs({{5, 21, 1}}), 1, 0x20220, 0, 0x20220};
-    l.actmn = {"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
-    l.pdevtypebk = {"pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), 1, pick(0x610, 0x310), 0, pick(0x610, 0x310)};
+    l.lmcpt = WholeBlockTable("lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 0xC0);
+    l.hsemut = WholeBlockTable("hsemut.dat", MakeOrgPairs({{5, 21, 1}}), 0x20220);
+    l.actmn = WholeBlockTable("actmn.dat", MakeOrgPairs({{127, 1, 1}}), 0x10830);
+    l.pdevtypebk = WholeBlockTable("pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), pick(0x610, 0x310));
     l.pdevtypebk.mirrorTag = "ptypbkvld2r ";
-    l.pdevprp = {"pdevprp%x.dat",
-                 u4 ? MakeOrgPairs({{3, 21, 4}, {9, 10, 12}, {124, 0, 16}}) : MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}),
-                 pick(32, 16),
-                 0x30000,
-                 16,
-                 0x30010};
-    l.hdevprp = {"hdevprp%x.dat", MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}), 32, 0x28000, 16, 0x28118, 8};
-    l.hdevprp.headIndex = true;
-    l.vdv2hdv = {"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}), 4, 0x20000, 16, 0x20010};
-    l.vdv2hdv.mirrorFrom = 0x80058;
-    l.iscsichap = {"iscsichap%02x.dat",
-                   MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}),
-                   128,
-                   0x28020,
-                   16,
-                   0x28030};
-    l.iscsichap.mirrorFrom = 128 * 0x28030 + kTableHeader;
-    l.iscsichap.headBytesAt = 0x28020;
-    l.iscsitarget = {"iscsitarget%02x.dat",
-                     MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}),
-                     128,
-                     0x22010,
-                     16,
-                     0x22020};
-    l.iscsitarget.mirrorFrom = 128 * 0x22020 + kTableHeader;
-    l.iscsitarget.headBytesAt = 0x22010;
-    l.own = {"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
-    l.own.noMirror = true;
+    l.pdevprp = {.name = "pdevprp%x.dat",
+                 .pairs = u4 ? MakeOrgPairs({{3, 21, 4}, {9, 10, 12}, {124, 0, 16}})
+                             : MakeOrgPairs({{3, 21, 4}, {9, 10, 12}}),
+                 .blocks = pick(32, 16),
+                 .blockSize = 0x30000,
+                 .source = 16,
+                 .fileSize = 0x30010};
+    l.hdevprp = {.name = "hdevprp%x.dat",
+                 .pairs = MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}),
+                 .blocks = 32,
+                 .blockSize = 0x28000,
+                 .source = 16,
+                 .fileSize = 0x28118,
+                 .place = 8,
+                 .headIndex = true};
+    l.vdv2hdv = {.name = "vdv2hdv%x.dat",
+                 .pairs = MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}),
+                 .blocks = 4,
+                 .blockSize = 0x20000,
+                 .source = 16,
+                 .fileSize = 0x20010,
+                 .mirrorFrom = 0x80058};
+    l.iscsichap = PerPortTable("iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}),
+                               128, 0x28020, 128);
+    l.iscsitarget = PerPortTable("iscsitarget%02x.dat",
+                                 MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010, 128);
+    l.own = {.name = "own%02x.dat",
+             .pairs = {},
+             .blocks = 8,
+             .blockSize = 0x40000,
+             .source = 0,
+             .fileSize = 0x40000,
+             .noMirror = true};
 
-    l.reseqphv = {"reseqphv%02x.dat", 0x10030, {2, 0}, true, 32, 0x2000, 0, MakeOrgPairs({{2, 0, 8}})};
-    l.abreshv = {
-        "abreshv%02x.dat", 0x10020, {1, 0}, false, 16, 0x800, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}), 0xF800};
+    l.reseqphv = {.name = "reseqphv%02x.dat",
+                  .fileSize = 0x10030,
+                  .head = {2, 0},
+                  .clearHead = true,
+                  .base = 32,
+                  .blockSize = 0x2000,
+                  .first = 0,
+                  .pairs = MakeOrgPairs({{2, 0, 8}})};
+    l.abreshv = {.name = "abreshv%02x.dat",
+                 .fileSize = 0x10020,
+                 .head = {1, 0},
+                 .clearHead = false,
+                 .base = 16,
+                 .blockSize = 0x800,
+                 .first = 1,
+                 .pairs = MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}),
+                 .clearAt = 0xF800};
 
     const size_t h = pick(0x3000, 0x1800);
     const size_t e = 0x210 + 4 * h;
@@ -147,92 +178,82 @@ void fillLayout(Tessin4BLayout& l, int v)
     for (size_t i = 0; i < 4; ++i) l.reseqpRegions.push_back({e + 0x20 + i * 0x1000, 0x1000, {2, uint8_t(8 + i)}});
     for (size_t i = 0; i < 12; ++i) l.reseqpRegions.push_back({e + 0x4020 + i * 0x1000, 0x1000, {17, uint8_t(20 + i)}});
     l.reseqpRegions.push_back({e + 0x10030, 0x2010, {17, 16}});
-    l.reseqp = {"reseqp.dat", pick(0x1E2F0, 0x182F0), 0, l.reseqpRegions.data(), l.reseqpRegions.size()};
+    l.reseqp = {.name = "reseqp.dat",
+                .fileSize = pick(0x1E2F0, 0x182F0),
+                .noMirrorFill = 0,
+                .regions = l.reseqpRegions.data(),
+                .count = l.reseqpRegions.size()};
 
     l.rescndRegions = {{0x10, 0x90, {0, 0}},   {0xA0, 0x40, {0, 1}},  {0xE0, 0x40, {0, 3}},
                        {0x120, 0x10, {0, 26}}, {0x130, 0x10, {0, 2}}, {0x140, 0x10, {0, 4}},
                        {0x150, 0x70, {0, 15}}, {0x1C0, 0x20, {0, 5}}, {0x1E0, 0x50, {0, 6}}};
     for (size_t i = 0; i < 4; ++i) l.rescndRegions.push_back({0x230 + i * h, h, {0, uint8_t(8 + i)}});
     l.rescndRegions.push_back({0x240 + 4 * h, 0x280, {0, 7}});
-    l.rescnd = {"rescnd.dat", pick(0xC580, 0x6580), 0, l.rescndRegions.data(), l.rescndRegions.size()};
+    l.rescnd = {.name = "rescnd.dat",
+                .fileSize = pick(0xC580, 0x6580),
+                .noMirrorFill = 0,
+                .regions = l.rescndRegions.data(),
+                .count = l.rescndRegions.size()};
+    l.abres = MakeAbresFiles(kAbres[v]);
 
-    AbresLayout abres{};
-    if (u4) {
-        abres = {0x7F0A0,
-                 0x970C0,
-                 0x3400,
-                 {0x10010, 0x37040, 0x44050, 0x51050},
-                 {0x1D020, 0x2A030},
-                 0x6000,
-                 0xC00,
-                 0x3000,
-                 {0x1E020, 0x21030, 0x18010, 0x1B010},
-                 {0x5E070, 0x7C090, 0x7F0B0, 0x76080, 0x79080},
-                 {0x10160, 0x340C0, 0x1A0A0, 0x390C0}};
-    } else {
-        abres = {0x568A0,
-                 0x628C0,
-                 0x2400,
-                 {0x10010, 0x2B040, 0x34050, 0x3D050},
-                 {0x19020, 0x22030},
-                 0x3000,
-                 0x600,
-                 0x1800,
-                 {0xF020, 0x10830, 0xC010, 0xD810},
-                 {0x46070, 0x55090, 0x568B0, 0x52080, 0x53880},
-                 {0x10160, 0x240C0, 0x120A0, 0x1C8C0}};
-    }
-    l.abres = MakeAbresFiles(abres);
-
-    l.iscsiInitiator = {0x13110, 0x1C910, 0x1CB10};
+    l.iscsiInitiator = {.portLength = 0x13110, .headBase = 0x1C910, .dataBase = 0x1CB10};
     l.copyPairs =
-        u4 ? CopyPairLimits{208, 128, 96, 501312, 426016, 426128} : CopyPairLimits{144, 96, 64, 353088, 294944, 295056};
-    RegionLayout& r = l.regions;
-    r.column = v;
-    r.dhchapFiles = 32;
-    r.exlut = 0x40010;
-    r.mngpdv = pick(0x34000, 0x24000);
-    r.pdevcnt = pick(0x30000, 0x18000);
-    r.pdevcntSecond = true;
-    r.sysoptHead = 0x4250;
-    r.sysoptTailAt = 0x8A250;
-    r.sysoptTail = 0x7F0;
-    r.ldhkt = pick(0x34000, 0x24000);
-    r.extdevFiles = 128;
-    r.extdevFirst = 0x10000;
-    r.extdevSecondAt = 0x800010;
-    r.extdevSecond = 0x12000;
-    r.wwnAt = 0x1100020;
-    r.wwnSize = 0x20000;
-    r.cpypntHalf = pick(0x24000, 0x12000);
-    r.cpypntTail = pick(0x300, 0x180);
-    r.mngvds = pick(0x27000, 0x1B000);
-    r.alubindAt = 0x200010;
-    r.alubind = 0x40000;
+        u4 ? CopyPairLimits{.R = 208,
+                            .U = 128,
+                            .V = 96,
+                            .pairBlock = 501312,
+                            .volumeBlock = 426016,
+                            .groupBlock = 426128}
+           : CopyPairLimits{
+                 .R = 144, .U = 96, .V = 64, .pairBlock = 353088, .volumeBlock = 294944, .groupBlock = 295056};
+    l.regions = {.column = v,
+                 .dhchapFiles = 32,
+                 .exlut = 0x40010,
+                 .mngpdv = pick(0x34000, 0x24000),
+                 .pdevcnt = pick(0x30000, 0x18000),
+                 .pdevcntSecond = true,
+                 .sysoptHead = 0x4250,
+                 .sysoptTailAt = 0x8A250,
+                 .sysoptTail = 0x7F0,
+                 .ldhkt = pick(0x34000, 0x24000),
+                 .extdevFiles = 128,
+                 .extdevFirst = 0x10000,
+                 .extdevSecondAt = 0x800010,
+                 .extdevSecond = 0x12000,
+                 .wwnAt = 0x1100020,
+                 .wwnSize = 0x20000,
+                 .cpypntHalf = pick(0x24000, 0x12000),
+                 .cpypntTail = pick(0x300, 0x180),
+                 .cpypntOnly = 0,
+                 .mngvds = pick(0x27000, 0x1B000),
+                 .alubindAt = 0x200010,
+                 .alubind = 0x40000,
+                 .rsg = {},
+                 .nicknameBitmap = 0x2010,
+                 .nicknameHead = 0x8000,
+                 .nicknameBody = 0x20000,
+                 .lunsecFiles = 64,
+                 .vidldev = 0x20000,
+                 .vidvrmap = 0x1240,
+                 .weblpr = 0x10E00,
+                 .alua = 0x40000,
+                 .opnpathFiles = 32,
+                 .opnpathGroups = 4,
+                 .opnpathSlot = 0xC000,
+                 .opnpathE = 0x600220,
+                 .opnpathC = 0x608230,
+                 .opnpathBlock = 0x2000,
+                 .fportAt = 0x8892F0,
+                 .fport = 0x16020,
+                 .aluahgLuns = 8};
+    Span* rsg = l.regions.rsg;
     for (uint32_t k = 0; k < 4; ++k) {
-        r.rsg[k] = {0x10 + k * 0x20000, 0x20000};
-        r.rsg[4 + k] = {0x80010 + k * 0x20000, 0x20000};
+        rsg[k] = {.offset = 0x10 + k * 0x20000, .length = 0x20000};
+        rsg[4 + k] = {.offset = 0x80010 + k * 0x20000, .length = 0x20000};
     }
-    r.rsg[8] = {0x100010, 1024};
-    r.rsg[9] = {0x100410, 0x20000};
-    r.rsg[10] = {0x120410, 0x20000};
-    r.nicknameBitmap = 0x2010;
-    r.nicknameHead = 0x8000;
-    r.nicknameBody = 0x20000;
-    r.lunsecFiles = 64;
-    r.vidldev = 0x20000;
-    r.vidvrmap = 0x1240;
-    r.weblpr = 0x10E00;
-    r.alua = 0x40000;
-    r.opnpathFiles = 32;
-    r.opnpathGroups = 4;
-    r.opnpathSlot = 0xC000;
-    r.opnpathE = 0x600220;
-    r.opnpathC = 0x608230;
-    r.opnpathBlock = 0x2000;
-    r.fportAt = 0x8892F0;
-    r.fport = 0x16020;
-    r.aluahgLuns = 8;
+    rsg[8] = {.offset = 0x100010, .length = 1024};
+    rsg[9] = {.offset = 0x100410, .length = 0x20000};
+    rsg[10] = {.offset = 0x120410, .length = 0x20000};
 }
 
 struct LayoutHolder {
