@@ -124,9 +124,10 @@ const Family kFamilies[] = {
     {"qz", 4, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVC.A 2,0 1,0 #03; KVC.B 3,0 1,0 #04; KVB 0,1 1,1 #05"},
     {"qz_ja", 6, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVB 2,0 1,0 #03; KVB 3,0 1,1 #04", 1, 0, 0},
     {"parvo_m", 11, 10, "KVB 0,0 0,1 #01; KVF 1,0 0,2 #02; KVB 0,1 1,0 #03"},
-    {"parvo_s", 7, 2, "KVB 0,0 0,1 #01; KVB 0,1 1,0 #02"},
+    {"parvo_s", 7, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02"},
     {"sorna_m", 15, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 2,0 1,0 #03; KVB 3,0 1,1 #04"},
-    {"sorna_s", 16, 2, "KVB 0,0 0,1 #01; KVB 0,1 1,0 #02"},
+    {"sorna_s", 16, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02"},
+    {"sorna_s_ja", 20, 2, "KVB 0,1 0,1 #01; KVF 0,2 0,2 #02; KVB 0,3 1,0 #03", 1, 0, 0},
     {"parvo_h_dkb", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 4,0 2,0 #03; KVB 7,0 3,0 #04", 1, 1},
     {"parvo_h", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 3,0 1,1 #03", 1, 0},
     {"sorna_h", 14, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 6,0 2,0 #03", 1, 1},
@@ -149,10 +150,12 @@ protected:
         SetMessageContext(&messages, f.language);
         model = CreateConstCtrl(f.code);
         const int row = model::controllerRowOf(f.code);
-        // The TAVEL XS controller stands on path 0, the TAVEL S one on path 1.
-        const char* controller = f.code <= 1   ? "CTL 0,0 0,0 #00; "
-                                 : f.code <= 3 ? "CTL 1,0 0,0 #00; "
-                                               : "CTL c 0,0 #00; ";
+        // The controllers of TAVEL XS, PARVO S and SORNA S stand on path 0, the
+        // TAVEL S one on path 1, the others off the paths.
+        const bool onPath = model::findModel(f.code)->controller == model::ControllerPlace::OnPath;
+        const char* controller = f.code == 2 || f.code == 3 ? "CTL 1,0 0,0 #00; "
+                                 : onPath                   ? "CTL 0,0 0,0 #00; "
+                                                            : "CTL c 0,0 #00; ";
         model_testkit::build(*model, std::string(controller) + f.boxes, row);
         model_testkit::setRacks(*model, std::vector<int>(static_cast<std::size_t>(f.racks), 42));
         model->Set_SD_Control(f.sd);
