@@ -60,8 +60,17 @@ void CanvasPanel::paint(wxPaintEvent&)
     DoPrepareDC(dc);
     dc.SetBackground(GetBackgroundColour());
     dc.Clear();
-    WxCanvas canvas(dc);
-    if (onPaint) onPaint(canvas);
+    if (!onPaint) return;
+    // Only the damaged part is painted: a drag's repaint of two cells costs two cells.
+    const wxRect box = GetUpdateRegion().GetBox();
+    if (box.IsEmpty()) {
+        WxCanvas canvas(dc);
+        onPaint(canvas);
+        return;
+    }
+    const wxPoint at = CalcUnscrolledPosition(box.GetTopLeft());
+    WxCanvas canvas(dc, {at.x, at.y, box.width, box.height});
+    onPaint(canvas);
 }
 
 } // namespace platform::wx
