@@ -418,27 +418,56 @@ void ConfigFrame::Init_RackUnitSize()
 void ConfigFrame::SetSelectColor(int selectId, int dropId, int arrayOverId)
 {
     if (!cls_.hasSetters) return;
-    m_SelectId = selectId;
-    m_DropId = dropId;
-    if (cls_.takesArrayArg) m_ArrayOverId = arrayOverId;
-    invalidate();
+    recolour([&] {
+        m_SelectId = selectId;
+        m_DropId = dropId;
+        if (cls_.takesArrayArg) m_ArrayOverId = arrayOverId;
+    });
 }
 
 void ConfigFrame::SetSelectColor_PathOver(int p0, int p1, int p2, int p3)
 {
     if (cls_.overShown != 5) return;
-    m_PathOverId[0] = p0;
-    m_PathOverId[1] = p1;
-    m_PathOverId[2] = p2;
-    m_PathOverId[3] = p3;
-    invalidate();
+    recolour([&] {
+        m_PathOverId[0] = p0;
+        m_PathOverId[1] = p1;
+        m_PathOverId[2] = p2;
+        m_PathOverId[3] = p3;
+    });
 }
 
 void ConfigFrame::SetSelectColor_Blue(int blueId)
 {
     if (!cls_.blueShown) return;
-    m_BlueId = blueId;
-    invalidate();
+    recolour([&] { m_BlueId = blueId; });
+}
+
+void ConfigFrame::recolour(const std::function<void()>& change)
+{
+    change();
+    if (!onCellsRecoloured || !painted_ || !(*painted_ == shown())) {
+        invalidate();
+        return;
+    }
+    const std::vector<platform::Rgb> now = cellColours();
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (i >= paintedColours_.size() || now[i] != paintedColours_[i]) changed.push_back(firstCellId() + int(i));
+    onCellsRecoloured(changed);
+}
+
+ConfigFrame::Shown ConfigFrame::shown() const
+{
+    return {background(), m_Language, upperPathsHidden_, texts_, labels_, rackSizes_,
+            slotCounts_,  note_,      countHeadings_};
+}
+
+std::vector<platform::Rgb> ConfigFrame::cellColours() const
+{
+    std::vector<platform::Rgb> colours;
+    colours.reserve(static_cast<std::size_t>(cellCount()));
+    for (int i = 0; i < cellCount(); ++i) colours.push_back(cellColour(firstCellId() + i));
+    return colours;
 }
 
 void ConfigFrame::invalidate()
@@ -531,6 +560,8 @@ platform::FontSpec ConfigFrame::labelFont() const
 
 void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) const
 {
+    painted_ = shown();
+    paintedColours_ = cellColours();
     const platform::Size size = extent(units);
     canvas.fillRect({0, 0, size.w, size.h}, background());
     canvas.setTextColour(colours::Black);

@@ -110,6 +110,9 @@ public:
 
     // Called by invalidate(); the shell repaints.
     std::function<void()> onInvalidate;
+    // When set, a change of the marks calls this with the cells whose colour
+    // it changed (perhaps none) instead of invalidate(); the shell repaints them.
+    std::function<void(const std::vector<int>& cellIds)> onCellsRecoloured;
     // Called when the view writes the rack-size fields' texts.
     std::function<void()> onRackSizesShown;
     // Called with -1 or 1 when a drag asks the view to scroll one line.
@@ -128,6 +131,23 @@ private:
     std::string physicalText(const model::ConstData& rec, int rack) const;
     std::string padded(const std::string& kind) const;
     bool shownOver(int id) const;
+    // Runs a change of the marks and has what it changed repainted: the
+    // cells whose colour differs from the last paint, or everything when more
+    // than cell colours differs (texts written since, another edit mode).
+    void recolour(const std::function<void()>& change);
+    // What a paint shows besides the cell colours, and the cell colours.
+    struct Shown {
+        platform::Rgb background;
+        int language = 0;
+        bool upperPathsHidden = false;
+        std::vector<std::string> texts, labels, rackSizes;
+        std::vector<std::array<std::string, 3>> slotCounts;
+        std::string note;
+        std::array<std::string, 4> countHeadings;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shown() const;
+    std::vector<platform::Rgb> cellColours() const;
     // Runs the operation under the catch-all rule of the traced classes.
     void guarded(const char* method, const std::function<void()>& body);
     void systemError(const char* method);
@@ -141,6 +161,9 @@ private:
     std::string note_;
     std::array<std::string, 4> countHeadings_;
     bool upperPathsHidden_ = false;
+    // What the last paint showed; none before the first.
+    mutable std::optional<Shown> painted_;
+    mutable std::vector<platform::Rgb> paintedColours_;
 };
 
 } // namespace views

@@ -35,6 +35,9 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
     };
     runDriveDialog = [this](CSelectDriveDlg& dlg) { return runSelectDrive(panel_, dlg); };
     frame_.onInvalidate = [this] { panel_->Refresh(); };
+    frame_.onCellsRecoloured = [this](const std::vector<int>& ids) {
+        for (int id : ids) panel_->RefreshRect(clientRect(id).Inflate(1), false);
+    };
     frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
     panel_->Bind(wxEVT_DESTROY, &ConfigViewWindow::panelDestroyed, this);
     platform::wx::acceptDrops(panel_, platform::drag::DropSite(
@@ -70,6 +73,7 @@ ConfigViewWindow::~ConfigViewWindow()
 {
     platform::drag::forget(&frame_);
     frame_.onInvalidate = nullptr;
+    frame_.onCellsRecoloured = nullptr;
     frame_.onDragScroll = nullptr;
     frame_.onRackSizesShown = nullptr;
     if (!panel_) return;
@@ -87,6 +91,7 @@ void ConfigViewWindow::panelDestroyed(wxWindowDestroyEvent& e)
         panel_ = nullptr;
         fields_.clear();
         frame_.onInvalidate = nullptr;
+        frame_.onCellsRecoloured = nullptr;
         frame_.onDragScroll = nullptr;
         frame_.onRackSizesShown = nullptr;
     }

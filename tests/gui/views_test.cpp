@@ -281,6 +281,19 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
     EXPECT_NE(physical.panel()->GetDropTarget(), nullptr);
     EXPECT_NE(trace.lines().end(),
               std::find(trace.lines().begin(), trace.lines().end(), "CDropTarget::OnDrop, FUNC_OUT"));
+    // The drag repainted only the cells it recoloured; a repaint of everything shows the same picture.
+    for (auto& window : e.windows_) window->panel()->Refresh();
+    wxImage full;
+    EXPECT_TRUE(probe::eventually(
+        [&] {
+            wxTheApp->Yield(true);
+            full = probe::capture(*probe::find(title));
+            return full.GetSize() == image.GetSize() &&
+                   std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(),
+                              full.GetData());
+        },
+        std::chrono::seconds(10)))
+        << probe::save(full, "views_drag_full_repaint");
 }
 
 TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)

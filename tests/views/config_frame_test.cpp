@@ -2,7 +2,9 @@
 // texts per family, marks taken from the model, counts, sizes and colours.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/const_ctrl_factory.h"
@@ -387,6 +389,60 @@ TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
         EXPECT_NE(listing.find(cellFill(id, colour)), std::string::npos) << id << "\n" << listing.substr(0, 600);
     EXPECT_NE(listing.find("kvb     #01/S"), std::string::npos);
     EXPECT_NE(listing.find("Rack2"), std::string::npos);
+}
+
+// A change of the marks repaints the cells whose colour differs from the last
+// paint; before a first paint, or when more than cell colours differs from it,
+// everything.
+TEST_F(ViewTest, MarksRepaintWhatTheyRecolour)
+{
+    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S; KVQ 0,2 0,2 #02 sn=T");
+    int everything = 0;
+    std::optional<std::vector<int>> cells;
+    view.onInvalidate = [&] { ++everything; };
+    view.onCellsRecoloured = [&](const std::vector<int>& ids) { cells = ids; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool everything;
+        std::vector<int> cells;
+    };
+    const Step steps[] = {
+        {"a selection", [&] { view.SetSelectColor(5002, 0, 0); }, false, {5001, 5002}},
+        {"a drop target beside it", [&] { view.SetSelectColor(5002, 5003, 0); }, false, {5003}},
+        {"the same marks again", [&] { view.SetSelectColor(5002, 5003, 0); }, false, {}},
+        {"the other side edited",
+         [&] {
+             view.m_Edit_Mode = 2;
+             view.SetSelectColor(0, 0, 0);
+         },
+         true,
+         {}},
+        {"texts written before the marks",
+         [&] {
+             model_testkit::build(*model_, "KVB 0,1 0,1 #01 sn=S", model::controllerRowOf(0));
+             view.SetPhysiWindowText();
+             view.SetSelectColor(5001, 0, 0);
+         },
+         true,
+         {}},
+    };
+    // Before the first paint nothing is known to be on the screen.
+    view.SetSelectColor(5001, 0, 0);
+    EXPECT_GT(everything, 0);
+    EXPECT_FALSE(cells);
+    for (const Step& step : steps) {
+        platform::RecordingCanvas canvas;
+        view.paint(canvas, {});
+        everything = 0;
+        cells.reset();
+        step.change();
+        EXPECT_EQ(everything > 0, step.everything) << step.what;
+        if (step.everything)
+            EXPECT_FALSE(cells) << step.what;
+        else
+            EXPECT_EQ(cells, std::optional(step.cells)) << step.what;
+    }
 }
 
 TEST_F(ViewTest, BackgroundFollowsTheEditedSide)
