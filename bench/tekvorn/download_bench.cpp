@@ -69,9 +69,10 @@ Sample runClient(const std::vector<std::string>& args, const std::vector<std::st
 }
 
 // The raw loopback copy: a child process that sends the request and reads the
-// reply into one buffer until the server closes, keeping nothing; its status
-// is 0 when at least `least` bytes came.
-Sample rawCopy(uint16_t port, const std::string& request, uint64_t least)
+// reply into one buffer until the server closes, keeping nothing, or writing
+// each piece read to the file `keep` when one is named (what no client that
+// stores the download can beat); its status is 0 when at least `least` bytes came.
+Sample rawCopy(uint16_t port, const std::string& request, uint64_t least, const std::string& keep = {})
 {
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
@@ -83,12 +84,16 @@ Sample rawCopy(uint16_t port, const std::string& request, uint64_t least)
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) _exit(4);
+        const int out = keep.empty() ? -1 : open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (!keep.empty() && out < 0) _exit(7);
         static char buf[256 * 1024];
         uint64_t got = 0;
         for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
             if (n < 0) _exit(5);
+            if (out >= 0 && write(out, buf, static_cast<std::size_t>(n)) != n) _exit(8);
             got += static_cast<uint64_t>(n);
         }
+        if (out >= 0 && close(out) != 0) _exit(8);
         _exit(got >= least ? 0 : 6);
     }
     return waitFor(pid, start);
@@ -229,24 +234,33 @@ int main(int argc, char** argv)
                                         std::to_string(form.size()) + "\r\n\r\n" + form;
             const uint16_t plainPort = protos[0].server->port();
             auto rawRun = [&](int) { return rawCopy(plainPort, request, size); };
-            std::vector<double> throughput, cpu, raw;
-            Sample tk{}, cu{}, rw{};
+            auto rawFileRun = [&](int) {
+                const std::string file = target + "/raw.bin";
+                Sample d = rawCopy(plainPort, request, size, file);
+                std::filesystem::remove(file);
+                return d;
+            };
+            std::vector<double> throughput, cpu, raw, rawFile;
+            Sample tk{}, cu{}, rw{}, rf{};
             for (int round = 0; round < rounds; ++round) {
-                Sample a, b, c;
-                // Each of the three goes first in turn.
-                for (int k = 0; k < 3; ++k) switch ((round + k) % 3) {
+                Sample a, b, c, d;
+                // Each of the four goes first in turn.
+                for (int k = 0; k < 4; ++k) switch ((round + k) % 4) {
                     case 0: a = tekvorn(round); break;
                     case 1: b = curlRun(round); break;
-                    default: c = rawRun(round);
+                    case 2: c = rawRun(round); break;
+                    default: d = rawFileRun(round);
                     }
-                if (a.status != 0 || b.status != 0 || c.status != 0) {
-                    std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d, raw copy %d)\n", p.name,
-                                 report.c_str(), a.status, b.status, c.status);
+                if (a.status != 0 || b.status != 0 || c.status != 0 || d.status != 0) {
+                    std::fprintf(stderr, "%s %s: download failed (tekvorn %d, curl %d, raw copy %d, into a file %d)\n",
+                                 p.name, report.c_str(), a.status, b.status, c.status, d.status);
                     allOk = false;
                     continue;
                 }
                 throughput.push_back(b.seconds / a.seconds);
                 raw.push_back(c.seconds / a.seconds);
+                rawFile.push_back(d.seconds / a.seconds);
+                rf.seconds += d.seconds;
                 cpu.push_back(a.cpu / b.cpu);
                 tk.seconds += a.seconds;
                 tk.cpu += a.cpu;
@@ -266,6 +280,10 @@ int main(int argc, char** argv)
                           "tekvorn %.0f MB/s, plain-line raw copy %.0f MB/s (mean); median of %d rounds",
                           mb / tk.seconds, mb / rw.seconds, int(n));
             results.row(name, "throughput vs raw copy", median(raw), p.tls ? "(TLS: no goal)" : ">= 0.8", detail);
+            std::snprintf(detail, sizeof detail,
+                          "tekvorn %.0f MB/s, plain-line raw copy into a file %.0f MB/s (mean); median of %d rounds",
+                          mb / tk.seconds, mb / rf.seconds, int(n));
+            results.row(name, "throughput vs raw copy into a file", median(rawFile), "(the floor of storing)", detail);
             std::snprintf(detail, sizeof detail, "tekvorn %.3f s, curl %.3f s (mean); median of %d rounds", tk.cpu / n,
                           cu.cpu / n, int(n));
             results.row(name, "CPU vs curl", median(cpu), "<= 1.0", detail);
