@@ -190,6 +190,15 @@ protected:
         return path;
     }
 
+    // An archive of the members cut to the size `left` gives for its size.
+    std::string cutTgz(const std::string& name, const std::vector<Member>& members,
+                       std::uintmax_t (*left)(std::uintmax_t size))
+    {
+        const std::string path = tgz(name, members);
+        fs::resize_file(path, left(fs::file_size(path)));
+        return path;
+    }
+
     struct Choice {
         std::string filter, extension, folder;
     };
@@ -309,6 +318,16 @@ TEST_F(LogInput, RefusalsShowTheirTextAndCodeLineAndReopenTheFileChoice)
          {},
          [&] { return files.write("text.tgz", "no archive\n"); },
          "Not Dump file.",
+         ""},
+        {"Tar 0x8018: an archive cut inside its gzip trailer",
+         {},
+         [&] { return cutTgz("cut.tgz", dumpMembers(kEnterprisePrp), [](std::uintmax_t n) { return n - 1; }); },
+         "Not Dump file.",
+         ""},
+        {"Tar breaks off in an archive cut in the middle",
+         {},
+         [&] { return cutTgz("half.tgz", dumpMembers(dkcprp(300000, "90")), [](std::uintmax_t n) { return n / 2; }); },
+         "Dump file loading has failed.",
          ""},
         {"Tar refuses a hostile archive",
          {},

@@ -1,5 +1,6 @@
 #include "platform/archivers/tar32/tar32.h"
 
+#include "platform/archivers/archive_message.h"
 #include "platform/archivers/tar32/command.h"
 #include "platform/core/file_io.h"
 
@@ -22,6 +23,10 @@ extern "C" __attribute__((visibility("default"))) const char tar32FileVersion[] 
 
 namespace tar32 {
 namespace {
+
+// What a failure says when libarchive says nothing.
+constexpr const char* kReadFailed = "damaged or cut short";
+constexpr const char* kWriteFailed = "write failed";
 
 struct Result {
     int code = kOk;
@@ -96,7 +101,7 @@ public:
         for (size_t i = 0; ok && i < members.size(); ++i) ok = addMember(members[i]);
         if (ok && archive_write_close(a_) != ARCHIVE_OK) {
             ok = false;
-            result_.fail(kCannotWrite, std::string("cannot write ") + archive + ": " + archive_error_string(a_));
+            result_.fail(kCannotWrite, "cannot write " + archive + ": " + archivers::archiveMessage(a_, kWriteFailed));
         }
         archive_write_free(a_);
         if (ok && !out.commit()) {
@@ -156,7 +161,7 @@ private:
         if (ok && S_ISREG(st.st_mode)) ok = copyData(path, name);
         if (!ok) {
             if (result_.code == kOk)
-                result_.fail(kCannotWrite, std::string("cannot pack ") + name + ": " + archive_error_string(a_));
+                result_.fail(kCannotWrite, "cannot pack " + name + ": " + archivers::archiveMessage(a_, kWriteFailed));
             return false;
         }
         if (command_.verbose) result_.note("a " + name);
@@ -267,7 +272,7 @@ int extract(const TarCommand& command, Result& result)
     archive_read_support_format_tar(a);
     bool first = true;
     if (archive_read_open_filename(a, command.archive.c_str(), 1 << 16) != ARCHIVE_OK) {
-        result.fail(kNotArchive, std::string("not a tar archive: ") + archive_error_string(a));
+        result.fail(kNotArchive, "not a tar archive: " + archivers::archiveMessage(a, kReadFailed));
     }
     while (result.code == kOk) {
         archive_entry* e = nullptr;
@@ -275,7 +280,8 @@ int extract(const TarCommand& command, Result& result)
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
             result.fail(first ? kNotArchive : kBrokenArchive,
-                        std::string(first ? "not a tar archive: " : "broken archive: ") + archive_error_string(a));
+                        std::string(first ? "not a tar archive: " : "broken archive: ") +
+                            archivers::archiveMessage(a, kReadFailed));
             break;
         }
         first = false;
@@ -320,7 +326,7 @@ int extract(const TarCommand& command, Result& result)
             la_ssize_t n = archive_read_data(a, buf.data(), buf.size());
             if (n == 0) break;
             if (n < 0) {
-                result.fail(kBrokenArchive, std::string("broken archive: ") + archive_error_string(a));
+                result.fail(kBrokenArchive, "broken archive: " + archivers::archiveMessage(a, kReadFailed));
                 break;
             }
             if (!platform::writeAll(fd, buf.data(), size_t(n))) {

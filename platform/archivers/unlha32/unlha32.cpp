@@ -1,5 +1,6 @@
 #include "platform/archivers/unlha32/unlha32.h"
 
+#include "platform/archivers/archive_message.h"
 #include "platform/core/file_io.h"
 
 #include <archive.h>
@@ -145,7 +146,7 @@ void extract(const Command& cmd)
     }
     if (archive_read_open_fd(ar, fd, 64 * 1024) != ARCHIVE_OK) {
         close(fd);
-        throw Failure{unlha32::kNotArchive, archive_error_string(ar) ? archive_error_string(ar) : "not an archive"};
+        throw Failure{unlha32::kNotArchive, archivers::archiveMessage(ar, "not an archive")};
     }
     struct FdCloser {
         int fd;
@@ -163,8 +164,8 @@ void extract(const Command& cmd)
         int r = archive_read_next_header(ar, &entry);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
-            const char* e = archive_error_string(ar);
-            throw Failure{sawEntry ? unlha32::kBrokenData : unlha32::kNotArchive, e ? e : "broken archive"};
+            throw Failure{sawEntry ? unlha32::kBrokenData : unlha32::kNotArchive,
+                          archivers::archiveMessage(ar, "broken archive")};
         }
         sawEntry = true;
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
@@ -180,8 +181,8 @@ void extract(const Command& cmd)
             la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
             if (n == 0) break;
             if (n < 0) {
-                const char* e = archive_error_string(ar);
-                throw Failure{unlha32::kBrokenData, cmd.members[k] + ": " + (e ? e : "broken data")};
+                throw Failure{unlha32::kBrokenData,
+                              cmd.members[k] + ": " + archivers::archiveMessage(ar, "broken data")};
             }
             writeAll(out->fd(), buf.data(), static_cast<size_t>(n), cmd.members[k]);
         }

@@ -295,6 +295,41 @@ TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder)
     EXPECT_TRUE(fs::is_empty(path("t/outside")));
 }
 
+TEST_F(TarLibrary, CutArchivesAreRefusedWithAMessage)
+{
+    // A gzip cut inside its trailer fails without a message of libarchive's:
+    // at the open when the whole archive fits the first read, later when not.
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<Entry> small{{"dkc200/config/dkcprp.dat", AE_IFREG, std::string(4096, 'p')}};
+    const std::vector<Entry> big{{"dkc200/config/dkcprp.dat", AE_IFREG, large},
+                                 {"dkc200/config/lmcpt.dat", AE_IFREG, "cpt"}};
+    struct Case {
+        const char* what;
+        const std::vector<Entry>& entries;
+        std::uintmax_t (*cut)(std::uintmax_t size); // the size left
+        int code;
+    } cases[] = {
+        {"small, trailer cut by one byte", small, [](std::uintmax_t n) { return n - 1; }, tar32::kNotArchive},
+        {"small, without its trailer", small, [](std::uintmax_t n) { return n - 8; }, tar32::kNotArchive},
+        {"small, only the gzip header", small, [](std::uintmax_t) { return std::uintmax_t{10}; }, tar32::kNotArchive},
+        {"large, trailer cut", big, [](std::uintmax_t n) { return n - 3; }, tar32::kBrokenArchive},
+        {"large, cut in the middle", big, [](std::uintmax_t n) { return n / 2; }, tar32::kBrokenArchive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path("t"));
+        fs::create_directories(path("t/out"));
+        makeArchive("t/cut.tgz", c.entries);
+        fs::resize_file(path("t/cut.tgz"), c.cut(fs::file_size(path("t/cut.tgz"))));
+        EXPECT_EQ(tar(unpackCommand("t/cut.tgz", "t/out")), c.code) << message;
+        // "what failed: why", the reason never empty.
+        const std::size_t colon = message.find(": ");
+        ASSERT_NE(colon, std::string::npos) << message;
+        EXPECT_NE(message.substr(colon + 2, message.find('\n', colon) - colon - 2), "") << message;
+    }
+}
+
 TEST_F(TarLibrary, FilesThatAreNoTarArchiveGive0x8018)
 {
     put("text.tgz", "This is no archive at all, just a line of text.\n");
