@@ -309,8 +309,13 @@ int CConstCtrl::pairOf(const CConstData& unit) const
 
 int CConstCtrl::GetPairsInUse() const
 {
+    return pairsIn(*m_pUnitList);
+}
+
+int CConstCtrl::pairsIn(const UnitList& list) const
+{
     int pairs = 0;
-    for (const auto& unit : *m_pUnitList)
+    for (const auto& unit : list)
         if (unit && unit->kind() == KIND_DKC) pairs = std::max(pairs, pairOf(*unit) + 1);
     return pairs;
 }

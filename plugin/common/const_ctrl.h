@@ -178,6 +178,9 @@ public:
     void ClearGroupCells(const UnitGroup& group);
     int ApplyUnitCounts(const UnitCountMap& map, int pairs);
     void ResetToBase();
+    // A list built from a dump becomes the base with the dump's CHB kinds, 2CTL
+    // and SVP flags, and then the current configuration.
+    void TakeDumpAsBase(const CDumpAnalyze& dump, std::unique_ptr<UnitList> list);
     void SetEditMode(int mode);
     void CreateLogicalView(IViewFrame& frame, const CConstCtrl* old);
     void CreatePhysicalView(IViewFrame& frame, const CConstCtrl* old);
@@ -244,6 +247,8 @@ protected:
     // Boxes a domain holds by the base formula, whatever GetMaxBoxesPerDomain answers.
     int baseDomainCapacity() const;
     int pairOf(const CConstData& unit) const;
+    // The CBX pairs a list uses: one past the highest pair of its controllers.
+    int pairsIn(const UnitList& list) const;
     // The other half of a two-half box in the current list, or null.
     CConstData* otherHalf(const CConstData& unit) const;
     // The edit mode ends: the old mode's view loses its selection, the dialog repaints.

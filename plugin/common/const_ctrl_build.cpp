@@ -185,4 +185,18 @@ std::unique_ptr<UnitList> CConstCtrl::BuildFromDump(const CDumpAnalyze& dump)
     return list;
 }
 
+void CConstCtrl::TakeDumpAsBase(const CDumpAnalyze& dump, std::unique_ptr<UnitList> list)
+{
+    m_pBaseList = std::move(list);
+    for (int dkc = 0; dkc < DUMP_DKC_COUNT; ++dkc)
+        for (int ctl = 0; ctl < 2; ++ctl)
+            for (int slot = 0; slot < 4; ++slot) m_BaseChbKinds[dkc][ctl][slot] = dump.m_ChbTypes[dkc][ctl][slot];
+    // 2CTL is a configuration of one CBX pair: its button is off with more pairs
+    // in use and a file of more pairs with it does not load, so a dump of more
+    // pairs in pair mode does not take it.
+    m_bBase2Ctl = dump.m_nPairMode == 2 && pairsIn(*m_pBaseList) < 2 ? 1 : 0;
+    m_bBaseSvp = dump.m_nSvpMode == 1 ? 1 : 0;
+    ResetToBase();
+}
+
 } // namespace plugin

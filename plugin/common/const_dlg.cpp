@@ -198,14 +198,7 @@ int CConstDlg::InitialSetup()
         if (m_Windows.runRackSizeDialog(m, dialog) != 1) return -1;
         std::unique_ptr<UnitList> list = m.BuildFromDump(*analyzer);
         if (!list) continue;
-        m.m_pBaseList = std::move(list);
-        for (int dkc = 0; dkc < DUMP_DKC_COUNT; ++dkc)
-            for (int ctl = 0; ctl < 2; ++ctl)
-                for (int slot = 0; slot < 4; ++slot)
-                    m.m_BaseChbKinds[dkc][ctl][slot] = analyzer->m_ChbTypes[dkc][ctl][slot];
-        m.m_bBase2Ctl = analyzer->m_nPairMode == 2 ? 1 : 0;
-        m.m_bBaseSvp = analyzer->m_nSvpMode == 1 ? 1 : 0;
-        m.ResetToBase();
+        m.TakeDumpAsBase(*analyzer, std::move(list));
         return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "plugin/voks/dump_analyze_voks.h"
 
+#include "plugin/common/csv_file.h"
 #include "plugin/common/entry.h"
 #include "tests/fixtures/nelktemp/nelktemp.h"
 #include "tests/plugin/voks/voks_bench.h"
@@ -278,4 +279,50 @@ TEST(VoksDumpAnalysis, AnalysedDumpBuildsAndPassesTheChecks)
     bench.model.m_dwErrorCode = 0;
     EXPECT_NO_THROW(bench.model.CheckLoadedList({0x100, 0, 0, 0, 0, 0, 0}, *list))
         << std::hex << bench.model.m_dwErrorCode;
+}
+
+TEST(VoksDumpAnalysis, ADumpStartSavesAndLoadsBack)
+{
+    // 2CTL is taken from pair mode only where one CBX pair is in use: with
+    // more, the file of the configuration would not load again.
+    struct Case {
+        const char* what;
+        std::vector<int> dkcs;
+        std::uint32_t pairMode;
+        int twoCtl;
+    } cases[] = {
+        {"three pairs in pair mode", {0, 1, 2, 3, 4, 5}, fixture::PAIR_MODE_PAIR, 0},
+        {"one pair in pair mode", {0, 1}, fixture::PAIR_MODE_PAIR, 1},
+        {"three pairs in single mode", {0, 1, 2, 3, 4, 5}, fixture::PAIR_MODE_SINGLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder program;
+        VoksBench bench;
+        fixture::Dump input = goodDump();
+        input.chb[9] = input.chb[47] = 0;
+        input.dkcs = c.dkcs;
+        input.pairMode = c.pairMode;
+        if (c.dkcs.size() == 2) std::fill(input.boxes.begin() + 64, input.boxes.end(), 0);
+        fixture::write(program.folder.path(), input);
+        CDumpAnalyzeVOKS dump;
+        ASSERT_EQ(dump.Analyze(bench.model), 0);
+        ASSERT_EQ(bench.model.CheckDumpControllers(dump), 0) << bench.lastText();
+        ASSERT_EQ(bench.model.CheckDumpDriveBoxes(dump), 0) << bench.lastText();
+        auto list = bench.model.BuildFromDump(dump);
+        ASSERT_TRUE(list);
+        bench.model.TakeDumpAsBase(dump, std::move(list));
+        EXPECT_EQ(bench.model.m_bBase2Ctl, c.twoCtl);
+        EXPECT_EQ(bench.model.m_b2Ctl, c.twoCtl);
+        EXPECT_EQ(bench.model.m_ChbKinds[0][0][1], 2); // 'C'
+
+        const std::string saved = program.folder.path() + "dump.csv";
+        ASSERT_EQ(CCsvFileOperation(bench.model).WriteFile(saved), 0);
+        VoksBench again;
+        EXPECT_EQ(CCsvFileOperation(again.model).ReadFile(saved), 0) << std::hex << again.model.m_dwErrorCode;
+        EXPECT_EQ(again.model.m_b2Ctl, c.twoCtl);
+        const std::string resaved = program.folder.path() + "again.csv";
+        ASSERT_EQ(CCsvFileOperation(again.model).WriteFile(resaved), 0);
+        EXPECT_EQ(testing_support::readFile(resaved), testing_support::readFile(saved));
+    }
 }
