@@ -11,64 +11,15 @@
 #include "platform/core/file_io.h"
 #include "plugin/abi/plugin_abi.h"
 #include "plugin/common/csv_file.h"
+#include "plugin/common/fuzz/fuzz_bench.h"
 #include "plugin/common/library.h"
 #include "plugin/voks/const_ctrl_voks.h"
 
 namespace {
 
-// nelk's name tables with display names equal to the internal names.
-struct Names {
-    Names()
-    {
-        for (int r = 0; r < 21; ++r) {
-            ctl[r] = CtlNameTable[r];
-            ctlNames[r] = ctl[r].Name;
-            ctl[r].DispName = &ctlNames[r];
-        }
-        for (int r = 0; r < 10; ++r) {
-            box[r] = DriveBoxNameTable[r];
-            boxNames[r] = box[r].Name;
-            box[r].DispName = &boxNames[r];
-        }
-        kvn = KvnNameTable;
-        kvnName = kvn.Name;
-        kvn.DispName = &kvnName;
-        settings.m_Language = 1;
-        settings.m_CtlTable = ctl;
-        settings.m_DriveBoxTable = box;
-        settings.m_KvnTable = &kvn;
-    }
-    CtlNameRow ctl[21];
-    BoxNameRow box[10];
-    BoxNameRow kvn;
-    std::string ctlNames[21];
-    std::string boxNames[10];
-    std::string kvnName;
-    CAppSettings settings;
-};
-
-// Answers every box with OK; the reader shows none.
-class QuietHost : public PluginHost {
-public:
-    std::string programFolder() const override { return {}; }
-    void* mainWindow() const override { return nullptr; }
-    int DoMessageBox(std::string_view, unsigned, unsigned) override { return 1; }
-};
-
-struct Bench {
-    Bench()
-    {
-        if (!folder.made()) std::abort();
-        plugin::HostApplication = &host;
-    }
-    platform::TempFolder folder{"nelk-fuzz-csv-"};
-    Names names;
-    QuietHost host;
-};
-
-Bench& bench()
+plugin_fuzz::Bench& bench()
 {
-    static Bench b;
+    static plugin_fuzz::Bench b("nelk-fuzz-csv-");
     return b;
 }
 
