@@ -117,6 +117,7 @@ public:
                 ::close(listen_);
         }
         if (port_ == 0) fault("no loopback peer");
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) fault("no pipe");
     }
     int port() const { return port_; }
 
@@ -129,15 +130,19 @@ public:
     void finish()
     {
         stop_ = true;
+        const char one = 1;
+        if (::write(wake_[1], &one, 1) != 1) fault("cannot wake the peer");
         thread_.join();
+        char drained;
+        while (::read(wake_[0], &drained, 1) == 1) {}
     }
 
 private:
     void serve()
     {
         while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
+            pollfd p[2] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (::poll(p, 2, -1) <= 0 || (p[0].revents & POLLIN) == 0) continue;
             const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             readRequest(fd);
@@ -176,6 +181,7 @@ private:
 
     int listen_ = -1;
     int port_ = 0;
+    int wake_[2] = {-1, -1}; // ends the wait for a connection
     std::string reply_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
