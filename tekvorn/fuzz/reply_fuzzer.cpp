@@ -6,8 +6,8 @@
 // the target folder only, and nothing else appears beside them.
 //
 // Input: one byte (bits 0-2: the command; bit 3: the debug log on), a 16-bit
-// little-endian length and that many bytes of session file (0xFFFF: none),
-// then the reply.
+// little-endian length and that many bytes of session file (0xFFFF: none;
+// every whole record gets the peer's port), then the reply.
 #include "tekvorn/qmr_comm.h"
 #include "tekvorn/qmr_netblocks.h"
 
@@ -36,7 +36,6 @@ namespace {
 constexpr const char* kPassword = "Pw0rdXYZq9";
 constexpr long long kNow = 1800000000;
 constexpr int kWaitMs = 2000;
-constexpr int kFirstPort = 23710; // below the range the system hands out to clients
 
 void fault(const std::string& what)
 {
@@ -101,21 +100,14 @@ public:
     Peer()
     {
         ::signal(SIGPIPE, SIG_IGN);
-        // A port of its own that stays the same from run to run, as far as it
-        // is free: session files of the seeds name it.
-        for (int port = kFirstPort; port < kFirstPort + 50 && port_ == 0; ++port) {
-            listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            a.sin_port = htons(static_cast<uint16_t>(port));
-            const int one = 1; // a peer of an earlier run may still be closing
-            if (listen_ >= 0 && ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0 &&
-                ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listen_, 8) == 0)
-                port_ = port;
-            else if (listen_ >= 0)
-                ::close(listen_);
-        }
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (listen_ >= 0 && ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::listen(listen_, 8) == 0 && ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+            port_ = ntohs(a.sin_port);
         if (port_ == 0) fault("no loopback peer");
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) fault("no pipe");
     }
@@ -255,7 +247,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     removeTree(b.install);
     removeTree(b.target);
     if (::mkdir(b.install.c_str(), 0700) != 0 || ::mkdir(b.target.c_str(), 0700) != 0) fault("cannot make folders");
-    if (session) writeAll(b.install + QMR_CFILE_NAME, sessionFile);
+    if (session) {
+        // Every record names this process's peer: a session never leads to
+        // another port of the machine.
+        std::string file = sessionFile;
+        for (std::size_t at = 0; at + QMR_CREC_SIZE <= file.size(); at += QMR_CREC_SIZE)
+            qmr_rec::setPort(reinterpret_cast<unsigned char*>(file.data() + at), static_cast<uint16_t>(b.peer.port()));
+        writeAll(b.install + QMR_CFILE_NAME, file);
+    }
 
     std::vector<std::string> words = commandOf(command, b);
     words.insert(words.begin(), "tekvorn");
