@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
-#include <sstream>
 
 #include "files/trace_reader.h"
 #include "model/const_ctrl_base.h"
@@ -303,14 +302,14 @@ int CFileOperation::ConstFile_Load(const std::string& path)
             trace(10, "CFileOperation::ConstFile_Load, m_cls_ConstCtrl is null.");
             return 1;
         }
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream content;
-        if (file) content << file.rdbuf();
-        if (!file || file.bad()) {
-            trace(10, "CFileOperation::ConstFile_Load, exception. : %s", {std::strerror(errno)});
+        // A regular file only: a FIFO or a device would block the reader. No
+        // cap of its own: any size a regular file has is read.
+        const platform::WholeFile file = platform::readWholeFile(path, std::numeric_limits<std::size_t>::max() / 2);
+        if (file.status != platform::WholeFile::Status::Read) {
+            trace(10, "CFileOperation::ConstFile_Load, exception. : %s", {std::strerror(file.error)});
             return 1;
         }
-        const std::vector<std::string> text = lines(content.str());
+        const std::vector<std::string> text = lines(file.bytes);
         if (text.empty()) {
             trace(10, "CFileOperation::ConstFile_Load, BASIC data is not exist.");
             return 1;

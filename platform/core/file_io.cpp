@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr int kNameTries = 100;
+constexpr const char* kTempPrefix = ".nelk-";
 
 // Six characters for a temporary name; getrandom may be missing in a
 // sandbox, a counter and the clock keep names apart then (O_EXCL decides).
@@ -45,12 +46,6 @@ std::string folderOf(const std::string& path)
 {
     const std::size_t cut = path.rfind('/');
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const std::size_t cut = path.rfind('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool removeContents(int dirFd)
@@ -121,10 +116,28 @@ ssize_t readUpTo(int fd, void* data, std::size_t size)
     return static_cast<ssize_t>(got);
 }
 
+int openRegularFile(const std::string& path, int extraFlags)
+{
+    // Not blocking while it opens: opening a FIFO waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        const int error = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 WholeFile readWholeFile(const std::string& path, std::size_t maxSize)
 {
     WholeFile file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path);
     if (fd < 0) {
         file.status = WholeFile::Status::CannotOpen;
         file.error = errno;
@@ -158,7 +171,8 @@ WholeFile readWholeFile(const std::string& path, std::size_t maxSize)
 
 ReplacingFile::ReplacingFile(std::string target, mode_t mode) : target_(std::move(target))
 {
-    const std::string base = folderOf(target_) + "." + nameOf(target_) + ".";
+    // Named for no part of the target: the target's own name may be as long as names go.
+    const std::string base = folderOf(target_) + kTempPrefix;
     for (int i = 0; i < kNameTries; ++i) {
         std::string temp = base + randomSuffix();
         fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

@@ -21,10 +21,17 @@ inline bool writeAll(int fd, std::string_view data)
 // the end of the file. The count read, or -1 with errno set.
 ssize_t readUpTo(int fd, void* data, std::size_t size);
 
+// Opens a file to read only when it is a regular file: a FIFO, a device or a
+// socket named like one would block the reader or never end, so they are
+// refused at once. The descriptor (blocking, close-on-exec), or -1 with errno
+// set: EISDIR for a folder, EINVAL for anything else that is no regular file.
+// extraFlags are added to the open flags (O_NOFOLLOW).
+int openRegularFile(const std::string& path, int extraFlags = 0);
+
 struct WholeFile {
     enum class Status {
         Read,       // bytes holds the whole file
-        CannotOpen, // the file could not be opened
+        CannotOpen, // the file could not be opened, or is no regular file
         TooLarge,   // the file holds more than the cap
         Failed,     // a read failed
     };
@@ -33,14 +40,16 @@ struct WholeFile {
     std::string bytes;
 };
 
-// Reads a whole file of at most maxSize bytes; the cap holds for files whose
-// size the system does not know in advance too.
+// Reads a whole regular file of at most maxSize bytes; the cap holds for files
+// whose size the system does not know in advance too.
 WholeFile readWholeFile(const std::string& path, std::size_t maxSize);
 
 // A file written beside its target and renamed over it by commit(). Until
 // then, and on every failure, the previous file stays as it was; a file not
 // committed is removed. The new file gets `mode` less the umask, applied by
-// the kernel as for any new file (no process-wide umask() call).
+// the kernel as for any new file (no process-wide umask() call). The temporary
+// name is short (a fixed prefix and a few random characters), so that a target
+// of the longest legal name can be written.
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::string target, mode_t mode = 0666);

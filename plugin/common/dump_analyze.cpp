@@ -35,12 +35,11 @@ const char* const SVPINFO = "dkc200/others/svpinfo.dat";
 bool MappedFile::open(const std::string& path)
 {
     close();
-    // Not blocking: a FIFO named like a dump file must not hang the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    // A regular file only: a FIFO named like a dump file must not hang the start.
+    const int fd = platform::openRegularFile(path, O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-              static_cast<std::uint64_t>(st.st_size) <= DUMP_FILE_CAP;
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= DUMP_FILE_CAP;
     if (ok) {
         bytes_.resize(static_cast<std::size_t>(st.st_size));
         const ssize_t n = platform::readUpTo(fd, bytes_.data(), bytes_.size());

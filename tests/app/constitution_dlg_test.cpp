@@ -29,6 +29,7 @@
 #include "resources/strings.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/fifo.h"
 #include "tests/support/temp_folder.h"
 #include "views/config_frame.h"
 
@@ -1243,6 +1244,24 @@ std::vector<int> viewMarks(const views::ConfigView& v)
 // views take no marks from the model (or of TAVEL MH in a layout that shows
 // none) brings none either. Neither the editor, nor what Clear returns to,
 // nor the rebuilt views keep the old ones.
+TEST_F(EditorTest, LoadRefusesAFifoAtOnceAndKeepsTheConfiguration)
+{
+    TempFolder tmp;
+    const std::string fifo = testing_support::makeFifo(tmp.file("pipe.csv"));
+    auto e = start(5);
+    ASSERT_TRUE(e->OnInitDialog());
+    const std::vector<std::string> before = records(*e->constCtrl());
+    std::vector<std::optional<std::string>> choices = {fifo, std::nullopt};
+    std::size_t next = 0;
+    e->m_ChooseOpenFile = [&](const std::string&) { return next < choices.size() ? choices[next++] : std::nullopt; };
+    host_.shown.clear();
+    EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { e->OnBnClickedLoad(); }));
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
+    EXPECT_EQ(records(*e->constCtrl()), before);
+    EXPECT_EQ(next, 2u) << "the file choice opens again";
+}
+
 TEST_F(EditorTest, LoadDropsThePreviousMarks)
 {
     struct Case {

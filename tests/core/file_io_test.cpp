@@ -14,6 +14,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "tests/support/fifo.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -113,7 +114,7 @@ TEST(ReadWholeFile, ReadsUpToTheCapAndNoFurther)
         {"big", big.size(), Status::Read, 0, big}, // over several reads
         {"big", big.size() - 1, Status::TooLarge, EFBIG, ""},
         {"absent", 100, Status::CannotOpen, ENOENT, ""},
-        {"folder", 100, Status::Failed, EISDIR, ""},
+        {"folder", 100, Status::CannotOpen, EISDIR, ""},
     };
     for (const Case& c : cases) {
         const platform::WholeFile file = platform::readWholeFile(dir.file(c.name), c.cap);
@@ -121,6 +122,26 @@ TEST(ReadWholeFile, ReadsUpToTheCapAndNoFurther)
         EXPECT_EQ(file.error, c.error) << c.name << " cap " << c.cap;
         EXPECT_TRUE(file.bytes == c.bytes) << c.name << " cap " << c.cap;
     }
+}
+
+// A FIFO would wait for a writer, a device would never end: neither is read.
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileAtOnce)
+{
+    const TempFolder dir;
+    const std::string fifo = testing_support::makeFifo(dir.file("fifo.csv"));
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        platform::WholeFile file;
+        EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { file = platform::readWholeFile(path, 1 << 20); }))
+            << path;
+        EXPECT_EQ(file.status, platform::WholeFile::Status::CannotOpen) << path;
+        EXPECT_EQ(file.error, EINVAL) << path;
+    }
+    const int fd = platform::openRegularFile(dir.write("plain", "abc"), O_NOFOLLOW);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "the descriptor blocks as any other";
+    ::close(fd);
+    fs::create_symlink(dir.file("plain"), dir.file("link"));
+    EXPECT_EQ(platform::openRegularFile(dir.file("link"), O_NOFOLLOW), -1);
 }
 
 // The system gives no size for these files in advance; the cap still holds.
@@ -141,6 +162,25 @@ TEST(ReplaceFile, ReplacesInOneStepWithTheUsualMode)
     ASSERT_EQ(platform::replaceFile(dir.file("private"), "x", 0600), 0);
     EXPECT_EQ(modeOf(dir.file("private")), 0600u);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"nelk.csv", "private"})) << "no temporary file left";
+}
+
+// The temporary file beside the target is named short: a target of the
+// longest name the system takes is written too.
+TEST(ReplaceFile, WritesATargetOfTheLongestLegalName)
+{
+    const TempFolder dir;
+    for (const std::size_t length : {std::size_t{254}, std::size_t{255}}) {
+        const std::string target = dir.file(std::string(length, 'n'));
+        ASSERT_EQ(platform::replaceFile(target, "first"), 0) << length;
+        ASSERT_EQ(platform::replaceFile(target, "second"), 0) << length;
+        EXPECT_EQ(readFile(target), "second") << length;
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{std::string(254, 'n'), std::string(255, 'n')}))
+        << "no temporary file left";
+    platform::ReplacingFile f(dir.file(std::string(255, 'n')));
+    ASSERT_TRUE(f.ok());
+    EXPECT_EQ(f.tempPath().rfind(dir.path(), 0), 0u) << "in the target's folder";
+    EXPECT_LE(f.tempPath().size() - dir.path().size(), 16u) << f.tempPath();
 }
 
 // Every way a replacement can fail leaves the previous file as it was and

@@ -11,6 +11,7 @@
 #include "platform/core/trace.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -254,6 +255,30 @@ TEST_F(ConfigFileTest, SaveRefusesWhatItCouldNotReadBackAndKeepsThePreviousFile)
     }
 }
 
+// The temporary file beside it has a short name of its own, so a file of the
+// longest name but one the system takes saves and loads as any other.
+TEST_F(ConfigFileTest, SavesUnderALongLegalName)
+{
+    model_testkit::build(m, "KVQ 0,1 1,0 #03; CTL c 0,0 sn=12345678; KVB 0,0 0,1 #01 sn=ABCDEF", kCtlRow);
+    model_testkit::setRacks(m, {42, 40});
+    const std::string expected = save(5, 1);
+    const std::string name = std::string(250, 'c') + ".csv";
+    CFileOperation out;
+    out.m_cls_ConstCtrl = &m;
+    out.Set_Model(5);
+    out.Set_Edit_Mode(1);
+    out.Set_SD_Control(1);
+    EXPECT_EQ(out.ConstFile_Save(folder.file(name)), 0);
+    EXPECT_EQ(readFile(folder.file(name)), expected) << "the same bytes as under a short name";
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{name, "out.csv"})) << "no temporary file left";
+    CFileOperation back;
+    back.m_cls_ConstCtrl = &m;
+    ASSERT_EQ(back.ConstFile_Load(folder.file(name)), 0);
+    ASSERT_EQ(load(expected), 0);
+    EXPECT_EQ(basic(back) + "|" + racks(back) + "|" + loaded(back), basic(op) + "|" + racks(op) + "|" + loaded(op));
+    EXPECT_EQ(racks(back), "42,40");
+}
+
 TEST_F(ConfigFileTest, FailedSaves)
 {
     CFileOperation noModel;
@@ -447,6 +472,15 @@ TEST_F(ConfigFileTest, ARefusedFileLeavesWhatWasLoaded)
     EXPECT_EQ(capture.lines().back(), "CFileOperation::ConstFile_Load, exception.");
     EXPECT_EQ(op.ConstFile_Load(folder.file("absent.csv")), 1);
     EXPECT_EQ(basic(op) + "|" + racks(op) + "|" + loaded(op), before);
+    // A FIFO or a device chosen as the file is refused at once.
+    const std::string fifo = testing_support::makeFifo(folder.file("fifo.csv"));
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        int result = 0;
+        EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { result = op.ConstFile_Load(path); })) << path;
+        EXPECT_EQ(result, 1) << path;
+        EXPECT_EQ(capture.lines().back(), "CFileOperation::ConstFile_Load, exception. : Invalid argument") << path;
+        EXPECT_EQ(basic(op) + "|" + racks(op) + "|" + loaded(op), before) << path;
+    }
     CFileOperation noModel;
     EXPECT_EQ(noModel.ConstFile_Load(folder.file("in.csv")), 1);
 }

@@ -1,6 +1,7 @@
 #include "plugin/common/csv_file.h"
 
 #include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/fifo.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -480,6 +481,21 @@ TEST(VoksConfigurationFile, FileErrorsCarryTheirCause)
     EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(2, 0, 3, ENOTDIR));
     EXPECT_EQ(write(bench.model, folder.file(std::string(300, 'n') + ".csv")), -1);
     EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(1, 0, 3, ENAMETOOLONG));
+    // A FIFO chosen as the file is refused at once and leaves the model as it was.
+    const std::string fifo = testing_support::makeFifo(folder.file("fifo.csv"));
+    bench.model.m_pBaseList = CConstCtrl::CloneUnitList(*bench.model.m_pUnitList);
+    const std::string before = stateOf(bench.model);
+    int result = 0;
+    EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { result = read(bench.model, fifo); }));
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(bench.model.m_dwErrorCode, MakeErrorCode(2, 0, 1, EINVAL));
+    EXPECT_EQ(stateOf(bench.model), before);
+    // The longest name but one saves and reads back.
+    const std::string longName = folder.file(std::string(250, 'n') + ".csv");
+    ASSERT_EQ(write(bench.model, longName), 0);
+    VoksBench again;
+    EXPECT_EQ(read(again.model, longName), 0);
+    EXPECT_EQ(withoutUPositions(stateOf(again.model)), withoutUPositions(before));
 }
 
 TEST(VoksConfigurationFile, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
