@@ -83,6 +83,18 @@ int byteAt(const std::string& bytes, std::size_t at)
     return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1;
 }
 
+// A FIFO, a device or a folder chosen as the dump: reading it would block or
+// fail, so it is no dump.
+bool noRegularFile(const std::string& path)
+{
+    const int fd = platform::openRegularFile(path);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EINVAL || errno == EISDIR;
+}
+
 std::string text(unsigned id)
 {
     return std::string(resources::text(id | static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT));
@@ -172,7 +184,7 @@ int CDumpTool::IdentifyByConverter()
 {
     int type = 0;
     int error = 0;
-    if (m_Services.converter.CheckSystemDump(DumpPath, &type, &error) != 0) {
+    if (noRegularFile(DumpPath) || m_Services.converter.CheckSystemDump(DumpPath, &type, &error) != 0) {
         ModelCode[0] = 0;
         return 3;
     }
@@ -212,6 +224,7 @@ void CDumpTool::DeleteTempFolder()
 int CDumpTool::UnpackAndIdentify()
 {
     DeleteTempFolder();
+    if (noRegularFile(DumpPath)) return 3;
     TempFolder = m_Services.app.programFolder() + kTempFolderName;
     m_MainWindow = m_Services.app.mainWindow(); // the worker reads only fields
     int r = -1;

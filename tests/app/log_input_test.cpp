@@ -20,6 +20,7 @@
 #include "tests/fixtures/dumpgen/smimage.h"
 #include "tests/fixtures/tgz/tgz.h"
 #include "tests/fixtures/trace/trace.h"
+#include "tests/support/fifo.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -397,6 +398,21 @@ TEST_F(LogInput, RefusalsShowTheirTextAndCodeLineAndReopenTheFileChoice)
     host.boxes.shown.clear();
     logInput({files.write("noext", "x")});
     EXPECT_EQ(shownText(), "ダンプファイルではありません。");
+}
+
+TEST_F(LogInput, AFifoNamedAsADumpIsNoDumpAtOnce)
+{
+    for (const char* name : {"pipe.tgz", "pipe.dmp"}) {
+        SCOPED_TRACE(name);
+        open(1);
+        host.boxes.shown.clear();
+        const std::string fifo = testing_support::makeFifo(files.file(name));
+        EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { logInput({fifo}); }));
+        ASSERT_EQ(host.boxes.shown.size(), 1u);
+        EXPECT_EQ(shownText(), "Not Dump file.");
+        EXPECT_FALSE(tempLeft());
+        EXPECT_EQ(calls(), "");
+    }
 }
 
 TEST_F(LogInput, AMissingLibraryEndsTheLogInputWithWhereToInstallIt)

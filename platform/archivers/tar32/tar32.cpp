@@ -263,15 +263,20 @@ int extract(const TarCommand& command, Result& result)
     const std::string folder = command.folder.empty() ? "." : command.folder;
     int root = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0) return result.fail(kCannotOpen, "no folder " + folder);
-    if (::access(command.archive.c_str(), R_OK) != 0) {
+    // A regular file only: a FIFO or a device would block the unpacking.
+    const int in = platform::openRegularFile(command.archive);
+    if (in < 0) {
+        const bool irregular = errno == EINVAL || errno == EISDIR;
+        const std::string why = std::strerror(errno);
         ::close(root);
-        return result.fail(kCannotOpen, "cannot open " + command.archive + ": " + std::strerror(errno));
+        return result.fail(kCannotOpen, irregular ? "not a regular file: " + command.archive
+                                                  : "cannot open " + command.archive + ": " + why);
     }
     archive* a = archive_read_new();
     archive_read_support_filter_all(a);
     archive_read_support_format_tar(a);
     bool first = true;
-    if (archive_read_open_filename(a, command.archive.c_str(), 1 << 16) != ARCHIVE_OK) {
+    if (archive_read_open_fd(a, in, 1 << 16) != ARCHIVE_OK) {
         result.fail(kNotArchive, "not a tar archive: " + archivers::archiveMessage(a, kReadFailed));
     }
     while (result.code == kOk) {
@@ -338,6 +343,7 @@ int extract(const TarCommand& command, Result& result)
         if (result.code == kOk && command.verbose) result.note("x " + name);
     }
     archive_read_free(a);
+    ::close(in);
     ::close(root);
     return result.code;
 }

@@ -2,6 +2,7 @@
 // packing, unpacking only what is asked for, and hostile archives.
 #include "platform/archivers/tar32/command.h"
 #include "platform/archivers/tar32/tar32.h"
+#include "tests/support/fifo.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -352,6 +353,12 @@ TEST_F(TarLibrary, FilesThatAreNoTarArchiveGive0x8018)
         EXPECT_EQ(tar(unpackCommand(name, "out")), tar32::kNotArchive) << name << ": " << message;
     }
     EXPECT_EQ(tar(unpackCommand("missing.tgz", "out")), tar32::kCannotOpen);
+    // A FIFO would wait for a writer: refused at once.
+    const std::string fifo = testing_support::makeFifo(path("fifo.tgz"));
+    int r = 0;
+    EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { r = tar(unpackCommand("fifo.tgz", "out")); }));
+    EXPECT_EQ(r, tar32::kCannotOpen);
+    EXPECT_NE(message.find("not a regular file: "), std::string::npos) << message;
     EXPECT_EQ(tar("-x \"a.tgz"), tar32::kCommandLine);
     EXPECT_TRUE(fs::is_empty(path("out")));
 }
