@@ -1,6 +1,7 @@
 #include "dumpconv/mapped_file.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@ namespace {
 
 struct Mapping {
     uintptr_t from, to; // the bytes mapped
+    int fd;             // their file
 };
 
 struct Interval {
@@ -61,11 +63,13 @@ std::unique_ptr<MappedFile> MappedFile::map(int fd, size_t size)
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return nullptr;
     const auto* data = static_cast<const uint8_t*>(p);
+    // Without a descriptor of its own the mapping still serves; its bytes are then copied from the pages.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        g_mapped.push_back({uintptr_t(data), uintptr_t(data) + size});
+        g_mapped.push_back({uintptr_t(data), uintptr_t(data) + size, own});
     }
-    return std::unique_ptr<MappedFile>(new MappedFile(data, size));
+    return std::unique_ptr<MappedFile>(new MappedFile(data, size, own));
 }
 
 MappedFile::~MappedFile()
@@ -81,6 +85,19 @@ MappedFile::~MappedFile()
             g_mapped.end());
     }
     ::munmap(const_cast<uint8_t*>(data_), size_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool MappedFileRange(const uint8_t* data, size_t size, int& fd, uint64_t& offset)
+{
+    if (!data || size == 0) return false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const uintptr_t from = uintptr_t(data);
+    const Mapping* m = mappingOf(from);
+    if (!m || m->fd < 0 || size > m->to - from) return false;
+    fd = m->fd;
+    offset = from - m->from;
+    return true;
 }
 
 void ReleaseMappedPages(const uint8_t* data, size_t size)

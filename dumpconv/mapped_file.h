@@ -23,10 +23,16 @@ public:
     ByteView view() const { return {data_, size_}; }
 
 private:
-    MappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    MappedFile(const uint8_t* data, size_t size, int fd) : data_(data), size_(size), fd_(fd) {}
     const uint8_t* data_;
     size_t size_;
+    int fd_; // the file, kept open so that its bytes can be copied by the kernel
 };
+
+// The open file and offset whose mapped bytes [data, data + size) are, when
+// they all lie in one mapping alive; false otherwise. The descriptor stays
+// valid while the mapping does.
+bool MappedFileRange(const uint8_t* data, size_t size, int& fd, uint64_t& offset);
 
 // Releases the pages of [data, data + size) that belong to a mapped file;
 // other memory is left alone.

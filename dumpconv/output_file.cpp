@@ -2,6 +2,7 @@
 
 #include "dumpconv/error.h"
 #include "dumpconv/log.h"
+#include "dumpconv/mapped_file.h"
 #include "dumpconv/util.h"
 #include "platform/core/file_io.h"
 
@@ -62,6 +63,26 @@ bool DumpOutputFile::WritePieces(const FilePiece* pieces, size_t count, size_t l
 {
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
+    // Long pieces of mapped files are copied by the kernel from the file, so
+    // their pages never enter the process; the rest goes by writev.
+    constexpr size_t kCopyAtLeast = 64u << 10;
+    size_t run = 0; // the first piece not yet written
+    for (size_t i = 0; i < count; ++i) {
+        int from = -1;
+        uint64_t offset = 0;
+        if (pieces[i].length < kCopyAtLeast || !MappedFileRange(pieces[i].data, pieces[i].length, from, offset))
+            continue;
+        if (!writeRun(pieces + run, i - run)) return false;
+        run = i + 1;
+        if (!DmpcnvCopyBytes(from, offset, fd_, pieces[i].length)) return settle(errno);
+        position_ += pieces[i].length;
+        extent_ = std::max(extent_, position_);
+    }
+    return writeRun(pieces + run, count - run);
+}
+
+bool DumpOutputFile::writeRun(const FilePiece* pieces, size_t count)
+{
     size_t next = 0, skip = 0; // the piece to go on with and how much of it went
     while (next < count) {
         if (pieces[next].length == skip) {

@@ -53,6 +53,7 @@ public:
 private:
     bool fail(int err);
     bool put(const uint8_t* data, size_t length);
+    bool writeRun(const FilePiece* pieces, size_t count); // by writev
     bool settle(int err); // after a failed write: fail(err), the position resynchronised
 
     std::string folder_;
