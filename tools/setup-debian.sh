@@ -9,7 +9,8 @@ packages=(
   libwxgtk3.2-dev libpango1.0-dev libpng-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
   openssl ca-certificates
   xvfb xauth
-  fonts-ipafont-gothic fonts-liberation2
+  fonts-ipafont-gothic fonts-liberation2 fonts-urw-base35
+  adwaita-icon-theme
 )
 case "${1:-}" in
   bench) packages+=(curl libbenchmark-dev) ;;

@@ -1,8 +1,11 @@
 #include "platform/wx/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <wx/msgdlg.h>
+// After msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 #include <wx/toplevel.h>
 
 namespace platform::wx {
@@ -13,8 +16,14 @@ wxWindow* theMainWindow = nullptr;
 
 } // namespace
 
+void useClassicScrollBars()
+{
+    ::setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+}
+
 int Application::run(int argc, char** argv, const std::function<int()>& routine)
 {
+    useClassicScrollBars();
     wxApp::SetInstance(new Application);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "%s: the display cannot be opened\n", argc > 0 ? argv[0] : "nelk");
@@ -66,7 +75,9 @@ int showStandardBox(wxWindow* parent, const std::string& text, const std::string
         style |= wxOK | wxCANCEL;
     else
         style |= wxOK;
-    wxMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+    // GTK's native box shows no icon; the generic one takes it from the art
+    // providers: the icon theme's, else the toolkit's built-in pictures.
+    wxGenericMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
     auto label = [&](std::size_t i, const wxString& stock) {
         return i < buttons.size() && !buttons[i].label.empty() ? wxString::FromUTF8(buttons[i].label) : stock;
     };

@@ -29,6 +29,11 @@ public:
     bool OnInit() override { return true; }
 };
 
+// Scroll bars drawn classic, always at full size, instead of GTK's overlay
+// indicators that show only while the pointer moves over them; takes effect
+// for the toolkit started after it (the program's and the plug-ins' windows).
+void useClassicScrollBars();
+
 // A button of the standard box: the code it returns and its label (empty:
 // the toolkit's own).
 struct BoxButton {

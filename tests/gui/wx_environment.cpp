@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "platform/wx/application.h"
 #include "platform/wx/template_dialog.h"
 
 #include "x11_probe.h"
@@ -31,6 +32,7 @@ void WxEnvironment::SetUp()
     turn_ = std::make_unique<DisplayTurn>();
     static int argc = 1;
     static char* argv[] = {name_.data(), nullptr};
+    platform::wx::useClassicScrollBars();
     wxApp::SetInstance(new wxApp);
     ASSERT_TRUE(wxEntryStart(argc, argv));
     wxTheApp->CallOnInit();
