@@ -565,14 +565,12 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
     const platform::Size size = extent(units);
     canvas.fillRect({0, 0, size.w, size.h}, background());
     canvas.setTextColour(colours::Black);
-    canvas.setFont(labelFont());
     for (int c = 0; c < static_cast<int>(labels_.size()); ++c) {
         if (upperPathsHidden_ && c >= 4) continue;
         const platform::Rect r = platform::dluToPixels(
             platform::Rect{cls_.cellX0 + cls_.cellPitch * c, cls_.labelY, cls_.cellPitch, 12}, units);
-        canvas.drawTextCentred(labels_[static_cast<std::size_t>(c)], r);
+        canvas.drawTextCentred(labels_[static_cast<std::size_t>(c)], r, labelFont());
     }
-    canvas.setFont(cellFont());
     for (int i = 0; i < cellCount(); ++i) {
         const int id = firstCellId() + i;
         if (cellHidden(id)) continue;
@@ -581,14 +579,10 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
         canvas.setBrush(cellColour(id));
         canvas.drawRectangle(r);
         const std::string& text = texts_[static_cast<std::size_t>(i)];
-        if (text.empty()) continue;
-        // Centred on the top line; a text wider than the cell starts at its left edge.
-        const platform::Size ext = canvas.textExtent(text);
-        const int x = ext.w < r.w - 2 ? r.x + (r.w - ext.w) / 2 : r.x + 2;
-        canvas.setClip(r.inflated(-1));
-        canvas.drawText(text, {x, r.y + 1});
-        canvas.resetClip();
+        // Centred on the top line.
+        if (!text.empty()) canvas.drawTextFitted(text, r.inflated(-1), cellFont(), platform::TextAlign::centre, 1, 0);
     }
+    canvas.setFont(labelFont());
     for (int r = 0; r < static_cast<int>(rackSizes_.size()); ++r) {
         const platform::Rect f = rackFieldRect(r, units);
         if (!paintsRackFields) {
@@ -598,16 +592,16 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
         canvas.setPen(colours::Black);
         canvas.setBrush(colours::Field);
         canvas.drawRectangle(f);
-        canvas.drawTextCentred(rackSizes_[static_cast<std::size_t>(r)], f);
+        canvas.drawTextCentred(rackSizes_[static_cast<std::size_t>(r)], f, labelFont());
+        canvas.setFont(labelFont());
         canvas.drawText("U", {f.right() + 3, f.y + 1});
     }
     if (showsSlotCounts() && !slotCounts_.empty()) {
         // The block heading, then per path the headings over their values.
         const platform::FontSpec small{labelFont().face, 78};
-        canvas.setFont(small);
         const int blockWidth = cls_.cellPitch * static_cast<int>(slotCounts_.size());
         canvas.drawTextCentred(countHeadings_[0],
-                               platform::dluToPixels(platform::Rect{cls_.cellX0, 0, blockWidth, 9}, units));
+                               platform::dluToPixels(platform::Rect{cls_.cellX0, 0, blockWidth, 9}, units), small);
         for (int p = 0; p < static_cast<int>(slotCounts_.size()); ++p)
             for (int k = 0; k < 3; ++k) {
                 const int x = cls_.cellX0 + cls_.cellPitch * p + cls_.cellPitch * k / 3;
@@ -615,16 +609,11 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
                 const platform::Rect value =
                     platform::dluToPixels(platform::Rect{x, 19, cls_.cellPitch / 3, 10}, units);
                 // The four-path views' headings are narrower than their words:
-                // smaller type keeps them apart.
-                const std::string& heading = countHeadings_[static_cast<std::size_t>(1 + k)];
-                platform::FontSpec f = small;
-                while (f.tenthsOfPoint > 50 && canvas.textExtent(heading).w > head.w - 4) {
-                    f.tenthsOfPoint -= 4;
-                    canvas.setFont(f);
-                }
-                canvas.drawTextCentred(heading, head);
-                if (!(f == small)) canvas.setFont(small);
-                canvas.drawTextCentred(slotCounts_[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], value);
+                // narrower type keeps them apart.
+                canvas.drawTextFitted(countHeadings_[static_cast<std::size_t>(1 + k)], head, small,
+                                      platform::TextAlign::centre, 2);
+                canvas.drawTextFitted(slotCounts_[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], value,
+                                      small, platform::TextAlign::centre, 0);
             }
     }
 }

@@ -39,9 +39,9 @@ void drawRackLabel(Canvas& c, Point p, int rack, int language)
     const unsigned step = language == 1 ? 1024 : 0;
     const std::string name(resources::text(language == 1 ? kLabelEnglish[r] : kLabelJapanese[r]));
     c.fillRect({p.x, p.y, kRackLabelSize.w, kRackLabelSize.h}, kFaceColour);
-    c.setFont({language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    const platform::FontSpec font{language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
     c.setTextColour(kBlack);
-    c.drawTextCentred(name, {p.x, p.y, 60, kRackLabelSize.h});
+    c.drawTextCentred(name, {p.x, p.y, 60, kRackLabelSize.h}, font);
     // The legend: an IN circle, an OUT square, a filled square for a port
     // that is not available, each followed by its word.
     c.setPen(kBlack, 1, platform::PenStyle::solid);
@@ -55,7 +55,9 @@ void drawRackLabel(Canvas& c, Point p, int rack, int language)
             parts::circle(c, {x, y});
         else
             parts::square(c, {x, y});
-        c.drawText(std::string(resources::text(legend[i].second + step)), {x + 12, p.y + 2});
+        const int end = i + 1 < legend.size() ? p.x + legend[i + 1].first - 2 : p.x + kRackLabelSize.w;
+        c.drawTextFitted(std::string(resources::text(legend[i].second + step)), {x + 12, p.y + 2, end - x - 12, 12},
+                         font, platform::TextAlign::left, 0, 0);
     }
 }
 
@@ -108,13 +110,13 @@ const WiringCell* FigureView::Cell(int id) const
 void FigureView::PaintCells(Canvas& c, int racks) const
 {
     for (int i = 0; i < racks; ++i) drawRackLabel(c, {65 + 305 * i, 10}, i, m_Language);
-    c.setFont({m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false});
+    const platform::FontSpec font{m_Language == 1 ? "Courier New" : "MS Gothic", 90, 0, false};
     c.setTextColour(kBlack);
     for (const WiringCell& cell : m_Cells) {
         c.setPen(kBlack, 1, platform::PenStyle::solid);
         c.setBrush(ColorSelect(cell.id));
         c.drawRectangle(cell.rect);
-        c.drawTextCentred(cell.text, cell.rect);
+        c.drawTextFitted(cell.text, cell.rect, font, platform::TextAlign::centre, 1);
     }
 }
 

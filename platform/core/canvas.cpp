@@ -22,6 +22,73 @@ void Canvas::drawTextCentred(const std::string& text, Rect r)
     drawText(text, {r.x + (r.w - s.w) / 2, r.y + (r.h - s.h) / 2});
 }
 
+namespace {
+
+// Below these a text is no longer read at a glance.
+constexpr int kSmallestTenths = 60;
+constexpr int kSmallestPixels = 8;
+
+// The extent of the text's widest line, all lines stacked; with `visible`,
+// blanks at the ends of lines do not count (they show nothing when cut).
+Size blockExtent(Canvas& canvas, const std::string& text, bool visible)
+{
+    Size s;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end == std::string::npos ? end : end - from);
+        if (visible) line.erase(line.find_last_not_of(' ') + 1);
+        const Size e = canvas.textExtent(line);
+        s.w = std::max(s.w, e.w);
+        s.h += e.h;
+        if (end == std::string::npos) return s;
+        from = end + 1;
+    }
+}
+
+} // namespace
+
+Size Canvas::fitText(const std::string& text, const FontSpec& font, Rect room)
+{
+    FontSpec f = font;
+    const auto fits = [&] {
+        setFont(f);
+        return blockExtent(*this, text, true).w <= room.w;
+    };
+    bool whole = fits();
+    if (!whole && !f.narrow) {
+        f.narrow = true;
+        whole = fits();
+    }
+    while (!whole && (f.pixelHeight > 0 ? f.pixelHeight > kSmallestPixels : f.tenthsOfPoint > kSmallestTenths)) {
+        if (f.pixelHeight > 0)
+            --f.pixelHeight;
+        else
+            f.tenthsOfPoint = std::max(kSmallestTenths, f.tenthsOfPoint - 5);
+        whole = fits();
+    }
+    placed_.push_back({text, room, whole});
+    return blockExtent(*this, text, false);
+}
+
+void Canvas::drawTextCentred(const std::string& text, Rect r, const FontSpec& font)
+{
+    const Size s = fitText(text, font, r);
+    drawText(text, {r.x + (r.w - s.w) / 2, r.y + (r.h - s.h) / 2});
+}
+
+void Canvas::drawTextFitted(const std::string& text, Rect r, const FontSpec& font, TextAlign align, int margin, int top)
+{
+    const Rect room{r.x + margin, r.y, std::max(0, r.w - 2 * margin), r.h};
+    const Size s = fitText(text, font, room);
+    int x = room.x;
+    if (align == TextAlign::centre) x = room.x + (room.w - s.w) / 2;
+    if (align == TextAlign::right) x = room.right() - s.w;
+    const int y = top >= 0 ? r.y + top : r.y + (r.h - s.h) / 2;
+    setClip(r);
+    drawText(text, {std::max(x, r.x), y});
+    resetClip();
+}
+
 std::string toString(Rgb c)
 {
     char buf[8];
@@ -87,9 +154,10 @@ void RecordingCanvas::setNoBrush()
 
 void RecordingCanvas::setFont(const FontSpec& font)
 {
+    font_ = font;
     ops_.push_back("font " + font.face + " " + std::to_string(font.tenthsOfPoint) +
                    (font.pixelHeight ? " " + std::to_string(font.pixelHeight) + "px" : "") +
-                   (font.bold ? " bold" : ""));
+                   (font.bold ? " bold" : "") + (font.narrow ? " narrow" : ""));
 }
 
 void RecordingCanvas::setTextColour(Rgb colour)
@@ -136,6 +204,7 @@ void RecordingCanvas::drawText(const std::string& text, Point p)
 
 Size RecordingCanvas::textExtent(const std::string& text)
 {
+    if (measure) return measure(text, font_);
     return {static_cast<int>(utf8Length(text)) * charWidth_, lineHeight_};
 }
 

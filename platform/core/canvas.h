@@ -3,6 +3,7 @@
 // cables): one interface, painted on a window by the wx layer and recorded
 // by RecordingCanvas in tests. Coordinates are pixels, y downwards.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,18 @@ struct FontSpec {
     int tenthsOfPoint = 90;
     int pixelHeight = 0; // when not 0, the height in pixels instead of points
     bool bold = false;
+    bool narrow = false; // the face's narrow (condensed) form, see narrowFace()
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+enum class TextAlign { left, centre, right };
+
+// A text drawn by fitText(): the room it was given and whether it showed whole
+// there (false: even the smallest legible size was too wide, and it is clipped).
+struct PlacedText {
+    std::string text;
+    Rect room;
+    bool whole = true;
 };
 
 class Canvas {
@@ -90,11 +102,34 @@ public:
 
     // Text centred in r on one line.
     void drawTextCentred(const std::string& text, Rect r);
+
+    // Sets the font in which the text's widest line (blanks at its end left
+    // out) fits the room's width: the font itself, else its narrow face, else
+    // that face a step smaller each time down to the smallest legible size.
+    // Notes the text in placed() and returns the whole text's extent in the
+    // font set.
+    Size fitText(const std::string& text, const FontSpec& font, Rect room);
+    // One line centred in r, in the font fitText() picks.
+    void drawTextCentred(const std::string& text, Rect r, const FontSpec& font);
+    // One line in r, `margin` pixels kept free at either side, aligned in the
+    // room between them, `top` pixels below r's top (centred when negative),
+    // in the font fitText() picks for that room; clipped to r.
+    void drawTextFitted(const std::string& text, Rect r, const FontSpec& font, TextAlign align, int margin = 2,
+                        int top = -1);
+
+    // Every text fitted since the last clearPlaced(), in drawing order.
+    const std::vector<PlacedText>& placed() const { return placed_; }
+    std::vector<PlacedText> takePlaced() { return std::move(placed_); }
+    void clearPlaced() { placed_.clear(); }
+
+private:
+    std::vector<PlacedText> placed_;
 };
 
 // Records every operation as one line of text ("fill 0,0 10x2 #282828"),
 // so tests compare a picture as a short listing. Text is measured as
-// charWidth pixels per code point and lineHeight pixels high.
+// charWidth pixels per code point and lineHeight pixels high, or by `measure`
+// in the font last set when that is given.
 class RecordingCanvas : public Canvas {
 public:
     explicit RecordingCanvas(int charWidth = 7, int lineHeight = 15) : charWidth_(charWidth), lineHeight_(lineHeight) {}
@@ -127,8 +162,11 @@ public:
     std::string listing() const;
     void clear() { ops_.clear(); }
 
+    std::function<Size(const std::string& text, const FontSpec& font)> measure;
+
 private:
     std::vector<std::string> ops_;
+    FontSpec font_;
     int charWidth_;
     int lineHeight_;
 };

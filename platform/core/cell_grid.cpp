@@ -94,7 +94,11 @@ void CellGrid::paint(Canvas& canvas) const
             if (clipped) canvas.resetClip();
             continue;
         }
-        canvas.setFont(c.font);
+        const int margin = c.wrap ? 0 : 2;
+        if (c.wrap)
+            canvas.setFont(c.font);
+        else
+            canvas.fitText(c.text, c.font, {c.rect.x + margin, c.rect.y, std::max(0, c.rect.w - 2 * margin), c.rect.h});
         canvas.setTextColour(c.textColour);
         canvas.setClip(clipped ? intersection(c.rect, c.clip) : c.rect);
         std::vector<std::string> lines;
@@ -105,7 +109,6 @@ void CellGrid::paint(Canvas& canvas) const
             from = end + 1;
         }
         const int lineHeight = canvas.textExtent("Ag").h;
-        const int margin = c.wrap ? 0 : 2;
         if (c.wrap) {
             std::vector<std::string> wrapped;
             for (const std::string& line : lines) wrapLine(canvas, line, c.rect.w, wrapped);
@@ -120,7 +123,7 @@ void CellGrid::paint(Canvas& canvas) const
             int x = c.rect.x + margin;
             if (c.align == GridCell::Align::centre) x = c.rect.x + (c.rect.w - t.w) / 2;
             if (c.align == GridCell::Align::right) x = c.rect.right() - margin - t.w;
-            if (!line.empty()) canvas.drawText(line, {x, y});
+            if (!line.empty()) canvas.drawText(line, {std::max(x, c.rect.x + margin), y});
             y += lineHeight;
         }
         canvas.resetClip();

@@ -11,7 +11,7 @@
 namespace platform {
 
 struct GridCell {
-    enum class Align { left, centre, right };
+    using Align = TextAlign;
     int id = 0;
     Rect rect;
     std::string text;
@@ -47,7 +47,8 @@ public:
     void removeRange(int first, int last);
 
     // Fills the background, then every shown cell in the order added; a text
-    // of several lines ('\n') is stacked and centred as a block.
+    // of several lines ('\n') is stacked and centred as a block. A text that
+    // does not wrap is fitted to its cell (Canvas::fitText).
     void paint(Canvas& canvas) const;
     // The smallest size holding every shown cell.
     Size extent() const;

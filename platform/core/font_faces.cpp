@@ -42,4 +42,11 @@ std::string fontFaceFor(std::string_view face)
     return std::string(face);
 }
 
+std::string narrowFace()
+{
+    // Latin letters and digits narrower than in any face above; Japanese
+    // characters, which it lacks, come from IPA Gothic through fontconfig.
+    return "Nimbus Sans Narrow";
+}
+
 } // namespace platform

@@ -26,7 +26,12 @@ CanvasPanel::CanvasPanel(wxWindow* parent, int id, const wxPoint& pos, const wxS
         if (!onWheel) return e.Skip();
         onWheel(e.GetWheelRotation());
     });
-    Bind(wxEVT_MOTION, mouse(&onMotion));
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        const Point doc = toDocument(e.GetPosition());
+        showTip(doc);
+        if (onMotion) onMotion(doc);
+        e.Skip();
+    });
     Bind(wxEVT_LEFT_UP, mouse(&onLeftUp));
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (onKey) onKey(e.GetKeyCode());
@@ -66,11 +71,36 @@ void CanvasPanel::paint(wxPaintEvent&)
     if (box.IsEmpty()) {
         WxCanvas canvas(dc);
         onPaint(canvas);
+        placed_ = canvas.takePlaced();
         return;
     }
     const wxPoint at = CalcUnscrolledPosition(box.GetTopLeft());
-    WxCanvas canvas(dc, {at.x, at.y, box.width, box.height});
+    const Rect damaged{at.x, at.y, box.width, box.height};
+    WxCanvas canvas(dc, damaged);
     onPaint(canvas);
+    // The texts of the damaged part are new; the others stay as last painted.
+    const auto inDamage = [&](const PlacedText& t) {
+        return t.room.x < damaged.right() && damaged.x < t.room.right() && t.room.y < damaged.bottom() &&
+               damaged.y < t.room.bottom();
+    };
+    std::erase_if(placed_, inDamage);
+    for (PlacedText& t : canvas.takePlaced())
+        if (inDamage(t)) placed_.push_back(std::move(t));
+}
+
+void CanvasPanel::showTip(Point doc)
+{
+    std::string tip;
+    for (const PlacedText& t : placed_) {
+        const Rect& r = t.room;
+        if (!t.whole && doc.x >= r.x && doc.x < r.right() && doc.y >= r.y && doc.y < r.bottom()) tip = t.text;
+    }
+    if (tip == tip_) return;
+    tip_ = tip;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(wxString::FromUTF8(tip));
 }
 
 } // namespace platform::wx

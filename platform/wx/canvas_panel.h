@@ -4,6 +4,8 @@
 // coordinates. Cells, marks and cables are painted by the controller, never
 // by native child widgets.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <wx/scrolwin.h>
 
@@ -21,6 +23,9 @@ public:
     void scrollLines(int dx);
     // A point of the window in document coordinates.
     Point toDocument(const wxPoint& client) const;
+    // The texts the last paint fitted, in document coordinates; a text that
+    // did not show whole is the tooltip over its room.
+    const std::vector<PlacedText>& placedTexts() const { return placed_; }
 
     std::function<void(Canvas&)> onPaint;
     std::function<void(Point)> onLeftDown;
@@ -33,7 +38,10 @@ public:
 
 private:
     void paint(wxPaintEvent&);
+    void showTip(Point doc);
     Size document_;
+    std::vector<PlacedText> placed_;
+    std::string tip_;
 };
 
 } // namespace platform::wx

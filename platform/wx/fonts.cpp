@@ -6,7 +6,7 @@ namespace platform::wx {
 
 wxFont makeFont(const FontSpec& spec)
 {
-    const wxString face = wxString::FromUTF8(fontFaceFor(spec.face));
+    const wxString face = wxString::FromUTF8(spec.narrow ? narrowFace() : fontFaceFor(spec.face));
     wxFontInfo info =
         spec.pixelHeight > 0 ? wxFontInfo(wxSize(0, spec.pixelHeight)) : wxFontInfo(spec.tenthsOfPoint / 10.0);
     info.FaceName(face).Bold(spec.bold);

@@ -53,7 +53,7 @@ const wxBrush& brushFor(const std::optional<Rgb>& colour)
 std::string fontKey(const FontSpec& f)
 {
     return f.face + '\x1f' + std::to_string(f.tenthsOfPoint) + '\x1f' + std::to_string(f.pixelHeight) +
-           (f.bold ? "b" : "r");
+           (f.bold ? "b" : "r") + (f.narrow ? "n" : "");
 }
 
 const wxFont& fontFor(const FontSpec& spec)

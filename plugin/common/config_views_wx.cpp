@@ -359,7 +359,6 @@ void paintReport(platform::Canvas& c, platform::Rect r, const std::vector<ChbLis
                  const platform::FontSpec& font)
 {
     c.fillRect(r, {0xF4, 0xF4, 0xF4});
-    c.setFont(font);
     c.setPen({0xC0, 0xC0, 0xC0});
     c.setNoBrush();
     c.drawRectangle(r);
@@ -371,19 +370,15 @@ void paintReport(platform::Canvas& c, platform::Rect r, const std::vector<ChbLis
         c.fillRect(h, {0xE4, 0xE4, 0xE4});
         c.drawRectangle(h);
         c.setTextColour({0x60, 0x60, 0x60});
-        if (cols[i].align == platform::GridCell::Align::left) {
-            // The columns' headings stand left, as their cells.
-            c.setClip(h);
-            c.drawText(cols[i].heading, {h.x + 3, h.y + (h.h - c.textExtent(cols[i].heading).h) / 2});
-            c.resetClip();
-        } else {
-            c.drawTextCentred(cols[i].heading, h);
-        }
+        // The columns' headings stand left, as their cells, or centred.
+        const bool left = cols[i].align == platform::GridCell::Align::left;
+        c.drawTextFitted(cols[i].heading, h, font, left ? platform::TextAlign::left : platform::TextAlign::centre,
+                         left ? 3 : 1);
         for (std::size_t k = 0; k < rows.size() && i < 2; ++k) {
             const platform::Rect cell{x, r.y + header + static_cast<int>(k) * rowHeight, h.w, rowHeight + 1};
             c.drawRectangle(cell);
             c.setTextColour({0x80, 0x80, 0x80});
-            c.drawText(rows[k][i], {cell.x + 3, cell.y + 1});
+            c.drawTextFitted(rows[k][i], cell, font, platform::TextAlign::left, 3, 1);
         }
         x += w;
     }

@@ -267,10 +267,13 @@ void CLanFrontStatic::DrawUnit(Canvas& canvas, const CConstData& box, int row, i
     const std::string label = platform::format(" DKC #%d/CTL%d", {e.value, ctl});
     canvas.setFont(m_Font);
     canvas.setTextColour(LABEL_TEXT);
-    const platform::Size size = canvas.textExtent(label);
+    const int height = canvas.textExtent(label).h;
     const bool above = row == 1;
     const int x = end.x - FRONT_LABEL_BACK;
-    canvas.drawText(label, {x, above ? end.y - size.h - 2 : end.y + 3});
+    // The label and its arrow end before the next column's label begins.
+    const Rect room{x, above ? end.y - height - 2 : end.y + 3, CABLE_SPACING - ARROW_LENGTH - 2, height};
+    const platform::Size size = canvas.fitText(label, m_Font, room);
+    canvas.drawText(label, {x, room.y});
     const int tip = x + size.w;
     drawTriangle(
         canvas, {{tip, end.y}, {tip + ARROW_LENGTH, end.y}, {tip, above ? end.y - ARROW_HEIGHT : end.y + ARROW_HEIGHT}},

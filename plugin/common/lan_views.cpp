@@ -105,11 +105,15 @@ platform::FontSpec lanCaptionFont()
     return {PluginLanguage == 1 ? "Courier New" : "MS Gothic", 9000 / scale};
 }
 
-void drawCellCaption(Canvas& canvas, const CUnitStatic& cell, const std::string& text, bool above)
+void drawCellCaption(Canvas& canvas, const CUnitStatic& cell, const std::string& text, bool above,
+                     const platform::FontSpec& font)
 {
-    const platform::Size size = canvas.textExtent(text);
-    const int x = cell.m_Rect.x + (cell.m_Rect.w - size.w) / 2;
-    canvas.drawText(text, {x, above ? cell.m_Rect.y - size.h - 2 : cell.m_Rect.bottom() + 2});
+    canvas.setFont(font);
+    const int height = canvas.textExtent(text).h;
+    const platform::Rect room{cell.m_Rect.x, above ? cell.m_Rect.y - height - 2 : cell.m_Rect.bottom() + 2,
+                              cell.m_Rect.w, height};
+    const platform::Size size = canvas.fitText(text, font, room);
+    canvas.drawText(text, {cell.m_Rect.x + (cell.m_Rect.w - size.w) / 2, room.y});
 }
 
 // The front pane.
@@ -233,10 +237,10 @@ void CLanFrontView::OnDraw(Canvas& canvas)
     canvas.fillRect({0, 0, m_PaneSize.w, m_PaneSize.h}, m_Background);
     for (int j = 0; j < 2; ++j)
         if (isShown(j)) m_Cells[j].Paint(canvas);
-    canvas.setFont(m_Font);
     canvas.setTextColour(CAPTION_TEXT);
     for (int j = 0; j < 2; ++j)
-        if (isShown(j)) drawCellCaption(canvas, m_Cells[j], m_Model.GetUnitCaption(*m_Cells[j].m_pUnit), j == 1);
+        if (isShown(j))
+            drawCellCaption(canvas, m_Cells[j], m_Model.GetUnitCaption(*m_Cells[j].m_pUnit), j == 1, m_Font);
     if (m_pStatic) m_pStatic->Paint(canvas);
 }
 
@@ -440,12 +444,11 @@ void CLanRearView::OnDraw(Canvas& canvas)
     for (int j = 0; j < m_nColumns; ++j)
         for (int k = 0; k < 2; ++k)
             if (m_HasCell[j][k]) m_Cells[j][k].Paint(canvas);
-    canvas.setFont(m_Font);
     canvas.setTextColour(CAPTION_TEXT);
     for (int j = 0; j < m_nColumns; ++j)
         for (int k = 0; k < 2; ++k)
             if (m_HasCell[j][k])
-                drawCellCaption(canvas, m_Cells[j][k], m_Model.GetUnitCaption(*m_Cells[j][k].m_pUnit), k == 1);
+                drawCellCaption(canvas, m_Cells[j][k], m_Model.GetUnitCaption(*m_Cells[j][k].m_pUnit), k == 1, m_Font);
     if (m_pStatic) m_pStatic->Paint(canvas);
 }
 

@@ -129,7 +129,9 @@ private:
     platform::Image m_Controller; // 8448, loaded once
 };
 
-// The caption of a cell, centred: below a lower entry, above an upper one.
-void drawCellCaption(platform::Canvas& canvas, const CUnitStatic& cell, const std::string& text, bool above);
+// The caption of a cell, centred: below a lower entry, above an upper one;
+// fitted to the cell's width.
+void drawCellCaption(platform::Canvas& canvas, const CUnitStatic& cell, const std::string& text, bool above,
+                     const platform::FontSpec& font);
 
 } // namespace plugin

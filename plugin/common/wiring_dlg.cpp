@@ -231,7 +231,8 @@ void CWiringSubView::OnDraw(platform::Canvas& canvas, int height) const
     const std::string caption = loadString(IDS_RACK_CAPTION);
     const int line = canvas.textExtent("0").h;
     for (int i = 1; i <= m_nRacks; ++i)
-        canvas.drawTextCentred(platform::format(caption, {i}), {RACK_WIDTH * (i - 1), 0, RACK_WIDTH, line});
+        canvas.drawTextCentred(platform::format(caption, {i}), {RACK_WIDTH * (i - 1), 0, RACK_WIDTH, line},
+                               languageFont());
 }
 
 // The dialog.

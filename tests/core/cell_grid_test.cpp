@@ -148,4 +148,65 @@ TEST(CellGrid, WrappedTextBreaksLikeAStaticControl)
     }
 }
 
+// Glyphs 7 pixels wide at 9 points (12 pixels), 5 in the narrow face, in
+// proportion to the size.
+platform::Size measured(const std::string& text, const platform::FontSpec& f)
+{
+    const int tenths = f.pixelHeight > 0 ? f.pixelHeight * 15 / 2 : f.tenthsOfPoint;
+    return {static_cast<int>(platform::utf8Length(text)) * (f.narrow ? 5 : 7) * tenths / 90, 15};
+}
+
+TEST(CellGrid, TextsTooWideTakeTheNarrowFaceThenSmallerSizesNeverCut)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        platform::FontSpec font;
+        std::string fontSet; // the last font the text was drawn in
+        bool whole;
+    };
+    // A 60-pixel cell leaves 56 pixels between its margins.
+    const Case cases[] = {
+        {"a text that fits keeps its font", "KVB-0001", {"Courier New", 90}, "font Courier New 90", true},
+        {"blanks at the end show nothing and do not count",
+         "KVB-0001    ",
+         {"Courier New", 90},
+         "font Courier New 90",
+         true},
+        {"too wide: the narrow face", "KVB-00011", {"Courier New", 90}, "font Courier New 90 narrow", true},
+        {"still too wide: smaller in the narrow face",
+         "KVB-00011223",
+         {"Courier New", 90},
+         "font Courier New 85 narrow",
+         true},
+        {"pixel heights shrink by pixels", "KVB-00011223", {"Arial", 0, 12}, "font Arial 0 11px narrow", true},
+        {"nothing legible fits: the smallest size, clipped",
+         "KVB-0001-0001-0001",
+         {"Courier New", 90},
+         "font Courier New 60 narrow",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellGrid g;
+        GridCell cell;
+        cell.id = 1;
+        cell.rect = {0, 0, 60, 20};
+        cell.text = c.text;
+        cell.font = c.font;
+        g.add(cell);
+        platform::RecordingCanvas canvas;
+        canvas.measure = measured;
+        g.paint(canvas);
+        std::string font;
+        for (const std::string& op : canvas.ops())
+            if (op.rfind("font ", 0) == 0) font = op;
+        EXPECT_EQ(font, c.fontSet);
+        ASSERT_EQ(canvas.placed().size(), 1u);
+        EXPECT_EQ(canvas.placed()[0].whole, c.whole);
+        EXPECT_EQ(canvas.placed()[0].room, (platform::Rect{2, 0, 56, 20}));
+        EXPECT_NE(canvas.listing().find("clip 0,0 60x20"), std::string::npos);
+    }
+}
+
 } // namespace

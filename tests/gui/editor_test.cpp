@@ -22,6 +22,7 @@
 #include <wx/toplevel.h>
 
 #include "app/windows.h"
+#include "canvas_checks.h"
 #include "model/messages.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
@@ -169,6 +170,14 @@ TEST(EditorOnScreen, EveryModelOpensFromTheMainDialogAndClosesThroughEnd)
                      EXPECT_EQ(e.isShown(CConstitutionDlg::IDC_USABLE), s.slotCountsShown) << code;
                      EXPECT_EQ(e.isShown(CConstitutionDlg::IDC_WARNING), s.warningId != 0) << code;
                      EXPECT_EQ(e.text(CConstitutionDlg::IDC_LOAD), language ? "Load" : "ロード");
+                     // Every text of the views shows whole; a view wider than its
+                     // window has a bar of full thickness from the start.
+                     EXPECT_EQ(probe::cutTexts(&e), std::vector<std::string>{}) << code;
+                     const std::vector<int> bars = probe::horizontalBarThicknesses(&e);
+                     for (int thickness : bars) EXPECT_GE(thickness, 10) << code;
+                     if (c.constCtrl()->GetPathCount() >= 4 || c.constCtrl()->GetRackCount() >= 4) {
+                         EXPECT_FALSE(bars.empty()) << code;
+                     }
                      if (shot) {
                          const wxImage image = probe::capture(*probe::find(caption));
                          probe::save(image, "editor_" + familyName(code) + (language ? "_en" : "_ja"));

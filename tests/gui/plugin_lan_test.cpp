@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "canvas_checks.h"
 #include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/lan_dlg_wx.h"
@@ -208,6 +209,35 @@ TEST(PluginLanOnScreen, TwoPairsWithSvpDuplicationInBothLanguages)
             EXPECT_GT(inPane(shot, lan, lanid::FRONT_PLACE, cableEdge), 400) << "cables leave both hub boxes";
             EXPECT_GT(inPane(shot, lan, lanid::REAR_PLACE, cableEdge), 400) << "cables leave every CTL";
             EXPECT_EQ(inPane(shot, lan, lanid::REAR_PLACE, pairLink), 0) << "no pair link";
+            closeWithEnd(lan);
+        });
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(failed, "");
+    }
+}
+
+TEST(PluginLanOnScreen, ThreePairsLabelsStayApartAndWholeInBothLanguages)
+{
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(languageName(language));
+        bool seen = false;
+        const std::string failed = openLan(language, 3, false, [&](LanDlgWindow& lan) {
+            seen = true;
+            const wxImage shot = probe::capture(*probe::find(lan.GetTitle().utf8_string()));
+            probe::save(shot, "plugin_lan_three_pairs_" + languageName(language));
+            EXPECT_EQ(probe::cutTexts(&lan), std::vector<std::string>{});
+            // No two labels of the front share a pixel.
+            {
+                const std::vector<platform::PlacedText>& texts = lan.pane(lanid::FRONT_PLACE)->placedTexts();
+                EXPECT_GT(texts.size(), 6u);
+                for (std::size_t i = 0; i < texts.size(); ++i)
+                    for (std::size_t k = i + 1; k < texts.size(); ++k) {
+                        const platform::Rect a = texts[i].room, b = texts[k].room;
+                        EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+                            << texts[i].text << " " << platform::toString(a) << " and " << texts[k].text << " "
+                            << platform::toString(b);
+                    }
+            }
             closeWithEnd(lan);
         });
         EXPECT_TRUE(seen);

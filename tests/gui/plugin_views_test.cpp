@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "canvas_checks.h"
 #include "platform/core/drag_session.h"
 #include "platform/wx/painted_button.h"
 #include "plugin/common/config_views_wx.h"
@@ -175,6 +176,8 @@ TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
                 const wxPoint at = physical->grid()->GetScreenPosition() - dlg.ClientToScreen(wxPoint(0, 0));
                 const wxSize size = physical->grid()->GetSize();
                 EXPECT_GT(probe::count(shot, at.x, at.y, size.x, size.y, cellColour), 1000) << "cells painted";
+                // Every cell and list column shows its text whole.
+                EXPECT_EQ(probe::cutTexts(&dlg), std::vector<std::string>{});
             });
         }
     }

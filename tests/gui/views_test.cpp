@@ -19,6 +19,7 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "canvas_checks.h"
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
@@ -207,6 +208,8 @@ TEST(ConfigViewsOnScreen, EachFamilyInBothLanguages)
             const probe::Window w = shown(title);
             const wxImage image = probe::capture(w);
             probe::save(image, "views_" + std::to_string(f.code) + (language ? "_en" : "_ja"));
+            EXPECT_EQ(probe::cutTexts(e.frame_), std::vector<std::string>{}) << title;
+            for (int thickness : probe::horizontalBarThicknesses(e.frame_)) EXPECT_GE(thickness, 10) << title;
             // The selected cell shows the selection colour.
             const wxRect r = e.windows_[1]->clientRect(5000);
             const wxPoint at = e.windows_[1]->panel()->GetPosition();

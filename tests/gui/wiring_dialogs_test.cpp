@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "canvas_checks.h"
 #include "model/const_ctrl_factory.h"
 #include "model/messages.h"
 #include "model/model_catalogue.h"
@@ -225,6 +226,15 @@ TEST_P(WiringOnScreen, PaintsItsFigureAndSelectsAClickedBox)
             << ": " << figure->Cell(3002)->text;
         EXPECT_TRUE(dlg.Controller().IsChecked(1026));
         probe::save(probe::capture(w), "wiring_" + std::string(f.name) + "_serials");
+        // With the serials, the longest texts: every one shows whole; a
+        // figure wider than its window has a bar of full thickness.
+        dlg.Figure()->Refresh();
+        dlg.Figure()->Update();
+        EXPECT_EQ(probe::cutTexts(&dlg), std::vector<std::string>{}) << f.name;
+        for (int thickness : probe::horizontalBarThicknesses(&dlg)) EXPECT_GE(thickness, 10) << f.name;
+        if (f.racks == 10) {
+            EXPECT_EQ(probe::horizontalBarThicknesses(&dlg).size(), 1u) << f.name;
+        }
 
         // Esc and Enter do nothing, also with the focus on a check box;
         // End closes the dialog.

@@ -377,6 +377,10 @@ TEST(LanPanes, FrontDisplayListOfADkcPortAndAHubLink)
     const platform::Point box = f.frontCell(0);
     f.front->OnLButtonUp({box.x + 290, box.y + 10}); // DKC 0's port
     platform::RecordingCanvas canvas;
+    // Glyphs 7 pixels wide, 4 in the narrow face: the label fits its 52 pixels narrowed.
+    canvas.measure = [](const std::string& text, const platform::FontSpec& font) {
+        return platform::Size{static_cast<int>(platform::utf8Length(text)) * (font.narrow ? 4 : 7), 15};
+    };
     f.front->m_pStatic->Paint(canvas);
     // The port of row 0 column 1 at (291, 105): mark, cable with a clockwise quarter arc upwards, label, arrow.
     EXPECT_EQ(canvas.listing(),
@@ -384,8 +388,9 @@ TEST(LanPanes, FrontDisplayListOfADkcPortAndAHubLink)
               "pen #DFD500 1 solid\nbrush none\nroundrect 291,105 11x8 7x4\nroundrect 293,106 7x6 3x3\n"
               "pen #00366C 5 solid\nline 296,109 296,108\narc 311,108 r15 180 -90\nline 311,93 473,93\n"
               "pen #FBEE04 3 solid\nline 296,109 296,108\narc 311,108 r15 180 -90\nline 311,93 473,93\n"
-              "font MS Gothic 78\ntextcolour #FFFFFF\ntext 453,96 \" DKC #0/CTL1\"\n"
-              "pen #FBEE04 1 solid\nbrush #FBEE04\npolygon 537,93 553,93 537,105\n")
+              "font MS Gothic 78\ntextcolour #FFFFFF\nfont MS Gothic 78\nfont MS Gothic 78 narrow\n"
+              "text 453,96 \" DKC #0/CTL1\"\n"
+              "pen #FBEE04 1 solid\nbrush #FBEE04\npolygon 501,93 517,93 501,105\n")
         << canvas.listing();
 
     f.front->OnLButtonUp({box.x + 304, box.y + 12}); // the hub link of column 0
