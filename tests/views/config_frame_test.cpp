@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
 #include "platform/core/recording_message_host.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/config_frame.h"
 
@@ -29,11 +32,29 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override { model_testkit::loadNames(); }
 
-    // A model of the code with the described records, and a view of the class over it.
-    ConfigFrame& open(const char* cls, int code, const std::string& description, int language = 1)
+    // A view of the class over the described layout of the code, loaded from
+    // a configuration file; a layout that names no controller gets the one
+    // the model's default configuration places.
+    ConfigFrame& open(const char* cls, int code, const std::string& description, int language = 1,
+                      const std::vector<int>& racks = {})
     {
-        model_ = CreateConstCtrl(code);
-        model_testkit::build(*model_, description, model::controllerRowOf(code));
+        return show(cls, code, loaded_config::loaded(code, withController(code, description), racks), language);
+    }
+    // A view of the class over records placed as described, unchecked.
+    ConfigFrame& openPlaced(const char* cls, int code, const std::string& description, int language = 1)
+    {
+        std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(code);
+        model_testkit::build(*m, description, model::controllerRowOf(code));
+        return show(cls, code, std::move(m), language);
+    }
+    // A view of the class over the model's default configuration.
+    ConfigFrame& openDefault(const char* cls, int code, int language = 1)
+    {
+        return show(cls, code, model_testkit::configured(code), language);
+    }
+    ConfigFrame& show(const char* cls, int code, std::unique_ptr<model::CConstCtrl_Base> m, int language)
+    {
+        model_ = std::move(m);
         const views::ViewClass* row = views::findViewClass(cls);
         EXPECT_NE(row, nullptr) << cls;
         view_ = std::make_unique<ConfigFrame>(*row);
@@ -43,6 +64,14 @@ protected:
         view_->m_MessageHost = &host_;
         view_->OnInitialUpdate();
         return *view_;
+    }
+    static std::string withController(int code, const std::string& description)
+    {
+        if (description.find("CTL") != std::string::npos) return description;
+        const std::string defaults =
+            model_testkit::describe(*model_testkit::configured(code), model::controllerRowOf(code));
+        const std::string controller = defaults.substr(0, defaults.find(';'));
+        return description.empty() ? controller : controller + "; " + description;
     }
 
     model::ProgramSettingsScope scope_;
@@ -140,7 +169,7 @@ struct TextCase {
     const char* name;
     const char* cls;
     int code;
-    const char* records;
+    const char* records; // null: the model's default configuration
     int id;
     std::string text;
 };
@@ -150,7 +179,7 @@ class CellTexts : public ViewTest, public ::testing::WithParamInterface<TextCase
 TEST_P(CellTexts, FromTheModel)
 {
     const TextCase& c = GetParam();
-    ConfigFrame& view = open(c.cls, c.code, c.records);
+    ConfigFrame& view = c.records ? open(c.cls, c.code, c.records) : openDefault(c.cls, c.code);
     EXPECT_EQ(view.cellText(c.id), c.text);
 }
 
@@ -158,85 +187,130 @@ TEST_P(CellTexts, FromTheModel)
 INSTANTIATE_TEST_SUITE_P(
     Logical, CellTexts,
     ::testing::Values(
-        TextCase{"ParvoH", "CConstLogiPARVOHDlg", 13, "KVB 0,3 0,1 #05 sn=AB12", 4012, "kvb  #05/AB12"},
-        TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13, "KVB 5,2 0,1 #05 sn=AB12", 4093, "kvb  #05/AB12"},
-        TextCase{"SornaHPadsToFive", "CConstLogiSORNAHDlg", 14, "KVB 1,0 0,1 #02 sn=X", 4001, "kvb   #02/X"},
-        TextCase{"QzEmptySerial", "CConstLogiQZDlg", 4, "KVQ 1,1 0,1 #01", 4005, "kvq   #01/" + sp(8)},
-        TextCase{"ParvoSController", "CConstLogiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl4     #00/S"},
-        TextCase{"ParvoSOther", "CConstLogiPARVOSDlg", 7, "KVB 0,2 0,1 #01 sn=S", 4002, "kvb      #01/S"},
-        TextCase{"XsOther", "CConstLogiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S", 4001, "kvb   #01  /S"},
-        TextCase{"SWideBottomCell", "CConstLogiSDlg", 2, "KVB 1,0 0,1 #01 sn=S", 4000, "kvb   #01  /S"},
-        TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2, "KVB 0,0 0,1 #01 sn=S", 4000, ""},
-        TextCase{"SController", "CConstLogiSDlg", 2, "CTL 0,1 0,0 #00 sn=S", 4001, "ctl1   #00/S"},
-        TextCase{"MhLoneHalfOwnCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4020, "kvc   #03-A/K"},
-        TextCase{"MhLoneHalfNextCell", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
-        TextCase{"MhLaterUnitReplacesB", "CConstLogiMHDlg", 5, "KVC.a 0,5 0,1 #03 sn=K; KVB 1,5 0,2 #04 sn=Q", 4021,
-                 "kvb   #04  /Q"},
-        TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5, "KVC.B 1,5 0,1 #03 sn=K", 4021, "kvc   #03-B/K"},
-        TextCase{"MhKvdLongCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGHIJ", 4000, "kvd   #04  /ABCDE---"},
-        TextCase{"MhKvdEightWithTrailingBlanks", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGH   ", 4000,
+        TextCase{"ParvoH", "CConstLogiPARVOHDlg", 13, "KVB 0,0 0,1 #05 sn=AB120000", 4000, "kvb  #05/AB120000"},
+        TextCase{"SornaHPadsToFive", "CConstLogiSORNAHDlg", 14, "KVB 0,0 0,1 #02 sn=X0000001", 4000,
+                 "kvb   #02/X0000001"},
+        TextCase{"QzEmptySerial", "CConstLogiQZDlg", 4, "KVQ 0,0 0,1 #01", 4000, "kvq   #01/" + sp(8)},
+        TextCase{"ParvoSController", "CConstLogiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S0000001", 4000,
+                 "ctl4     #00/S0000001"},
+        TextCase{"ParvoSOther", "CConstLogiPARVOSDlg", 7, "KVB 0,1 0,1 #01 sn=S0000001", 4001, "kvb      #01/S0000001"},
+        TextCase{"XsOther", "CConstLogiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S0000001", 4001, "kvb   #01  /S0000001"},
+        TextCase{"SControllerInTheWideBottomCell", "CConstLogiSDlg", 2, "CTL 1,0 0,0 #00 sn=S0000001; KVB 0,1 0,1 #01",
+                 4000, "ctl1   #00/S0000001"},
+        TextCase{"SOther", "CConstLogiSDlg", 2, "KVB 0,1 0,1 #01 sn=S0000001", 4001, "kvb   #01  /S0000001"},
+        TextCase{"MhLoneHalfOwnCell", "CConstLogiMHDlg", 5, "KVC.a 0,0 0,1 #03 sn=K0000001", 4000,
+                 "kvc   #03-A/K0000001"},
+        TextCase{"MhLoneHalfNextCell", "CConstLogiMHDlg", 5, "KVC.a 0,0 0,1 #03 sn=K0000001", 4001,
+                 "kvc   #03-B/K0000001"},
+        TextCase{"MhLaterUnitReplacesB", "CConstLogiMHDlg", 5,
+                 "KVC.a 0,0 0,1 #03 sn=K0000001; KVB 1,0 0,2 #04 sn=Q0000001", 4001, "kvb   #04  /Q0000001"},
+        TextCase{"MhKvdLongCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGHIJKLMNO", 4000,
+                 "kvd   #04  /ABCDE---"},
+        TextCase{"MhKvdEightWithTrailingBlanks", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04 sn=ABCDEFGH       ", 4000,
                  "kvd   #04  /ABCDEFGH"},
         TextCase{"MhKvdNoCode", "CConstLogiMHDlg", 5, "KVD 0,0 0,1 #04", 4000, "kvd   #04  /"},
-        TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl2    #00  /S"},
-        TextCase{"ParvoM", "CConstLogiPARVOMDlg", 11, "KVB 1,2 0,1 #05 sn=S", 4005, "kvb  #05/S"},
-        TextCase{"SornaMPadsToFive", "CConstLogiSORNAMDlg", 15, "KVB 2,1 0,1 #02 sn=X", 4006, "kvb   #02/X"},
-        TextCase{"SornaSController", "CConstLogiSORNASDlg", 16, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl11    #00/S"},
-        TextCase{"SornaSOther", "CConstLogiSORNASDlg", 16, "KVB 0,2 0,1 #01 sn=S", 4002, "kvb      #01/S"},
-        TextCase{"XsController", "CConstLogiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S", 4000, "ctl0   #00/S"},
-        TextCase{"SLoneHalfNextCell", "CConstLogiSDlg", 2, "KVC.a 0,1 0,1 #03 sn=K", 4002, "kvc   #03-B/K"},
-        TextCase{"SKvdLongCode", "CConstLogiSDlg", 2, "KVD 1,2 0,1 #04 sn=ABCDEFGHIJ", 4004, "kvd   #04  /ABCDE---"}),
+        TextCase{"ParvoM", "CConstLogiPARVOMDlg", 11, "KVB 0,0 0,1 #05 sn=S0000001", 4000, "kvb  #05/S0000001"},
+        TextCase{"SornaMPadsToFive", "CConstLogiSORNAMDlg", 15, "KVB 0,0 0,1 #02 sn=X0000001", 4000,
+                 "kvb   #02/X0000001"},
+        TextCase{"SornaSController", "CConstLogiSORNASDlg", 16, "CTL 0,0 0,0 #00 sn=S0000001", 4000,
+                 "ctl11    #00/S0000001"},
+        TextCase{"SornaSOther", "CConstLogiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S0000001", 4001,
+                 "kvb      #01/S0000001"},
+        TextCase{"XsController", "CConstLogiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S0000001", 4000, "ctl0   #00/S0000001"},
+        TextCase{"SLoneHalfNextCell", "CConstLogiSDlg", 2, "KVC.a 0,1 0,1 #03 sn=K0000001", 4002,
+                 "kvc   #03-B/K0000001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Physical, CellTexts,
     ::testing::Values(
-        TextCase{"ParvoHController", "CConstPhysiPARVOHDlg", 13, "CTL c 0,0 #00 sn=SN1", 5000,
-                 "ctl8    " + sp(5) + "SN1"},
+        TextCase{"ParvoHController", "CConstPhysiPARVOHDlg", 13, nullptr, 5000, "ctl8    " + sp(5) + "SN1"},
         TextCase{"ParvoHOther", "CConstPhysiPARVOHDlg", 13, "KVB 0,0 1,2 #05", 5023, "kvb " + sp(5) + "#05/" + sp(8)},
-        TextCase{"SornaH", "CConstPhysiSORNAHDlg", 14, "KVB 0,0 0,1 #05 sn=S", 5001, "kvb      #05/S"},
-        TextCase{"SornaSRackZero", "CConstPhysiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S", 5001, "kvb      #01/S"},
-        TextCase{"SornaSRackOne", "CConstPhysiSORNASDlg", 16, "KVB 0,1 1,1 #01 sn=S", 5022, "kvb       #01/S"},
-        TextCase{"QzControllerNoSerial", "CConstPhysiQZDlg", 4, "CTL c 0,0", 5000, "ctl3  " + sp(17)},
-        TextCase{"QzControllerSixChars", "CConstPhysiQZDlg", 4, "CTL c 0,0 sn=ABCDEF", 5000,
+        TextCase{"SornaH", "CConstPhysiSORNAHDlg", 14, "KVB 0,0 0,1 #05 sn=S0000001", 5001, "kvb      #05/S0000001"},
+        TextCase{"SornaSRackZero", "CConstPhysiSORNASDlg", 16, "KVB 0,1 0,1 #01 sn=S0000001", 5001,
+                 "kvb      #01/S0000001"},
+        TextCase{"SornaSRackOne", "CConstPhysiSORNASDlg", 16, "KVB 0,1 1,1 #01 sn=S0000001", 5022,
+                 "kvb       #01/S0000001"},
+        TextCase{"QzControllerNoSerial", "CConstPhysiQZDlg", 4, "CTL c 0,0; KVB 0,0 0,1 #01", 5000, "ctl3  " + sp(17)},
+        TextCase{"QzControllerSixChars", "CConstPhysiQZDlg", 4, "CTL c 0,0 sn=ABCDEF; KVB 0,0 0,1 #01", 5000,
                  "ctl3  " + sp(9) + "ABCDEF  "},
-        TextCase{"QzLumisControllerOther", "CConstPhysiQZDlg", 6, "CTL c 0,0 sn=ABC", 5000, "ctl3  " + sp(10) + "ABC"},
-        TextCase{"QzPairFirstHalfFirst", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #02 sn=P", 5003,
-                 "kvc     #01&#02/P"},
-        TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4, "KVC.B 1,0 0,3 #02 sn=P; KVC.A 0,0 0,3 #01",
-                 5003, "kvc     #01&#02/" + sp(8)},
+        TextCase{"QzLumisControllerOther", "CConstPhysiQZDlg", 6, "CTL c 0,0 sn=ABC00000; KVB 0,0 0,1 #01", 5000,
+                 "ctl3  " + sp(10) + "ABC00000"},
+        TextCase{"QzPairFirstHalfFirst", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #02 sn=P0000001",
+                 5003, "kvc     #01&#02/P0000001"},
         TextCase{"QzLoneHalfLeavesTheCellEmpty", "CConstPhysiQZDlg", 4, "KVC.a 0,0 0,3 #01", 5003, ""},
-        TextCase{"QzOther", "CConstPhysiQZDlg", 4, "KVB 0,0 0,3 #01 sn=S", 5003, "kvb     #01    /S"},
-        TextCase{"XsControllerKindInRackOne", "CConstPhysiXSDlg", 0, "CTL 0,0 1,0 #00 sn=S", 5021, "ctl0      #00/S"},
-        TextCase{"XsControllerRackZero", "CConstPhysiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S", 5000, "ctl0   #00/S"},
-        TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2, "KVD 0,1 2,3 #04 sn=1234567890", 5045, "kvd     #04/12345---"},
-        TextCase{"Mh10Controller", "CConstPhysiMH10Dlg", 5, "CTL 0,0 0,0 sn=S", 5000, "ctl2  " + sp(5) + "S"},
-        TextCase{"Mh10TopOfFirstRack", "CConstPhysiMH10Dlg", 5, "KVB 0,1 0,20 #01 sn=S", 5020, "kvb     #01/S"},
-        TextCase{"ParvoMController", "CConstPhysiPARVOMDlg", 11, "CTL c 0,0 #00 sn=S", 5000, "ctl6    " + sp(5) + "S"},
-        TextCase{"SornaMController", "CConstPhysiSORNAMDlg", 15, "CTL c 0,0 #00 sn=S", 5000, "ctl10   " + sp(5) + "S"},
-        TextCase{"SornaMOther", "CConstPhysiSORNAMDlg", 15, "KVB 0,0 0,1 #05 sn=S", 5001, "kvb      #05/S"},
-        TextCase{"ParvoSRackZeroController", "CConstPhysiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S", 5000, "ctl4     #00/S"},
-        TextCase{"ParvoSRackZeroOther", "CConstPhysiPARVOSDlg", 7, "KVB 0,1 0,1 #01 sn=S", 5001,
-                 "kvb " + sp(5) + "#01/S"},
-        TextCase{"ParvoSControllerKindInRackOne", "CConstPhysiPARVOSDlg", 7, "CTL 0,0 1,0 #00 sn=S", 5021,
-                 "ctl4    " + sp(5) + "#00/S"},
-        TextCase{"SornaSRackZeroController", "CConstPhysiSORNASDlg", 16, "CTL 0,0 0,0 #00 sn=S", 5000,
-                 "ctl11    #00/S"},
-        TextCase{"QzPairWithoutUnitIds", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3; KVC.B 1,0 0,3 sn=P", 5003,
-                 "kvc " + sp(8) + "/P"},
-        TextCase{"XsOtherRackZero", "CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S", 5001, "kvb     #01/S"},
-        TextCase{"SController", "CConstPhysiSDlg", 2, "CTL 1,0 0,0 #00 sn=S", 5000, "ctl1   #00/S"},
-        TextCase{"SOther", "CConstPhysiSDlg", 2, "KVB 0,1 1,2 #01 sn=S", 5023, "kvb     #01/S"},
-        TextCase{"SKvcPairShowsTheFirstHalfFound", "CConstPhysiSDlg", 2, "KVC.A 0,1 0,3 #01; KVC.B 1,1 0,3 #02 sn=P",
-                 5003, "kvc     #01/" + sp(8)},
-        TextCase{"ReducedMhController", "CConstPhysiMH3Dlg", 5, "CTL 0,0 0,0 sn=S", 5000, "ctl2  " + sp(5) + "S"},
-        TextCase{"Mh10KvdShortCode", "CConstPhysiMH10Dlg", 5, "KVD 0,1 0,2 #04 sn=ABCDEFGHIJ", 5002,
+        TextCase{"QzOther", "CConstPhysiQZDlg", 4, "KVB 0,0 0,3 #01 sn=S0000001", 5003, "kvb     #01    /S0000001"},
+        TextCase{"XsControllerKindInRackOne", "CConstPhysiXSDlg", 0, "CTL 0,0 1,0 #00 sn=S0000001", 5021,
+                 "ctl0      #00/S0000001"},
+        TextCase{"XsControllerRackZero", "CConstPhysiXSDlg", 0, "CTL 0,0 0,0 #00 sn=S0000001", 5000,
+                 "ctl0   #00/S0000001"},
+        TextCase{"Mh10Controller", "CConstPhysiMH10Dlg", 5, "CTL c 0,0 sn=S0000001; KVB 0,0 0,1 #01", 5000,
+                 "ctl2  " + sp(5) + "S0000001"},
+        TextCase{"Mh10TopOfFirstRack", "CConstPhysiMH10Dlg", 5, "KVB 0,0 0,20 #01 sn=S0000001", 5020,
+                 "kvb     #01/S0000001"},
+        TextCase{"ParvoMController", "CConstPhysiPARVOMDlg", 11, "CTL c 0,0 #00 sn=S0000001; KVB 0,0 0,1 #01", 5000,
+                 "ctl6    " + sp(5) + "S0000001"},
+        TextCase{"SornaMController", "CConstPhysiSORNAMDlg", 15, "CTL c 0,0 #00 sn=S0000001; KVB 0,0 0,1 #01", 5000,
+                 "ctl10   " + sp(5) + "S0000001"},
+        TextCase{"SornaMOther", "CConstPhysiSORNAMDlg", 15, "KVB 0,0 0,1 #05 sn=S0000001", 5001,
+                 "kvb      #05/S0000001"},
+        TextCase{"ParvoSRackZeroController", "CConstPhysiPARVOSDlg", 7, "CTL 0,0 0,0 #00 sn=S0000001", 5000,
+                 "ctl4     #00/S0000001"},
+        TextCase{"ParvoSRackZeroOther", "CConstPhysiPARVOSDlg", 7, "KVB 0,1 0,1 #01 sn=S0000001", 5001,
+                 "kvb " + sp(5) + "#01/S0000001"},
+        TextCase{"ParvoSControllerKindInRackOne", "CConstPhysiPARVOSDlg", 7, "CTL 0,0 1,0 #00 sn=S0000001", 5021,
+                 "ctl4    " + sp(5) + "#00/S0000001"},
+        TextCase{"SornaSRackZeroController", "CConstPhysiSORNASDlg", 16, "CTL 0,0 0,0 #00 sn=S0000001", 5000,
+                 "ctl11    #00/S0000001"},
+        TextCase{"QzPairWithoutUnitIds", "CConstPhysiQZDlg", 4, "KVC.A 0,0 0,3; KVC.B 1,0 0,3 sn=P0000001", 5003,
+                 "kvc " + sp(8) + "/P0000001"},
+        TextCase{"XsOtherRackZero", "CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S0000001", 5001, "kvb     #01/S0000001"},
+        TextCase{"SController", "CConstPhysiSDlg", 2, "CTL 1,0 0,0 #00 sn=S0000001", 5000, "ctl1   #00/S0000001"},
+        TextCase{"SOther", "CConstPhysiSDlg", 2, "KVB 0,1 1,2 #01 sn=S0000001", 5023, "kvb     #01/S0000001"},
+        TextCase{"SKvcPairShowsTheFirstHalfFound", "CConstPhysiSDlg", 2,
+                 "KVC.A 0,1 0,3 #01; KVC.B 1,1 0,3 #02 sn=P0000001", 5003, "kvc     #01/" + sp(8)},
+        TextCase{"ReducedMhController", "CConstPhysiMH3Dlg", 5, "CTL c 0,0 sn=S0000001; KVB 0,0 0,1 #01", 5000,
+                 "ctl2  " + sp(5) + "S0000001"},
+        TextCase{"Mh10KvdShortCode", "CConstPhysiMH10Dlg", 5, "KVD 0,0 0,2 #04 sn=ABCDEFGHIJKLMNO", 5002,
                  "kvd     #04/ABCDE---"},
-        TextCase{"Mh10KvdNoCode", "CConstPhysiMH10Dlg", 5, "KVD 0,1 0,2 #04", 5002, "kvd     #04/"}),
+        TextCase{"Mh10KvdNoCode", "CConstPhysiMH10Dlg", 5, "KVD 0,0 0,2 #04", 5002, "kvd     #04/"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Layouts the model's own check refuses (an upper path without DKB, a KVB
+// box on the S controller's bottom row, a lone second half, the TAVEL MH
+// controller on a path, KVD boxes in S, a pair listed second half first),
+// placed by hand: the view still shows them as they stand in the list.
+class CellTextsOfRefusedLayouts : public CellTexts {};
+
+TEST_P(CellTextsOfRefusedLayouts, AsListed)
+{
+    const TextCase& c = GetParam();
+    ConfigFrame& view = openPlaced(c.cls, c.code, c.records);
+    EXPECT_EQ(view.cellText(c.id), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, CellTextsOfRefusedLayouts,
+                         ::testing::Values(TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13,
+                                                    "KVB 5,2 0,1 #05 sn=AB120000", 4093, "kvb  #05/AB120000"},
+                                           TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2,
+                                                    "KVB 0,0 0,1 #01 sn=S0000001", 4000, ""},
+                                           TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5,
+                                                    "KVC.B 1,5 0,1 #03 sn=K0000001", 4021, "kvc   #03-B/K0000001"},
+                                           TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5,
+                                                    "CTL 0,0 0,0 #00 sn=S0000001", 4000, "ctl2    #00  /S0000001"},
+                                           TextCase{"SKvdLongCode", "CConstLogiSDlg", 2,
+                                                    "KVD 1,2 0,1 #04 sn=ABCDEFGHIJKLMNO", 4004, "kvd   #04  /ABCDE---"},
+                                           TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2,
+                                                    "KVD 0,1 2,3 #04 sn=123456789012345", 5045, "kvd     #04/12345---"},
+                                           TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4,
+                                                    "KVC.B 1,0 0,3 #02 sn=P0000001; KVC.A 0,0 0,3 #01", 5003,
+                                                    "kvc     #01&#02/" + sp(8)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTest, ReducedLayoutShowsTwentyHeights)
 {
-    ConfigFrame& view = open("CConstPhysiMH9Dlg", 5, "KVB 0,1 0,20 #01 sn=S; KVB 0,2 1,19 #02 sn=T");
+    // Placed by hand: the model's check refuses a lone box at the top of a rack.
+    ConfigFrame& view = openPlaced("CConstPhysiMH9Dlg", 5, "KVB 0,1 0,20 #01 sn=S; KVB 0,2 1,19 #02 sn=T");
     for (int id = 5000; id < 5000 + view.cellCount(); ++id)
         if (id != 5039) {
             EXPECT_EQ(view.cellText(id), "") << id;
@@ -373,7 +447,7 @@ TEST(ViewClasses, DragNearTheEdgesScrollsTheWideViews)
 
 TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
 {
-    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S; KVQ 0,2 0,2 #02 sn=T");
+    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S0000001; KVQ 0,2 0,2 #02 sn=T0000001");
     view.SetSelectColor(5001, 0, 5002);
     view.m_Edit_Mode = 2;
     platform::RecordingCanvas canvas;
@@ -387,7 +461,7 @@ TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
     for (const auto& [id, colour] : {std::pair{5001, views::colours::Select}, std::pair{5002, views::colours::Over},
                                      std::pair{5003, views::colours::Cell}})
         EXPECT_NE(listing.find(cellFill(id, colour)), std::string::npos) << id << "\n" << listing.substr(0, 600);
-    EXPECT_NE(listing.find("kvb     #01/S"), std::string::npos);
+    EXPECT_NE(listing.find("kvb     #01/S0000001"), std::string::npos);
     EXPECT_NE(listing.find("Rack2"), std::string::npos);
 }
 
@@ -396,7 +470,7 @@ TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
 // everything.
 TEST_F(ViewTest, MarksRepaintWhatTheyRecolour)
 {
-    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S; KVQ 0,2 0,2 #02 sn=T");
+    ConfigFrame& view = open("CConstPhysiXSDlg", 0, "KVB 0,1 0,1 #01 sn=S0000001; KVQ 0,2 0,2 #02 sn=T0000001");
     int everything = 0;
     std::optional<std::vector<int>> cells;
     view.onInvalidate = [&] { ++everything; };
@@ -471,7 +545,7 @@ TEST_F(ViewTest, PathSlotCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
-        ConfigFrame& view = open(c.cls, c.code, "");
+        ConfigFrame& view = openDefault(c.cls, c.code);
         model_->m_Marks.PathUsable[0] = c.u;
         model_->m_Marks.PathOver[0] = c.o;
         model_->m_Marks.ArrayOverPerPath[0] = c.x;
@@ -479,7 +553,7 @@ TEST_F(ViewTest, PathSlotCounts)
         ASSERT_FALSE(view.slotCounts().empty());
         EXPECT_EQ(view.slotCounts()[0], c.shown);
     }
-    EXPECT_FALSE(open("CConstLogiQZDlg", 4, "").showsSlotCounts());
+    EXPECT_FALSE(openDefault("CConstLogiQZDlg", 4).showsSlotCounts());
 }
 
 TEST_F(ViewTest, RackSizeFields)
@@ -498,7 +572,7 @@ TEST_F(ViewTest, RackSizeFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.rack));
-        ConfigFrame& view = open(c.cls, c.code, "");
+        ConfigFrame& view = openDefault(c.cls, c.code);
         auto& fields = view.rackSizeTexts();
         for (std::size_t r = 0; r < fields.size(); ++r) fields[r] = std::to_string(10 + r);
         fields[0] = "-3";
@@ -511,8 +585,7 @@ TEST_F(ViewTest, RackSizeFields)
 
 TEST_F(ViewTest, InitShowsFortyTwoForMissingRacks)
 {
-    ConfigFrame& view = open("CConstPhysiQZDlg", 4, "");
-    model_testkit::setRacks(*model_, {30, 20});
+    ConfigFrame& view = open("CConstPhysiQZDlg", 4, "KVB 0,0 0,1 #01", 1, {30, 20});
     view.Init_RackUnitSize();
     EXPECT_EQ(view.rackSizeTexts()[0], "30");
     EXPECT_EQ(view.rackSizeTexts()[1], "20");
@@ -521,9 +594,10 @@ TEST_F(ViewTest, InitShowsFortyTwoForMissingRacks)
 
 TEST_F(ViewTest, LabelsInBothLanguagesAndHiddenUpperPaths)
 {
-    ConfigFrame& en = open("CConstPhysiPARVOSDlg", 7, "", 1);
+    ConfigFrame& en = openDefault("CConstPhysiPARVOSDlg", 7, 1);
     EXPECT_EQ(en.labels(), (std::vector<std::string>{"Rack1", "Rack2"}));
-    ConfigFrame& ja = open("CConstLogiPARVOHDlg", 13, "KVB 5,0 0,1 #01", 0);
+    // The model refuses a box on an upper path with DKB off: placed by hand.
+    ConfigFrame& ja = openPlaced("CConstLogiPARVOHDlg", 13, "KVB 5,0 0,1 #01", 0);
     EXPECT_EQ(ja.labels()[0], "ﾊﾟｽ0");
     EXPECT_EQ(ja.labels()[7], "ﾊﾟｽ7");
     // With DKB off paths 4 to 7 are hidden, yet filled.
