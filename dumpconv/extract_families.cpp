@@ -12,14 +12,20 @@ std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t mode
     return std::make_unique<T>(options, modelType);
 }
 
+template <class T, auto Layout>
+std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t modelType)
+{
+    return std::make_unique<T>(options, modelType, Layout());
+}
+
 const ExtractorFamily kFamilies[] = {
     {1, 3, make<CExtractConfig>},
-    {11, 13, make<CExtractConfigSORNA_HMEM>},
-    {14, 14, make<CExtractConfigSORNA_MMEM>},
-    {15, 15, make<CExtractConfigSORNA_SMEM>},
+    {11, 13, make<CExtractConfigSORNA, SornaLayoutHMEM>},
+    {14, 14, make<CExtractConfigSORNA, SornaLayoutMMEM>},
+    {15, 15, make<CExtractConfigSORNA, SornaLayoutSMEM>},
     {21, 21, make<CExtractConfigVOKSIAN>},
-    {31, 31, make<CExtractConfigTessin4B_4U>},
-    {32, 34, make<CExtractConfigTessin4B_2U>},
+    {31, 31, make<CExtractConfigTessin4B, Tessin4BLayout4U>},
+    {32, 34, make<CExtractConfigTessin4B, Tessin4BLayout2U>},
     {0, 0, nullptr}, // end of the table
 };
 

@@ -77,21 +77,9 @@ const SectionPiece kCnfDmp4[] = {
 
 } // namespace
 
-bool CExtractConfigSORNA::ExtractCnfDmp1(ByteView image)
+SectionTables SornaSections()
 {
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP1", kCnfDmp1, std::size(kCnfDmp1));
-}
-bool CExtractConfigSORNA::ExtractCnfDmp2(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP2", kCnfDmp2, std::size(kCnfDmp2));
-}
-bool CExtractConfigSORNA::ExtractCnfDmp3(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP3", kCnfDmp3, std::size(kCnfDmp3));
-}
-bool CExtractConfigSORNA::ExtractCnfDmp4(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP4", kCnfDmp4, std::size(kCnfDmp4));
+    return {kCnfDmp1, kCnfDmp2, kCnfDmp3, kCnfDmp4};
 }
 
 } // namespace dmpcnv

@@ -6,18 +6,6 @@ namespace {
 
 enum Layout { HMEM, MMEM, SMEM };
 
-const BlockTable kVdv2hdv = [] {
-    BlockTable t{"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}), 4, 0x20000, 16, 0x20010};
-    t.mirrorFrom = 0x80058;
-    return t;
-}();
-const BlockTable kActmn = WholeBlockTable("actmn.dat", MakeOrgPairs({{127, 1, 1}}), 0x10830);
-const BlockTable kOwn = [] {
-    BlockTable t{"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
-    t.noMirror = true;
-    return t;
-}();
-
 // rescnd.dat: nine ranges ending at the given bounds (bits 0, 1, 3, 26, 2, 4,
 // 15, 5, 6 of word 0), four blocks from the last bound (bits 8 to 11) and the
 // range of bit 7.
@@ -70,6 +58,8 @@ void fillLayout(SornaLayout& l, Layout v)
 {
     auto pick = [v](size_t h, size_t m, size_t s) { return v == HMEM ? h : v == MMEM ? m : s; };
     const bool h = v == HMEM;
+    FillSharedTables(l);
+    l.sections = SornaSections();
 
     l.hdevprp = {.name = "hdevprp%x.dat",
                  .pairs = MakeOrgPairs({{3, 16, 4}, {2, 28, 4}, {13, 0, 24}}),
@@ -235,37 +225,6 @@ struct LayoutHolder {
     explicit LayoutHolder(Layout v) { fillLayout(layout, v); }
 };
 
-using S = CExtractConfigSORNA;
-
-template <bool (S::*Op)(int, ByteView)>
-bool forward(CExtractConfig& self, int r, ByteView table)
-{
-    return (static_cast<S&>(self).*Op)(r, table);
-}
-
-const DispatchRow kSornaRows[kDispatchRows] = {
-    MakeRow(0, ExtractDkcprp),
-    MakeRow(1, forward<&S::ExtractHdevprp>),
-    MakeRow(2, forward<&S::ExtractHsemut>),
-    MakeRow(3, forward<&S::ExtractIscsiChap>),
-    MakeRow(4, forward<&S::ExtractIscsiInitiator>),
-    MakeRow(5, forward<&S::ExtractIscsiNetInf>),
-    MakeRow(6, forward<&S::ExtractIscsiTarget>),
-    MakeRow(7, forward<&S::ExtractLmcpt>),
-    MakeRow(8, forward<&S::ExtractPdevprp>),
-    MakeRow(9, forward<&S::ExtractPdevTypeBk>),
-    MakeRow(10, forward<&S::ExtractRescnd>),
-    MakeRow(11, forward<&S::ExtractReseqp>),
-    MakeRow(12, forward<&S::ExtractReseqpHv>),
-    MakeRow(13, forward<&S::ExtractVdv2hdv>),
-    MakeRow(14, forward<&S::ExtractAbres>),
-    MakeRow(15, forward<&S::ExtractAbresHv>),
-    MakeRow(16, forward<&S::ExtractActmn>),
-    MakeRow(17, forward<&S::ExtractOwn>),
-    MakeRow(18, forward<&S::ExtractCvdevprp>),
-    MakeRow(19, forward<&S::ExtractEnvmon>),
-};
-
 } // namespace
 
 const SornaLayout& SornaLayoutHMEM()
@@ -286,24 +245,9 @@ const SornaLayout& SornaLayoutSMEM()
     return holder.layout;
 }
 
-const DispatchRow* CExtractConfigSORNA::dispatchRows() const
+bool CutCvdevprp(CExtractConfig& self, int row, ByteView table)
 {
-    return kSornaRows;
-}
-
-bool CExtractConfigSORNA::ExtractVdv2hdv(int row, ByteView table)
-{
-    return CutBlockTable(*this, row, table, kVdv2hdv);
-}
-
-bool CExtractConfigSORNA::ExtractActmn(int row, ByteView table)
-{
-    return CutBlockTable(*this, row, table, kActmn);
-}
-
-bool CExtractConfigSORNA::ExtractOwn(int row, ByteView table)
-{
-    return CutBlockTable(*this, row, table, kOwn);
+    return static_cast<CExtractConfigSORNA&>(self).ExtractCvdevprp(row, table);
 }
 
 bool CExtractConfigSORNA::ExtractCvdevprp(int row, ByteView table)

@@ -75,21 +75,9 @@ const SectionPiece kCnfDmp4[] = {
 
 } // namespace
 
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp1(ByteView image)
+SectionTables Tessin4BSections()
 {
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP1", kCnfDmp1, std::size(kCnfDmp1));
-}
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp2(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP2", kCnfDmp2, std::size(kCnfDmp2));
-}
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp3(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP3", kCnfDmp3, std::size(kCnfDmp3));
-}
-bool CExtractConfigTessin4B_4U::ExtractCnfDmp4(ByteView image)
-{
-    return CutSection(*this, layout_.regions, image, "RCF_CNFDMP4", kCnfDmp4, std::size(kCnfDmp4));
+    return {kCnfDmp1, kCnfDmp2, kCnfDmp3, kCnfDmp4};
 }
 
 } // namespace dmpcnv

@@ -60,41 +60,6 @@ const DispatchRow* CExtractConfigVOKSIAN::dispatchRows() const
 
 namespace {
 
-using T4 = CExtractConfigTessin4B_4U;
-
-template <bool (T4::*Op)(int, ByteView)>
-bool forward(CExtractConfig& self, int r, ByteView table)
-{
-    return (static_cast<T4&>(self).*Op)(r, table);
-}
-
-const DispatchRow* tessin4bRows()
-{
-    static const DispatchRow rows[kDispatchRows] = {
-        MakeRow(0, ExtractDkcprp),
-        MakeRow(1, forward<&T4::ExtractHdevprp>),
-        MakeRow(2, forward<&T4::ExtractHsemut>),
-        MakeRow(3, forward<&T4::ExtractIscsiChap>),
-        MakeRow(4, forward<&T4::ExtractIscsiInitiator>),
-        MakeRow(5, forward<&T4::ExtractIscsiNetInf>),
-        MakeRow(6, forward<&T4::ExtractIscsiTarget>),
-        MakeRow(7, forward<&T4::ExtractLmcpt>),
-        MakeRow(8, forward<&T4::ExtractPdevprp>),
-        MakeRow(9, forward<&T4::ExtractPdevTypeBk>),
-        MakeRow(10, forward<&T4::ExtractRescnd>),
-        MakeRow(11, forward<&T4::ExtractReseqp>),
-        MakeRow(12, forward<&T4::ExtractReseqpHv>),
-        MakeRow(13, forward<&T4::ExtractVdv2hdv>),
-        MakeRow(14, forward<&T4::ExtractAbres>),
-        MakeRow(15, forward<&T4::ExtractAbresHv>),
-        MakeRow(16, forward<&T4::ExtractActmn>),
-        MakeRow(17, forward<&T4::ExtractOwn>),
-        MakeRow(18, ExtractNothing),
-        MakeRow(19, forward<&T4::ExtractEnvmon>),
-    };
-    return rows;
-}
-
 // The abres pieces of each layout, by column.
 // clang-format off
 const AbresLayout kAbres[] = {
@@ -112,9 +77,10 @@ void fillLayout(Tessin4BLayout& l, int v)
 {
     const bool u4 = v == 0;
     auto pick = [u4](size_t a, size_t b) { return u4 ? a : b; };
+    FillSharedTables(l);
+    l.sections = Tessin4BSections();
     l.lmcpt = WholeBlockTable("lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 0xC0);
     l.hsemut = WholeBlockTable("hsemut.dat", MakeOrgPairs({{5, 21, 1}}), 0x20220);
-    l.actmn = WholeBlockTable("actmn.dat", MakeOrgPairs({{127, 1, 1}}), 0x10830);
     l.pdevtypebk = WholeBlockTable("pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), pick(0x610, 0x310));
     l.pdevtypebk.mirrorTag = "ptypbkvld2r ";
     l.pdevprp = {.name = "pdevprp%x.dat",
@@ -132,25 +98,10 @@ void fillLayout(Tessin4BLayout& l, int v)
                  .fileSize = 0x28118,
                  .place = 8,
                  .headIndex = true};
-    l.vdv2hdv = {.name = "vdv2hdv%x.dat",
-                 .pairs = MakeOrgPairs({{5, 26, 1}, {24, 1, 3}}),
-                 .blocks = 4,
-                 .blockSize = 0x20000,
-                 .source = 16,
-                 .fileSize = 0x20010,
-                 .mirrorFrom = 0x80058};
     l.iscsichap = PerPortTable("iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}),
                                128, 0x28020, 128);
     l.iscsitarget = PerPortTable("iscsitarget%02x.dat",
                                  MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010, 128);
-    l.own = {.name = "own%02x.dat",
-             .pairs = {},
-             .blocks = 8,
-             .blockSize = 0x40000,
-             .source = 0,
-             .fileSize = 0x40000,
-             .noMirror = true};
-
     l.reseqphv = {.name = "reseqphv%02x.dat",
                   .fileSize = 0x10030,
                   .head = {2, 0},
@@ -197,6 +148,9 @@ void fillLayout(Tessin4BLayout& l, int v)
     l.abres = MakeAbresFiles(kAbres[v]);
 
     l.iscsiInitiator = {.portLength = 0x13110, .headBase = 0x1C910, .dataBase = 0x1CB10};
+    l.netinfA = 0xEE00;
+    l.netinfC = 0x4000;
+    l.envmon = 2324;
     l.copyPairs =
         u4 ? CopyPairLimits{.R = 208,
                             .U = 128,
@@ -273,11 +227,6 @@ const Tessin4BLayout& Tessin4BLayout2U()
 {
     static const LayoutHolder holder(1);
     return holder.layout;
-}
-
-const DispatchRow* CExtractConfigTessin4B_4U::dispatchRows() const
-{
-    return tessin4bRows();
 }
 
 } // namespace dmpcnv
