@@ -25,26 +25,43 @@ struct Layout {
     size_t dhchapFiles, lunsecFiles;
 };
 
+// clang-format off
 const Layout kLayouts[] = {
-    {"HMEM",    11,        0x28000,   0x10000,   50544,     49696,    50352,     128,       128,      2304,
-     0x162FE30, 0x27000,   0x23FDD68, 0x253E178, 0x100010,  1024,     0x20000,   0x4861F0,  16976,    565840,
-     0x60A360,  0x1779E70, 0x200010,  0x40000,   0x15E77F0, 0x422D30, 0x30000,   0x267E588, 0xF811C0, 0x11E3870,
-     0x2010,    0x8000,    0x20000,   0x11A3860, 0x13E3880, 0x40000,  0x11811D0, 69120,     0xF3FF70, 4672,
-     0x1423890, 0x100020,  0x128260,  0x1604A0,  0x512000,  0x34000,  0x3BA670,  0x34000,   0x368C00, 0x40010,
-     0xC39BD0,  0x20000,   0xE3EF30,  0x582040,  32,        64},
-    {"MMEM",    14,        0xA000,    0x4000,    49776,     49488,    49584,    16,        128,      2304,
-     0x13042B0, 0xC600,    0x1CBE8E8, 0x1D66978, 0xA0010,   128,      0x8000,   0x1A1A00,  16960,    565824,
-     0x2DEB60,  0x136BAF0, 0x80010,   0x10000,   0x12BBC70, 0x13E540, 0x30000,  0x1E0EA08, 0x61A390, 0x82C440,
-     0x810,     0x2000,    0x8000,    0x824430,  0xA2C450,  0x8000,   0x81A3A0, 19200,     0x609300, 4224,
-     0xA34460,  0x40020,   0x68260,   0xA04A0,   0x22D800,  0x10800,  0x11D2F0, 0x10800,   0xFD780,  0x10010,
-     0x484E60,  0x8000,    0x5082C0,  0x3A0840,  4,         8},
-    {"SMEM",    15,        0xA000,    0x4000,    12880,     12624,    12688,    8,         8,        768,
-     0x12335B0, 0xC600,    0x1BEDA68, 0x1C91AB8, 0xA0010,   64,       0x8000,   0x12B1C0,  16960,    565824,
-     0x256320,  0x129ADF0, 0x80010,   0x10000,   0x12213F0, 0x112100, 0x18000,  0x1D35B08, 0x5AFA90, 0x7BDB40,
-     0x810,     0x2000,    0x8000,    0x7B9B30,  0x9BDB50,  0x4000,   0x7AFAA0, 19200,     0x59EA20, 4192,
-     0x9C1B60,  0x40020,   0x68260,   0xA04A0,   0x1B6FC0,  0x10800,  0xF0EB0,  0x10800,   0xD13C0,  0x10010,
-     0x41A600,  0x8000,    0x49D9E0,  0x3A0840,  2,         4},
+    {.name = "HMEM", .type = 11, .hdevprp = 0x28000, .hv = 0x10000, .rescnd = 50544, .rescndHole = 49696,
+     .rescndTail = 50352, .chapBlocks = 128, .chapFiles = 128, .envmon = 2304, .mngvdsAt = 0x162FE30,
+     .mngvds = 0x27000, .rsgA = 0x23FDD68, .rsgB = 0x253E178, .rsgprtAt = 0x100010, .rsgprt = 1024,
+     .rsgldv = 0x20000, .sysoptAt = 0x4861F0, .sysoptHead = 16976, .sysoptTail = 565840, .extdevAt = 0x60A360,
+     .alubindAt = 0x1779E70, .alubindA = 0x200010, .alubindB = 0x40000, .cpypntAt = 0x15E77F0,
+     .pdevcntAt = 0x422D30, .pdevcnt = 0x30000, .end1 = 0x267E588, .vtorA = 0xF811C0, .vtorB = 0x11E3870,
+     .nickM = 0x2010, .nickP = 0x8000, .nickQ = 0x20000, .aluaA = 0x11A3860, .aluaB = 0x13E3880, .alua = 0x40000,
+     .weblprAt = 0x11811D0, .weblpr = 69120, .vidvrmapAt = 0xF3FF70, .vidvrmap = 4672, .end2 = 0x1423890,
+     .devgrpA = 0x100020, .cpygrpA = 0x128260, .end4 = 0x1604A0, .ldhktAt = 0x512000, .ldhkt = 0x34000,
+     .mngpdvAt = 0x3BA670, .mngpdv = 0x34000, .exlutAt = 0x368C00, .exlut = 0x40010, .vidldevAt = 0xC39BD0,
+     .vidldev = 0x20000, .vidvldevAt = 0xE3EF30, .lunsecAt = 0x582040, .dhchapFiles = 32, .lunsecFiles = 64},
+    {.name = "MMEM", .type = 14, .hdevprp = 0xA000, .hv = 0x4000, .rescnd = 49776, .rescndHole = 49488,
+     .rescndTail = 49584, .chapBlocks = 16, .chapFiles = 128, .envmon = 2304, .mngvdsAt = 0x13042B0,
+     .mngvds = 0xC600, .rsgA = 0x1CBE8E8, .rsgB = 0x1D66978, .rsgprtAt = 0xA0010, .rsgprt = 128, .rsgldv = 0x8000,
+     .sysoptAt = 0x1A1A00, .sysoptHead = 16960, .sysoptTail = 565824, .extdevAt = 0x2DEB60, .alubindAt = 0x136BAF0,
+     .alubindA = 0x80010, .alubindB = 0x10000, .cpypntAt = 0x12BBC70, .pdevcntAt = 0x13E540, .pdevcnt = 0x30000,
+     .end1 = 0x1E0EA08, .vtorA = 0x61A390, .vtorB = 0x82C440, .nickM = 0x810, .nickP = 0x2000, .nickQ = 0x8000,
+     .aluaA = 0x824430, .aluaB = 0xA2C450, .alua = 0x8000, .weblprAt = 0x81A3A0, .weblpr = 19200,
+     .vidvrmapAt = 0x609300, .vidvrmap = 4224, .end2 = 0xA34460, .devgrpA = 0x40020, .cpygrpA = 0x68260,
+     .end4 = 0xA04A0, .ldhktAt = 0x22D800, .ldhkt = 0x10800, .mngpdvAt = 0x11D2F0, .mngpdv = 0x10800,
+     .exlutAt = 0xFD780, .exlut = 0x10010, .vidldevAt = 0x484E60, .vidldev = 0x8000, .vidvldevAt = 0x5082C0,
+     .lunsecAt = 0x3A0840, .dhchapFiles = 4, .lunsecFiles = 8},
+    {.name = "SMEM", .type = 15, .hdevprp = 0xA000, .hv = 0x4000, .rescnd = 12880, .rescndHole = 12624,
+     .rescndTail = 12688, .chapBlocks = 8, .chapFiles = 8, .envmon = 768, .mngvdsAt = 0x12335B0, .mngvds = 0xC600,
+     .rsgA = 0x1BEDA68, .rsgB = 0x1C91AB8, .rsgprtAt = 0xA0010, .rsgprt = 64, .rsgldv = 0x8000,
+     .sysoptAt = 0x12B1C0, .sysoptHead = 16960, .sysoptTail = 565824, .extdevAt = 0x256320, .alubindAt = 0x129ADF0,
+     .alubindA = 0x80010, .alubindB = 0x10000, .cpypntAt = 0x12213F0, .pdevcntAt = 0x112100, .pdevcnt = 0x18000,
+     .end1 = 0x1D35B08, .vtorA = 0x5AFA90, .vtorB = 0x7BDB40, .nickM = 0x810, .nickP = 0x2000, .nickQ = 0x8000,
+     .aluaA = 0x7B9B30, .aluaB = 0x9BDB50, .alua = 0x4000, .weblprAt = 0x7AFAA0, .weblpr = 19200,
+     .vidvrmapAt = 0x59EA20, .vidvrmap = 4192, .end2 = 0x9C1B60, .devgrpA = 0x40020, .cpygrpA = 0x68260,
+     .end4 = 0xA04A0, .ldhktAt = 0x1B6FC0, .ldhkt = 0x10800, .mngpdvAt = 0xF0EB0, .mngpdv = 0x10800,
+     .exlutAt = 0xD13C0, .exlut = 0x10010, .vidldevAt = 0x41A600, .vidldev = 0x8000, .vidvldevAt = 0x49D9E0,
+     .lunsecAt = 0x3A0840, .dhchapFiles = 2, .lunsecFiles = 4},
 };
+// clang-format on
 
 constexpr size_t kHdevprpTag = 0x10000;
 
@@ -209,15 +226,21 @@ struct TableLayout {
 
 // clang-format off
 const TableLayout kTableLayouts[] = {
-    {"HMEM", 11, 0x20220, 0x2000, 0x10000, 304, 49696, 115264, 123632,
-     520352, 618688, 0x3400, 331856, 172080, 0x6000, 3072, 0x3000, 122912, 135216, 98320, 110608,
-     385136, 508048, 520368, 483456, 495744, 0x13110, 0x28000, 0xEE00, 0x4000, 0x21000, 0x610, 0xC0},
-    {"MMEM", 14, 0x80A0, 0x800, 0x4000, 144, 49488, 115056, 123424,
-     302240, 400576, 0x1080, 150096, 99376, 0x6000, 3072, 0x3000, 122912, 135216, 98320, 110608,
-     167024, 289936, 302256, 265344, 277632, 0x2710, 0x27000, 0x1DC0, 0x1000, 0x21000, 0x610, 0x40},
-    {"SMEM", 15, 0x80A0, 0x800, 0x4000, 144, 12624, 78192, 86560,
-     200864, 225472, 0x1080, 150096, 99376, 6144, 768, 3072, 30752, 33840, 24592, 27664,
-     167024, 197776, 200880, 191616, 194688, 0x1410, 0x27000, 0xEE0, 0x1000, 0x8400, 0x190, 0x40},
+    {.name = "HMEM", .type = 11, .hsemut = 0x20220, .hsemutBlock = 0x2000, .hv = 0x10000, .reseqpRange3 = 304,
+     .reseqpWord = 49696, .reseqpTail = 115264, .reseqp = 123632, .p1 = 520352, .p2 = 618688, .q = 0x3400,
+     .v3 = 331856, .w1 = 172080, .r = 0x6000, .r2 = 3072, .r3 = 0x3000, .k1 = 122912, .k2 = 135216, .k3 = 98320,
+     .k4 = 110608, .u1 = 385136, .u2 = 508048, .u3 = 520368, .u4 = 483456, .u5 = 495744, .port = 0x13110,
+     .target = 0x28000, .netinfA = 0xEE00, .netinfC = 0x4000, .pdevprp = 0x21000, .typebk = 0x610, .lmcpt = 0xC0},
+    {.name = "MMEM", .type = 14, .hsemut = 0x80A0, .hsemutBlock = 0x800, .hv = 0x4000, .reseqpRange3 = 144,
+     .reseqpWord = 49488, .reseqpTail = 115056, .reseqp = 123424, .p1 = 302240, .p2 = 400576, .q = 0x1080,
+     .v3 = 150096, .w1 = 99376, .r = 0x6000, .r2 = 3072, .r3 = 0x3000, .k1 = 122912, .k2 = 135216, .k3 = 98320,
+     .k4 = 110608, .u1 = 167024, .u2 = 289936, .u3 = 302256, .u4 = 265344, .u5 = 277632, .port = 0x2710,
+     .target = 0x27000, .netinfA = 0x1DC0, .netinfC = 0x1000, .pdevprp = 0x21000, .typebk = 0x610, .lmcpt = 0x40},
+    {.name = "SMEM", .type = 15, .hsemut = 0x80A0, .hsemutBlock = 0x800, .hv = 0x4000, .reseqpRange3 = 144,
+     .reseqpWord = 12624, .reseqpTail = 78192, .reseqp = 86560, .p1 = 200864, .p2 = 225472, .q = 0x1080,
+     .v3 = 150096, .w1 = 99376, .r = 6144, .r2 = 768, .r3 = 3072, .k1 = 30752, .k2 = 33840, .k3 = 24592,
+     .k4 = 27664, .u1 = 167024, .u2 = 197776, .u3 = 200880, .u4 = 191616, .u5 = 194688, .port = 0x1410,
+     .target = 0x27000, .netinfA = 0xEE0, .netinfC = 0x1000, .pdevprp = 0x8400, .typebk = 0x190, .lmcpt = 0x40},
 };
 // clang-format on
 
