@@ -53,6 +53,73 @@ const AbresLayout kAbres[] = {
 };
 // clang-format on
 
+// The region cuts' constants of a layout.
+RegionLayout regionLayout(Layout v)
+{
+    auto pick = [v](size_t h, size_t m, size_t s) { return v == HMEM ? h : v == MMEM ? m : s; };
+    const bool h = v == HMEM;
+    RegionLayout r{.column = v,
+                   .dhchapFiles = pick(32, 4, 2),
+                   .exlut = h ? 0x40010u : 0x10010u,
+                   .mngpdv = h ? 0x34000u : 0x10800u,
+                   .pdevcnt = v == SMEM ? 0x18000u : 0x30000u,
+                   .pdevcntSecond = v != SMEM,
+                   .sysoptHead = h ? 16976u : 16960u,
+                   .sysoptTailAt = h ? 565840u : 565824u,
+                   .sysoptTail = 2048,
+                   .ldhkt = h ? 0x34000u : 0x10800u,
+                   .extdevFiles = 64,
+                   .extdevFirst = 0x1C000,
+                   .extdevSecondAt = 0x700010,
+                   .extdevSecond = 0x20000,
+                   .wwnAt = 0xF00020,
+                   .wwnSize = 0x18000,
+                   .cpypntHalf = 0x24000,
+                   .cpypntTail = 0x300,
+                   .cpypntOnly = v == SMEM ? 0x121C0u : 0u,
+                   .mngvds = h ? 0x27000u : 0xC600u,
+                   .alubindAt = h ? 0x200010u : 0x80010u,
+                   .alubind = h ? 0x40000u : 0x10000u,
+                   .rsg = {},
+                   .nicknameBitmap = h ? 0x2010u : 0x810u,
+                   .nicknameHead = h ? 0x8000u : 0x2000u,
+                   .nicknameBody = h ? 0x20000u : 0x8000u,
+                   .lunsecFiles = pick(64, 8, 4),
+                   .vidldev = h ? 0x20000u : 0x8000u,
+                   .vidvrmap = pick(4672, 4224, 4192),
+                   .weblpr = h ? 69120u : 19200u,
+                   .alua = pick(0x40000, 0x8000, 0x4000),
+                   .opnpathFiles = pick(16, 2, 1),
+                   .opnpathGroups = 8,
+                   .opnpathSlot = 0x6000,
+                   .opnpathE = pick(0x300220, 0x60060, 0x30040),
+                   .opnpathC = pick(0x308230, 0x61070, 0x30850),
+                   .opnpathBlock = 0x1000,
+                   .fportAt = pick(0x5092F0, 0xA1330, 0x50A10),
+                   .fport = pick(90144, 11296, 5664),
+                   .aluahgLuns = 4};
+    Span* rsg = r.rsg;
+    const uint32_t ldv = h ? 0x20000 : 0x8000, vdvAt = h ? 0x80010 : 0x20010;
+    for (uint32_t k = 0; k < 4; ++k) {
+        rsg[k] = {.offset = 0x10 + k * ldv, .length = ldv};
+        rsg[4 + k] = {.offset = vdvAt + k * 0x20000, .length = 0x20000};
+    }
+    if (h) {
+        rsg[8] = {.offset = 0x100010, .length = 1024};
+        rsg[9] = {.offset = 0x100410, .length = 0x20000};
+        rsg[10] = {.offset = 0x120410, .length = 0x20000};
+    } else if (v == MMEM) {
+        rsg[8] = {.offset = 0xA0010, .length = 128};
+        rsg[9] = {.offset = 0xA0090, .length = 0x4000};
+        rsg[10] = {.offset = 0xA4090, .length = 0x4000};
+    } else {
+        rsg[8] = {.offset = 0xA0010, .length = 64};
+        rsg[9] = {.offset = 0xA0050, .length = 8192};
+        rsg[10] = {.offset = 0xA2050, .length = 8192};
+    }
+    return r;
+}
+
 // Built in place: the descriptors point into the layout itself.
 void fillLayout(SornaLayout& l, Layout v)
 {
@@ -158,66 +225,7 @@ void fillLayout(SornaLayout& l, Layout v)
                    .field = 40,
                    .limit = h ? 0x10000u : 0x4000u,
                    .directory = h ? 0x300060u : 0x240060u};
-
-    l.regions = {.column = v,
-                 .dhchapFiles = pick(32, 4, 2),
-                 .exlut = h ? 0x40010u : 0x10010u,
-                 .mngpdv = h ? 0x34000u : 0x10800u,
-                 .pdevcnt = v == SMEM ? 0x18000u : 0x30000u,
-                 .pdevcntSecond = v != SMEM,
-                 .sysoptHead = h ? 16976u : 16960u,
-                 .sysoptTailAt = h ? 565840u : 565824u,
-                 .sysoptTail = 2048,
-                 .ldhkt = h ? 0x34000u : 0x10800u,
-                 .extdevFiles = 64,
-                 .extdevFirst = 0x1C000,
-                 .extdevSecondAt = 0x700010,
-                 .extdevSecond = 0x20000,
-                 .wwnAt = 0xF00020,
-                 .wwnSize = 0x18000,
-                 .cpypntHalf = 0x24000,
-                 .cpypntTail = 0x300,
-                 .cpypntOnly = v == SMEM ? 0x121C0u : 0u,
-                 .mngvds = h ? 0x27000u : 0xC600u,
-                 .alubindAt = h ? 0x200010u : 0x80010u,
-                 .alubind = h ? 0x40000u : 0x10000u,
-                 .rsg = {},
-                 .nicknameBitmap = h ? 0x2010u : 0x810u,
-                 .nicknameHead = h ? 0x8000u : 0x2000u,
-                 .nicknameBody = h ? 0x20000u : 0x8000u,
-                 .lunsecFiles = pick(64, 8, 4),
-                 .vidldev = h ? 0x20000u : 0x8000u,
-                 .vidvrmap = pick(4672, 4224, 4192),
-                 .weblpr = h ? 69120u : 19200u,
-                 .alua = pick(0x40000, 0x8000, 0x4000),
-                 .opnpathFiles = pick(16, 2, 1),
-                 .opnpathGroups = 8,
-                 .opnpathSlot = 0x6000,
-                 .opnpathE = pick(0x300220, 0x60060, 0x30040),
-                 .opnpathC = pick(0x308230, 0x61070, 0x30850),
-                 .opnpathBlock = 0x1000,
-                 .fportAt = pick(0x5092F0, 0xA1330, 0x50A10),
-                 .fport = pick(90144, 11296, 5664),
-                 .aluahgLuns = 4};
-    Span* rsg = l.regions.rsg;
-    const uint32_t ldv = h ? 0x20000 : 0x8000, vdvAt = h ? 0x80010 : 0x20010;
-    for (uint32_t k = 0; k < 4; ++k) {
-        rsg[k] = {.offset = 0x10 + k * ldv, .length = ldv};
-        rsg[4 + k] = {.offset = vdvAt + k * 0x20000, .length = 0x20000};
-    }
-    if (h) {
-        rsg[8] = {.offset = 0x100010, .length = 1024};
-        rsg[9] = {.offset = 0x100410, .length = 0x20000};
-        rsg[10] = {.offset = 0x120410, .length = 0x20000};
-    } else if (v == MMEM) {
-        rsg[8] = {.offset = 0xA0010, .length = 128};
-        rsg[9] = {.offset = 0xA0090, .length = 0x4000};
-        rsg[10] = {.offset = 0xA4090, .length = 0x4000};
-    } else {
-        rsg[8] = {.offset = 0xA0010, .length = 64};
-        rsg[9] = {.offset = 0xA0050, .length = 8192};
-        rsg[10] = {.offset = 0xA2050, .length = 8192};
-    }
+    l.regions = regionLayout(v);
 }
 
 struct LayoutHolder {

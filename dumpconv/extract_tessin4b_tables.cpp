@@ -72,6 +72,61 @@ const AbresLayout kAbres[] = {
 };
 // clang-format on
 
+// The region cuts' constants of a layout.
+RegionLayout regionLayout(int v)
+{
+    auto pick = [u4 = v == 0](size_t a, size_t b) { return u4 ? a : b; };
+    RegionLayout r{.column = v,
+                   .dhchapFiles = 32,
+                   .exlut = 0x40010,
+                   .mngpdv = pick(0x34000, 0x24000),
+                   .pdevcnt = pick(0x30000, 0x18000),
+                   .pdevcntSecond = true,
+                   .sysoptHead = 0x4250,
+                   .sysoptTailAt = 0x8A250,
+                   .sysoptTail = 0x7F0,
+                   .ldhkt = pick(0x34000, 0x24000),
+                   .extdevFiles = 128,
+                   .extdevFirst = 0x10000,
+                   .extdevSecondAt = 0x800010,
+                   .extdevSecond = 0x12000,
+                   .wwnAt = 0x1100020,
+                   .wwnSize = 0x20000,
+                   .cpypntHalf = pick(0x24000, 0x12000),
+                   .cpypntTail = pick(0x300, 0x180),
+                   .cpypntOnly = 0,
+                   .mngvds = pick(0x27000, 0x1B000),
+                   .alubindAt = 0x200010,
+                   .alubind = 0x40000,
+                   .rsg = {},
+                   .nicknameBitmap = 0x2010,
+                   .nicknameHead = 0x8000,
+                   .nicknameBody = 0x20000,
+                   .lunsecFiles = 64,
+                   .vidldev = 0x20000,
+                   .vidvrmap = 0x1240,
+                   .weblpr = 0x10E00,
+                   .alua = 0x40000,
+                   .opnpathFiles = 32,
+                   .opnpathGroups = 4,
+                   .opnpathSlot = 0xC000,
+                   .opnpathE = 0x600220,
+                   .opnpathC = 0x608230,
+                   .opnpathBlock = 0x2000,
+                   .fportAt = 0x8892F0,
+                   .fport = 0x16020,
+                   .aluahgLuns = 8};
+    Span* rsg = r.rsg;
+    for (uint32_t k = 0; k < 4; ++k) {
+        rsg[k] = {.offset = 0x10 + k * 0x20000, .length = 0x20000};
+        rsg[4 + k] = {.offset = 0x80010 + k * 0x20000, .length = 0x20000};
+    }
+    rsg[8] = {.offset = 0x100010, .length = 1024};
+    rsg[9] = {.offset = 0x100410, .length = 0x20000};
+    rsg[10] = {.offset = 0x120410, .length = 0x20000};
+    return r;
+}
+
 // Built in place: the descriptors point into the layout itself.
 void fillLayout(Tessin4BLayout& l, int v)
 {
@@ -160,54 +215,7 @@ void fillLayout(Tessin4BLayout& l, int v)
                             .groupBlock = 426128}
            : CopyPairLimits{
                  .R = 144, .U = 96, .V = 64, .pairBlock = 353088, .volumeBlock = 294944, .groupBlock = 295056};
-    l.regions = {.column = v,
-                 .dhchapFiles = 32,
-                 .exlut = 0x40010,
-                 .mngpdv = pick(0x34000, 0x24000),
-                 .pdevcnt = pick(0x30000, 0x18000),
-                 .pdevcntSecond = true,
-                 .sysoptHead = 0x4250,
-                 .sysoptTailAt = 0x8A250,
-                 .sysoptTail = 0x7F0,
-                 .ldhkt = pick(0x34000, 0x24000),
-                 .extdevFiles = 128,
-                 .extdevFirst = 0x10000,
-                 .extdevSecondAt = 0x800010,
-                 .extdevSecond = 0x12000,
-                 .wwnAt = 0x1100020,
-                 .wwnSize = 0x20000,
-                 .cpypntHalf = pick(0x24000, 0x12000),
-                 .cpypntTail = pick(0x300, 0x180),
-                 .cpypntOnly = 0,
-                 .mngvds = pick(0x27000, 0x1B000),
-                 .alubindAt = 0x200010,
-                 .alubind = 0x40000,
-                 .rsg = {},
-                 .nicknameBitmap = 0x2010,
-                 .nicknameHead = 0x8000,
-                 .nicknameBody = 0x20000,
-                 .lunsecFiles = 64,
-                 .vidldev = 0x20000,
-                 .vidvrmap = 0x1240,
-                 .weblpr = 0x10E00,
-                 .alua = 0x40000,
-                 .opnpathFiles = 32,
-                 .opnpathGroups = 4,
-                 .opnpathSlot = 0xC000,
-                 .opnpathE = 0x600220,
-                 .opnpathC = 0x608230,
-                 .opnpathBlock = 0x2000,
-                 .fportAt = 0x8892F0,
-                 .fport = 0x16020,
-                 .aluahgLuns = 8};
-    Span* rsg = l.regions.rsg;
-    for (uint32_t k = 0; k < 4; ++k) {
-        rsg[k] = {.offset = 0x10 + k * 0x20000, .length = 0x20000};
-        rsg[4 + k] = {.offset = 0x80010 + k * 0x20000, .length = 0x20000};
-    }
-    rsg[8] = {.offset = 0x100010, .length = 1024};
-    rsg[9] = {.offset = 0x100410, .length = 0x20000};
-    rsg[10] = {.offset = 0x120410, .length = 0x20000};
+    l.regions = regionLayout(v);
 }
 
 struct LayoutHolder {
