@@ -27,7 +27,7 @@ TEST(CanvasPanelOnScreen, ATextCutEvenAtTheSmallestSizeIsTheTooltipOverItsRoom)
     frame->Show();
     ASSERT_TRUE(probe::eventually([&] {
         wxTheApp->Yield(true);
-        return panel->placedTexts().size() == 2;
+        return probe::find("gui-canvas-panel").has_value() && panel->placedTexts().size() == 2;
     }));
     ASSERT_FALSE(panel->placedTexts()[0].whole);
     EXPECT_TRUE(panel->placedTexts()[1].whole);
@@ -38,7 +38,9 @@ TEST(CanvasPanelOnScreen, ATextCutEvenAtTheSmallestSizeIsTheTooltipOverItsRoom)
     // The pointer enters away from the texts first: entering is no motion.
     for (const Case& c : {Case{{200, 100}, ""}, Case{{20, 15}, whole}, Case{{20, 65}, ""}, Case{{200, 15}, ""},
                           Case{{45, 20}, whole}}) {
+        // Two steps, so that the last one is a motion inside the panel.
         const wxPoint screen = panel->ClientToScreen(c.at);
+        probe::moveTo(screen.x + 1, screen.y + 1);
         probe::moveTo(screen.x, screen.y);
         EXPECT_TRUE(probe::eventually([&] {
             wxTheApp->Yield(true);
