@@ -66,4 +66,13 @@ std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view descri
     return m;
 }
 
+std::string withController(int code, std::string_view description)
+{
+    if (description.find("CTL") != std::string_view::npos) return std::string(description);
+    const std::string defaults =
+        model_testkit::describe(*model_testkit::configured(code), model::controllerRowOf(code));
+    const std::string controller = defaults.substr(0, defaults.find(';'));
+    return description.empty() ? controller : controller + "; " + std::string(description);
+}
+
 } // namespace loaded_config

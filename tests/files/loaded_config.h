@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,9 @@ namespace loaded_config {
 // model's check refuses it.
 std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description,
                                                const std::vector<int>& racks = {}, int hdd = 0);
+
+// The description with the controller record of the model's default
+// configuration put first, when it names no controller of its own.
+std::string withController(int code, std::string_view description);
 
 } // namespace loaded_config

@@ -38,7 +38,8 @@ protected:
     ConfigFrame& open(const char* cls, int code, const std::string& description, int language = 1,
                       const std::vector<int>& racks = {})
     {
-        return show(cls, code, loaded_config::loaded(code, withController(code, description), racks), language);
+        return show(cls, code, loaded_config::loaded(code, loaded_config::withController(code, description), racks),
+                    language);
     }
     // A view of the class over records placed as described, unchecked.
     ConfigFrame& openPlaced(const char* cls, int code, const std::string& description, int language = 1)
@@ -65,15 +66,6 @@ protected:
         view_->OnInitialUpdate();
         return *view_;
     }
-    static std::string withController(int code, const std::string& description)
-    {
-        if (description.find("CTL") != std::string::npos) return description;
-        const std::string defaults =
-            model_testkit::describe(*model_testkit::configured(code), model::controllerRowOf(code));
-        const std::string controller = defaults.substr(0, defaults.find(';'));
-        return description.empty() ? controller : controller + "; " + description;
-    }
-
     model::ProgramSettingsScope scope_;
     platform::RecordingMessageHost host_;
     std::unique_ptr<model::CConstCtrl_Base> model_;
