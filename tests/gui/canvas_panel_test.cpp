@@ -17,7 +17,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::W
 TEST(CanvasPanelOnScreen, ATextCutEvenAtTheSmallestSizeIsTheTooltipOverItsRoom)
 {
     const std::string whole = "KVB-0001-0002-0003-0004-0005";
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "gui-canvas-panel", wxPoint(100, 100), wxSize(300, 120));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "gui-canvas-panel", wxPoint(1200, 1000), wxSize(300, 120));
     auto* panel = new platform::wx::CanvasPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 120));
     panel->onPaint = [&](platform::Canvas& c) {
         c.fillRect({0, 0, 300, 120}, {255, 255, 255});
@@ -29,6 +29,8 @@ TEST(CanvasPanelOnScreen, ATextCutEvenAtTheSmallestSizeIsTheTooltipOverItsRoom)
         wxTheApp->Yield(true);
         return probe::find("gui-canvas-panel").has_value() && panel->placedTexts().size() == 2;
     }));
+    // Above any window another test program may have left there.
+    probe::raise(*probe::find("gui-canvas-panel"));
     ASSERT_FALSE(panel->placedTexts()[0].whole);
     EXPECT_TRUE(panel->placedTexts()[1].whole);
     struct Case {
