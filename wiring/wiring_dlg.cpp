@@ -49,10 +49,12 @@ std::string viewClassFor(int rackCount, int code)
 
 std::vector<unsigned> captionSuffixes(int code)
 {
-    if (anyOf(code, {0, 7, 9, 16, 18, 20, 22})) return {6062};
-    if (anyOf(code, {1, 8, 10, 17, 19, 21, 23})) return {6063};
-    if (code == 2) return {6064};
-    if (code == 3) return {6065};
+    const model::ModelEntry* entry = model::findModel(code);
+    if (entry && entry->driveType != model::kNoDriveType) {
+        const bool small = entry->driveType == 0;
+        if (entry->family == model::ModelFamily::TavelS) return {small ? 6064u : 6065u};
+        return {small ? 6062u : 6063u};
+    }
     if (anyOf(code, {4, 11, 12, 15})) return {6066};
     if (code == 6) return {6110, 6066};
     return {6067};
