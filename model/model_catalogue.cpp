@@ -33,42 +33,74 @@ constexpr std::array<int, 2> kCaptionOne{6031, 0};
 constexpr std::array<int, 2> kCaptionKvf{6110, 6031};
 constexpr std::array<int, 2> kCaptionTavelMh{6032, 0};
 constexpr std::array<int, 2> kCaptionNone{0, 0};
+constexpr std::array<int, 2> kFigure25{6062, 0};
+constexpr std::array<int, 2> kFigure35{6063, 0};
+constexpr std::array<int, 2> kFigureTavelS25{6064, 0};
+constexpr std::array<int, 2> kFigureTavelS35{6065, 0};
+constexpr std::array<int, 2> kFigureOne{6066, 0};
+constexpr std::array<int, 2> kFigureKvf{6110, 6066};
+constexpr std::array<int, 2> kFigureOther{6067, 0};
 
 using F = ModelFamily;
 using P = ControllerPlace;
+using G = FigureClass;
 constexpr int kNone = kNoDriveType;
 
 constexpr ModelEntry kModels[] = {
-    {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone},
-    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
-    {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone},
-    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
-    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
-    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone},
-    {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25},
-    {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35},
-    {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25},
-    {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35},
-    {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25},
-    {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35},
-    {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25},
-    {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35},
-    {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne},
-    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne},
-    {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25},
-    {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35},
-    {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25},
-    {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35},
-    {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne},
-    {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne},
-    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne},
-    {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25},
-    {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35},
-    {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25},
-    {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35},
-    {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh},
-    {4, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne},
-    {6, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf},
+    {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone, G::Qz,
+     kFigureOther, 4},
+    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4},
+    {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
+     G::Qz, kFigureOther, 4},
+    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4},
+    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4},
+    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4},
+    {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
+     kFigure25, 1},
+    {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
+     kFigure35, 1},
+    {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
+     kFigure25, 1},
+    {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
+     kFigure35, 1},
+    {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
+     kFigure25, 1},
+    {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
+     kFigure35, 1},
+    {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
+     kFigure25, 1},
+    {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
+     kFigure35, 1},
+    {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
+     kFigureOne, 4},
+    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
+     4},
+    {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
+     kFigure25, 1},
+    {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
+     kFigure35, 1},
+    {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
+     kFigure25, 1},
+    {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
+     kFigure35, 1},
+    {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
+     kFigureOne, 2},
+    {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
+     kFigureOne, 2},
+    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
+     4},
+    {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25, G::Xs,
+     kFigure25, 1},
+    {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35, G::Xs,
+     kFigure35, 1},
+    {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25,
+     G::S, kFigureTavelS25, 2},
+    {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35,
+     G::S, kFigureTavelS35, 2},
+    {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh,
+     G::Mh10, kFigureOther, 4},
+    {4, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne, 4},
+    {6, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz, kFigureKvf, 4},
 };
 static_assert(std::size(kModels) == kModelCount);
 

@@ -42,6 +42,23 @@ inline constexpr int kLogDumpArchive = 1; // ".tgz"
 inline constexpr int kLogSystemDump = 2;  // ".dmp"
 inline constexpr int kLogSimpleTrace = 4; // ".dat"
 
+// The wiring figure a model is drawn with at its own rack count.
+enum class FigureClass {
+    Xs,
+    S,
+    ParvoS0,
+    ParvoS1,
+    SornaS2,
+    SornaS1,
+    SornaS0,
+    SornaXs,
+    Mh10,
+    ParvoM2,
+    ParvoM3,
+    SornaM3,
+    Qz,
+};
+
 inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
 inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
@@ -59,6 +76,9 @@ struct ModelEntry {
     int logKinds;
     int listSuffix;                     // text id after the name in the model list; 0 none
     std::array<int, 2> captionSuffixes; // text ids after the name in the editor's caption; 0 none
+    FigureClass figure;
+    std::array<int, 2> figureCaption; // text ids after the name in the wiring figure's caption; 0 none
+    int shownPaths;                   // paths the wiring figure shows
 };
 
 // Every model, in the order of the main dialog's list.

@@ -16,55 +16,54 @@ namespace {
 constexpr unsigned kLanguageStep = 1024;
 constexpr unsigned kSystemError = 6699;
 
-bool anyOf(int code, std::initializer_list<int> codes)
+using model::FigureClass;
+
+struct Figure {
+    const char* name;
+    int racks; // the rack count it is drawn at; 0 the large models' counts
+};
+
+// By model::FigureClass.
+constexpr Figure kFigures[] = {
+    {"CWiringXSDlg", 2},        {"CWiringSDlg", 3},         {"CWiringPARVOS_S0Dlg", 2}, {"CWiringPARVOS_S1Dlg", 2},
+    {"CWiringSORNAS_S2Dlg", 2}, {"CWiringSORNAS_S1Dlg", 2}, {"CWiringSORNAS_S0Dlg", 2}, {"CWiringSORNAS_XSDlg", 2},
+    {"CWiringMH10Dlg", 0},      {"CWiringPARVOM_M2Dlg", 0}, {"CWiringPARVOM_M3Dlg", 0}, {"CWiringSORNAM_M3Dlg", 0},
+    {"CWiringQZDlg", 0},
+};
+static_assert(std::size(kFigures) == static_cast<std::size_t>(FigureClass::Qz) + 1);
+
+const Figure& figureOf(FigureClass f)
 {
-    for (int c : codes)
-        if (c == code) return true;
-    return false;
+    return kFigures[static_cast<std::size_t>(f)];
 }
 
 } // namespace
 
 std::string viewClassFor(int rackCount, int code)
 {
-    if (rackCount == 2) {
-        if (anyOf(code, {7, 8})) return "CWiringPARVOS_S0Dlg";
-        if (anyOf(code, {9, 10})) return "CWiringPARVOS_S1Dlg";
-        if (anyOf(code, {16, 17})) return "CWiringSORNAS_S2Dlg";
-        if (anyOf(code, {18, 19})) return "CWiringSORNAS_S1Dlg";
-        if (anyOf(code, {20, 21})) return "CWiringSORNAS_S0Dlg";
-        if (anyOf(code, {22, 23})) return "CWiringSORNAS_XSDlg";
-        return "CWiringXSDlg";
-    }
-    if (rackCount == 3) return anyOf(code, {2, 3}) ? "CWiringSDlg" : "";
+    const model::ModelEntry* entry = model::findModel(code);
+    const FigureClass own = entry ? entry->figure : FigureClass::Qz;
+    const int ownRacks = figureOf(own).racks;
+    if (rackCount == 2) return figureOf(ownRacks == 2 ? own : FigureClass::Xs).name;
+    if (rackCount == 3) return own == FigureClass::S ? figureOf(own).name : "";
     if (rackCount >= 4 && rackCount <= 9) return "";
-    switch (code) {
-    case 5: return "CWiringMH10Dlg";
-    case 11: return "CWiringPARVOM_M2Dlg";
-    case 12: return "CWiringPARVOM_M3Dlg";
-    case 15: return "CWiringSORNAM_M3Dlg";
-    default: return "CWiringQZDlg";
-    }
+    return figureOf(ownRacks == 0 ? own : FigureClass::Qz).name;
 }
 
 std::vector<unsigned> captionSuffixes(int code)
 {
     const model::ModelEntry* entry = model::findModel(code);
-    if (entry && entry->driveType != model::kNoDriveType) {
-        const bool small = entry->driveType == 0;
-        if (entry->family == model::ModelFamily::TavelS) return {small ? 6064u : 6065u};
-        return {small ? 6062u : 6063u};
-    }
-    if (anyOf(code, {4, 11, 12, 15})) return {6066};
-    if (code == 6) return {6110, 6066};
-    return {6067};
+    if (!entry) return {6067};
+    std::vector<unsigned> ids;
+    for (int id : entry->figureCaption)
+        if (id != 0) ids.push_back(static_cast<unsigned>(id));
+    return ids;
 }
 
 int shownPathCount(int code)
 {
-    if (anyOf(code, {0, 1, 7, 8, 9, 10, 16, 17, 18, 19, 20, 21, 22, 23})) return 1;
-    if (anyOf(code, {2, 3, 11, 12})) return 2;
-    return 4;
+    const model::ModelEntry* entry = model::findModel(code);
+    return entry ? entry->shownPaths : 4;
 }
 
 void drawDialogButton(platform::Canvas& c, platform::Rect r, const std::string& label, bool down, bool focused,
