@@ -59,6 +59,19 @@ enum class FigureClass {
     Qz,
 };
 
+// The family of move rules the editor's drag and drop follows.
+enum class DragRuleFamily {
+    Xs,
+    S,
+    ParvoS,
+    ParvoM,
+    ParvoH,
+    SornaH,
+    SornaM,
+    SornaS,
+    Other, // TAVEL MH, KORIN/LUMIS and the library models
+};
+
 inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
 inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
@@ -79,6 +92,7 @@ struct ModelEntry {
     FigureClass figure;
     std::array<int, 2> figureCaption; // text ids after the name in the wiring figure's caption; 0 none
     int shownPaths;                   // paths the wiring figure shows
+    DragRuleFamily dragRules;
 };
 
 // Every model, in the order of the main dialog's list.

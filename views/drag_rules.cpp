@@ -30,6 +30,7 @@ bool in(int v, int first, int last)
     return v >= first && v <= last;
 }
 
+// By model::DragRuleFamily.
 const RuleFamily kFamilies[] = {
     {"DragAndDropXS", {0, -1, -1, -1}, true, false},        {"DragAndDropS", {1, -1, -1, -1}, true, true},
     {"DragAndDropQZ_S", {4, 5, -1, -1}, true, false},       {"DragAndDropQZ_M", {6, 7, -1, -1}, false, false},
@@ -37,6 +38,7 @@ const RuleFamily kFamilies[] = {
     {"DragAndDropSORNA_M", {10, -1, -1, -1}, false, false}, {"DragAndDropSORNA_S", {11, 12, 13, 14}, true, false},
     {"DragAndDropMH", {-1, -1, -1, -1}, false, true}, // controller row by code
 };
+static_assert(std::size(kFamilies) == static_cast<std::size_t>(model::DragRuleFamily::Other) + 1);
 
 model::ConstData emptyAt(bool physical, Place p)
 {
@@ -90,15 +92,9 @@ Place placeOfCell(int code, int id, int rackCount)
 
 const RuleFamily& ruleFamilyFor(int code)
 {
-    if (in(code, 0, 1)) return kFamilies[0];
-    if (in(code, 2, 3)) return kFamilies[1];
-    if (in(code, 7, 10)) return kFamilies[2];
-    if (in(code, 11, 12)) return kFamilies[3];
-    if (code == 13) return kFamilies[4];
-    if (code == 14) return kFamilies[5];
-    if (code == 15) return kFamilies[6];
-    if (in(code, 16, 23)) return kFamilies[7];
-    return kFamilies[8];
+    const model::ModelEntry* entry = model::findModel(code);
+    const model::DragRuleFamily family = entry ? entry->dragRules : model::DragRuleFamily::Other;
+    return kFamilies[static_cast<std::size_t>(family)];
 }
 
 DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host)
