@@ -72,6 +72,21 @@ enum class DragRuleFamily {
     Other, // TAVEL MH, KORIN/LUMIS and the library models
 };
 
+// The family of the editor's logical and physical views; which view of it
+// a model shows goes by its path and rack count.
+enum class ViewFamily {
+    Xs,
+    S,
+    ParvoS,
+    ParvoM,
+    ParvoH,
+    SornaS,
+    SornaM,
+    SornaH,
+    Mh,
+    Qz, // KORIN/LUMIS and the library models
+};
+
 inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
 inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
@@ -93,6 +108,7 @@ struct ModelEntry {
     std::array<int, 2> figureCaption; // text ids after the name in the wiring figure's caption; 0 none
     int shownPaths;                   // paths the wiring figure shows
     DragRuleFamily dragRules;
+    ViewFamily views;
 };
 
 // Every model, in the order of the main dialog's list.

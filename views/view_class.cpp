@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/model_catalogue.h"
+
 namespace views {
 
 namespace {
@@ -114,9 +116,17 @@ const ViewClass kClasses[] = {
 #undef PHYSI
 #undef MH_REDUCED
 
-bool in(int code, int first, int last)
+using model::ViewFamily;
+
+bool inRange(int v, int first, int last)
 {
-    return code >= first && code <= last;
+    return v >= first && v <= last;
+}
+
+ViewFamily viewFamilyOf(int modelCode)
+{
+    const model::ModelEntry* entry = model::findModel(modelCode);
+    return entry ? entry->views : ViewFamily::Qz;
 }
 
 } // namespace
@@ -135,40 +145,44 @@ const ViewClass* findViewClass(std::string_view name)
 
 const ViewClass* logicalViewFor(int pathCount, int modelCode)
 {
+    const ViewFamily family = viewFamilyOf(modelCode);
     const char* name = nullptr;
     switch (pathCount) {
     case 1:
-        name = in(modelCode, 7, 10)    ? "CConstLogiPARVOSDlg"
-               : in(modelCode, 16, 23) ? "CConstLogiSORNASDlg"
-                                       : "CConstLogiXSDlg";
+        name = family == ViewFamily::ParvoS   ? "CConstLogiPARVOSDlg"
+               : family == ViewFamily::SornaS ? "CConstLogiSORNASDlg"
+                                              : "CConstLogiXSDlg";
         break;
-    case 2: name = in(modelCode, 11, 12) ? "CConstLogiPARVOMDlg" : "CConstLogiSDlg"; break;
+    case 2: name = family == ViewFamily::ParvoM ? "CConstLogiPARVOMDlg" : "CConstLogiSDlg"; break;
     case 8:
-        if (modelCode == 13) name = "CConstLogiPARVOHDlg";
-        if (modelCode == 14) name = "CConstLogiSORNAHDlg";
+        if (family == ViewFamily::ParvoH) name = "CConstLogiPARVOHDlg";
+        if (family == ViewFamily::SornaH) name = "CConstLogiSORNAHDlg";
         break;
-    default: name = modelCode == 5 ? "CConstLogiMHDlg" : modelCode == 15 ? "CConstLogiSORNAMDlg" : "CConstLogiQZDlg";
+    default:
+        name = family == ViewFamily::Mh       ? "CConstLogiMHDlg"
+               : family == ViewFamily::SornaM ? "CConstLogiSORNAMDlg"
+                                              : "CConstLogiQZDlg";
     }
     return name ? findViewClass(name) : nullptr;
 }
 
 const ViewClass* physicalViewFor(int rackCount, int modelCode)
 {
+    const ViewFamily family = viewFamilyOf(modelCode);
     if (rackCount == 2)
-        return findViewClass(in(modelCode, 7, 10)    ? "CConstPhysiPARVOSDlg"
-                             : in(modelCode, 16, 23) ? "CConstPhysiSORNASDlg"
-                                                     : "CConstPhysiXSDlg");
-    if (rackCount == 3 && in(modelCode, 2, 3)) return findViewClass("CConstPhysiSDlg");
+        return findViewClass(family == ViewFamily::ParvoS   ? "CConstPhysiPARVOSDlg"
+                             : family == ViewFamily::SornaS ? "CConstPhysiSORNASDlg"
+                                                            : "CConstPhysiXSDlg");
+    if (rackCount == 3 && family == ViewFamily::S) return findViewClass("CConstPhysiSDlg");
     // Only TAVEL MH numbers its places by 20 heights with fewer racks; the
     // other families keep their ten-rack layout at any rack count.
-    if (modelCode == 5 && in(rackCount, 3, 9)) return &kClasses[16 + (rackCount - 3)];
-    switch (modelCode) {
-    case 5: return findViewClass("CConstPhysiMH10Dlg");
-    case 13: return findViewClass("CConstPhysiPARVOHDlg");
-    case 14: return findViewClass("CConstPhysiSORNAHDlg");
-    case 11:
-    case 12: return findViewClass("CConstPhysiPARVOMDlg");
-    case 15: return findViewClass("CConstPhysiSORNAMDlg");
+    if (family == ViewFamily::Mh && inRange(rackCount, 3, 9)) return &kClasses[16 + (rackCount - 3)];
+    switch (family) {
+    case ViewFamily::Mh: return findViewClass("CConstPhysiMH10Dlg");
+    case ViewFamily::ParvoH: return findViewClass("CConstPhysiPARVOHDlg");
+    case ViewFamily::SornaH: return findViewClass("CConstPhysiSORNAHDlg");
+    case ViewFamily::ParvoM: return findViewClass("CConstPhysiPARVOMDlg");
+    case ViewFamily::SornaM: return findViewClass("CConstPhysiSORNAMDlg");
     default: return findViewClass("CConstPhysiQZDlg");
     }
 }
