@@ -131,7 +131,7 @@ function(nelk_add_test name)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
     # One GUI test at a time on the display; ctest queues them itself, so a
     # waiting test's time does not count against its timeout.
-    set(lock RESOURCE_LOCK nelk_display)
+    set(lock RESOURCE_LOCK nelk_display LABELS gui)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

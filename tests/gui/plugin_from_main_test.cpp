@@ -119,17 +119,39 @@ struct MainDialog {
         SetMessageContext(nullptr, 1);
     }
     wxListBox& list() { return *dynamic_cast<wxListBox*>(dlg->window(CNELKDlg::IDC_MODEL_LIST)); }
-    // The model's entry picked as a person does: its first entry clicked, then
-    // Down to the entry; then "Configuration display".
-    void open(const std::string& entry)
+    // The model's entry picked as a person does: the list scrolled to the
+    // entry, its row clicked, and once it is the selection, "Configuration
+    // display" clicked. `ready` is what the first step waits on.
+    std::vector<probe::StepScript::Step> open(const std::string& entry, std::function<bool()> ready)
+    {
+        auto at = std::make_shared<int>(-1); // the list is filled once the dialog runs
+        auto row = std::make_shared<std::optional<wxPoint>>();
+        return {
+            {"main dialog before " + entry, std::move(ready),
+             [this, at, entry] {
+                 *at = list().FindString(entry, true);
+                 ASSERT_GE(*at, 0) << entry;
+                 list().EnsureVisible(*at);
+             }},
+            {"the row of " + entry, [this, at, row] { return (*row = rowOnScreen(*at)).has_value(); },
+             [row] { probe::click((*row)->x, (*row)->y); }},
+            {entry + " chosen", [this, at] { return list().GetSelection() == *at; },
+             [this] { clickOn(dlg->window(CNELKDlg::IDC_DISPLAY)); }},
+        };
+    }
+    // The middle of the list's row `index` on the screen, once it is shown.
+    std::optional<wxPoint> rowOnScreen(int index)
     {
         wxListBox& l = list();
-        const int at = l.FindString(entry, true);
-        ASSERT_GE(at, 0) << entry;
-        const wxRect r = l.GetScreenRect();
-        probe::click(r.x + r.width / 2, r.y + 8);
-        for (int i = 0; i < at; ++i) probe::key(XK_Down);
-        clickOn(dlg->window(CNELKDlg::IDC_DISPLAY));
+        const wxSize size = l.GetClientSize();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < size.y; ++y)
+            if (l.HitTest(wxPoint(size.x / 2, y)) == index) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0 || bottom - top < 4) return std::nullopt;
+        return l.ClientToScreen(wxPoint(size.x / 2, (top + bottom) / 2));
     }
 
     testing_support::TempFolder program{"nelk-gui-plugins-"};
@@ -175,12 +197,11 @@ TEST(PluginsFromTheMainDialog, EachNewerFamilyModelOpensItsDialogAndClosesBackTo
             const std::string configuration = name + c.titleEnd;
             const std::string shot = std::string(c.shot) + (language == 1 ? "" : "_ja");
             auto shown = std::make_shared<wxDialog*>(nullptr);
-            script.push_back({"main dialog before " + name,
-                              [&, mainPainted] {
-                                  return modalCount() == 1 && dlg.IsEnabled() && probe::find(title) &&
-                                         (*mainPainted)(*probe::find(title));
-                              },
-                              [&main, name] { main.open(name); }});
+            for (auto& step : main.open(name, [&, mainPainted] {
+                     return modalCount() == 1 && dlg.IsEnabled() && probe::find(title) &&
+                            (*mainPainted)(*probe::find(title));
+                 }))
+                script.push_back(std::move(step));
             script.push_back(
                 {configuration,
                  [shown, check = modalTitled(name, pluginBackground)] { return (*shown = check()) != nullptr; },
@@ -243,37 +264,40 @@ TEST(PluginsFromTheMainDialog, AnEnterpriseFileLoadedInHnReopensInTheEnterpriseP
     int chooserLooks = 0;
     bool typed = false;
     auto mainPainted = std::make_shared<probe::PaintedCheck>(band);
-    Steps steps({
-        {"main dialog", [&] { return dlg.IsModal() && probe::find(title) && (*mainPainted)(*probe::find(title)); },
-         [&] { main.open(hn); }},
-        {hnTitle, [&, check = modalTitled(hnTitle, pluginBackground)] { return (shown = check()) != nullptr; },
-         [&] { clickOn(wxWindow::FindWindowById(kLoad, shown)); }},
-        // The toolkit's file dialog takes keys a moment after it maps; the
-        // typed path is taken by its Open button.
-        {"file dialog", [&] { return probe::find("Open") && ++chooserLooks > 5; },
-         [&] {
-             for (const char ch : voks) probe::key(static_cast<unsigned char>(ch));
-             typed = true;
-         }},
-        {"Open",
-         [&] {
-             const auto chooser = probe::find("Open");
-             if (chooser && ++chooserLooks > 12) {
-                 chooserLooks = 6;
-                 probe::click(chooser->x + chooser->w - 50, chooser->y + chooser->h - 24);
-             }
-             return !chooser;
-         },
-         [] {}},
-        {voksTitle, [&, check = modalTitled(voksTitle, pluginBackground)] { return (shown = check()) != nullptr; },
-         [&] {
-             EXPECT_EQ(modalCount(), 2) << "the newer-family dialog has ended";
-             const auto w = probe::find(voksTitle);
-             probe::save(probe::capture(*w), "main_kelda_switch_to_voks");
-             probe::close(*w);
-         }},
-        {"main dialog at the end", [&] { return modalCount() == 1 && dlg.IsEnabled(); }, [&] { dlg.EndModal(1); }},
-    });
+    std::vector<Steps::Step> script =
+        main.open(hn, [&] { return dlg.IsModal() && probe::find(title) && (*mainPainted)(*probe::find(title)); });
+    script.insert(
+        script.end(),
+        {
+            {hnTitle, [&, check = modalTitled(hnTitle, pluginBackground)] { return (shown = check()) != nullptr; },
+             [&] { clickOn(wxWindow::FindWindowById(kLoad, shown)); }},
+            // The toolkit's file dialog takes keys a moment after it maps; the
+            // typed path is taken by its Open button.
+            {"file dialog", [&] { return probe::find("Open") && ++chooserLooks > 5; },
+             [&] {
+                 for (const char ch : voks) probe::key(static_cast<unsigned char>(ch));
+                 typed = true;
+             }},
+            {"Open",
+             [&] {
+                 const auto chooser = probe::find("Open");
+                 if (chooser && ++chooserLooks > 12) {
+                     chooserLooks = 6;
+                     probe::click(chooser->x + chooser->w - 50, chooser->y + chooser->h - 24);
+                 }
+                 return !chooser;
+             },
+             [] {}},
+            {voksTitle, [&, check = modalTitled(voksTitle, pluginBackground)] { return (shown = check()) != nullptr; },
+             [&] {
+                 EXPECT_EQ(modalCount(), 2) << "the newer-family dialog has ended";
+                 const auto w = probe::find(voksTitle);
+                 probe::save(probe::capture(*w), "main_kelda_switch_to_voks");
+                 probe::close(*w);
+             }},
+            {"main dialog at the end", [&] { return modalCount() == 1 && dlg.IsEnabled(); }, [&] { dlg.EndModal(1); }},
+        });
+    Steps steps(std::move(script));
     dlg.runModal();
     EXPECT_TRUE(steps.failed().empty()) << "waiting for " << steps.failed();
     EXPECT_TRUE(typed);

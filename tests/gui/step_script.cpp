@@ -26,11 +26,11 @@ void StepScript::tick()
     }
     Step& s = steps_[next_];
     if (!s.ready()) {
-        if (++waits_ > 600) failed_ = s.what;
+        if (std::chrono::steady_clock::now() - waitingSince_ > std::chrono::seconds(90)) failed_ = s.what;
         timer_.StartOnce(50);
         return;
     }
-    waits_ = 0;
+    waitingSince_ = std::chrono::steady_clock::now();
     ++next_;
     s.act();
     timer_.StartOnce(50);

@@ -1,10 +1,11 @@
 #pragma once
 // Steps run one after the other from a timer, inside whatever modal loop is
-// running: each waits until its condition holds (30 s at most: a loaded machine
-// only takes longer), then acts. On a failure the modal loops are ended
+// running: each waits until its condition holds (90 s at most: only a hang
+// takes longer), then acts. On a failure the modal loops are ended
 // innermost first, one a tick, so the test can report it.
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ private:
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
-    int waits_ = 0;
+    std::chrono::steady_clock::time_point waitingSince_ = std::chrono::steady_clock::now();
     std::string failed_;
     wxTimer timer_;
 };

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -65,11 +67,46 @@ std::optional<std::string> titleOf(Display* d, ::Window w)
     return title;
 }
 
+// The process that says it owns the window (_NET_WM_PID), 0 when none says.
+pid_t ownerOf(Display* d, ::Window w)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (count == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+// Whether the process is this test program or was started by it.
+bool ours(pid_t pid)
+{
+    for (int hops = 0; pid > 1 && hops < 64; ++hops) {
+        if (pid == getpid()) return true;
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        pid_t parent = 0;
+        while (std::getline(status, line))
+            if (line.rfind("PPid:", 0) == 0) parent = static_cast<pid_t>(std::stol(line.substr(5)));
+        pid = parent;
+    }
+    return false;
+}
+
 void collect(Display* d, ::Window w, std::vector<Window>& out, int depth)
 {
     XWindowAttributes a;
     if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && depth > 0) {
         if (const auto title = titleOf(d, w)) {
+            // Another program's window on the same display (a user's nelk, the
+            // window manager's own) is not the test's.
+            if (const pid_t owner = ownerOf(d, w); owner != 0 && !ours(owner)) return;
             int x = 0, y = 0;
             ::Window child;
             XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
@@ -108,6 +145,26 @@ const XTest& xtest()
     return t;
 }
 
+// The test program's runtime files (nelk's single-instance lock among them)
+// live in a folder of its own, so that a nelk the user runs, or another
+// suite, cannot take them.
+struct PrivateRuntimeFolder {
+    PrivateRuntimeFolder()
+    {
+        char name[] = "/tmp/nelk-gui-run-XXXXXX";
+        if (mkdtemp(name) == nullptr) throw std::runtime_error("no runtime folder for the test");
+        path = name;
+        setenv("XDG_RUNTIME_DIR", name, 1);
+    }
+    ~PrivateRuntimeFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+const PrivateRuntimeFolder runtimeFolder;
+
 } // namespace
 
 DisplayTurn::DisplayTurn()
@@ -117,6 +174,12 @@ DisplayTurn::DisplayTurn()
     for (const char* p = d ? d : ""; *p; ++p) name += (*p == ':' || *p == '/' || *p == '.') ? '_' : *p;
     fd_ = ::open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ >= 0) flock(fd_, LOCK_EX);
+    // A test that failed halfway may have left a button or a modifier down.
+    Display* x = display();
+    for (unsigned button = 1; button <= 3; ++button) xtest().button(x, button, False, 0);
+    for (const unsigned long held : {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L})
+        xtest().keyEvent(x, XKeysymToKeycode(x, held), False, 0);
+    XSync(x, False);
 }
 
 DisplayTurn::~DisplayTurn()

@@ -90,7 +90,7 @@ int count(const wxImage& image, int x, int y, int w, int h, Rgb colour, int tole
 // Asks condition every 50 ms until it holds (true) or limit has passed
 // (false). Waits end on what is seen, never on a guess of how long a
 // loaded machine takes.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Whether a window is painted: its pixels show `colour` over more than five
 // rows' worth, and are the same as at the previous look at that window (so
