@@ -116,13 +116,15 @@ void clickOn(wxWindow* w)
     probe::click(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-// The dialog's window on the screen: the one of its title at its place (the
-// configuration dialog of a variant without a title text has the same title).
+// The dialog's window on the screen: the one of its title where its client
+// area is (the configuration dialog of a variant without a title text has the
+// same title; a window manager's frame lies around the client area).
 std::optional<probe::Window> windowOf(wxDialog& d)
 {
-    const wxRect r = d.GetScreenRect();
+    const wxPoint at = d.ClientToScreen(wxPoint(0, 0));
+    const wxSize size = d.GetClientSize();
     for (const probe::Window& w : probe::findAll(d.GetTitle().utf8_string()))
-        if (std::abs(w.x - r.x) <= 2 && std::abs(w.y - r.y) <= 2 && std::abs(w.w - r.width) <= 2) return w;
+        if (std::abs(w.x - at.x) <= 2 && std::abs(w.y - at.y) <= 2 && std::abs(w.w - size.x) <= 2) return w;
     return std::nullopt;
 }
 

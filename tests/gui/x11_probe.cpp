@@ -194,6 +194,41 @@ void raise(const Window& w)
     XSync(d, False);
 }
 
+void focus(const Window& w)
+{
+    Display* d = display();
+    // A window manager is asked to activate it; without one, the server sets the focus.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.id;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager: the user's own wish
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XRaiseWindow(d, w.id);
+    XSetInputFocus(d, w.id, RevertToParent, CurrentTime);
+    XSync(d, False);
+}
+
+bool hasFocus(const Window& w)
+{
+    Display* d = display();
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    for (int hops = 0; focused != 0 && focused != PointerRoot && hops < 64; ++hops) {
+        if (focused == w.id) return true;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, focused, &root, &parent, &children, &n)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        focused = parent;
+    }
+    return false;
+}
+
 std::vector<Window> windows()
 {
     std::vector<Window> out;

@@ -50,6 +50,10 @@ std::string save(const wxImage& image, const std::string& name);
 void close(const Window& w);
 // Brings the window above all others.
 void raise(const Window& w);
+// Gives the window the keyboard, as a click on it would under a window
+// manager; whether it has it (the focus is in it or in a window inside it).
+void focus(const Window& w);
+bool hasFocus(const Window& w);
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
