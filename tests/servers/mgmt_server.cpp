@@ -376,6 +376,12 @@ void MgmtServer::serve(int fd, const std::string& peer)
         return;
     }
 
+    // The request is on record before the reply leaves: a client that has its
+    // answer may look at once.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+    }
     // Head, body and pattern as one stream, in pieces, honouring the cut.
     uint64_t sent = 0;
     const uint64_t limit = reply.cutAfter < 0 ? UINT64_MAX : static_cast<uint64_t>(reply.cutAfter);
@@ -404,7 +410,7 @@ void MgmtServer::serve(int fd, const std::string& peer)
         }
     }
     if (!reply.bodyFile.empty() && ok) ok = sendFile(conn, reply, sent, limit);
-    done(&request);
+    done(nullptr);
     // A cut reply ends like a server that died: no close_notify.
     conn.close(reply.closeNotify && !(reply.cutAfter >= 0 && sent >= limit));
 }
