@@ -365,7 +365,7 @@ TEST(PluginsFromTheMainDialog, TheProgramInEnglishOpensTheEnterpriseModelsDialog
     // The list (13,14 160 x 93 of the 187 x 175 dialog units) starts with the
     // enterprise model: its first entry clicked, then "Configuration display"
     // (13,109 160 x 16).
-    probe::raise(*main);
+    ASSERT_TRUE(probe::activate(*main));
     probe::click(main->x + main->w * 60 / 187, main->y + main->h * 18 / 175);
     probe::click(main->x + main->w * 93 / 187, main->y + main->h * 117 / 175);
     const std::string caption = "JOVA D1 series Configuration";

@@ -235,7 +235,7 @@ TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
     const probe::Window main = windows[0];
     // The list (13,14 160 x 93 of 187 x 175 dialog units) starts with the six plug-in models: its
     // first entry clicked, six down is SORNA XS; then "Configuration display" (13,109 160 x 16).
-    probe::raise(main);
+    ASSERT_TRUE(probe::activate(main)) << "the keys go to the main dialog";
     probe::click(main.x + main.w * 60 / 187, main.y + main.h * 18 / 175);
     for (int i = 0; i < 6; ++i) probe::key(XK_Down);
     probe::click(main.x + main.w * 93 / 187, main.y + main.h * 117 / 175);

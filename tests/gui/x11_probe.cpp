@@ -187,17 +187,12 @@ DisplayTurn::~DisplayTurn()
     if (fd_ >= 0) ::close(fd_);
 }
 
-void raise(const Window& w)
-{
-    Display* d = display();
-    XRaiseWindow(d, w.id);
-    XSync(d, False);
-}
+namespace {
 
-void focus(const Window& w)
+// A window manager, where one runs, is asked to activate the window (which
+// raises its frame); without one, the window itself is raised.
+void askActive(Display* d, const Window& w)
 {
-    Display* d = display();
-    // A window manager is asked to activate it; without one, the server sets the focus.
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.id;
@@ -207,6 +202,21 @@ void focus(const Window& w)
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XRaiseWindow(d, w.id);
+}
+
+} // namespace
+
+void raise(const Window& w)
+{
+    Display* d = display();
+    askActive(d, w);
+    XSync(d, False);
+}
+
+void focus(const Window& w)
+{
+    Display* d = display();
+    askActive(d, w);
     XSetInputFocus(d, w.id, RevertToParent, CurrentTime);
     XSync(d, False);
 }
@@ -227,6 +237,15 @@ bool hasFocus(const Window& w)
         focused = parent;
     }
     return false;
+}
+
+bool activate(const Window& w)
+{
+    int looks = 0;
+    return eventually([&] {
+        if (looks++ % 20 == 0) focus(w); // asked again now and then: a busy manager may drop it
+        return hasFocus(w);
+    });
 }
 
 std::vector<Window> windows()

@@ -54,6 +54,8 @@ void raise(const Window& w);
 // manager; whether it has it (the focus is in it or in a window inside it).
 void focus(const Window& w);
 bool hasFocus(const Window& w);
+// focus(), then waits until the window has the keyboard (false: it never got it).
+bool activate(const Window& w);
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
