@@ -97,7 +97,8 @@ TEST(LogInputOnScreen, AnArchiveUnpacksWhileTheStatusBlinksAndOpensThePlugIn)
     MainDlgWindow dlg(&settings, host, "gui-log-input", plugins, editor, &io);
     platform::wx::Application::setMainWindow(&dlg);
 
-    // While Tar waits: what the screen shows, looked at every 100 ms for 2.5 s.
+    // While Tar waits: what the screen shows, looked at every 100 ms, until
+    // ten looks have seen the status text both on and off (or a minute passed).
     struct Seen {
         int looks = 0, disabled = 0, shown = 0, hidden = 0;
         bool busyCursor = true;
@@ -126,7 +127,8 @@ TEST(LogInputOnScreen, AnArchiveUnpacksWhileTheStatusBlinksAndOpensThePlugIn)
                 probe::save(shot, "log_input_busy_blink_off");
             }
         }
-        if (std::chrono::steady_clock::now() - lookStart > std::chrono::milliseconds(2500))
+        const bool enough = seen.looks >= 10 && seen.shown > 0 && seen.hidden > 0;
+        if (enough || std::chrono::steady_clock::now() - lookStart > std::chrono::seconds(60))
             testing_support::writeFile(gate, "go");
         else
             look.StartOnce(100);

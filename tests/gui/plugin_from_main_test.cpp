@@ -133,7 +133,14 @@ struct MainDialog {
                  ASSERT_GE(*at, 0) << entry;
                  list().EnsureVisible(*at);
              }},
-            {"the row of " + entry, [this, at, row] { return (*row = rowOnScreen(*at)).has_value(); },
+            // The row where two looks in a row find it: the list has stopped scrolling.
+            {"the row of " + entry,
+             [this, at, row] {
+                 const auto now = rowOnScreen(*at);
+                 const bool settled = now && *row == now;
+                 *row = now;
+                 return settled;
+             },
              [row] { probe::click((*row)->x, (*row)->y); }},
             {entry + " chosen", [this, at] { return list().GetSelection() == *at; },
              [this] { clickOn(dlg->window(CNELKDlg::IDC_DISPLAY)); }},

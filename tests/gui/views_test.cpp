@@ -348,8 +348,12 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
         platform::trace::Capture trace;
         bool started = false;
         startedFlag = &started;
-        probe::PointerScript script(handDrag(
-            from, to, [&] { return started; }, [&] { return started; }));
+        auto steps = handDrag(
+            from, to, [&] { return started; }, [&] { return started; });
+        // The button comes up once the target has answered that it takes the
+        // drag (the drag's cursor shows it): a drop before the answer is no drop.
+        if (oursOpen) steps.back().when = [] { return probe::cursorName() == "dnd-copy"; };
+        probe::PointerScript script(std::move(steps));
         EXPECT_TRUE(probe::eventually([&] {
             wxTheApp->Yield(true);
             return script.finished() && result != wxDragError;

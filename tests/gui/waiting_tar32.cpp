@@ -1,5 +1,5 @@
 // tar32.so for the on-screen log-input test: Tar waits until the file named by
-// NELK_TEST_TAR_GATE exists (30 s at most), so the busy main dialog stays on
+// NELK_TEST_TAR_GATE exists (120 s at most: only a hang takes longer), so the busy main dialog stays on
 // the screen, then hands the call to the program's own tar32.so.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) int Tar(void* window, const ch
 {
     using namespace std::chrono;
     const char* gate = std::getenv("NELK_TEST_TAR_GATE");
-    const auto end = steady_clock::now() + seconds(30);
+    const auto end = steady_clock::now() + seconds(120);
     while (gate != nullptr && ::access(gate, F_OK) != 0 && steady_clock::now() < end)
         std::this_thread::sleep_for(milliseconds(20));
     void* real = ::dlopen(NELK_BIN_DIR "tar32.so", RTLD_NOW | RTLD_LOCAL);

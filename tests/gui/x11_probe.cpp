@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -340,6 +341,22 @@ void close(const Window& w)
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w.id, False, NoEventMask, &e);
     XFlush(d);
+}
+
+std::string cursorName()
+{
+    // XFixes, bound at run time as XTest is.
+    using GetImage = XFixesCursorImage* (*)(Display*);
+    static GetImage get = [] {
+        void* lib = dlopen("libXfixes.so.3", RTLD_NOW);
+        if (!lib) throw std::runtime_error("libXfixes.so.3 is missing");
+        return reinterpret_cast<GetImage>(dlsym(lib, "XFixesGetCursorImage"));
+    }();
+    XFixesCursorImage* image = get(display());
+    if (!image) return {};
+    std::string name = image->name ? image->name : "";
+    XFree(image);
+    return name;
 }
 
 void click(int x, int y)

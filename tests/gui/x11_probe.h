@@ -56,6 +56,9 @@ void focus(const Window& w);
 bool hasFocus(const Window& w);
 // focus(), then waits until the window has the keyboard (false: it never got it).
 bool activate(const Window& w);
+// The name of the pointer's cursor as the server shows it ("" when it has none):
+// during a drag the toolkit names the target's answer ("dnd-copy", "dnd-none").
+std::string cursorName();
 // A left click at a point of the screen, and a key (an X keysym).
 void click(int x, int y);
 void key(unsigned long keysym);
