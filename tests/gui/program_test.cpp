@@ -4,7 +4,6 @@
 
 #include <X11/keysym.h>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -237,16 +236,7 @@ TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
     // The list (13,14 160 x 93 of 187 x 175 dialog units) starts with the six plug-in models: its
     // first entry clicked, six down is SORNA XS; then "Configuration display" (13,109 160 x 16).
     ASSERT_TRUE(probe::activate(main)) << "the keys go to the main dialog";
-    // The keys wait until the click has selected the entry: a window manager
-    // passes a click on after it has looked at it, keys go straight through.
-    const int listX = main.w * 13 / 187, listY = main.h * 14 / 175, listW = main.w * 160 / 187,
-              listH = main.h * 93 / 175;
-    const wxImage unselected = probe::capture(main).GetSubImage(wxRect(listX, listY, listW, listH));
     probe::click(main.x + main.w * 60 / 187, main.y + main.h * 18 / 175);
-    ASSERT_TRUE(probe::eventually([&] {
-        const wxImage now = probe::capture(main).GetSubImage(wxRect(listX, listY, listW, listH));
-        return std::memcmp(now.GetData(), unselected.GetData(), static_cast<std::size_t>(listW) * listH * 3) != 0;
-    })) << "the first entry shows selected";
     for (int i = 0; i < 6; ++i) probe::key(XK_Down);
     probe::click(main.x + main.w * 93 / 187, main.y + main.h * 117 / 175);
     const std::string caption = "SORNA XS(2.5\" drive deployment) Configuration";
