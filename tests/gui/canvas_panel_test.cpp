@@ -37,18 +37,16 @@ TEST(CanvasPanelOnScreen, ATextCutEvenAtTheSmallestSizeIsTheTooltipOverItsRoom)
         wxPoint at;
         std::string tip;
     };
-    // The pointer enters away from the texts first: entering is no motion.
+    // The panel's own motion events, so that no other window on the display
+    // (a tooltip popup, a window manager's frame) can take the pointer's.
     for (const Case& c : {Case{{200, 100}, ""}, Case{{20, 15}, whole}, Case{{20, 65}, ""}, Case{{200, 15}, ""},
                           Case{{45, 20}, whole}}) {
-        // Two steps, so that the last one is a motion inside the panel.
-        const wxPoint screen = panel->ClientToScreen(c.at);
-        probe::moveTo(screen.x + 1, screen.y + 1);
-        probe::moveTo(screen.x, screen.y);
-        EXPECT_TRUE(probe::eventually([&] {
-            wxTheApp->Yield(true);
-            return panel->GetToolTipText().utf8_string() == c.tip;
-        })) << c.at.x
-            << "," << c.at.y << ": " << panel->GetToolTipText().utf8_string();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(c.at);
+        motion.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(motion);
+        wxTheApp->Yield(true);
+        EXPECT_EQ(panel->GetToolTipText().utf8_string(), c.tip) << c.at.x << "," << c.at.y;
     }
     frame->Destroy();
     wxTheApp->Yield(true);
