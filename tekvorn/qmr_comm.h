@@ -251,7 +251,7 @@ int qmr_ctx_console(const QmrHandle* hdlp);
 FILE* qmr_ctx_out(const QmrHandle* hdlp);
 FILE* qmr_ctx_err(const QmrHandle* hdlp);
 
-// ---- qmr_comm: command line, environment, fixed settings, error tables -----------------
+// ---- qmr_cmdline_tables: the options, actions and objects of the command line ------------
 
 struct QmrParamRow {
     int type;
@@ -269,6 +269,8 @@ bool qmr_isavail_name(const QmrCodeRow* table, const char* name);
 bool qmr_isavail_type(const QmrCodeRow* table, int code);
 int qmr_nametotype(const QmrCodeRow* table, const char* name);
 
+// ---- qmr_cmdline: the check of the command line, the usage ----------------------------------
+
 int qmr_checkargs(QmrHandle* hdlp, unsigned argc, char** argv);
 int qmr_execspecial(QmrHandle* hdlp);
 int qmr_help_usage(QmrHandle* hdlp);
@@ -277,6 +279,10 @@ int qmr_chk_inchar(QmrHandle* hdlp, const char* word);
 void qmr_wipe_password_args(int argc, char** argv);
 // Is argv[i] the user name (1) or the password (2) of a "-login", else 0.
 int qmr_login_word_kind(int argc, char** argv, int i);
+// Is s one or more decimal digits and nothing else.
+bool qmr_all_digits(const char* s);
+
+// ---- qmr_environment: environment settings, the ring log's set-up, fixed settings -----------
 
 char* qmr_GetEnvironment(const QmrHandle* hdlp, const char* name); // heap copy, free()
 int qmr_log_init(QmrHandle* hdlp);
@@ -287,6 +293,8 @@ int qmr_sntover(char* buffer, std::size_t size, int number, int edition);
 int qmr_getmodel(char* buffer, std::size_t size, int edition);
 int qmr_GetCurrentPath(const QmrHandle* hdlp, char* buffer, std::size_t size);
 int qmr_getpid();
+
+// ---- qmr_exit_messages: the error tables and the exit message --------------------------------
 
 struct QmrErrorSymbolRow {
     int status;

@@ -23,7 +23,7 @@ plugin/voks/const_ctrl_voks.cpp   | plugin/common/const_ctrl.h       | ok
 plugin/voks/const_ctrl_voks.cpp   | app/nelk_app.h                   | refused
 plugin/kelda/const_ctrl_kelda.cpp | plugin/voks/const_ctrl_voks.h    | refused
 app/nelk_app.cpp                  | files/file_operation.h           | ok
-tekvorn/qmr_comm.cpp              | platform/core/file_io.h          | refused
+tekvorn/qmr_cmdline.cpp           | platform/core/file_io.h          | refused
 '
 
 trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }

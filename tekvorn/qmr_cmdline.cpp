@@ -1,67 +1,21 @@
-// tekvorn: the command line, the environment and fixed settings, the error tables.
+// tekvorn: checking the command line against the allowed commands, and the usage of "-h".
 #include "tekvorn/qmr_comm.h"
 #include "tekvorn/qmr_texts.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-// ---- command-line tables -----------------------------------------------------------------
-
-const QmrParamRow qmr_ParamTblr[] = {
-    {QMR_P_HELP, "-h", QMR_B_HELP},
-    {QMR_P_LOGIN, "-login", QMR_B_LOGIN},
-    {QMR_P_LOGOUT, "-logout", QMR_B_LOGOUT},
-    {QMR_P_ACTION, "", QMR_B_ACTION},
-    {QMR_P_OBJECT, "", QMR_B_OBJECT},
-    {QMR_P_SERVERNAME, "-servername", QMR_B_SERVERNAME},
-    {QMR_P_REPORT, "-report", QMR_B_REPORT},
-    {QMR_P_REPORT_ID, "-report_id", QMR_B_REPORT_ID},
-    {QMR_P_TARGETFOLDER, "-targetfolder", QMR_B_TARGETFOLDER},
-    {QMR_P_FILL, "-fill", QMR_B_FILL},
-    {QMR_P_PORT, "-port", QMR_B_PORT},
-    {QMR_P_SERIAL, "-serial", QMR_B_SERIAL},
-    {QMR_P_LOGNAME, "-logname", QMR_B_LOGNAME},
-    {-1, nullptr, 0},
-};
-
-const QmrCodeRow qmr_ActTblr[] = {
-    {QMR_ACT_ADD, "add"},       {QMR_ACT_GET, "get"}, {QMR_ACT_DOWNLOAD, "download"},
-    {QMR_ACT_DELETE, "delete"}, {-1, nullptr},
-};
-
-const QmrCodeRow qmr_ObjTblr[] = {
-    {QMR_OBJ_REPORT, "report"},
-    {QMR_OBJ_REPORTINFO, "reportinfo"},
-    {QMR_OBJ_RELOCATIONLOG, "relocationlog"},
-    {QMR_OBJ_RELOCATIONLOGINFO, "relocationloginfo"},
-    {-1, nullptr},
-};
-
-bool qmr_isavail_name(const QmrCodeRow* table, const char* name)
+bool qmr_all_digits(const char* s)
 {
-    return qmr_nametotype(table, name) != -1;
-}
-
-bool qmr_isavail_type(const QmrCodeRow* table, int code)
-{
-    for (const QmrCodeRow* r = table; r->code != -1; ++r)
-        if (r->code == code) return true;
-    return false;
-}
-
-int qmr_nametotype(const QmrCodeRow* table, const char* name)
-{
-    for (const QmrCodeRow* r = table; r->code != -1; ++r)
-        if (std::strcmp(r->name, name) == 0) return r->code;
-    return -1;
+    if (*s == '\0') return false;
+    for (; *s != 0; ++s)
+        if (*s < '0' || *s > '9') return false;
+    return true;
 }
 
 static int paramType(const char* word)
@@ -84,8 +38,6 @@ static int paramBit(int type)
         if (r->type == type) return r->bit;
     return 0;
 }
-
-// ---- command line --------------------------------------------------------------------------
 
 int qmr_chk_inchar(QmrHandle* hdlp, const char* word)
 {
@@ -121,14 +73,6 @@ enum : unsigned {
     F_UNKNOWN = 0x80,
     F_NOOPT = 0x100,
 };
-
-bool allDigits(const char* s)
-{
-    if (*s == '\0') return false;
-    for (; *s != 0; ++s)
-        if (*s < '0' || *s > '9') return false;
-    return true;
-}
 
 bool takesValues(int type)
 {
@@ -326,7 +270,7 @@ bool firstPass(QmrHandle* hdlp, int n, char** argv, Check& c)
 bool takeNumber(QmrHandle* hdlp, int type, const char* v)
 {
     const std::size_t len = std::strlen(v);
-    if (!allDigits(v)) return false;
+    if (!qmr_all_digits(v)) return false;
     if (type == QMR_P_PORT) {
         if (len > 16 || std::strtoul(v, nullptr, 10) > 65535) return false;
         std::snprintf(hdlp->porttext, sizeof hdlp->porttext, "%d", static_cast<int>(std::strtoul(v, nullptr, 10)));
@@ -532,341 +476,4 @@ int qmr_execspecial(QmrHandle* hdlp)
     }
     QMR_OUT(hdlp, r);
     return r;
-}
-
-// ---- environment and fixed settings ---------------------------------------------------------
-
-char* qmr_GetEnvironment(const QmrHandle* hdlp, const char* name)
-{
-    const char* v = qmr_ctx_getenv(hdlp, name);
-    return v != nullptr ? strdup(v) : nullptr;
-}
-
-namespace {
-
-// The leading decimal number of a setting; text that is no number counts as 0. Values that
-// do not fit a long count as out of range.
-long envNumber(const QmrHandle* hdlp, const char* name, bool* set)
-{
-    char* v = qmr_GetEnvironment(hdlp, name);
-    *set = v != nullptr;
-    if (v == nullptr) return 0;
-    errno = 0;
-    long n = std::strtol(v, nullptr, 10);
-    if (errno == ERANGE) n = LONG_MIN;
-    std::free(v);
-    return n;
-}
-
-// A proxy text for a log line, without any user information ("user:password@").
-std::string withoutUserinfo(const std::string& text)
-{
-    const std::size_t at = text.rfind('@');
-    if (at == std::string::npos) return text;
-    const std::size_t scheme = text.find("://");
-    const std::size_t from = scheme != std::string::npos && scheme < at ? scheme + 3 : 0;
-    return text.substr(0, from) + text.substr(at + 1);
-}
-
-} // namespace
-
-int qmr_log_init(QmrHandle* hdlp)
-{
-    bool set = false;
-    long v = envNumber(hdlp, "TEKVORN_LOG", &set);
-    hdlp->tracelevel = set && v >= 0 && v <= 9999 ? static_cast<int>(v) : 0;
-    v = envNumber(hdlp, "TEKVORN_LOG_CONV", &set);
-    hdlp->logconv = set && v == 0 ? 0 : 1;
-    v = envNumber(hdlp, "TEKVORN_LOG_ROW", &set);
-    hdlp->logrows = set && v >= 1000 && v <= 65535 ? static_cast<int>(v) : QMR_LOG_ROWS_DEFAULT;
-
-    QMR_IN(hdlp);
-    if (QmrOutMgr_Init(hdlp, QMR_OUT_RINGLOG) != 0) {
-        hdlp->resultc = 120;
-        QMR_MAIN_ERROR(hdlp, 120);
-        return -1;
-    }
-    // The log holds server and user names: the folder is the user's alone.
-    std::string folder = std::string(hdlp->installdir) + QMR_LOG_FOLDER;
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0700) != 0) {
-        hdlp->resultc = 14;
-        qmr_debuglogoutput(hdlp, QMR_OUT_RINGLOG, 0, 9999, "Logfile directory error     : %s (%s)", folder.c_str(),
-                           std::strerror(errno));
-        return -1;
-    }
-    QmrOutTarget& t = hdlp->out[QMR_OUT_RINGLOG];
-    std::snprintf(t.desc.path, sizeof t.desc.path, "%s%s", hdlp->installdir, QMR_LOG_FILE);
-    if (QmrOutMgr_Attach(hdlp, QMR_OUT_RINGLOG) != 0) {
-        hdlp->resultc = 121;
-        QMR_MAIN_ERROR(hdlp, 121);
-        return -1;
-    }
-    qmr_SetObject_status(hdlp, QMR_OBJ_RINGLOG, QMR_RINGLOG_OPENED);
-    QMR_OUT(hdlp, 0);
-    return 0;
-}
-
-int qmr_getenv(QmrHandle* hdlp)
-{
-    QMR_IN(hdlp);
-    if (char* proxy = qmr_GetEnvironment(hdlp, "HTTP_PROXY"); proxy != nullptr) {
-        const std::string value = proxy;
-        std::free(proxy);
-        std::size_t at = value.find("http://");
-        if (at == std::string::npos) at = value.find("HTTP://");
-        std::string fault;
-        std::string host;
-        std::string port = "80";
-        if (at == std::string::npos) {
-            fault = "proxy name is invalid '" + withoutUserinfo(value) + "'.";
-        } else {
-            const std::string rest = value.substr(at + 7);
-            const std::size_t colon = rest.find(':');
-            host = rest.substr(0, colon);
-            if (colon != std::string::npos) {
-                const std::size_t colon2 = rest.find(':', colon + 1);
-                port = rest.substr(colon + 1, colon2 == std::string::npos ? std::string::npos : colon2 - colon - 1);
-            }
-            // A value with user information ("user:password@") splits its secret into the
-            // host and port parts: the fault then names the value without it.
-            const bool userinfo = rest.find('@') != std::string::npos;
-            if (host.size() > 256)
-                fault = "proxy name is invalid '" + (userinfo ? withoutUserinfo(value) : host) + "'.";
-            else if (port.size() > 6 || !allDigits(port.c_str()) || std::strtoul(port.c_str(), nullptr, 10) > 65535)
-                fault = userinfo ? "proxy name is invalid '" + withoutUserinfo(value) + "'."
-                                 : "proxy name port no is invalid '" + port + "'.";
-        }
-        if (!fault.empty()) {
-            QMR_TRACE(hdlp, QMR_TR_ERROR, 240, "%s", fault.c_str());
-            hdlp->resultc = 16;
-            QMR_OUT(hdlp, -1);
-            return -1;
-        }
-        std::snprintf(hdlp->proxyhost, sizeof hdlp->proxyhost, "%s", host.c_str());
-        std::snprintf(hdlp->proxyport, sizeof hdlp->proxyport, "%s", port.c_str());
-        qmr_SetObject_status(hdlp, QMR_OBJ_TRANSPORT, QMR_TRANS_PROXY);
-    }
-    const char* proto = qmr_ctx_getenv(hdlp, "TEKVORN_PROTOCOL");
-    hdlp->plainhttp = proto != nullptr && std::strcmp(proto, "HTTP") == 0 ? 1 : 0;
-
-    hdlp->edition = qmr_getoemtype();
-    const int number = qmr_getsn(hdlp->edition);
-    hdlp->pid = qmr_getpid();
-    if (hdlp->edition == 0 || number < 0 ||
-        qmr_sntover(hdlp->version, sizeof hdlp->version, number, hdlp->edition) <= 0 || hdlp->pid == 0 ||
-        qmr_getmodel(hdlp->model, sizeof hdlp->model, hdlp->edition) != 0) {
-        hdlp->resultc = 16;
-        QMR_MAIN_ERROR(hdlp, 16);
-        QMR_OUT(hdlp, -1);
-        return -1;
-    }
-    QMR_OUT(hdlp, 0);
-    return 0;
-}
-
-int qmr_getoemtype()
-{
-    return QMR_EDITION;
-}
-
-int qmr_getsn(int edition)
-{
-    return edition == 1 ? QMR_VERSION_NUMBER : -1;
-}
-
-int qmr_sntover(char* buffer, std::size_t size, int number, int edition)
-{
-    (void)edition;
-    if (buffer == nullptr || size < 9 || number < 0 || number > 999999) return -1;
-    const int n = std::snprintf(buffer, size, "%02d%s%02d%s%02d/%02d", number / 10000, "-", number / 100 % 100, "-", 3,
-                                number % 100);
-    if (n < 0 || static_cast<std::size_t>(n) >= size) {
-        buffer[0] = '\0';
-        return -1;
-    }
-    return n;
-}
-
-int qmr_getmodel(char* buffer, std::size_t size, int edition)
-{
-    if (buffer == nullptr || edition != 1) return -1;
-    return std::snprintf(buffer, size, "%s%s", "TEKVORN", "/Linux") < static_cast<int>(size) ? 0 : -1;
-}
-
-int qmr_GetCurrentPath(const QmrHandle* hdlp, char* buffer, std::size_t size)
-{
-    const std::string& dir = hdlp->ctx != nullptr ? hdlp->ctx->installDir : std::string("/TEKVORN/");
-    if (dir.size() > QMR_INSTALL_PATH_MAX || dir.size() + 1 > size) return -1;
-    std::snprintf(buffer, size, "%s", dir.c_str());
-    return 0;
-}
-
-int qmr_getpid()
-{
-    return static_cast<int>(getpid());
-}
-
-// ---- error tables and the exit message -------------------------------------------------------
-
-const QmrErrorSymbolRow qmr_ErrorSymbol[] = {
-    {131, "EW_SYSERR"}, {221, "EX_CMDRJE"}, {230, "EW_UNWCMD"}, {243, "EX_ENAMLG"}, {244, "EW_ERANGE"},
-    {245, "EW_ENOMEM"}, {249, "EX_INVNAM"}, {252, "EW_UNWOPT"}, {253, "EW_INVARG"}, {131, "EW_INVOPA"},
-    {131, "EW_INVOPT"}, {131, "EW_LNGARG"}, {131, "EW_MAXARG"}, {131, "EW_ENFILE"}, {131, "EW_REQCMD"},
-    {131, "EW_REQOPT"}, {131, "EW_WEBERR"}, {131, "EW_MAXAPP"}, {131, "EW_COMERR"}, {-1, nullptr},
-};
-
-#define SYS(code)                                                                                                      \
-    {                                                                                                                  \
-        code, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE                                                             \
-    }
-#define WEB(code)                                                                                                      \
-    {                                                                                                                  \
-        code, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER                                                              \
-    }
-#define HELP(code, sym, msg)                                                                                           \
-    {                                                                                                                  \
-        code, sym, msg, QMR_T_ADV_HELP                                                                                 \
-    }
-const QmrErrorMsgRow qmr_ErrorMsg[] = {
-    SYS(255),
-    SYS(10),
-    {11, "EW_MAXAPP", QMR_T_MAXAPP, QMR_T_ADV_CHECK_APP},
-    SYS(12),
-    SYS(13),
-    {14, "EW_SYSERR", QMR_T_INSTALL_LONG, QMR_T_ADV_INSTALL_240},
-    SYS(15),
-    SYS(16),
-    HELP(20, "EW_INVARG", QMR_T_INVARG),
-    HELP(21, "EW_INVOPA", QMR_T_INVOPA),
-    HELP(22, "EW_INVOPT", QMR_T_INVOPT),
-    HELP(23, "EW_LNGARG", QMR_T_LNGARG),
-    HELP(24, "EW_MAXARG", QMR_T_MAXARG),
-    HELP(25, "EW_ENFILE", QMR_T_NOFOLDER),
-    HELP(26, "EW_REQCMD", QMR_T_REQCMD),
-    HELP(27, "EW_REQOPT", QMR_T_REQOPT),
-    HELP(28, "EW_UNWCMD", QMR_T_UNWCMD),
-    HELP(29, "EW_UNWOPT", QMR_T_UNWOPT),
-    {30, "EW_INVOPA", QMR_T_REPORT_LONG, QMR_T_ADV_REPORT_PARAM},
-    {31, "EW_INVOPA", QMR_T_REPORT_RESERVED, QMR_T_ADV_REPORT_PARAM},
-    SYS(40),
-    SYS(41),
-    WEB(50),
-    WEB(51),
-    WEB(52),
-    WEB(53),
-    WEB(54),
-    WEB(55),
-    WEB(56),
-    WEB(57),
-    SYS(60),
-    {61, "EW_SYSERR", QMR_T_CFILE_INVALID, QMR_T_ADV_SERVICE},
-    {62, "EW_COMERR", QMR_T_CERT_NOT_EFFECTIVE, QMR_T_ADV_LOGIN_AGAIN},
-    {63, "EW_COMERR", QMR_T_LOGIN_NEEDED, QMR_T_ADV_LOGIN_AGAIN},
-    {64, "EW_SYSERR", QMR_T_FILE_ILLEGAL, QMR_T_ADV_MOVE_CFILE},
-    SYS(70),
-    SYS(71),
-    SYS(72),
-    SYS(73),
-    SYS(74),
-    SYS(75),
-    SYS(80),
-    {81, "EW_WEBERR", QMR_T_SRV_UNRESOLVED, QMR_T_ADV_SERVER_NAME},
-    {82, "EW_WEBERR", QMR_T_SRV_NO_RESPONSE, QMR_T_ADV_SERVER_READY},
-    {83, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
-    SYS(84),
-    {90, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_PROXY},
-    {91, "EW_WEBERR", QMR_T_PROXY_UNRESOLVED, QMR_T_ADV_PROXY_NAME},
-    SYS(100),
-    {101, "EX_CMDRJE", QMR_T_CMD_REJECTED, QMR_T_NONE},
-    SYS(102),
-    SYS(110),
-    SYS(111),
-    SYS(112),
-    SYS(120),
-    {121, "EW_SYSERR", QMR_T_LOG_INVALID, QMR_T_ADV_SERVICE},
-    SYS(122),
-    SYS(130),
-    SYS(140),
-    {-1, nullptr, QMR_T_NONE, QMR_T_NONE},
-};
-#undef SYS
-#undef WEB
-#undef HELP
-
-#define FILESTMT(code)                                                                                                 \
-    {                                                                                                                  \
-        code, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_STATEMENT                                                            \
-    }
-const QmrErrorMsgRow qmr_SubErrorMsg[] = {
-    FILESTMT(201),
-    {202, nullptr, QMR_T_NONE, QMR_T_ADV_FILE_PERMISSION},
-    FILESTMT(203),
-    FILESTMT(204),
-    FILESTMT(205),
-    {206, nullptr, QMR_T_FILE_ILLEGAL, QMR_T_ADV_MOVE_CFILE_LOG},
-    FILESTMT(207),
-    FILESTMT(208),
-    FILESTMT(209),
-    FILESTMT(210),
-    FILESTMT(211),
-    FILESTMT(212),
-    FILESTMT(213),
-    FILESTMT(214),
-    FILESTMT(215),
-    FILESTMT(216),
-    {225, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE},
-    {226, "EW_ENOMEM", QMR_T_MEMORY, QMR_T_ADV_TERMINATE},
-    {231, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_PROXY},
-    {236, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
-    {237, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
-    {238, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
-    {239, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_NETWORK},
-    {240, "EW_UNWOPT", QMR_T_INVALID_ENV, QMR_T_ADV_HTTP_PROXY},
-    {241, "EW_WEBERR", QMR_T_WEBERR, QMR_T_ADV_SERVER},
-    {242, "EW_SYSERR", QMR_T_SYSERR, QMR_T_ADV_SERVICE},
-    {-1, nullptr, QMR_T_NONE, QMR_T_NONE},
-};
-#undef FILESTMT
-
-int qmr_symbol_status(const char* symbol)
-{
-    for (const QmrErrorSymbolRow* r = qmr_ErrorSymbol; r->symbol != nullptr; ++r)
-        if (std::strcmp(r->symbol, symbol) == 0) return r->status;
-    return 131;
-}
-
-int qmr_OutputExitMessage(QmrHandle* hdlp, int code)
-{
-    QMR_IN(hdlp);
-    const QmrErrorMsgRow* main = &qmr_ErrorMsg[0];
-    for (const QmrErrorMsgRow* r = qmr_ErrorMsg; r->code != -1; ++r)
-        if (r->code == code) main = r;
-    const QmrErrorMsgRow* row = main;
-    int detail = code;
-    if (hdlp->firsterr.recorded != 0) {
-        for (const QmrErrorMsgRow* r = qmr_SubErrorMsg; r->code != -1; ++r) {
-            if (r->code == hdlp->firsterr.code) {
-                row = r;
-                detail = r->code;
-            }
-        }
-    }
-    const int msg = row->msg != QMR_T_NONE ? row->msg : main->msg;
-    const char* symbol = row->symbol != nullptr ? row->symbol : main->symbol;
-    const int advice = row->advice;
-    const int status = qmr_symbol_status(symbol);
-
-    if (advice != QMR_T_NONE) {
-        const std::string line = std::string("tekvorn: ") + qmr_text(hdlp, advice) + "\n";
-        QmrOutMgr_fprintf(hdlp, QMR_OUT_SCREEN, QMR_TR_STDERR, "%s", line.c_str());
-    }
-    const std::string line = std::string("tekvorn: [") + symbol + "] " + qmr_text(hdlp, msg) + "\n";
-    QmrOutMgr_fprintf(hdlp, QMR_OUT_SCREEN, QMR_TR_STDERR, "%s", line.c_str());
-    // The ring log is shared by every user of the installation: it stays in English.
-    qmr_logoutput(hdlp, QMR_OUT_RINGLOG, "tekvorn: (%d-%d) [%s] %.200s", status, detail, symbol,
-                  qmr_text_lang(msg, false));
-    hdlp->resultc = static_cast<unsigned char>(status);
-    QMR_OUT(hdlp, status);
-    return status;
 }
