@@ -25,9 +25,9 @@ constexpr DriveSlotLayout kLayout{
               .CtlPlace = {kOffPath, kOffPath},
               .Kinds = kKinds},
     .Paths = 4,
-    .MaxRacks = 10,
-    .MinFirstRack = kControllerUnits, // the controller box alone
-    .ClassUnits = {4, 2, 2},
+    .Racks = {.MaxRacks = 10,
+              .MinFirstRack = kControllerUnits, // the controller box alone
+              .ClassUnits = {4, 2, 2}},
     .FirstDrivePlace = {0, 0},
     .Generated = Numbering::LogicalQz,
     .DefaultHalves = KvcNumbers::Apart,

@@ -28,7 +28,7 @@ protected:
     const DriveSlotLayout& layout() const override { return korinLayout(); }
     static const DriveSlotLayout& korinLayout();
     std::vector<KindCount> generationOrder(const BoxCounts& c) const override;
-    int driveKindSet(const std::string&) const override { return 6; }
+    int driveKindSet(const std::string&) override { return 6; }
 };
 
 } // namespace model

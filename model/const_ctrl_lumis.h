@@ -25,7 +25,7 @@ protected:
     const char* className() const override { return "CConstCtrl_LUMIS"; }
     const DriveSlotLayout& layout() const override;
     std::vector<KindCount> generationOrder(const BoxCounts& c) const override;
-    int driveKindSet(const std::string&) const override { return 8; }
+    int driveKindSet(const std::string&) override { return 8; }
 };
 
 } // namespace model

@@ -15,10 +15,15 @@ constexpr BoxKind kParvoKinds[] = {
     {BOX_KVB, 2, 0, 1},
 };
 
-constexpr ParvoLayout kOffPathLayout{
-    .MaxRacks = 10, .MinFirstRack = 4, .ControllerUnits = 4, .ControllerOnPath = false, .NeedsDriveBox = true};
-constexpr ParvoLayout kOnPathLayout{
-    .MaxRacks = 2, .MinFirstRack = 2, .ControllerUnits = 2, .ControllerOnPath = true, .NeedsDriveBox = false};
+// Size class 0 is a 4 U box, every other a 2 U box.
+constexpr ParvoLayout kOffPathLayout{.Racks = {.MaxRacks = 10, .MinFirstRack = 4, .ClassUnits = {4, 2, 2}},
+                                     .ControllerUnits = 4,
+                                     .ControllerOnPath = false,
+                                     .NeedsDriveBox = true};
+constexpr ParvoLayout kOnPathLayout{.Racks = {.MaxRacks = 2, .MinFirstRack = 2, .ClassUnits = {4, 2, 2}},
+                                    .ControllerUnits = 2,
+                                    .ControllerOnPath = true,
+                                    .NeedsDriveBox = false};
 
 // Paths 4 to 7 are numbered from #24 on.
 constexpr int kSecondGroupNumber = 24;

@@ -34,7 +34,7 @@ protected:
     int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
     int largeBoxPathWeight() const override { return 1; }
-    int driveKindSet() override { return 8; }
+    int driveKindSet(const std::string&) override { return 8; }
     int doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
 };
 
@@ -65,7 +65,7 @@ protected:
     int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
     int largeBoxPathWeight() const override { return 2; }
-    int driveKindSet() override { return 8; }
+    int driveKindSet(const std::string&) override { return 8; }
     bool stopAtFirstEmpty() const override { return true; }
     // A controller record a file puts on a path is no drive box to cable.
     bool cablesPassController() const override { return true; }
@@ -109,7 +109,7 @@ protected:
     int pathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
     int largeBoxPathWeight() const override { return 2; }
     int controllerPathWeight() const override { return 1; }
-    int driveKindSet() override { return GetSelectKindSet_Unit(); }
+    int driveKindSet(const std::string&) override { return GetSelectKindSet_Unit(); }
     bool stopAtFirstEmpty() const override { return true; }
 };
 

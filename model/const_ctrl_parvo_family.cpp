@@ -34,17 +34,13 @@ int countOf(const BoxCounts& c, int row)
 
 } // namespace
 
-Slot ParvoFamily::controllerPlace() const
+ModelLayout ParvoFamily::modelLayout() const
 {
-    return layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
+    const Slot ctlPlace = layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
+    return {controllerRow(), layout().ControllerUnits, ctlPlace, kinds()};
 }
 
-ModelLayout ParvoFamily::sharedLayout() const
-{
-    return {controllerRow(), layout().ControllerUnits, controllerPlace(), kinds()};
-}
-
-std::vector<KindCount> ParvoFamily::placingOrder(const BoxCounts& c) const
+std::vector<KindCount> ParvoFamily::generationOrder(const BoxCounts& c) const
 {
     std::vector<KindCount> order;
     for (const BoxKind& k : kinds()) order.push_back({k.Row, countOf(c, k.Row)});
@@ -92,49 +88,7 @@ int ParvoFamily::pathRule()
     return layout().ControllerOnPath ? pathBalance(0) : Check_Logical_Data_Path();
 }
 
-// ---------------------------------------------------------------- racks and defaults
-
-void ParvoFamily::AddRackDefault()
-{
-    addDefaultRacks(layout().MaxRacks);
-}
-
-void ParvoFamily::GetRackLimits(int& maxRacks, int& maxSize)
-{
-    maxRacks = layout().MaxRacks;
-    maxSize = kMaxRackSize;
-}
-
-int ParvoFamily::CheckRackUnitSize(int rackIndex, int size)
-{
-    return checkRackSize(rackIndex, size, layout().MinFirstRack);
-}
-
-int ParvoFamily::AddRack(int rackNo, int unitSize)
-{
-    return addRackUpTo(rackNo, unitSize, layout().MaxRacks);
-}
-
-int ParvoFamily::Get_Enable_RackPoint(int& rack, int& pos, int& used, int sizeClass)
-{
-    return nextRackPoint(rack, pos, used, sizeClass == 0 ? 4 : 2);
-}
-
-void ParvoFamily::Create_LP_Data_Default(std::string serialNo)
-{
-    // The default drive box is the first kind of this model the ini file shows.
-    if (layout().ControllerOnPath)
-        createDefaultOnPath(sharedLayout(), serialNo);
-    else
-        createDefaultOffPath(sharedLayout(), kinds(), serialNo, KvcNumbers::Shared);
-}
-
-void ParvoFamily::Set_UnitNameSettings(CUnitNameSettings settings)
-{
-    m_UnitNameSettings = std::move(settings);
-}
-
-// ---------------------------------------------------------------- counts and generation
+// ---------------------------------------------------------------- counts
 
 int ParvoFamily::CheckBoxCount(const BoxCounts& c)
 {
@@ -146,11 +100,6 @@ int ParvoFamily::CheckBoxCount(const BoxCounts& c)
     if (total > maxBoxTotal(c)) return result::kTooManyBoxes;
     if (layout().NeedsDriveBox && total < 1) return result::kNoDriveBox;
     return 0;
-}
-
-int ParvoFamily::Check_Enable_Set_Rack(const BoxCounts& c)
-{
-    return rackFitCounts(sharedLayout(), placingOrder(c));
 }
 
 int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
@@ -193,29 +142,7 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
     });
 }
 
-int ParvoFamily::Create_LP_Data_Base(const BoxCounts& c)
-{
-    return finishGeneration(Create_LP_Data_Base_Normal(c), Numbering::LogicalQz);
-}
-
-int ParvoFamily::Create_LP_Data_Base_Normal(const BoxCounts& c)
-{
-    // On the path the boxes follow the controller from height 1 up.
-    const Slot start = layout().ControllerOnPath ? Slot{0, 1} : Slot{0, 0};
-    return generateBoxes(sharedLayout(), start, placingOrder(c), cursorPaths());
-}
-
 // ---------------------------------------------------------------- checks
-
-int ParvoFamily::Check_Exist_BaseUnit()
-{
-    return controllerAt(GetModelName(), controllerPlace());
-}
-
-std::string ParvoFamily::Get_BaseUnit_SerialNo()
-{
-    return controllerSerialAt(GetModelName(), controllerPlace());
-}
 
 int ParvoFamily::Check_1Path_Box_Max()
 {
@@ -250,7 +177,7 @@ int ParvoFamily::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
         if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        const ModelLayout shared = sharedLayout();
+        const ModelLayout shared = modelLayout();
         int count[BOX_ROW_COUNT];
         if (int r = countLogical(shared, count, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(countsOf(count));
@@ -274,42 +201,15 @@ int ParvoFamily::Check_Logical_Data_Phy()
 
 int ParvoFamily::Check_Physical_Data()
 {
-    return physicalCheck(sharedLayout(),
+    return physicalCheck(modelLayout(),
                          [&](const int(&count)[BOX_ROW_COUNT]) { return CheckBoxCount(countsOf(count)); });
-}
-
-// ---------------------------------------------------------------- derivations
-
-int ParvoFamily::Create_Logical_Data()
-{
-    return guarded(className(), "Create_Logical_Data", [&] {
-        if (!layout().ControllerOnPath && m_CtlOnlyFlag == 1) return restoreControllerOffPath(GetModelName());
-        return deriveLogical(sharedLayout(), {.CursorPaths = cursorPaths(), .SkipHeld = skipHeldPlaces()});
-    });
-}
-
-void ParvoFamily::Create_Physical_Data()
-{
-    derivePhysical(sharedLayout(), {.FailWhenNoRoom = false, .EveryPlace = !stopAtFirstEmpty()});
-}
-
-int ParvoFamily::GetSelectKindSet(int x, int height, int physical, std::string)
-{
-    if (physical != 0) return x == 0 ? rack0KindSet(GetModelName(), height, driveKindSet()) : driveKindSet();
-    if (layout().ControllerOnPath && x == 0 && height == 0) return 2;
-    return driveKindSet();
-}
-
-void ParvoFamily::Backup_BaseUnit(std::vector<ConstData>& array)
-{
-    // A controller on the path is backed up by the logical walk with the boxes.
-    if (!layout().ControllerOnPath) backupControllerOffPath(array);
 }
 
 // ---------------------------------------------------------------- cable counts
 
-int ParvoFamily::onPathSelectCables(int rack, int pos, CableScope scope)
+int ParvoFamily::selectedCables(int rack, int pos, CableScope scope)
 {
+    if (!layout().ControllerOnPath) return FamilyBase::selectedCables(rack, pos, scope);
     const bool rackCount = scope == CableScope::Rack;
     int spot = 0;
     return guarded(
@@ -331,45 +231,14 @@ int ParvoFamily::onPathSelectCables(int rack, int pos, CableScope scope)
         });
 }
 
-int ParvoFamily::GetENC_CableNum(int path)
-{
-    if (!cablesPassController()) return pathCables(path);
-    const std::string ctl = GetModelName();
-    return pathCables(path, &ctl);
-}
-
-int ParvoFamily::GetENC_CableNum_CTL(int)
-{
-    if (!cablesPassController()) return controllerCables();
-    const std::string ctl = GetModelName();
-    return controllerCables({.NotCounted = &ctl});
-}
-
-int ParvoFamily::GetENC_BetweenRack(int)
-{
-    return betweenRackCables();
-}
-
-int ParvoFamily::GetENC_SelectDrive_Cable_Rack(int rack, int pos, int)
-{
-    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, CableScope::Rack);
-    return selectedBoxCables(rack, pos, GetModelName(), CableScope::Rack);
-}
-
-int ParvoFamily::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
-{
-    if (layout().ControllerOnPath) return onPathSelectCables(rack, pos, CableScope::Path);
-    return selectedBoxCables(rack, pos, GetModelName(), CableScope::Path);
-}
-
 int ParvoFamily::Get_SelDrive_CableRack_Sub(int path, int height, int rack)
 {
-    return layout().ControllerOnPath ? 0 : rackNeighbourCables(path, height, rack);
+    return layout().ControllerOnPath ? 0 : FamilyBase::Get_SelDrive_CableRack_Sub(path, height, rack);
 }
 
 int ParvoFamily::Get_SelDrive_CablePath_Sub(int path, int height)
 {
-    return layout().ControllerOnPath ? 0 : pathNeighbourCables(path, height);
+    return layout().ControllerOnPath ? 0 : FamilyBase::Get_SelDrive_CablePath_Sub(path, height);
 }
 
 } // namespace model

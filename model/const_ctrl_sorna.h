@@ -33,7 +33,7 @@ public:
     int GetBoxKindSet() override { return 8; }
 
 protected:
-    int driveKindSet() override { return GetSelectKindSet_Unit(); }
+    int driveKindSet(const std::string&) override { return GetSelectKindSet_Unit(); }
 };
 
 // ---------------------------------------------------------------- SORNA H

@@ -30,7 +30,7 @@ protected:
     const char* className() const override { return "CConstCtrl_TAVELMH"; }
     const DriveSlotLayout& layout() const override;
     std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
-    int driveKindSet(const std::string&) const override { return 7; }
+    int driveKindSet(const std::string&) override { return 7; }
 };
 
 } // namespace model

@@ -28,7 +28,7 @@ constexpr DriveSlotLayout kLayout{
               .CtlPlace = kControllerPlace,
               .Kinds = kKinds},
     .Paths = kPaths,
-    .MaxRacks = 3,
+    .Racks = {.MaxRacks = 3},
     .FirstDrivePlace = kFirstDrivePlace,
     .Physical = {.FailWhenNoRoom = true},
     .FirstDriveHeight = kFirstDrivePlace.Height,
@@ -46,7 +46,7 @@ std::vector<KindCount> CConstCtrl_TAVELS::generationOrder(const BoxCounts& c) co
     return {{BOX_KVD, c.KVD}, {BOX_KVC, c.KVC}, {BOX_KVQ, c.KVQ}, {BOX_KVB, c.KVB}};
 }
 
-int CConstCtrl_TAVELS::driveKindSet(const std::string& kind) const
+int CConstCtrl_TAVELS::driveKindSet(const std::string& kind)
 {
     return hdd360() || kind == boxName(BOX_KVD) ? 4 : 0;
 }

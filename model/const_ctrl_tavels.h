@@ -45,7 +45,7 @@ protected:
     const DriveSlotLayout& layout() const override;
     std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
     // 4 offers KVD too: with the setting on, or for the cell that already holds one.
-    int driveKindSet(const std::string& kind) const override;
+    int driveKindSet(const std::string& kind) override;
 
 private:
     bool hdd360() const { return m_TAVELS_360HDD == 1; }

@@ -21,8 +21,7 @@ constexpr DriveSlotLayout kLayout{
               .CtlPlace = kControllerPlace,
               .Kinds = kKinds},
     .Paths = 1,
-    .MaxRacks = 2,
-    .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits},
+    .Racks = {.MaxRacks = 2, .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits}},
     .FirstDrivePlace = {0, 1},
     .Physical = {.FailWhenNoRoom = true},
 };

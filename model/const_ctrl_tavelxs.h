@@ -35,7 +35,7 @@ protected:
     const char* className() const override { return "CConstCtrl_TAVELXS"; }
     const DriveSlotLayout& layout() const override;
     std::vector<KindCount> generationOrder(const BoxCounts& counts) const override;
-    int driveKindSet(const std::string&) const override { return 1; }
+    int driveKindSet(const std::string&) override { return 1; }
 
 private:
     bool single() const { return m_SD_Control == 0; }
