@@ -63,7 +63,7 @@ std::unique_ptr<MappedFile> MappedFile::map(int fd, size_t size)
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return nullptr;
     const auto* data = static_cast<const uint8_t*>(p);
-    // Without a descriptor of its own the mapping still serves; its bytes are then copied from the pages.
+    // Without a descriptor of its own the mapping still serves; its bytes are then read through the pages.
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -26,7 +26,7 @@ private:
     MappedFile(const uint8_t* data, size_t size, int fd) : data_(data), size_(size), fd_(fd) {}
     const uint8_t* data_;
     size_t size_;
-    int fd_; // the file, kept open so that its bytes can be copied by the kernel
+    int fd_; // the file, kept open so that its bytes can be read from it instead of the pages
 };
 
 // The open file and offset whose mapped bytes [data, data + size) are, when

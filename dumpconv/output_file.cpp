@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dmpcnv {
 
@@ -63,22 +64,39 @@ bool DumpOutputFile::WritePieces(const FilePiece* pieces, size_t count, size_t l
 {
     if (fd_ < 0) return fail(EBADF);
     WriteDmpcnvLog("Write %s, WriteSize=0x%08X", name_.c_str(), unsigned(length));
-    // Long pieces of mapped files are copied by the kernel from the file, so
-    // their pages never enter the process; the rest goes by writev.
-    constexpr size_t kCopyAtLeast = 64u << 10;
-    size_t run = 0; // the first piece not yet written
+    // Pieces of mapped files are read from their file into a buffer of the
+    // thread's, so their pages never enter the process (reading them through
+    // the mapping faults them in, and the kernel's own copy between files
+    // costs more than a read and a write); the rest goes as it is, all of it
+    // by writev, one call for a file that fits the buffer.
+    constexpr size_t kReadAtLeast = 4096;
+    constexpr size_t kBuffer = 1u << 20;
+    thread_local std::vector<uint8_t> buffer;
+    std::vector<FilePiece> run; // what goes in the next writev
+    run.reserve(count);
+    size_t used = 0; // of the buffer
     for (size_t i = 0; i < count; ++i) {
         int from = -1;
         uint64_t offset = 0;
-        if (pieces[i].length < kCopyAtLeast || !MappedFileRange(pieces[i].data, pieces[i].length, from, offset))
+        if (pieces[i].length < kReadAtLeast || !MappedFileRange(pieces[i].data, pieces[i].length, from, offset)) {
+            run.push_back(pieces[i]);
             continue;
-        if (!writeRun(pieces + run, i - run)) return false;
-        run = i + 1;
-        if (!DmpcnvCopyBytes(from, offset, fd_, pieces[i].length)) return settle(errno);
-        position_ += pieces[i].length;
-        extent_ = std::max(extent_, position_);
+        }
+        if (buffer.size() < kBuffer) buffer.resize(kBuffer);
+        for (size_t done = 0; done < pieces[i].length;) {
+            if (used == buffer.size()) {
+                if (!writeRun(run.data(), run.size())) return false;
+                run.clear();
+                used = 0;
+            }
+            const size_t take = std::min(pieces[i].length - done, buffer.size() - used);
+            if (!readAt(from, offset + done, buffer.data() + used, take)) return settle(errno);
+            run.push_back({buffer.data() + used, take});
+            used += take;
+            done += take;
+        }
     }
-    return writeRun(pieces + run, count - run);
+    return writeRun(run.data(), run.size());
 }
 
 bool DumpOutputFile::writeRun(const FilePiece* pieces, size_t count)
@@ -111,6 +129,20 @@ bool DumpOutputFile::writeRun(const FilePiece* pieces, size_t count)
                 skip = 0;
             }
         }
+    }
+    return true;
+}
+
+bool DumpOutputFile::readAt(int from, uint64_t offset, uint8_t* to, size_t length)
+{
+    for (size_t done = 0; done < length;) {
+        const ssize_t n = ::pread(from, to + done, length - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO; // the file ended early
+            return false;
+        }
+        done += size_t(n);
     }
     return true;
 }

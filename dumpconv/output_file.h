@@ -54,6 +54,8 @@ private:
     bool fail(int err);
     bool put(const uint8_t* data, size_t length);
     bool writeRun(const FilePiece* pieces, size_t count); // by writev
+    // length bytes of the open file from at offset; false with errno set.
+    static bool readAt(int from, uint64_t offset, uint8_t* to, size_t length);
     bool settle(int err); // after a failed write: fail(err), the position resynchronised
 
     std::string folder_;
