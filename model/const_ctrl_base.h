@@ -192,7 +192,7 @@ public:
         m_DefaultRackData = std::move(snapshot.racks);
     }
 
-    // ---- Virtual interface (base forms in const_ctrl_records.cpp and const_ctrl_numbering.cpp) ----
+    // ---- Virtual interface (base forms in const_ctrl_base.cpp and const_ctrl_numbering.cpp) ----
     virtual void AddRackDefault() {}
     virtual void Create_LP_Data_Default(std::string serialNo);
     virtual void GetRackLimits(int& maxRacks, int& maxSize) = 0;
