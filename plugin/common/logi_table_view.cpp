@@ -351,7 +351,11 @@ void CConstLogiTableView::paintList()
         h.background = kListHeading;
         h.font = tableFont_;
         h.align = platform::GridCell::Align::centre;
-        if (col.width > 0 && place(h, x, area.y, col.width, list_.headerHeight)) grid_.add(h);
+        // A heading ends at the list's right edge: the heading of a column
+        // reaching past it shows whole in the part in sight, as its cells
+        // are reached by the scroll bar.
+        const int w = std::min(col.width, area.right() - x);
+        if (col.width > 0 && w > 0 && place(h, x, area.y, w, list_.headerHeight)) grid_.add(h);
         x += std::max(0, col.width);
     }
     const int last = std::min<int>(static_cast<int>(list_.rows.size()), list_.firstRow + list_.visibleRows() + 1);

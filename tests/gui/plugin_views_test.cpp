@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -145,6 +146,26 @@ int whileShown(ConstDlgWindow& dlg, const std::function<void(const std::string&)
     return dlg.runModal();
 }
 
+// Every shown column's heading of the CHB list is fitted inside what the list
+// shows, its scroll bars left out, while the list is scrolled to the left.
+void expectHeadingsInSight(ConfigViewWindow& logical, const ChbList& list)
+{
+    ASSERT_EQ(list.scrollX, 0);
+    const platform::Rect c = list.contentRect();
+    for (const ChbList::Column& column : list.columns) {
+        if (column.width == 0) continue;
+        const auto& placed = logical.grid()->placedTexts();
+        const auto heading = std::find_if(placed.begin(), placed.end(), [&](const platform::PlacedText& t) {
+            return t.text == column.heading && t.room.y == c.y;
+        });
+        ASSERT_NE(heading, placed.end()) << column.heading;
+        EXPECT_TRUE(heading->whole) << column.heading;
+        EXPECT_GE(heading->room.x, c.x) << column.heading;
+        EXPECT_LE(heading->room.right(), c.right()) << column.heading << " in " << platform::toString(heading->room)
+                                                    << ", the list shows " << platform::toString(c);
+    }
+}
+
 } // namespace
 
 TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
@@ -176,8 +197,9 @@ TEST(PluginViewsOnScreen, EachDialogWithBothViewsInBothLanguages)
                 const wxPoint at = physical->grid()->GetScreenPosition() - dlg.ClientToScreen(wxPoint(0, 0));
                 const wxSize size = physical->grid()->GetSize();
                 EXPECT_GT(probe::count(shot, at.x, at.y, size.x, size.y, cellColour), 1000) << "cells painted";
-                // Every cell and list column shows its text whole.
+                // Every cell and list column shows its text whole, the last column's heading in sight.
                 EXPECT_EQ(probe::cutTexts(&dlg), std::vector<std::string>{});
+                expectHeadingsInSight(*logical, dynamic_cast<CConstLogiTableView&>(logical->view()).chbList());
             });
         }
     }
@@ -253,6 +275,8 @@ TEST(PluginViewsOnScreen, ThreePairChbListReachesItsLastRowByTheBarAndByKeys)
             const std::string lang = language ? "english" : "japanese";
             pump(std::chrono::milliseconds(150));
             probe::save(probe::capture(*probe::find(title)), "plugin_chb_list_three_pairs_" + lang);
+            EXPECT_EQ(probe::cutTexts(&dlg), std::vector<std::string>{});
+            expectHeadingsInSight(*logical, list);
 
             // The bar: a click at the bottom of its trough reaches the end, row 24 in sight.
             const wxPoint bar = vertical->GetScreenPosition();
