@@ -397,8 +397,11 @@ void CLanRearStatic::DrawUnit(Canvas& canvas, const CConstData& controller, int 
     const std::string label = platform::format("KVN #%d/%c%d ", {kvn, upper ? 'U' : 'L', port.column});
     canvas.setFont(m_Font);
     canvas.setTextColour(LABEL_TEXT);
-    const platform::Size size = canvas.textExtent(label);
-    canvas.drawText(label, {end + REAR_LABEL_AHEAD, y - (size.h + 4)});
+    // Above the cable's straight run, which ends where it rounds to the port.
+    const int height = canvas.textExtent(label).h;
+    const int x = end + REAR_LABEL_AHEAD;
+    canvas.fitText(label, m_Font, {x, y - (height + 4), a.x - 10 - x, height});
+    canvas.drawText(label, {x, y - (height + 4)});
 }
 
 void CLanRearStatic::DrawCables(Canvas& canvas, const CConstData& controller)

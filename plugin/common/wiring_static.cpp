@@ -281,9 +281,9 @@ void CWiringStatic::DrawLink(platform::Canvas& dc, const CConstData& a, const Se
         dc.setPen(LABEL_FRAME, 1);
         dc.setNoBrush();
         dc.drawRectangle(box);
-        dc.setFont(languageFont());
         dc.setTextColour(BLACK);
-        dc.drawTextCentred(m_pView->GetPortLabel(u.m_Number, s.ctl(), s.portNumber(), s.connector()), box);
+        dc.drawTextCentred(m_pView->GetPortLabel(u.m_Number, s.ctl(), s.portNumber(), s.connector()), box,
+                           languageFont());
         dc.invertRect(connector);
         dc.setPen(LABEL_LINE, 1);
         const Point from = right ? Point{box.x, box.y + LABEL_H / 2} : Point{box.right() - 1, box.y + LABEL_H / 2};

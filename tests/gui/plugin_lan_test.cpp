@@ -44,25 +44,10 @@ public:
     std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
 };
 
-int pairsToBuild = 2;
-
-// The enterprise model whose defaults have `pairsToBuild` CBX pairs.
-class PairsModel : public voks::CConstCtrlVOKS {
-public:
-    PairsModel() : CConstCtrlVOKS(createLogicalView<CConstLogiVOKSView>, createPhysicalView<CConstPhysiVOKSView>) {}
-    void Initialize() override
-    {
-        CConstCtrlVOKS::Initialize();
-        if (pairsToBuild > 1) {
-            m_UnitMap[UnitMapKey(1, 0, TYPE_DKC).value] = 2;
-            m_UnitMap[UnitMapKey(1, 0, TYPE_KVB).value] = 8;
-        }
-    }
-};
-
 std::unique_ptr<CConstCtrl> makeModel()
 {
-    return std::make_unique<PairsModel>();
+    return std::make_unique<voks::CConstCtrlVOKS>(createLogicalView<CConstLogiVOKSView>,
+                                                  createPhysicalView<CConstPhysiVOKSView>);
 }
 
 int noWiring(CConstCtrl&, void*)
@@ -146,7 +131,6 @@ int inPane(const wxImage& shot, LanDlgWindow& dlg, int placeholder, probe::Rgb c
 // shown LAN dialog; the step that never came, or empty.
 std::string openLan(int language, int pairs, bool twoCtl, const std::function<void(LanDlgWindow&)>& look)
 {
-    pairsToBuild = pairs;
     Screen s(language);
     ConstDlgWindow dlg(
         nullptr, {0x100, s.settings.get(), "", nullptr},
@@ -163,6 +147,15 @@ std::string openLan(int language, int pairs, bool twoCtl, const std::function<vo
              return w && (*configPainted)(*w);
          },
          [&] {
+             // The pairs as Base builds them from the counts; one pair is the default.
+             if (pairs > 1) {
+                 CConstCtrl& model = *dlg.controller().m_pConstCtrl;
+                 const UnitCountMap counts =
+                     plugin_testkit::counts({{UnitMapKey(0, 0, TYPE_DKC), 2 * pairs},
+                                             {UnitMapKey(0, 0, TYPE_KVH), 4},
+                                             {UnitMapKey(0, 0, TYPE_KVN), model.GetKvnCount()}});
+                 ASSERT_EQ(model.ApplyUnitCounts(counts, pairs), 0);
+             }
              if (twoCtl) {
                  dlg.setCheck(cid::PAIR_2CTL, 1);
                  dlg.controller().OnPair2Ctl();
@@ -225,16 +218,24 @@ TEST(PluginLanOnScreen, ThreePairsLabelsStayApartAndWholeInBothLanguages)
             seen = true;
             const wxImage shot = probe::capture(*probe::find(lan.GetTitle().utf8_string()));
             probe::save(shot, "plugin_lan_three_pairs_" + languageName(language));
+            EXPECT_EQ(lan.controller().pairsInUse(), 3);
             EXPECT_EQ(probe::cutTexts(&lan), std::vector<std::string>{});
-            // No two labels of the front share a pixel.
-            {
-                const std::vector<platform::PlacedText>& texts = lan.pane(lanid::FRONT_PLACE)->placedTexts();
-                EXPECT_GT(texts.size(), 6u);
-                for (std::size_t i = 0; i < texts.size(); ++i)
-                    for (std::size_t k = i + 1; k < texts.size(); ++k) {
-                        const platform::Rect a = texts[i].room, b = texts[k].room;
+            // The labels of each pane are fitted, every CTL's on the rear, and no two share a pixel.
+            int dkcs = 0;
+            for (const auto& u : *lan.controller().m_Model.m_pUnitList)
+                if (u->kind() == KIND_DKC) ++dkcs;
+            EXPECT_EQ(dkcs, 6);
+            for (const auto& [place, prefix, least] : {std::tuple{lanid::FRONT_PLACE, " DKC #", 2 * dkcs},
+                                                       std::tuple{lanid::REAR_PLACE, "KVN #", 2 * dkcs}}) {
+                std::vector<platform::PlacedText> labels;
+                for (const platform::PlacedText& t : lan.pane(place)->placedTexts())
+                    if (t.text.starts_with(prefix)) labels.push_back(t);
+                EXPECT_GE(static_cast<int>(labels.size()), least) << prefix;
+                for (std::size_t i = 0; i < labels.size(); ++i)
+                    for (std::size_t k = i + 1; k < labels.size(); ++k) {
+                        const platform::Rect a = labels[i].room, b = labels[k].room;
                         EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
-                            << texts[i].text << " " << platform::toString(a) << " and " << texts[k].text << " "
+                            << labels[i].text << " " << platform::toString(a) << " and " << labels[k].text << " "
                             << platform::toString(b);
                     }
             }

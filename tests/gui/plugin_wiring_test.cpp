@@ -4,6 +4,7 @@
 // the newer family's HN, MN, S1N and MH4 figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -16,12 +17,14 @@
 #include <wx/display.h>
 #include <wx/utils.h>
 
+#include "canvas_checks.h"
 #include "platform/wx/canvas_panel.h"
 #include "plugin/common/config_views_wx.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/input_dlgs.h"
 #include "plugin/common/library.h"
 #include "plugin/common/wiring_dlg_wx.h"
+#include "plugin/common/wiring_view.h"
 #include "plugin/kelda/const_kelda_views.h"
 #include "plugin/kelda/kelda_variants.h"
 #include "plugin/kelda/wiring_kelda_dlg.h"
@@ -281,6 +284,17 @@ TEST(PluginWiringOnScreen, TheEnterpriseFigureAnswersRealClicks)
              [&] {
                  EXPECT_EQ(wiring->getCheck(wid::dkcButton(0)), 0);
                  probe::save(shotOf(*wiring), "plugin_wiring_enterprise_chb_port" + lang);
+                 // The chosen port's label is fitted to its box and shows whole.
+                 const std::unique_ptr<CWiringView> view = voks::CreateWiringVOKSView();
+                 view->SetModel(model);
+                 const std::string label = view->GetPortLabel(0, 0, 0, 0);
+                 ASSERT_FALSE(label.empty());
+                 const auto& placed = wiring->viewPanel()->placedTexts();
+                 EXPECT_NE(std::find_if(placed.begin(), placed.end(),
+                                        [&](const platform::PlacedText& t) { return t.text == label && t.whole; }),
+                           placed.end())
+                     << label;
+                 EXPECT_EQ(probe::cutTexts(wiring), std::vector<std::string>{});
                  ASSERT_NE(box, nullptr);
                  before = shotOf(*wiring);
                  const platform::Rect c = cells[tipOf(*model, *box)];

@@ -424,9 +424,14 @@ TEST(LanPanes, RearDisplayListOfACableThePairLinkAndTheIdleCtl)
                            "pen #00366C 5 solid\nline 173,70 173,69\narc 163,69 r10 0 90\nline 163,59 2,59\n"
                            "pen #FAFAFA 3 solid\nline 173,70 173,69\narc 163,69 r10 0 90\nline 163,59 2,59\n"
                            "pen #FAFAFA 1 solid\nbrush #FAFAFA\npolygon 2,59 18,59 18,47\n"
-                           "font MS Gothic 78\ntextcolour #FFFFFF\ntext 14,40 \"KVN #1/U3 \""),
+                           "font MS Gothic 78\ntextcolour #FFFFFF\nfont MS Gothic 78\ntext 14,40 \"KVN #1/U3 \""),
               std::string::npos)
         << listing;
+    // Its label is fitted above the cable's straight run, up to where the cable rounds to the port.
+    const auto label = std::find_if(canvas.placed().begin(), canvas.placed().end(),
+                                    [](const platform::PlacedText& t) { return t.text == "KVN #1/U3 "; });
+    ASSERT_NE(label, canvas.placed().end());
+    EXPECT_EQ(label->room, (platform::Rect{14, 40, 163 - 14, 15}));
     // The pair link from both DKCs' active CTL, edge then fill with the fill's far ends 5 pixels on.
     EXPECT_NE(listing.find("fill 168,75 11x8 #FA1E05"), std::string::npos) << "DKC 1, CTL 1's second port";
     EXPECT_NE(listing.find("pen #00366C 5 solid\narc 183,79 r10 180 90\nline 193,176 193,99\narc 183,99 r10 0 90\n"
