@@ -8,13 +8,11 @@
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kTitle = 6018;
-constexpr int kOkText = 6008;
-constexpr int kCancelText = 6009;
 
 struct KindSet {
     std::vector<int> rows;
@@ -88,7 +86,8 @@ void CBaseDriveDlg::OnInitDialog()
 {
     TraceLog("CBaseDriveDlg::OnInitDialog, FUNC_IN");
     try {
-        m_Caption = resources::text(static_cast<std::uint32_t>(kTitle + kLanguageStep * m_Language));
+        m_Caption =
+            resources::text(static_cast<std::uint32_t>(resources::IDS_BASE_DRIVE_TITLE + kLanguageStep * m_Language));
         std::array<int, kRows> preset{};
         m_Shown.fill(false);
         for (int r = 0; r < kRows; ++r) m_Labels[r] = BoxDispName[r];
@@ -199,7 +198,8 @@ platform::FontSpec CBaseDriveDlg::font() const
 std::vector<std::pair<int, std::string>> CBaseDriveDlg::controlTexts() const
 {
     const int lang = kLanguageStep * m_Language;
-    return {{IDC_TITLE, std::string(resources::text(static_cast<std::uint32_t>(kTitle + lang)))},
-            {1, std::string(resources::text(static_cast<std::uint32_t>(kOkText + lang)))},
-            {2, std::string(resources::text(static_cast<std::uint32_t>(kCancelText + lang)))}};
+    return {
+        {IDC_TITLE, std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_BASE_DRIVE_TITLE + lang)))},
+        {1, std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_OK + lang)))},
+        {2, std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_CANCEL + lang)))}};
 }

@@ -23,27 +23,18 @@
 #include "platform/core/format.h"
 #include "platform/core/program_folder.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 #include "views/config_frame.h"
 
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kKvcNote = 6642;
-constexpr int kKvfNote = 6649;
-constexpr int kKvcKvdNote = 6103;
 constexpr int kDefaultControllerRow = 2;
-constexpr int kDefaultCaptionSuffix = 6032;
 constexpr int kLastOwnModel = 23;
-constexpr int kLogicalEditQuestion = 6501;
-constexpr int kPhysicalEditQuestion = 6502;
-constexpr int kCloseQuestion = 6504;
-constexpr int kClearQuestion = 6503;
 
 // The model's default snapshot (what Clear returns to), which a rollback
 // carries over into the rebuilt model object.
-constexpr int kOverwriteQuestion = 6506;
-constexpr int kDeleteRackQuestion = 6505; // %d: the rack count
-constexpr int kSizeTooLarge = 26;         // result codes shown for a refused rack size
+constexpr int kSizeTooLarge = 26; // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
 bool in(int v, int first, int last)
@@ -202,7 +193,7 @@ editor::Setup CConstitutionDlg::setup() const
     const int lang = kLanguageStep * m_Language;
     const model::ModelEntry* entry = in(m_Model, 0, kLastOwnModel) ? model::findModel(m_Model) : nullptr;
     int row = kDefaultControllerRow;
-    std::array<int, 2> suffixes{kDefaultCaptionSuffix, 0};
+    std::array<int, 2> suffixes{resources::IDS_DEFAULT_CAPTION_SUFFIX, 0};
     if (entry != nullptr && entry->create != nullptr) {
         row = entry->controllerRow;
         suffixes = entry->captionSuffixes;
@@ -212,11 +203,13 @@ editor::Setup CConstitutionDlg::setup() const
         if (id != 0) s.caption += resources::text(static_cast<std::uint32_t>(id + lang));
 
     if (in(m_Model, 7, 21)) {
-        if (!isOff(BOX_KVF) || !isOff(BOX_KVG)) s.warningId = kKvfNote;
+        if (!isOff(BOX_KVF) || !isOff(BOX_KVG)) s.warningId = resources::IDS_KVF_NOTE;
     } else if (m_Model == 4) {
-        s.warningId = kKvcNote;
+        s.warningId = resources::IDS_KVC_NOTE;
     } else if (in(m_Model, 2, 3) || in(m_Model, 5, 6)) {
-        s.warningId = isOff(BOX_KVD) ? kKvcNote : m_Model == 6 ? kKvfNote : kKvcKvdNote;
+        s.warningId = isOff(BOX_KVD) ? resources::IDS_KVC_NOTE
+                      : m_Model == 6 ? resources::IDS_KVF_NOTE
+                                     : resources::IDS_KVC_KVD_NOTE;
     }
     if (s.warningId != 0)
         s.warning = platform::formatMessage(resources::text(static_cast<std::uint32_t>(s.warningId + lang)),
@@ -418,7 +411,7 @@ bool CConstitutionDlg::ask(int id)
 
 bool CConstitutionDlg::OnBnClickedEnd()
 {
-    return ask(kCloseQuestion);
+    return ask(resources::IDS_CLOSE_QUESTION);
 }
 
 bool CConstitutionDlg::tenRackMhView() const
@@ -659,7 +652,7 @@ void CConstitutionDlg::enterEditMode(int mode)
 void CConstitutionDlg::OnBnClicked_L_Edit()
 {
     command("OnBnClicked_L_Edit", [&] {
-        if (m_Edit_Mode != views::edit_mode::Logical && ask(kLogicalEditQuestion))
+        if (m_Edit_Mode != views::edit_mode::Logical && ask(resources::IDS_INIT_PHYSICAL))
             enterEditMode(views::edit_mode::Logical);
     });
 }
@@ -667,7 +660,7 @@ void CConstitutionDlg::OnBnClicked_L_Edit()
 void CConstitutionDlg::OnBnClicked_P_Edit()
 {
     command("OnBnClicked_P_Edit", [&] {
-        if (m_Edit_Mode != views::edit_mode::Physical && ask(kPhysicalEditQuestion))
+        if (m_Edit_Mode != views::edit_mode::Physical && ask(resources::IDS_INIT_LOGICAL))
             enterEditMode(views::edit_mode::Physical);
     });
 }
@@ -754,7 +747,7 @@ int CConstitutionDlg::recount()
 void CConstitutionDlg::OnBnClickedClear()
 {
     command("OnBnClickedClear", [&] {
-        if (ask(kClearQuestion)) {
+        if (ask(resources::IDS_CLEAR_QUESTION)) {
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
             m_Edit_Mode = m_Load_Edit_Mode;
             m_Dual = m_Load_Dual;
@@ -878,7 +871,7 @@ void CConstitutionDlg::OnBnClickedSave()
             while (!refused && m_ChooseSaveFile) {
                 const std::optional<std::string> path = m_ChooseSaveFile(folder, name);
                 if (!path) break;
-                if (std::filesystem::exists(*path, ec) && !ask(kOverwriteQuestion)) continue;
+                if (std::filesystem::exists(*path, ec) && !ask(resources::IDS_OVERWRITE_QUESTION)) continue;
                 file.Set_Model(m_Model);
                 file.Set_Edit_Mode(m_Edit_Mode);
                 file.Set_SD_Control(c.Get_SD_Control());
@@ -1243,7 +1236,7 @@ void CConstitutionDlg::OnBnClickedDelRack()
             }
             bool remove = !occupied;
             if (occupied) {
-                const auto id = static_cast<unsigned>(kDeleteRackQuestion + kLanguageStep * m_Language);
+                const auto id = static_cast<unsigned>(resources::IDS_DELETE_RACK_QUESTION + kLanguageStep * m_Language);
                 const std::string text = platform::format(resources::text(id), {racks});
                 remove = host().DoMessageBox(text, platform::box::OkCancel | platform::box::IconQuestion, id) ==
                          platform::button::Ok;

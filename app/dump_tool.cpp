@@ -12,14 +12,11 @@
 #include "platform/core/file_io.h"
 #include "platform/core/format.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
 
 // Texts of the log input (English = id | 0x4000).
-constexpr unsigned kNotDumpText = 1132;
-constexpr unsigned kUnsupportedText = 1133;
-constexpr unsigned kUnitTypeText = 1134;
-constexpr unsigned kLoadingFailedText = 1135;
 constexpr unsigned kInstallInProgramFolder = 0x3FF0;
 constexpr unsigned kInstallInSystemPath = 0x3FF1;
 
@@ -332,10 +329,10 @@ void CDumpTool::ShowDumpError(int type)
 {
     unsigned id = 0;
     switch (type) {
-    case 3: id = kNotDumpText; break;
-    case 1: id = kUnsupportedText; break;
-    case 2: id = kUnitTypeText; break;
-    case -1: id = kLoadingFailedText; break;
+    case 3: id = resources::IDS_NOT_DUMP; break;
+    case 1: id = resources::IDS_UNSUPPORTED_DUMP; break;
+    case 2: id = resources::IDS_UNKNOWN_UNIT_TYPE; break;
+    case -1: id = resources::IDS_DUMP_LOADING_FAILED; break;
     default: return;
     }
     // The first code word as the help value: the own dialog shows it as the code line.

@@ -7,22 +7,12 @@
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kCaptionSuffix = 6091;
-constexpr int kFirstRackLabels = 6012; // racks 1 to 5
-constexpr int kLaterRackLabels = 6084; // racks 6 to 10
-constexpr int kSizeTooLarge = 6626;
-constexpr int kFirstRackTooSmall = 6627;
-constexpr int kCancelQuestion = 6631;
-constexpr int kSystemError = 6699;
 constexpr int kNoRow = -1;
-constexpr int kTitleText = 6011;
-constexpr int kCountLabel = 6089;
-constexpr int kOkText = 6008;
-constexpr int kCancelText = 6009;
 
 // The controller row of the caption.
 int captionRow(int rackCount, int code)
@@ -72,7 +62,7 @@ void CMaxRackDlg::Initialize()
         for (int i = 0; i < m_RackCount; ++i) m_Sizes[static_cast<std::size_t>(i)] = maxSize;
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::Initialize, SYSTEM_ERR");
-        show(kSystemError, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
     }
     TraceLog("CMaxRackDlg::Initialize, FUNC_OUT");
 }
@@ -83,18 +73,19 @@ void CMaxRackDlg::OnInitDialog()
     try {
         const int lang = kLanguageStep * m_Language;
         const int row = captionRow(m_RackCount, m_ModelCode);
-        m_Caption = (row == kNoRow ? std::string() : CtlDispName[row]) +
-                    std::string(resources::text(static_cast<std::uint32_t>(kCaptionSuffix + lang)));
+        m_Caption =
+            (row == kNoRow ? std::string() : CtlDispName[row]) +
+            std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_RACK_SIZE_CAPTION_SUFFIX + lang)));
         const int shown = m_RackCount == 2 ? 2 : m_RackCount == 3 ? 3 : kMaxRacks;
         for (int i = 0; i < kMaxRacks; ++i) {
-            const int id = i < 5 ? kFirstRackLabels + i : kLaterRackLabels + (i - 5);
+            const int id = i < 5 ? resources::IDS_FIRST_RACK_LABELS + i : resources::IDS_LATER_RACK_LABELS + (i - 5);
             m_Labels[static_cast<std::size_t>(i)] = resources::text(static_cast<std::uint32_t>(id + lang));
             m_RowShown[static_cast<std::size_t>(i)] = i < shown;
             m_SizeText[static_cast<std::size_t>(i)] = std::to_string(m_Sizes[static_cast<std::size_t>(i)]);
         }
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnInitDialog, SYSTEM_ERR");
-        show(kSystemError, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
     }
     TraceLog("CMaxRackDlg::OnInitDialog, FUNC_OUT");
 }
@@ -110,14 +101,15 @@ bool CMaxRackDlg::OnBnClickedOk()
         for (int i = 0; i < m_RackCount; ++i) {
             const int r = m_pConstCtrl->CheckRackUnitSize(i, m_Sizes[static_cast<std::size_t>(i)]);
             if (r != 0) {
-                show(r == 1 ? kSizeTooLarge : kFirstRackTooSmall, platform::box::Ok | platform::box::IconStop);
+                show(r == 1 ? resources::IDS_RACK_SIZE_TOO_LARGE : resources::IDS_FIRST_RACK_TOO_SMALL,
+                     platform::box::Ok | platform::box::IconStop);
                 ended = false;
                 break;
             }
         }
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnBnClickedOk, SYSTEM_ERR");
-        show(kSystemError, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
         ended = false;
     }
     TraceLog("CMaxRackDlg::OnBnClickedOk, FUNC_OUT");
@@ -129,12 +121,12 @@ bool CMaxRackDlg::OnBnClickedCancel()
     TraceLog("CMaxRackDlg::OnBnClickedCancel, FUNC_IN");
     bool ended = false;
     try {
-        const auto full = static_cast<unsigned>(kCancelQuestion + kLanguageStep * m_Language);
+        const auto full = static_cast<unsigned>(resources::IDS_CANCEL_LOG_QUESTION + kLanguageStep * m_Language);
         ended = host().DoMessageBox(resources::text(full), platform::box::OkCancel | platform::box::IconQuestion,
                                     full) == platform::button::Ok;
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnBnClickedCancel, SYSTEM_ERR");
-        show(kSystemError, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
     }
     TraceLog("CMaxRackDlg::OnBnClickedCancel, FUNC_OUT");
     return ended;
@@ -174,10 +166,10 @@ std::vector<std::pair<int, std::string>> CMaxRackDlg::controlTexts() const
 {
     const int lang = kLanguageStep * m_Language;
     auto text = [lang](int id) { return std::string(resources::text(static_cast<std::uint32_t>(id + lang))); };
-    return {{IDC_TITLE, text(kTitleText)},
-            {IDC_COUNT_LABEL, text(kCountLabel)},
-            {1, text(kOkText)},
-            {2, text(kCancelText)}};
+    return {{IDC_TITLE, text(resources::IDS_RACK_SIZE_TITLE)},
+            {IDC_COUNT_LABEL, text(resources::IDS_RACK_COUNT_LABEL)},
+            {1, text(resources::IDS_OK)},
+            {2, text(resources::IDS_CANCEL)}};
 }
 
 std::vector<std::string> CMaxRackDlg::rackCountItems()

@@ -4,6 +4,7 @@
 #include "files/trace_check.h"
 #include "model/messages.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 #include <stdexcept>
 
@@ -22,9 +23,6 @@ constexpr Rgb white{255, 255, 255};
 constexpr int kLogArchive = 1;
 constexpr int kLogSystemDump = 2;
 constexpr int kLogTrace = 4;
-constexpr unsigned kDumpFilterText = 1130;  // "Dump Files(%s)|%s|"
-constexpr unsigned kTraceFilterText = 1131; // "Simple Trace Files(*%s)|*%s|"
-constexpr unsigned kTraceRefusedText = 6621;
 constexpr unsigned kEditorLanguageStep = 1024;
 constexpr int kPluginRejectedDump = 4;
 
@@ -165,10 +163,10 @@ std::string logInputFilter(int logKinds)
         std::string patterns;
         if (logKinds & kLogArchive) patterns = platform::format("*%s", {".tgz"});
         if (logKinds & kLogSystemDump) patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
-        filter += platform::format(resources::text(kDumpFilterText | language), {patterns, patterns});
+        filter += platform::format(resources::text(resources::IDS_DUMP_FILTER | language), {patterns, patterns});
     }
     if (logKinds & kLogTrace)
-        filter += platform::format(resources::text(kTraceFilterText | language), {".dat", ".dat"});
+        filter += platform::format(resources::text(resources::IDS_TRACE_FILTER | language), {".dat", ".dat"});
     return filter + "|";
 }
 
@@ -239,7 +237,7 @@ bool CNELKDlg::traceInput(const std::string& path, const std::string& status)
     CNELKToolDlg launcher(io.runEditor, &m_Services.app);
     launcher.m_Language = m_pSettings->m_Language;
     if (CheckTraceFile(path, launcher.m_TracePath) != 0) {
-        const unsigned id = kTraceRefusedText + kEditorLanguageStep * static_cast<unsigned>(GetLanguage());
+        const unsigned id = resources::IDS_TRACE_REFUSED + kEditorLanguageStep * static_cast<unsigned>(GetLanguage());
         m_Services.app.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
         return false;
     }

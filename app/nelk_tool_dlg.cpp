@@ -4,9 +4,9 @@
 
 #include "model/trace_log.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
-constexpr int kSystemErrorText = 6699;
 constexpr int kLanguageStep = 1024;
 } // namespace
 
@@ -24,7 +24,7 @@ void CNELKToolDlg::OpenModel(int modelCode, const std::string&, const CUnitNameS
 
 void CNELKToolDlg::showSystemError()
 {
-    const auto id = static_cast<unsigned>(kSystemErrorText + kLanguageStep * m_Language);
+    const auto id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
     platform::MessageHost& host = m_Host != nullptr ? *m_Host : platform::runningHost();
     host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
 }

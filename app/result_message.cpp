@@ -5,11 +5,11 @@
 #include "model/settings.h"
 #include "platform/core/format.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kSystemErrorText = 6699;
 
 bool in(int v, int first, int last)
 {
@@ -46,7 +46,7 @@ namespace editor {
 int resultTextId(int code)
 {
     const MessageRow* row = messageRow(code);
-    return row == nullptr ? kSystemErrorText : row->textId + (code - row->first);
+    return row == nullptr ? resources::IDS_SYSTEM_ERROR : row->textId + (code - row->first);
 }
 
 void showResultMessage(platform::MessageHost& host, int language, int code)

@@ -2,11 +2,9 @@
 
 #include "model/messages.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace {
-
-constexpr unsigned kOpenFileTitle = 1136; // "Open"
-constexpr unsigned kSaveFileTitle = 1137; // "Save As"
 
 std::string inLanguage(unsigned id)
 {
@@ -17,12 +15,12 @@ std::string inLanguage(unsigned id)
 
 std::string openFileTitle()
 {
-    return inLanguage(kOpenFileTitle);
+    return inLanguage(resources::IDS_OPEN_FILE_TITLE);
 }
 
 std::string saveFileTitle()
 {
-    return inLanguage(kSaveFileTitle);
+    return inLanguage(resources::IDS_SAVE_FILE_TITLE);
 }
 
 int StringTableTexts::language() const

@@ -12,18 +12,13 @@
 #include "platform/core/format.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace views {
 
 namespace {
 
-constexpr int kSystemErrorText = 6699;
 constexpr int kLanguageStep = 1024;
-constexpr int kPathLabel = 6034;      // paths 0 to 3
-constexpr int kUpperPathLabel = 6127; // paths 4 to 7
-constexpr int kRackLabel = 6040;
-constexpr int kKvcNote = 6642;
-constexpr int kCountHeadings = 6099; // block heading, then usable, over, total
 constexpr int kEightPathUpper = 4084;
 constexpr int kAbsentRackSize = 42;
 
@@ -245,7 +240,7 @@ void ConfigFrame::systemError(const char* method)
 void ConfigFrame::showSystemError()
 {
     platform::MessageHost& host = m_MessageHost ? *m_MessageHost : platform::runningHost();
-    const unsigned id = static_cast<unsigned>(kSystemErrorText + kLanguageStep * m_Language);
+    const unsigned id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
     host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
 }
 
@@ -270,16 +265,17 @@ void ConfigFrame::OnInitialUpdate()
         const int lang = kLanguageStep * m_Language;
         labels_.clear();
         for (int c = 0; c < cls_.columns; ++c) {
-            const int id = cls_.side == Side::Physical ? kRackLabel + c
-                           : c < 4                     ? kPathLabel + c
-                                                       : kUpperPathLabel + (c - 4);
+            const int id = cls_.side == Side::Physical ? resources::IDS_RACK_LABEL + c
+                           : c < 4                     ? resources::IDS_PATH_LABEL + c
+                                                       : resources::IDS_UPPER_PATH_LABEL + (c - 4);
             labels_.emplace_back(resources::text(static_cast<std::uint32_t>(id + lang)));
         }
         for (int k = 0; k < 4; ++k)
             countHeadings_[static_cast<std::size_t>(k)] =
-                resources::text(static_cast<std::uint32_t>(kCountHeadings + k + lang));
+                resources::text(static_cast<std::uint32_t>(resources::IDS_COUNT_HEADINGS + k + lang));
         if (cls_.counts == SlotCounts::QzMh)
-            note_ = platform::formatMessage(resources::text(static_cast<std::uint32_t>(kKvcNote + lang)), {kvcName()});
+            note_ = platform::formatMessage(resources::text(static_cast<std::uint32_t>(resources::IDS_KVC_NOTE + lang)),
+                                            {kvcName()});
         if (cls_.numbering == Numbering::EightPath) upperPathsHidden_ = m_cls_ConstCtrl->Get_Option_DKB() == 0;
         if (cls_.side == Side::Logical) {
             SetLogiWindowText();

@@ -7,6 +7,7 @@
 #include "model/trace_log.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 #include "views/drag_rules.h"
 #include "views/editor_link.h"
 #include "views/select_drive_dlg.h"
@@ -15,9 +16,6 @@ namespace views {
 
 namespace {
 
-constexpr unsigned kInitialisePhysical = 6501;
-constexpr unsigned kInitialiseLogical = 6502;
-constexpr unsigned kSystemError = 6699;
 constexpr unsigned kEnglish = 1024;
 
 bool in(int v, int first, int last)
@@ -84,8 +82,8 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
     } catch (const std::exception&) {
         TraceLog("CDropTarget::OnDragOver, SYSTEM_ERR");
         hostOf(cell_.view())
-            .DoMessageBox(resources::text(kSystemError + kEnglish), platform::box::Ok | platform::box::IconStop,
-                          kSystemError + kEnglish);
+            .DoMessageBox(resources::text(resources::IDS_SYSTEM_ERROR + kEnglish),
+                          platform::box::Ok | platform::box::IconStop, resources::IDS_SYSTEM_ERROR + kEnglish);
         return 0;
     }
 }
@@ -119,7 +117,7 @@ CEditForDaD::~CEditForDaD()
 void CEditForDaD::systemError(const char* method)
 {
     TraceLog(std::string("CEditForDaD::") + method + ", SYSTEM_ERR");
-    const unsigned id = kSystemError + kEnglish * static_cast<unsigned>(language());
+    const unsigned id = resources::IDS_SYSTEM_ERROR + kEnglish * static_cast<unsigned>(language());
     hostOf(view_).DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
 }
 
@@ -149,7 +147,7 @@ void CEditForDaD::OnLButtonDown(DragSession& session)
             if ((mode == edit_mode::Logical && !physical()) || (mode == edit_mode::Physical && physical())) {
                 drag(session);
             } else {
-                const unsigned question = physical() ? kInitialiseLogical : kInitialisePhysical;
+                const unsigned question = physical() ? resources::IDS_INIT_LOGICAL : resources::IDS_INIT_PHYSICAL;
                 const unsigned id = question + kEnglish * static_cast<unsigned>(language());
                 const int answer = hostOf(view_).DoMessageBox(
                     resources::text(id), platform::box::OkCancel | platform::box::IconQuestion, id);

@@ -11,18 +11,12 @@
 #include "platform/core/format.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace views {
 
 namespace {
 
-constexpr unsigned kControllerFixed = 6619;
-constexpr unsigned kNotBetweenPairs = 6632;
-constexpr unsigned kCannotSetHere = 6633;
-constexpr unsigned kRightSideTaken = 6634;
-constexpr unsigned kCannotSetHereFirst = 6635;
-constexpr unsigned kLeftSideTaken = 6636;
-constexpr unsigned kSystemError = 6699;
 constexpr int kController = 4000;
 
 bool in(int v, int first, int last)
@@ -245,7 +239,7 @@ int DragRules::SetLogicalDataKVCDaD(model::ConstData first, model::ConstData sec
         const model::ConstData secondPartner = onS ? readAt(false, sp) : model::ConstData{};
         if (!onF || !onS || firstPartner.Kind.empty()) {
             TraceLog("CEditForDaD::SetLogicalDataKVCDaD, SYSTEM_ERR");
-            return refuse(kSystemError);
+            return refuse(resources::IDS_SYSTEM_ERROR);
         }
         SetDataDaD(first, second, 0);
         SetDataDaD(firstPartner, secondPartner, 0);
@@ -272,19 +266,19 @@ int DragRules::DragDrop_KVC(model::ConstData s, model::ConstData t, int flags)
 int DragRules::Drag_KVC(model::ConstData s, model::ConstData t, int flags)
 {
     return traced("Drag_KVC", [&] {
-        if (!t.Kind.empty()) return refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+        if (!t.Kind.empty()) return refuse(resources::IDS_NOT_BETWEEN_PAIRS, BoxDispName[BOX_KVC]);
         const Place tp{t.L_PathNo, t.L_Height};
         const bool gridEnds = in(code_, 2, 5);
         Place n;
         if (flags & kvc_flag::SourceFirst) {
             const Place last = in(code_, 2, 3) ? Place{1, 20} : Place{3, 20};
-            if (gridEnds && tp == last) return refuse(kCannotSetHere);
-            if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kRightSideTaken);
+            if (gridEnds && tp == last) return refuse(resources::IDS_CANNOT_SET_HERE);
+            if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(resources::IDS_RIGHT_SIDE_TAKEN);
             return SetLogicalDataKVCDaD(s, t, 0);
         }
         const Place first = in(code_, 2, 3) ? Place{0, 1} : Place{0, 0};
-        if (gridEnds && tp == first) return refuse(kCannotSetHereFirst);
-        if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(kLeftSideTaken);
+        if (gridEnds && tp == first) return refuse(resources::IDS_CANNOT_SET_HERE_FIRST);
+        if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(resources::IDS_LEFT_SIDE_TAKEN);
         return SetLogicalDataKVCDaD(s, t, 1);
     });
 }
@@ -297,15 +291,15 @@ int DragRules::ruleBody(int sourceId, int targetId)
     const model::ConstData t = readAt(physical, placeOfCell(code_, targetId, racks));
     if (!physical && family_.logicalCtlCheck) {
         if (sourceId == kController) {
-            if (isController(s.Kind)) return refuse(kControllerFixed);
-            if (!t.Kind.empty()) return refuse(kCannotSetHere);
+            if (isController(s.Kind)) return refuse(resources::IDS_CONTROLLER_FIXED);
+            if (!t.Kind.empty()) return refuse(resources::IDS_CANNOT_SET_HERE);
         } else if (targetId == kController) {
-            if (isController(t.Kind)) return refuse(kControllerFixed);
-            if (!s.Kind.empty()) return refuse(kCannotSetHere);
+            if (isController(t.Kind)) return refuse(resources::IDS_CONTROLLER_FIXED);
+            if (!s.Kind.empty()) return refuse(resources::IDS_CANNOT_SET_HERE);
         }
     }
     if (physical && ((isController(s.Kind) && t.P_RackNo != 0) || (isController(t.Kind) && s.P_RackNo != 0)))
-        return refuse(kCannotSetHere);
+        return refuse(resources::IDS_CANNOT_SET_HERE);
     if (!physical && family_.kvcPairs && (isKvc(s) || isKvc(t))) {
         int flags = 0;
         if (isKvc(s)) flags |= kvc_flag::Source | (isFirstHalf(s) ? kvc_flag::SourceFirst : 0);
@@ -316,7 +310,7 @@ int DragRules::ruleBody(int sourceId, int targetId)
         else if (isKvc(s))
             result = Drag_KVC(s, t, flags);
         else
-            refuse(kNotBetweenPairs, BoxDispName[BOX_KVC]);
+            refuse(resources::IDS_NOT_BETWEEN_PAIRS, BoxDispName[BOX_KVC]);
         doRefresh();
         return result;
     }
@@ -339,7 +333,7 @@ int DragRules::traced(const char* method, const std::function<int()>& body)
         result = body();
     } catch (const std::exception&) {
         TraceLog(name + ", SYSTEM_ERR");
-        result = refuse(kSystemError);
+        result = refuse(resources::IDS_SYSTEM_ERROR);
     }
     TraceLog(name + ", FUNC_OUT");
     return result;

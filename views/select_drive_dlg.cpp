@@ -9,21 +9,12 @@
 #include "platform/core/format.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace views {
 
 namespace {
 
-constexpr unsigned kTitle = 6022;
-constexpr unsigned kOkText = 6008;
-constexpr unsigned kCancelText = 6009;
-constexpr unsigned kPrompt = 6090;
-constexpr unsigned kEmpty = 6026;
-constexpr unsigned kLongCodeRefused = 6108;
-constexpr unsigned kCodeRefused = 6646;
-constexpr unsigned kRightSideTaken = 6637;
-constexpr unsigned kCannotSetHere = 6633;
-constexpr unsigned kSystemError = 6699;
 constexpr int kCodeLength = 8;
 constexpr int kKvdCodeLength = 15;
 
@@ -108,8 +99,8 @@ void CSelectDriveDlg::OnInitDialog()
     TraceLog("CSelectDriveDlg::OnInitDialog, FUNC_IN");
     try {
         const unsigned lang = 1024u * static_cast<unsigned>(m_Language);
-        m_TitleText = std::string(resources::text(kTitle + lang));
-        m_PromptText = std::string(resources::text(kPrompt + lang));
+        m_TitleText = std::string(resources::text(resources::IDS_SELECT_DRIVE_TITLE + lang));
+        m_PromptText = std::string(resources::text(resources::IDS_DRIVE_CODE_PROMPT + lang));
         limit_ = m_UnitData == BoxDispName[BOX_KVD] ? kKvdCodeLength : kCodeLength;
         m_KindSet = model_.GetSelectKindSet(m_Width, m_Height, m_ConstKind, m_UnitData);
         bool withEmpty = false;
@@ -123,7 +114,8 @@ void CSelectDriveDlg::OnInitDialog()
             const std::string& name = BoxDispName[boxRowOf(code)];
             if (name != "off") rows_.push_back({code, name});
         }
-        if (withEmpty) rows_.push_back({kind_row::Empty, std::string(resources::text(kEmpty + lang))});
+        if (withEmpty)
+            rows_.push_back({kind_row::Empty, std::string(resources::text(resources::IDS_EMPTY_KIND + lang))});
         selected_ = rows_.empty() ? -1 : static_cast<int>(rows_.size()) - 1;
         for (std::size_t i = 0; i < rows_.size(); ++i)
             if (rows_[i].code != kind_row::Empty && (rows_[i].text == m_UnitData || m_KindSet == 2)) {
@@ -133,7 +125,7 @@ void CSelectDriveDlg::OnInitDialog()
         if (selected_ >= 0) m_SelectKind = rows_[static_cast<std::size_t>(selected_)].code;
     } catch (const std::exception&) {
         TraceLog("CSelectDriveDlg::OnInitDialog, SYSTEM_ERR");
-        show(kSystemError);
+        show(resources::IDS_SYSTEM_ERROR);
     }
     TraceLog("CSelectDriveDlg::OnInitDialog, FUNC_OUT");
 }
@@ -148,15 +140,23 @@ platform::DialogTemplate CSelectDriveDlg::dialogTemplate() const
     t.dlu = {175, 169};
     t.style = platform::dlg::caption;
     t.font = {m_Language == 1 ? "Courier New" : "MS Gothic", 90};
-    t.caption = std::string(resources::text(kTitle + lang));
+    t.caption = std::string(resources::text(resources::IDS_SELECT_DRIVE_TITLE + lang));
     t.controls = {
         {1000, ControlKind::text, {48, 12, 78, 12}, ctl::centre, m_TitleText},
         // A drop-down list: its closed height (the list opens by itself).
         {kKindList, ControlKind::comboBox, {34, 28, 105, 14}, ctl::tabStop, ""},
         {1008, ControlKind::text, {7, 96, 162, 12}, ctl::centre, m_PromptText},
         {kCodeField, ControlKind::edit, {37, 108, 105, 16}, ctl::centre | ctl::tabStop, m_AUT_EDTInputUnitNum},
-        {1, ControlKind::defaultButton, {29, 134, 50, 16}, ctl::tabStop, std::string(resources::text(kOkText + lang))},
-        {2, ControlKind::button, {93, 134, 50, 16}, ctl::tabStop, std::string(resources::text(kCancelText + lang))},
+        {1,
+         ControlKind::defaultButton,
+         {29, 134, 50, 16},
+         ctl::tabStop,
+         std::string(resources::text(resources::IDS_OK + lang))},
+        {2,
+         ControlKind::button,
+         {93, 134, 50, 16},
+         ctl::tabStop,
+         std::string(resources::text(resources::IDS_CANCEL + lang))},
     };
     return t;
 }
@@ -182,7 +182,7 @@ bool CSelectDriveDlg::OnBnClickedOk()
             std::string boxCode = code == kind_row::Empty ? std::string() : m_AUT_EDTInputUnitNum;
             const std::size_t longest = code == kind_row::KVD ? kKvdCodeLength : kCodeLength;
             if (!boxCode.empty() && (boxCode.size() > longest || !alphanumeric(boxCode))) {
-                show(code == kind_row::KVD ? kLongCodeRefused : kCodeRefused);
+                show(code == kind_row::KVD ? resources::IDS_LONG_CODE_REFUSED : resources::IDS_CODE_REFUSED);
             } else {
                 // The controller serial of six characters stays unpadded, as the model stores it.
                 if (!boxCode.empty() && !(boxCode.size() == 6 && kind == CtlDispName[3]))
@@ -203,7 +203,7 @@ bool CSelectDriveDlg::OnBnClickedOk()
                 else
                     model_.Set_Physical_Data(rec);
                 if (answer != 0) {
-                    show(answer == 1 ? kRightSideTaken : kCannotSetHere);
+                    show(answer == 1 ? resources::IDS_BOX_RIGHT_SIDE_TAKEN : resources::IDS_CANNOT_SET_HERE);
                 } else {
                     TraceLog("CSelectDriveDlg::OnBnClickedOk, FUNC_OK, Logipath:%d, Logiheight:%d, Physirack:%d, "
                              "Physiheight:%d, Unit:%s, Serial:%s, DriveID:%s, KVC-ID,%s",
@@ -215,7 +215,7 @@ bool CSelectDriveDlg::OnBnClickedOk()
         }
     } catch (const std::exception&) {
         TraceLog("CSelectDriveDlg::OnBnClickedOk, SYSTEM_ERR");
-        show(kSystemError);
+        show(resources::IDS_SYSTEM_ERROR);
         closes = false;
     }
     TraceLog("CSelectDriveDlg::OnBnClickedOk, FUNC_OUT");

@@ -5,6 +5,7 @@
 #include "model/trace_log.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 #include "wiring/figure_parts.h"
 
 namespace wiring {
@@ -92,8 +93,7 @@ bool FigureView::Guarded(const char* operation, const std::function<void()>& bod
         return true;
     } catch (...) {
         TraceLog(std::string(ClassName()) + "::" + operation + ", SYSTEM_ERR");
-        constexpr unsigned kSystemError = 6699;
-        const unsigned id = kSystemError + (m_Language == 1 ? 1024u : 0u);
+        const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? 1024u : 0u);
         platform::MessageHost& host = m_Messages != nullptr ? *m_Messages : platform::runningHost();
         host.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
         return false;

@@ -8,13 +8,13 @@
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
+#include "resources/text_ids.h"
 
 namespace wiring {
 
 namespace {
 
 constexpr unsigned kLanguageStep = 1024;
-constexpr unsigned kSystemError = 6699;
 
 using model::FigureClass;
 
@@ -190,7 +190,7 @@ void CWiringDlgBase::Trace(const char* operation, const char* what) const
 void CWiringDlgBase::SystemError(const char* operation)
 {
     Trace(operation, "SYSTEM_ERR");
-    const unsigned id = wiring::kSystemError + (m_Language == 1 ? wiring::kLanguageStep : 0);
+    const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? wiring::kLanguageStep : 0);
     m_Services.messages.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
 }
 

@@ -4,17 +4,14 @@
 #include "platform/core/format.h"
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace plugin {
 
-namespace {
-
-constexpr int IDS_OUT_OF_RACKS = 16156;
-
-} // namespace
+namespace {} // namespace
 
 int CConstCtrl::AddUnits(UnitList& list, int count, std::uint16_t type, int baseIndex, RackState& rack,
                          PathCursor& cursor, std::uint16_t& counter)

@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,22 +13,6 @@
 namespace plugin {
 
 namespace {
-
-constexpr int IDS_RACK_TOO_LARGE = 16138;
-constexpr int IDS_DKC_FIXED = 16144;
-constexpr int IDS_PLACE_UNUSABLE = 16145;
-constexpr int IDS_TOO_MANY = 16149;
-constexpr int IDS_TOTAL_TOO_LARGE = 16150;
-constexpr int IDS_RACK_TOO_LOW = 16155;
-constexpr int IDS_NO_EXCHANGE = 16159;
-constexpr int IDS_CHB_MISMATCH = 16160;
-constexpr int IDS_NO_DKC = 16179;
-constexpr int IDS_BAD_CBX = 16180;
-constexpr int IDS_UNSUPPORTED_CHB = 16182;
-constexpr int IDS_UNKNOWN_CHB = 16183;
-constexpr int IDS_UNSUPPORTED_BOX = 16184;
-constexpr int IDS_UNKNOWN_BOX = 16185;
-constexpr int IDS_BAD_ARRANGEMENT = 16186;
 
 template <typename T>
 T*& at(std::vector<T*>& v, std::size_t i)

@@ -3,6 +3,7 @@
 #include "plugin/common/const_ctrl.h"
 
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,9 +11,6 @@
 namespace plugin {
 
 namespace {
-
-constexpr int IDS_PLACE_UNUSABLE = 16145;
-constexpr int IDS_RACK_TOO_LOW = 16155;
 
 // Slots a group of this type takes, one per unit (both halves share one).
 int groupSlots(const DriveBoxInfo& info)

@@ -4,6 +4,7 @@
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/entry.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,14 +14,6 @@ namespace plugin {
 namespace {
 
 constexpr int IDS_TITLE_BASE = 0x1000;
-constexpr int IDS_EDIT_PHYSICAL = 16129;
-constexpr int IDS_EDIT_LOGICAL = 16130;
-constexpr int IDS_RESET = 16131;
-constexpr int IDS_OVERWRITE = 16132;
-constexpr int IDS_SAVE_FAILED = 16133;
-constexpr int IDS_LOAD_FAILED = 16134;
-constexpr int IDS_OTHER_MODEL = 16135;
-constexpr int IDS_CLOSE = 16143;
 constexpr int RACK_DIALOG_FIVE = 7685;
 constexpr int RACK_DIALOG_TEN = 7690;
 constexpr int BASE_UNIT_PAIRS = 1;
@@ -365,12 +358,12 @@ void CConstDlg::editMode(int mode, int question)
 
 void CConstDlg::OnEditLogical()
 {
-    guarded([this] { editMode(1, IDS_EDIT_LOGICAL); });
+    guarded([this] { editMode(1, IDS_INIT_PHYSICAL); });
 }
 
 void CConstDlg::OnEditPhysical()
 {
-    guarded([this] { editMode(2, IDS_EDIT_PHYSICAL); });
+    guarded([this] { editMode(2, IDS_INIT_LOGICAL); });
 }
 
 void CConstDlg::runDiagram(bool lan)

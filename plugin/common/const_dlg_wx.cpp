@@ -6,6 +6,7 @@
 #include "plugin/common/input_dlgs_wx.h"
 #include "plugin/common/library.h"
 #include "plugin/common/stand_in_views_wx.h"
+#include "plugin/common/text_ids.h"
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
@@ -17,8 +18,6 @@ namespace {
 constexpr const char* CSV_FILTER = "Constitution File(*.csv)|*.csv||";
 constexpr const char* CSV_EXTENSION = ".csv";
 constexpr int STANDARD_DPI = 96;
-constexpr int IDS_OPEN_FILE = 16190; // the file dialogs' titles
-constexpr int IDS_SAVE_FILE = 16191;
 
 class SystemFileChooser : public FileChooser {
 public:

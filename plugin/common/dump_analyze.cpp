@@ -4,6 +4,7 @@
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/entry.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +16,6 @@ namespace plugin {
 
 namespace {
 
-constexpr int IDS_DUMP_UNREADABLE = 16176;
 // Dump files are a few kilobytes; anything far larger is not one.
 constexpr std::size_t DUMP_FILE_CAP = 64u << 20;
 constexpr int SECTION_COUNT = 8;

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <string>
 #include <vector>
@@ -9,15 +10,6 @@
 namespace plugin {
 
 namespace {
-
-constexpr int IDS_BASE_UNIT = 6912;
-constexpr int IDS_BASE_DRIVE = 6913;
-constexpr int IDS_RACK_SIZE = 7690;
-constexpr int IDS_RACK_NAME = 6173;
-constexpr int IDS_RACK_TOO_HIGH = 16138;
-constexpr int IDS_CANCEL_DUMP = 16178;
-constexpr int IDS_SELECT_BOX = 7168;
-constexpr int IDS_BAD_BOX_CODE = 16152;
 
 void buttonCaptions(CLanguageTool& language)
 {
@@ -256,7 +248,7 @@ bool CRackSizeDlg::OnOK()
     for (int i = 0; i < m_Model.GetShownRackCount() && i < RACK_LIMIT; ++i) {
         const int v = readLeadingInt(m_Surface.text(fieldId(i)));
         if (v > RACK_HEIGHT_LIMIT) {
-            ShowMessage(IDS_RACK_TOO_HIGH, STYLE_ERROR, {RACK_HEIGHT_LIMIT});
+            ShowMessage(IDS_RACK_TOO_LARGE, STYLE_ERROR, {RACK_HEIGHT_LIMIT});
             return false;
         }
         m_Model.m_nRackHeight[i] = v;

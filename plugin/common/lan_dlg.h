@@ -9,6 +9,7 @@
 #include "plugin/common/const_dlg.h"
 #include "plugin/common/controls.h"
 #include "plugin/common/lan_views.h"
+#include "plugin/common/text_ids.h"
 
 #include <memory>
 
@@ -21,8 +22,6 @@ inline constexpr int FRONT_HEADING = 10496, FRONT_PLACE = 10506;
 inline constexpr int REAR_HEADING = 10752, REAR_PLACE = 10762;
 inline constexpr int TWO_CTL = 10288, SVP = 10289, CLOSE = 10303;
 } // namespace lanid
-
-inline constexpr int IDS_LAN_TITLE_BASE = 10241;
 
 platform::DialogTemplate lanDlgTemplate();
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/format.h"
 #include "plugin/abi/plugin_abi.h"
+#include "plugin/common/text_ids.h"
 
 #include <cstdint>
 #include <exception>
@@ -14,8 +15,7 @@ namespace plugin {
 
 inline constexpr unsigned STYLE_ERROR = 0x10;    // error icon, OK
 inline constexpr unsigned STYLE_QUESTION = 0x21; // question icon, OK and Cancel
-inline constexpr int IDS_SYSTEM_ERROR = 0x3FFF;
-inline constexpr int LANGUAGE_BIT_SHIFT = 14; // English text = Japanese id + 0x4000
+inline constexpr int LANGUAGE_BIT_SHIFT = 14;    // English text = Japanese id + 0x4000
 
 extern std::string ConstFilePath;   // start path for the next dialog; a switch's file afterwards
 extern PluginHost* HostApplication; // where every message box goes

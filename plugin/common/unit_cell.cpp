@@ -5,14 +5,10 @@
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/const_view.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 namespace plugin {
-namespace {
-
-constexpr int IDS_INIT_LOGICAL = 16129;  // asked before the physical side is edited
-constexpr int IDS_INIT_PHYSICAL = 16130; // asked before the logical side is edited
-
-} // namespace
+namespace {} // namespace
 
 std::string unitDragPayload(int cellId)
 {

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "plugin/common/input_dlgs.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 #include "plugin/common/wiring_static.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 namespace plugin {
 
 namespace {
-
-constexpr int IDS_TITLE_BASE = 8193;
-constexpr int IDS_RACK_CAPTION = 8449; // "Rack%d"
 
 using platform::ControlKind;
 using platform::Rect;
@@ -340,7 +338,7 @@ void CWiringDlg::sizeToDiagram()
 void CWiringDlg::SetupControls()
 {
     CConstCtrl& m = *m_pConstCtrl;
-    m_Surface.setCaption(m.GetSeriesName() + loadString(IDS_TITLE_BASE + m.GetTitleVariant()));
+    m_Surface.setCaption(m.GetSeriesName() + loadString(IDS_WIRING_TITLE_BASE + m.GetTitleVariant()));
     const DkcCounts counts = countDkcCables(m, m_pView ? m_pView->GetKvnCellCount() : 0);
     for (int n = 0; n < wid::DKC_COUNT; ++n) {
         m_Surface.setText(wid::dbCounter(n), std::to_string(counts.db[n]));

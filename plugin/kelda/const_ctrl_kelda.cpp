@@ -1,18 +1,13 @@
 #include "plugin/kelda/const_ctrl_kelda.h"
 
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <stdexcept>
 
 namespace plugin::kelda {
 
 namespace {
-
-constexpr int IDS_TOO_MANY = 16149;
-constexpr int IDS_TOTAL_TOO_LARGE = 16150;
-constexpr int IDS_NO_MIXING = 16157;
-constexpr int IDS_TWO_KVH_FIRST = 16208;
-constexpr int IDS_KVF_NOTE = 4179;
 
 constexpr unsigned KVF_ROW = TYPE_KVF & 0xFF;
 

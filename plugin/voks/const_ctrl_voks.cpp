@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "plugin/common/dump_analyze.h"
 #include "plugin/common/library.h"
+#include "plugin/common/text_ids.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,15 +11,6 @@
 namespace plugin::voks {
 
 namespace {
-
-constexpr int IDS_NOT_SAME_KIND = 16148;
-constexpr int IDS_TOO_MANY = 16149;
-constexpr int IDS_TOTAL_TOO_LARGE = 16150;
-constexpr int IDS_KVJ_MIXED = 16157;
-constexpr int IDS_KVB_ALONE = 16158;
-constexpr int IDS_NO_EXCHANGE = 16159;
-constexpr int IDS_SINGLE_CBX = 16181;
-constexpr int IDS_BAD_ARRANGEMENT = 16186;
 
 // Codes 16186 carries for a refused dump arrangement (shown without a code line).
 constexpr std::uint32_t ARRANGEMENT_KVB_FIRST = 1;
@@ -101,7 +93,7 @@ int CConstCtrlVOKS::CheckUnitCounts(int pair, const UnitCountMap& map, bool quie
     if (total > static_cast<unsigned>(GetMaxBoxesPerDomain() * GetDomainCount()))
         return refuse(pair + 1, 9, static_cast<int>(total), IDS_TOTAL_TOO_LARGE, {});
     if (kvj > 0 && kvb + other > 0)
-        return refuse(pair + 1, 10, TYPE_KVJ, IDS_KVJ_MIXED, {GetTypeDisplayName(TYPE_KVJ)});
+        return refuse(pair + 1, 10, TYPE_KVJ, IDS_NO_MIXING, {GetTypeDisplayName(TYPE_KVJ)});
     if (kvb > 0 && kvj + other == 0)
         return refuse(pair + 1, 10, TYPE_KVB, IDS_KVB_ALONE, {GetTypeDisplayName(TYPE_KVB)});
     return 0;

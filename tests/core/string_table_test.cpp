@@ -13,11 +13,12 @@
 namespace {
 
 // Runs the string compiler on the given files; returns its exit status and
-// fills `errors` with what it printed.
-int compileStrings(const testing_support::TempFolder& dir, const std::string& files, std::string& errors)
+// fills `errors` with what it printed. `options` go before the files.
+int compileStrings(const testing_support::TempFolder& dir, const std::string& files, std::string& errors,
+                   const std::string& options = "")
 {
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 ") + NELK_STRGEN + " " + dir.file("out.cpp") +
-                            " " + files + " 2>" + dir.file("err.txt");
+                            " " + options + " " + files + " 2>" + dir.file("err.txt");
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir.file("err.txt"));
     std::ostringstream text;
@@ -85,4 +86,26 @@ TEST(StringCompiler, RefusesRepeatedIdsAndMalformedLines)
         EXPECT_NE(compileStrings(dir, files, errors), 0) << c.message;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
+}
+
+TEST(StringCompiler, WritesTheNamedIdsAsAHeader)
+{
+    testing_support::TempFolder dir;
+    const std::string a = dir.write("a.tsv", "6699 IDS_SYSTEM_ERROR\tja\n6699+1024\ten\n0x3FFF  IDS_HEX\tsys\n");
+    const std::string b = dir.write("b.tsv", "1279|0x4000\tunnamed\n6601 + 1024\tspaced\n");
+    std::string errors;
+    ASSERT_EQ(compileStrings(dir, a + " " + b, errors, "--names " + dir.file("ids.h") + " texts::ids"), 0) << errors;
+    const std::string header = testing_support::readFile(dir.file("ids.h"));
+    EXPECT_NE(header.find("namespace texts::ids {"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr unsigned IDS_SYSTEM_ERROR = 6699;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr unsigned IDS_HEX = 16383;"), std::string::npos) << header;
+    EXPECT_EQ(header.find("17663"), std::string::npos) << "only named rows: " << header;
+    // The name is no part of the id or the text.
+    const std::string table = testing_support::readFile(dir.file("out.cpp"));
+    EXPECT_NE(table.find("{6699u, \"ja\"}"), std::string::npos) << table;
+    EXPECT_NE(table.find("{7625u, \"spaced\"}"), std::string::npos) << table;
+
+    const std::string twice = dir.write("c.tsv", "6601 IDS_SYSTEM_ERROR\tagain\n");
+    EXPECT_NE(compileStrings(dir, a + " " + twice, errors, "--names " + dir.file("ids.h") + " texts::ids"), 0);
+    EXPECT_NE(errors.find("c.tsv:1: error: name IDS_SYSTEM_ERROR is already given at"), std::string::npos) << errors;
 }
