@@ -38,6 +38,18 @@ public:
         return std::fclose(f) == 0 && std::rename(part.c_str(), path_.c_str()) == 0;
     }
 
+    // Empty when value meets the goal (at most or at least `goal`), else by
+    // how much it misses: "over the goal by 0.24 (20 %)".
+    static std::string miss(double value, double goal, bool atMost, const char* unit = "")
+    {
+        const double by = atMost ? value - goal : goal - value;
+        if (by <= 0) return {};
+        char text[96];
+        std::snprintf(text, sizeof text, "%s the goal by %.2f%s (%.0f %%)", atMost ? "over" : "short of", by, unit,
+                      100 * by / goal);
+        return text;
+    }
+
 private:
     std::string path_;
     std::string benchmark_;

@@ -261,7 +261,8 @@ bool measureDump(const char* self, const std::string& work, const dumpgen::Confi
         bytes += e.file_size();
     }
 
-    std::vector<double> ratios, floorRatios, stepSeconds, baseSeconds, convertSeconds, writeSeconds, imageSeconds;
+    std::vector<double> ratios, floorRatios, bounds, stepSeconds, baseSeconds, convertSeconds, writeSeconds,
+        imageSeconds;
     long stepGrowth = 0, stepPeak = 0, baseGrowth = 0;
     for (int round = 0; round < kRounds; ++round) {
         Measure step, base;
@@ -283,6 +284,7 @@ bool measureDump(const char* self, const std::string& work, const dumpgen::Confi
         }
         ratios.push_back(step.seconds / base.seconds);
         floorRatios.push_back(step.seconds / (base.seconds + base.images));
+        bounds.push_back((base.seconds + base.images) / base.seconds);
         imageSeconds.push_back(base.images);
         stepSeconds.push_back(step.seconds);
         baseSeconds.push_back(base.seconds);
@@ -296,16 +298,26 @@ bool measureDump(const char* self, const std::string& work, const dumpgen::Confi
     fs::remove_all(baseOut, ec);
     fs::remove_all(reference, ec);
 
-    char name[160], detail[200];
+    char name[160], detail[400];
     std::snprintf(name, sizeof name, "type %u, %.0f MB of images to %zu files, %.0f MB", dump.modelType,
                   double(images) / 1e6, files, double(bytes) / 1e6);
+    const double ratio = median(ratios);
+    std::string miss = bench::Results::miss(ratio, 1.2, true);
+    if (!miss.empty()) {
+        char bound[96];
+        std::snprintf(bound, sizeof bound, "; the floor below bounds this row at %.2f", median(bounds));
+        miss = "; " + miss + bound;
+    }
     std::snprintf(detail, sizeof detail,
                   "0x10002 %.3f s; 0x2 %.3f s + writes %.3f s = %.3f s (medians of %d, order alternating); "
-                  "output checked; %s",
+                  "output checked; %s%s",
                   median(stepSeconds), median(convertSeconds), median(writeSeconds), median(baseSeconds), kRounds,
-                  loadAverage().c_str());
-    results.row(name, "time 0x10002 / (0x2 + writes)", median(ratios), "<= 1.2", detail);
-    std::snprintf(detail, sizeof detail, "one read of the images %.3f s (median)", median(imageSeconds));
+                  loadAverage().c_str(), miss.c_str());
+    results.row(name, "time 0x10002 / (0x2 + writes)", ratio, "<= 1.2", detail);
+    std::snprintf(detail, sizeof detail,
+                  "the floor: the baseline and one read of the images (%.3f s, median), the least the step can take; "
+                  "it is %.2f of the baseline",
+                  median(imageSeconds), median(bounds));
     results.row(name, "time 0x10002 / (0x2 + writes + image read)", median(floorRatios), "(the floor)", detail);
     std::snprintf(detail, sizeof detail, "0x10002 adds %.1f MB to the loaded library (peak %.1f MB); 0x2 adds %.1f MB",
                   stepGrowth / 1024.0, stepPeak / 1024.0, baseGrowth / 1024.0);

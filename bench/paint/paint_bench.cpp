@@ -444,10 +444,13 @@ int main(int argc, char** argv)
         // What a paint draws, so that a row shows it painted something.
         platform::RecordingCanvas recording;
         for (const Picture& p : cases[k].pictures) p.paint(recording);
-        char measure[64], detail[240];
+        char measure[64], detail[320];
         std::snprintf(measure, sizeof measure, "repaint %.2f ms CPU", median(ms));
-        std::snprintf(detail, sizeof detail, "%s; %zu drawing operations; minimal dialog %.3f ms; median of %d rounds",
-                      cases[k].detail.c_str(), recording.ops().size(), median(base), rounds);
+        const std::string miss = bench::Results::miss(median(ms), 16, true, " ms");
+        std::snprintf(detail, sizeof detail,
+                      "%s; %zu drawing operations; minimal dialog %.3f ms; median of %d rounds%s%s",
+                      cases[k].detail.c_str(), recording.ops().size(), median(base), rounds, miss.empty() ? "" : "; ",
+                      miss.c_str());
         results.row(cases[k].name, measure, median(ratios), goal, detail);
     }
     const bool written = results.close();

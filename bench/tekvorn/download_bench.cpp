@@ -240,7 +240,7 @@ int main(int argc, char** argv)
                 std::filesystem::remove(file);
                 return d;
             };
-            std::vector<double> throughput, cpu, raw, rawFile;
+            std::vector<double> throughput, cpu, raw, rawFile, storing;
             Sample tk{}, cu{}, rw{}, rf{};
             for (int round = 0; round < rounds; ++round) {
                 Sample a, b, c, d;
@@ -260,6 +260,7 @@ int main(int argc, char** argv)
                 throughput.push_back(b.seconds / a.seconds);
                 raw.push_back(c.seconds / a.seconds);
                 rawFile.push_back(d.seconds / a.seconds);
+                storing.push_back(c.seconds / d.seconds);
                 rf.seconds += d.seconds;
                 cpu.push_back(a.cpu / b.cpu);
                 tk.seconds += a.seconds;
@@ -272,14 +273,23 @@ int main(int argc, char** argv)
             const double n = static_cast<double>(throughput.size());
             const double mb = static_cast<double>(size) * n / (1 << 20);
             const std::string name = std::string(p.name) + ", " + std::to_string(size >> 20) + " MiB download";
-            char detail[160];
+            char detail[400];
             std::snprintf(detail, sizeof detail, "tekvorn %.0f MB/s, curl %.0f MB/s (mean); median of %d rounds",
                           mb / tk.seconds, mb / cu.seconds, int(n));
             results.row(name, "throughput vs curl", median(throughput), ">= 1.0", detail);
+            // A client must store what it downloads: the raw copy into a file bounds it.
+            const std::string miss = p.tls ? std::string() : bench::Results::miss(median(raw), 0.8, false);
             std::snprintf(detail, sizeof detail,
-                          "tekvorn %.0f MB/s, plain-line raw copy %.0f MB/s (mean); median of %d rounds",
-                          mb / tk.seconds, mb / rw.seconds, int(n));
+                          "tekvorn %.0f MB/s, plain-line raw copy %.0f MB/s (mean); median of %d rounds%s%s%s",
+                          mb / tk.seconds, mb / rw.seconds, int(n), miss.empty() ? "" : "; ", miss.c_str(),
+                          miss.empty() ? ""
+                                       : "; bound: a client that stores the bytes reaches at most the raw "
+                                         "copy into a file, below");
             results.row(name, "throughput vs raw copy", median(raw), p.tls ? "(TLS: no goal)" : ">= 0.8", detail);
+            std::snprintf(detail, sizeof detail, "raw copy into a file %.0f MB/s, raw copy %.0f MB/s (mean)",
+                          mb / rf.seconds, mb / rw.seconds);
+            results.row(name, "raw copy into a file vs raw copy", median(storing), "(the bound of any storing client)",
+                        detail);
             std::snprintf(detail, sizeof detail,
                           "tekvorn %.0f MB/s, plain-line raw copy into a file %.0f MB/s (mean); median of %d rounds",
                           mb / tk.seconds, mb / rf.seconds, int(n));
