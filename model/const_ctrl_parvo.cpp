@@ -7,14 +7,6 @@ namespace model {
 
 namespace {
 
-// Row, U, drive slots (not counted in these families), size class; generator order.
-constexpr BoxKind kParvoKinds[] = {
-    {BOX_KVE, 2, 0, 1},
-    {BOX_KVF, 4, 0, 0},
-    {BOX_KVQ, 2, 0, 1},
-    {BOX_KVB, 2, 0, 1},
-};
-
 // Size class 0 is a 4 U box, every other a 2 U box.
 constexpr ParvoLayout kOffPathLayout{.Racks = {.MaxRacks = 10, .MinFirstRack = 4, .ClassUnits = {4, 2, 2}},
                                      .ControllerUnits = 4,
@@ -42,10 +34,6 @@ constexpr ParvoLimits kParvoS1{.BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 
 const ParvoLayout& CConstCtrl_PARVOH::layout() const
 {
     return kOffPathLayout;
-}
-std::span<const BoxKind> CConstCtrl_PARVOH::kinds() const
-{
-    return kParvoKinds;
 }
 
 int CConstCtrl_PARVOH::Get_Option_DKB()
@@ -137,10 +125,6 @@ const ParvoLayout& CConstCtrl_PARVOM::layout() const
 {
     return kOffPathLayout;
 }
-std::span<const BoxKind> CConstCtrl_PARVOM::kinds() const
-{
-    return kParvoKinds;
-}
 
 int CConstCtrl_PARVOM::boxTotal(const BoxCounts& c)
 {
@@ -173,10 +157,6 @@ const ParvoLimits& CConstCtrl_PARVOM_M3::limits() const
 const ParvoLayout& CConstCtrl_PARVOS::layout() const
 {
     return kOnPathLayout;
-}
-std::span<const BoxKind> CConstCtrl_PARVOS::kinds() const
-{
-    return kParvoKinds;
 }
 
 int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)

@@ -29,7 +29,6 @@ public:
 protected:
     const char* className() const override { return "CConstCtrl_PARVOH"; }
     const ParvoLayout& layout() const override;
-    std::span<const BoxKind> kinds() const override;
     int cursorPaths() override { return Get_ONOFF_DKB() == 1 ? 8 : 4; }
     int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
@@ -61,7 +60,6 @@ public:
 protected:
     const char* className() const override { return "CConstCtrl_PARVOM"; }
     const ParvoLayout& layout() const override;
-    std::span<const BoxKind> kinds() const override;
     int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int, int) override { return GetMaxBoxPerPath(); }
     int largeBoxPathWeight() const override { return 2; }
@@ -104,7 +102,6 @@ public:
 protected:
     const char* className() const override { return "CConstCtrl_PARVOS"; }
     const ParvoLayout& layout() const override;
-    std::span<const BoxKind> kinds() const override;
     int boxTotal(const BoxCounts& counts) override;
     int pathLimit(int kvf, int) override { return GetMaxBoxPerPath(kvf); }
     int largeBoxPathWeight() const override { return 2; }

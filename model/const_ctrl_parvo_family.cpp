@@ -20,6 +20,14 @@ constexpr KindLimit kLimitOrder[] = {{BOX_KVB, result::kTooManyKvb},
                                      {BOX_KVF, result::kTooManyKvf},
                                      {BOX_KVG, result::kTooManyKvg}};
 
+// Row, U, drive slots (not counted in these families), size class; generator order.
+constexpr BoxKind kParvoKinds[] = {
+    {BOX_KVE, 2, 0, 1},
+    {BOX_KVF, 4, 0, 0},
+    {BOX_KVQ, 2, 0, 1},
+    {BOX_KVB, 2, 0, 1},
+};
+
 int countOf(const BoxCounts& c, int row)
 {
     switch (row) {
@@ -33,6 +41,11 @@ int countOf(const BoxCounts& c, int row)
 }
 
 } // namespace
+
+std::span<const BoxKind> ParvoFamily::kinds() const
+{
+    return kParvoKinds;
+}
 
 ModelLayout ParvoFamily::modelLayout() const
 {

@@ -54,8 +54,9 @@ protected:
     virtual int controllerRow() const = 0;
     virtual const ParvoLayout& layout() const = 0;
     virtual const ParvoLimits& limits() const = 0;
-    // The model's drive-box kinds in the order the generator places them.
-    virtual std::span<const BoxKind> kinds() const = 0;
+    // The model's drive-box kinds in the order the generator places them: the
+    // PARVO kinds KVE, KVF, KVQ and KVB unless a family adds its own.
+    virtual std::span<const BoxKind> kinds() const;
     // Largest count of one kind (GetMaxKVQ ...).
     virtual int maxCount(int boxRow);
     // Weighted box total of the counts, and its limit.
