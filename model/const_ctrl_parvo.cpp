@@ -20,13 +20,6 @@ constexpr ParvoLayout kOnPathLayout{.Racks = {.MaxRacks = 2, .MinFirstRack = 2, 
 // Paths 4 to 7 are numbered from #24 on.
 constexpr int kSecondGroupNumber = 24;
 
-// PARVO H: without the DKB option.
-constexpr ParvoLimits kParvoH{.BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 0};
-constexpr ParvoLimits kParvoM2{.BoxTotal = 16, .BoxPerPath = 8, .KVQ = 16, .KVB = 16, .KVE = 16, .KVF = 8, .KVG = 0};
-constexpr ParvoLimits kParvoM3{.BoxTotal = 24, .BoxPerPath = 12, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 12, .KVG = 0};
-constexpr ParvoLimits kParvoS0{.BoxTotal = 5, .BoxPerPath = 5, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 0};
-constexpr ParvoLimits kParvoS1{.BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 0};
-
 } // namespace
 
 // ---------------------------------------------------------------- PARVO H
@@ -114,11 +107,6 @@ int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
     return controllerCables({.FirstPath = 0, .EndPath = 4}) + controllerCables({.FirstPath = 4, .EndPath = 8});
 }
 
-const ParvoLimits& CConstCtrl_PARVOH_H::limits() const
-{
-    return kParvoH;
-}
-
 // ---------------------------------------------------------------- PARVO M
 
 const ParvoLayout& CConstCtrl_PARVOM::layout() const
@@ -143,15 +131,6 @@ void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
     physicalNumbering({.Unnumbered = &ctl, .KeepUnnumbered = true});
 }
 
-const ParvoLimits& CConstCtrl_PARVOM_M2::limits() const
-{
-    return kParvoM2;
-}
-const ParvoLimits& CConstCtrl_PARVOM_M3::limits() const
-{
-    return kParvoM3;
-}
-
 // ---------------------------------------------------------------- PARVO S
 
 const ParvoLayout& CConstCtrl_PARVOS::layout() const
@@ -162,15 +141,6 @@ const ParvoLayout& CConstCtrl_PARVOS::layout() const
 int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)
 {
     return 1 + weightedCount(c, 1); // the controller box is one of the array's boxes
-}
-
-const ParvoLimits& CConstCtrl_PARVOS_S0::limits() const
-{
-    return kParvoS0;
-}
-const ParvoLimits& CConstCtrl_PARVOS_S1::limits() const
-{
-    return kParvoS1;
 }
 
 } // namespace model

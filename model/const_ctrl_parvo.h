@@ -4,9 +4,21 @@
 
 #include "model/const_ctrl_parvo_family.h"
 
-// ---------------------------------------------------------------- PARVO H
-
 namespace model {
+
+// The limits of each model; PARVO H's without the DKB option.
+inline constexpr ParvoLimits kParvoHLimits{
+    .BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 0};
+inline constexpr ParvoLimits kParvoM2Limits{
+    .BoxTotal = 16, .BoxPerPath = 8, .KVQ = 16, .KVB = 16, .KVE = 16, .KVF = 8, .KVG = 0};
+inline constexpr ParvoLimits kParvoM3Limits{
+    .BoxTotal = 24, .BoxPerPath = 12, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 12, .KVG = 0};
+inline constexpr ParvoLimits kParvoS0Limits{
+    .BoxTotal = 5, .BoxPerPath = 5, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 0};
+inline constexpr ParvoLimits kParvoS1Limits{
+    .BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 0};
+
+// ---------------------------------------------------------------- PARVO H
 
 // The DKB option opens paths 4 to 7 and doubles the box limits; a 4 U box
 // then counts twice in the total.
@@ -37,14 +49,7 @@ protected:
     int doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
 };
 
-class CConstCtrl_PARVOH_H : public CConstCtrl_PARVOH {
-public:
-    static constexpr int kControllerRow = 8;
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
+class CConstCtrl_PARVOH_H : public ParvoModel<CConstCtrl_PARVOH, 8, kParvoHLimits> {};
 
 // ---------------------------------------------------------------- PARVO M
 
@@ -69,23 +74,9 @@ protected:
     bool cablesPassController() const override { return true; }
 };
 
-class CConstCtrl_PARVOM_M2 : public CConstCtrl_PARVOM {
-public:
-    static constexpr int kControllerRow = 6;
+class CConstCtrl_PARVOM_M2 : public ParvoModel<CConstCtrl_PARVOM, 6, kParvoM2Limits> {};
 
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
-
-class CConstCtrl_PARVOM_M3 : public CConstCtrl_PARVOM {
-public:
-    static constexpr int kControllerRow = 7;
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
+class CConstCtrl_PARVOM_M3 : public ParvoModel<CConstCtrl_PARVOM, 7, kParvoM3Limits> {};
 
 // ---------------------------------------------------------------- PARVO S
 
@@ -111,27 +102,17 @@ protected:
 };
 
 // No KVE box.
-class CConstCtrl_PARVOS_S0 : public CConstCtrl_PARVOS {
+class CConstCtrl_PARVOS_S0 : public ParvoModel<CConstCtrl_PARVOS, 4, kParvoS0Limits> {
 public:
-    static constexpr int kControllerRow = 4;
     int GetSelectKindSet_Unit() override { return 9; }
     int GetBoxKindSet() override { return 7; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
 };
 
-class CConstCtrl_PARVOS_S1 : public CConstCtrl_PARVOS {
+class CConstCtrl_PARVOS_S1 : public ParvoModel<CConstCtrl_PARVOS, 5, kParvoS1Limits> {
 public:
-    static constexpr int kControllerRow = 5;
     // A full set of KVF boxes leaves room for one more unit on the path.
     int GetMaxBoxPerPath(int kvf) override { return limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }
     int GetSelectKindSet_Unit() override { return 8; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
 };
 
 } // namespace model

@@ -98,4 +98,16 @@ protected:
     static BoxCounts countsOf(const int (&count)[BOX_ROW_COUNT]);
 };
 
+// A model of a PARVO or SORNA layer: the layer with the model's controller row
+// and limits.
+template <class Layer, int CtlRow, const ParvoLimits& Limits>
+class ParvoModel : public Layer {
+public:
+    static constexpr int kControllerRow = CtlRow;
+
+protected:
+    int controllerRow() const override { return CtlRow; }
+    const ParvoLimits& limits() const override { return Limits; }
+};
+
 } // namespace model

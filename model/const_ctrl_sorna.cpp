@@ -14,15 +14,6 @@ constexpr BoxKind kSornaKinds[] = {
 // The second path group is numbered from #24 on.
 constexpr int kSecondGroupNumber = 24;
 
-// SORNA H: without the DKB option; SORNA S: without a full set of KVF or KVG;
-// XS: without the C1DBEXT option.
-constexpr ParvoLimits kSornaH{.BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 24};
-constexpr ParvoLimits kSornaM3{.BoxTotal = 36, .BoxPerPath = 12, .KVQ = 36, .KVB = 36, .KVE = 36, .KVF = 20, .KVG = 20};
-constexpr ParvoLimits kSornaS2{.BoxTotal = 11, .BoxPerPath = 11, .KVQ = 11, .KVB = 11, .KVE = 11, .KVF = 6, .KVG = 6};
-constexpr ParvoLimits kSornaS1{.BoxTotal = 7, .BoxPerPath = 7, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 4};
-constexpr ParvoLimits kSornaS0{.BoxTotal = 7, .BoxPerPath = 7, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 2};
-constexpr ParvoLimits kSornaXS{.BoxTotal = 3, .BoxPerPath = 7, .KVQ = 3, .KVB = 3, .KVE = 0, .KVF = 0, .KVG = 0};
-
 } // namespace
 
 std::span<const BoxKind> sornaKinds()
@@ -31,11 +22,6 @@ std::span<const BoxKind> sornaKinds()
 }
 
 // ---------------------------------------------------------------- SORNA H
-
-const ParvoLimits& CConstCtrl_SORNAH_H::limits() const
-{
-    return kSornaH;
-}
 
 // ---------------------------------------------------------------- SORNA M
 
@@ -101,11 +87,6 @@ int CConstCtrl_SORNAM::GetENC_CableNum_CTL(int)
     return boxes;
 }
 
-const ParvoLimits& CConstCtrl_SORNAM_M3::limits() const
-{
-    return kSornaM3;
-}
-
 // ---------------------------------------------------------------- SORNA S
 
 int CConstCtrl_SORNAS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
@@ -116,23 +97,6 @@ int CConstCtrl_SORNAS::GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg)
 int CConstCtrl_SORNAS::mixLimit(int kvf, int kvg, int limit)
 {
     return kvf == GetMaxKVF() || kvg == GetMaxKVG() ? limit + 1 : limit;
-}
-
-const ParvoLimits& CConstCtrl_SORNAS_S2::limits() const
-{
-    return kSornaS2;
-}
-const ParvoLimits& CConstCtrl_SORNAS_S1::limits() const
-{
-    return kSornaS1;
-}
-const ParvoLimits& CConstCtrl_SORNAS_S0::limits() const
-{
-    return kSornaS0;
-}
-const ParvoLimits& CConstCtrl_SORNAS_XS::limits() const
-{
-    return kSornaXS;
 }
 
 int CConstCtrl_SORNAS_XS::Get_Option_C1DBEXT()

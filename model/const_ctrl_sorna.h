@@ -8,6 +8,21 @@
 
 namespace model {
 
+// The limits of each model: SORNA H's without the DKB option, SORNA S's without
+// a full set of KVF or KVG, XS's without the C1DBEXT option.
+inline constexpr ParvoLimits kSornaHLimits{
+    .BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 24};
+inline constexpr ParvoLimits kSornaM3Limits{
+    .BoxTotal = 36, .BoxPerPath = 12, .KVQ = 36, .KVB = 36, .KVE = 36, .KVF = 20, .KVG = 20};
+inline constexpr ParvoLimits kSornaS2Limits{
+    .BoxTotal = 11, .BoxPerPath = 11, .KVQ = 11, .KVB = 11, .KVE = 11, .KVF = 6, .KVG = 6};
+inline constexpr ParvoLimits kSornaS1Limits{
+    .BoxTotal = 7, .BoxPerPath = 7, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 4};
+inline constexpr ParvoLimits kSornaS0Limits{
+    .BoxTotal = 7, .BoxPerPath = 7, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 2};
+inline constexpr ParvoLimits kSornaXSLimits{
+    .BoxTotal = 3, .BoxPerPath = 7, .KVQ = 3, .KVB = 3, .KVE = 0, .KVF = 0, .KVG = 0};
+
 // The SORNA kinds in the order the generator places them: KVE, KVG, KVF, KVQ, KVB.
 std::span<const BoxKind> sornaKinds();
 
@@ -44,14 +59,7 @@ protected:
     bool skipHeldPlaces() const override { return true; }
 };
 
-class CConstCtrl_SORNAH_H : public CConstCtrl_SORNAH {
-public:
-    static constexpr int kControllerRow = 9;
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
+class CConstCtrl_SORNAH_H : public ParvoModel<CConstCtrl_SORNAH, 9, kSornaHLimits> {};
 
 // ---------------------------------------------------------------- SORNA M
 
@@ -71,14 +79,7 @@ protected:
     bool stopAtFirstEmpty() const override { return false; }
 };
 
-class CConstCtrl_SORNAM_M3 : public CConstCtrl_SORNAM {
-public:
-    static constexpr int kControllerRow = 10;
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
+class CConstCtrl_SORNAM_M3 : public ParvoModel<CConstCtrl_SORNAM, 10, kSornaM3Limits> {};
 
 // ---------------------------------------------------------------- SORNA S
 
@@ -92,6 +93,9 @@ public:
 
     int GetMaxBoxTotal() override { return 0; }
     int GetMaxBoxPerPath(int) override { return 0; }
+    // The kind sets of SORNA S2 and S1; S0 and XS have their own.
+    int GetSelectKindSet_Unit() override { return 10; }
+    int GetBoxKindSet() override { return 9; }
 
 protected:
     const char* className() const override { return "CConstCtrl_SORNAS"; }
@@ -103,46 +107,20 @@ protected:
     int mixLimit(int kvf, int kvg, int limit);
 };
 
-class CConstCtrl_SORNAS_S2 : public CConstCtrl_SORNAS {
-public:
-    static constexpr int kControllerRow = 11;
-    int GetSelectKindSet_Unit() override { return 10; }
-    int GetBoxKindSet() override { return 9; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
-
-class CConstCtrl_SORNAS_S1 : public CConstCtrl_SORNAS {
-public:
-    static constexpr int kControllerRow = 12;
-    int GetSelectKindSet_Unit() override { return 10; }
-    int GetBoxKindSet() override { return 9; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
-};
+class CConstCtrl_SORNAS_S2 : public ParvoModel<CConstCtrl_SORNAS, 11, kSornaS2Limits> {};
+class CConstCtrl_SORNAS_S1 : public ParvoModel<CConstCtrl_SORNAS, 12, kSornaS1Limits> {};
 
 // No KVE box.
-class CConstCtrl_SORNAS_S0 : public CConstCtrl_SORNAS {
+class CConstCtrl_SORNAS_S0 : public ParvoModel<CConstCtrl_SORNAS, 13, kSornaS0Limits> {
 public:
-    static constexpr int kControllerRow = 13;
     int GetSelectKindSet_Unit() override { return 11; }
     int GetBoxKindSet() override { return 10; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
 };
 
 // KVQ and KVB only. The C1DBEXT option raises the KVB and total limits
 // (one more with the 3.5-inch base unit) and makes a KVQ box count twice.
-class CConstCtrl_SORNAS_XS : public CConstCtrl_SORNAS {
+class CConstCtrl_SORNAS_XS : public ParvoModel<CConstCtrl_SORNAS, 14, kSornaXSLimits> {
 public:
-    static constexpr int kControllerRow = 14;
-
     // 1 while the C1DBEXT option of the current language is exactly "on".
     int Get_Option_C1DBEXT();
 
@@ -152,10 +130,6 @@ public:
     int GetBoxTotal(int kvq, int kvb, int kve, int kvf, int kvg) override;
     int GetSelectKindSet_Unit() override { return 1; }
     int GetBoxKindSet() override { return 0; }
-
-protected:
-    int controllerRow() const override { return kControllerRow; }
-    const ParvoLimits& limits() const override;
 
 private:
     int extendedLimit();
