@@ -84,6 +84,17 @@ struct SlotLimitRule {
     bool MirrorPath0 = false; // one path: the array check also fills path 0's usable and over
 };
 
+// The drive-slot recount of an editor step over the configuration a model holds.
+// Clear recounts every model that counts drive slots and clears the selection
+// marks after each recount; the check after a load passes over LUMIS (the KVF
+// deployment) and clears the marks only after the TAVEL S count with 360HDD off.
+struct SlotRecount {
+    bool KvfDeployment = true; // LUMIS is recounted
+    bool ClearsMarks = true;   // ClearSelectMark after every recount
+};
+inline constexpr SlotRecount kClearRecount{};
+inline constexpr SlotRecount kLoadRecount{.KvfDeployment = false, .ClearsMarks = false};
+
 // Rack units of a record of a kind the model does not know, in the rack walks.
 inline constexpr int kOtherKindUnits = 2;
 
@@ -229,6 +240,9 @@ public:
     virtual int Check_Drive_Num_OFFHDD(int, int, int) { return 0; }
     virtual int Check_Drive_Num_For_Save() { return 0; }
     virtual void ClearSelectMark() {}
+    // The drive-slot checks of an editor step (hdd360: the editor's 360HDD choice);
+    // the first failing result. A model without drive-slot limits gives 0.
+    virtual int recountDriveSlots(const SlotRecount& /*step*/, int /*hdd360*/) { return 0; }
     virtual int Check_KVD_360HDD_Logical() { return 0; }
     virtual int Check_KVD_360HDD() { return 0; }
     virtual int Check_Logical_Data_Path() { return 0; }
@@ -400,6 +414,9 @@ protected:
     // Check_Physical_Data: the controller (33, 47, any other failure 25), the counts of
     // the whole list through countCheck (7 becomes 28), then the rack sums.
     int physicalCheck(const ModelLayout& layout, const std::function<int(const int (&)[BOX_ROW_COUNT])>& countCheck);
+    // The path check, then, when it passes, the array check; the marks cleared
+    // after it when the step says so.
+    int recountPathThenArray(const SlotRecount& step);
     // Drive slots of the given kinds per path above limit: 6.
     int pathSlotSum(std::span<const BoxKind> kinds, int limit);
     // Controller-only mode of the off-path models: the controller gets (-2, -2) back.

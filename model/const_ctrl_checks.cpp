@@ -423,4 +423,12 @@ int CConstCtrl_Base::pathSlotSum(std::span<const BoxKind> kinds, int limit)
         });
 }
 
+int CConstCtrl_Base::recountPathThenArray(const SlotRecount& step)
+{
+    int r = Check_Drive_Num_Path_slot();
+    if (r == 0) r = Check_Drive_Num_Array_slot();
+    if (step.ClearsMarks) ClearSelectMark();
+    return r;
+}
+
 } // namespace model

@@ -112,4 +112,9 @@ int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
     return markPathSlots(kSlotKinds, kPathRule);
 }
 
+int CConstCtrl_LUMIS::recountDriveSlots(const SlotRecount& step, int)
+{
+    return step.KvfDeployment ? recountPathThenArray(step) : 0;
+}
+
 } // namespace model

@@ -161,4 +161,9 @@ void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
     physicalNumbering({.Unnumbered = &ctl, .MarkCount = 1 + SlotMarks::kPaths});
 }
 
+int CConstCtrl_TAVELMH::recountDriveSlots(const SlotRecount& step, int)
+{
+    return recountPathThenArray(step);
+}
+
 } // namespace model

@@ -313,4 +313,14 @@ int CConstCtrl_TAVELS::Get_SelDrive_CableRack_Sub(int path, int height, int rack
         [&] { return neighbourCables(path, height, &rack); });
 }
 
+int CConstCtrl_TAVELS::recountDriveSlots(const SlotRecount& step, int hdd360)
+{
+    if (hdd360 == 1) return recountPathThenArray(step);
+    int r = Check_Drive_Num_1Path();
+    if (r == 0) r = Check_Drive_Num_1Path_OFFHDD();
+    if (r == 0) r = Check_Drive_Num_OFFHDD(0, 0, 0);
+    ClearSelectMark();
+    return r;
+}
+
 } // namespace model

@@ -170,4 +170,11 @@ int CConstCtrl_TAVELXS::GetENC_SelectDrive_Cable_Path(int rack, int pos, int)
     return selectDriveCables(rack, pos, nullptr);
 }
 
+int CConstCtrl_TAVELXS::recountDriveSlots(const SlotRecount& step, int)
+{
+    const int r = Check_Drive_Num_Array_slot();
+    if (step.ClearsMarks) ClearSelectMark();
+    return r;
+}
+
 } // namespace model

@@ -169,6 +169,38 @@ TEST_F(ModelTest, LumisArrayMark)
     EXPECT_EQ(lumis.m_Marks.ArraySlotTotal, 1152);
 }
 
+// The recount of Clear and the check after a load: only Clear recounts LUMIS, and
+// only Clear empties the marks after every model's recount (a load only after
+// TAVEL S with 360HDD off).
+TEST_F(ModelTest, RecountOfClearAndOfALoad)
+{
+    struct Case {
+        const char* step;
+        model::SlotRecount recount;
+        int lumis;      // LUMIS with a box above its path mark
+        bool marksStay; // TAVEL XS and TAVEL S with 360HDD on keep their array mark
+    };
+    const Case cases[] = {{"Clear", model::kClearRecount, 6, false}, {"load", model::kLoadRecount, 0, true}};
+    for (const Case& c : cases) {
+        auto& lumis = use(6);
+        build("CTL c 0,0" + column("KVQ", 0, 11) + "; KVF 0,11 -; KVB 0,12 -");
+        EXPECT_EQ(lumis.recountDriveSlots(c.recount, 0), c.lumis) << c.step;
+
+        auto& xs = use(1);
+        ASSERT_EQ(xs.Check_LP_Data_Base({5, 0, 0, 0, 0, 0, 0}), 0) << layout();
+        EXPECT_EQ(xs.recountDriveSlots(c.recount, 0), 0) << c.step;
+        EXPECT_EQ(xs.m_Marks.Over[0].Place == (model::Slot{0, 5}), c.marksStay) << c.step;
+
+        for (int hdd : {1, 0}) {
+            auto& s = use(3);
+            s.m_TAVELS_360HDD = 1;
+            ASSERT_EQ(s.Check_LP_Data_Base({15, 0, 0, 0, 0, 0, 0}), 0) << layout();
+            s.recountDriveSlots(c.recount, hdd);
+            EXPECT_EQ(s.m_Marks.Over[0].Place == (model::Slot{0, 8}), hdd == 1 && c.marksStay) << c.step << hdd;
+        }
+    }
+}
+
 TEST_F(ModelTest, KorinSetsNoMarks)
 {
     auto& korin = use(4);
