@@ -30,27 +30,15 @@ namespace {
 
 constexpr int kLanguageStep = 1024;
 constexpr int kDefaultControllerRow = 2;
-constexpr int kLastOwnModel = 23;
 
 // The model's default snapshot (what Clear returns to), which a rollback
 // carries over into the rebuilt model object.
 constexpr int kSizeTooLarge = 26; // result codes shown for a refused rack size
 constexpr int kFirstRackTooSmall = 27;
 
-bool in(int v, int first, int last)
-{
-    return v >= first && v <= last;
-}
-
 bool isOff(int boxRow)
 {
     return BoxDispName[boxRow] == "off";
-}
-
-// Codes whose rack count changes with the rack buttons.
-bool hasRackButtons(int code)
-{
-    return in(code, 4, 6) || in(code, 11, 15);
 }
 
 } // namespace
@@ -61,7 +49,7 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode)
 {
     const std::size_t n = serial.size();
     if (n == 0 || n >= 8) return serial;
-    if (n == 6) return (modelCode == 4 || modelCode == 6) ? serial : serial + "  ";
+    if (n == 6) return model::inFamily(modelCode, model::ModelFamily::Qz) ? serial : serial + "  ";
     return serial + std::string(8 - n, ' ');
 }
 
@@ -191,10 +179,10 @@ editor::Setup CConstitutionDlg::setup() const
 {
     editor::Setup s;
     const int lang = kLanguageStep * m_Language;
-    const model::ModelEntry* entry = in(m_Model, 0, kLastOwnModel) ? model::findModel(m_Model) : nullptr;
+    const model::ModelEntry* entry = model::servedByEditor(m_Model) ? model::findModel(m_Model) : nullptr;
     int row = kDefaultControllerRow;
     std::array<int, 2> suffixes{resources::IDS_DEFAULT_CAPTION_SUFFIX, 0};
-    if (entry != nullptr && entry->create != nullptr) {
+    if (entry != nullptr) {
         row = entry->controllerRow;
         suffixes = entry->captionSuffixes;
     }
@@ -202,21 +190,22 @@ editor::Setup CConstitutionDlg::setup() const
     for (int id : suffixes)
         if (id != 0) s.caption += resources::text(static_cast<std::uint32_t>(id + lang));
 
-    if (in(m_Model, 7, 21)) {
+    using N = model::MountingNote;
+    switch (traits().note) {
+    case N::KvfShown:
         if (!isOff(BOX_KVF) || !isOff(BOX_KVG)) s.warningId = resources::IDS_KVF_NOTE;
-    } else if (m_Model == 4) {
-        s.warningId = resources::IDS_KVC_NOTE;
-    } else if (in(m_Model, 2, 3) || in(m_Model, 5, 6)) {
-        s.warningId = isOff(BOX_KVD) ? resources::IDS_KVC_NOTE
-                      : m_Model == 6 ? resources::IDS_KVF_NOTE
-                                     : resources::IDS_KVC_KVD_NOTE;
+        break;
+    case N::Kvc: s.warningId = resources::IDS_KVC_NOTE; break;
+    case N::KvcKvd: s.warningId = isOff(BOX_KVD) ? resources::IDS_KVC_NOTE : resources::IDS_KVC_KVD_NOTE; break;
+    case N::KvcKvf: s.warningId = isOff(BOX_KVD) ? resources::IDS_KVC_NOTE : resources::IDS_KVF_NOTE; break;
+    case N::Hidden: break;
     }
     if (s.warningId != 0)
         s.warning = platform::formatMessage(resources::text(static_cast<std::uint32_t>(s.warningId + lang)),
                                             {BoxDispName[BOX_KVC]});
 
-    s.slotCountsShown = in(m_Model, 0, 3) || in(m_Model, 5, 6);
-    s.rackButtonsShown = hasRackButtons(m_Model);
+    s.slotCountsShown = traits().slotCounts;
+    s.rackButtonsShown = traits().rackButtons;
     if (m_cls_ConstCtrl) {
         s.dualShown = m_cls_ConstCtrl->Get_Option_Dual() != 0;
         s.hddShown = m_cls_ConstCtrl->Get_Option_360HDD() != 0;
@@ -315,7 +304,7 @@ void CConstitutionDlg::LogicalScreen(int pathCount)
 void CConstitutionDlg::PhysicalScreen(int rackCount, int operation)
 {
     TraceLog("CConstitutionDlg::PhysicalScreen, FUNC_IN");
-    if (m_cls_ConstCtrl && hasRackButtons(m_Model)) {
+    if (m_cls_ConstCtrl && traits().rackButtons) {
         if (operation == 1) {
             if (m_cls_ConstCtrl->AddRack(rackCount, 42) != 0) {
                 TraceLog("CConstitutionDlg::PhysicalScreen, FUNC_OUT");
@@ -350,7 +339,7 @@ bool CConstitutionDlg::OnInitDialog()
             m_PhysiView.reset();
             ok = false;
         } else if (m_FromTrace == 1) {
-            if (in(m_Model, 0, 3) || m_Model == 5) {
+            if (model::isTavel(m_Model)) {
                 markHandOver();
                 keepMarksAsLoaded();
             }
@@ -421,7 +410,7 @@ bool CConstitutionDlg::tenRackMhView() const
 
 int CConstitutionDlg::rackSizeStep()
 {
-    if (!in(m_Model, 0, kLastOwnModel) || !m_PhysiView) return 1;
+    if (!model::servedByEditor(m_Model) || !m_PhysiView) return 1;
     const int racks = m_cls_ConstCtrl->GetRackCount();
     std::vector<int> sizes;
     for (int i = 0; i < racks; ++i) {
@@ -491,7 +480,7 @@ void CConstitutionDlg::clearModelMarks()
 
 void CConstitutionDlg::numberLogical()
 {
-    if (m_Model == 4 || in(m_Model, 7, 23))
+    if (traits().logicalNumbering == model::Numbering::LogicalQz)
         m_cls_ConstCtrl->Create_UnitID_for_Logical_QZ();
     else
         m_cls_ConstCtrl->Create_UnitID_for_Logical();
@@ -518,8 +507,9 @@ int CConstitutionDlg::Create_Physical()
     int r = m_cls_ConstCtrl->Check_Physical_Data();
     if (r == 0) {
         r = m_cls_ConstCtrl->Create_Logical_Data();
-        if (m_Model != 4) r = m_cls_ConstCtrl->Check_Logical_Data_Phy();
-        if (r != 0 && m_Model != 4 && m_Edit_Mode != views::edit_mode::None) m_cls_ConstCtrl->Delete_Logical_Data();
+        const bool checked = traits().checksDerivedSide;
+        if (checked) r = m_cls_ConstCtrl->Check_Logical_Data_Phy();
+        if (r != 0 && checked && m_Edit_Mode != views::edit_mode::None) m_cls_ConstCtrl->Delete_Logical_Data();
     }
     if (r != 0) {
         ErrorMassage(r);
@@ -536,7 +526,7 @@ int CConstitutionDlg::Create_Physical()
 int CConstitutionDlg::generate()
 {
     if (m_Edit_Mode == views::edit_mode::Logical) return Create_Logical();
-    if (!in(m_Model, 13, 15) || m_Edit_Mode == views::edit_mode::Physical) return Create_Physical();
+    if (!traits().checksOnlyUnedited || m_Edit_Mode == views::edit_mode::Physical) return Create_Physical();
     // The 8-path and SORNA M models only check both sides in edit mode 0.
     int r = m_cls_ConstCtrl->Check_Logical_Data();
     if (r == 0) r = m_cls_ConstCtrl->Check_Physical_Data();
@@ -546,21 +536,25 @@ int CConstitutionDlg::generate()
 
 void CConstitutionDlg::markHandOver()
 {
-    if (!(in(m_Model, 0, 3) || in(m_Model, 5, 6)) || !m_LogiView || !m_PhysiView) return;
+    if (!traits().slotCounts || !m_LogiView || !m_PhysiView) return;
     m_LogiView->Get_Path_Slot_Disp();
     model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     c.Update_Select_UnitIDs();
     c.Update_Select_ControlIDs();
-    if (in(m_Model, 2, 3) || m_Model == 5) {
+    using F = model::ModelFamily;
+    const F family = this->family();
+    const bool mh = family == F::TavelMh;
+    const bool lumis = family == F::Qz; // of KORIN and LUMIS, only LUMIS counts drive slots
+    if (family == F::TavelS || mh) {
         c.Update_Select_UnitID();
         c.Update_Select_ControlID();
     }
-    const bool mh10 = m_Model == 5 && tenRackMhView();
-    if (m_Model != 5 || mh10) m_PhysiView->m_ArrayOverId = c.m_Marks.array().PhysiCellId;
-    if (mh10 || m_Model == 6)
+    const bool mh10 = mh && tenRackMhView();
+    if (!mh || mh10) m_PhysiView->m_ArrayOverId = c.m_Marks.array().PhysiCellId;
+    if (mh10 || lumis)
         for (int p = 0; p < views::ConfigView::kPaths; ++p)
             m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
-    if (in(m_Model, 2, 3) || mh10) m_PhysiView->m_BlueId = c.m_Marks.HalfAPhysiCellId;
+    if (family == F::TavelS || mh10) m_PhysiView->m_BlueId = c.m_Marks.HalfAPhysiCellId;
     // The logical view took its marks from the model when it was filled.
     views::ConfigView& l = *m_LogiView;
     l.m_ArrayOverId = l.m_PendingOverId[0];
@@ -633,16 +627,22 @@ void CConstitutionDlg::enterEditMode(int mode)
     c.m_KVC_a_Flag = 0;
     c.Check_Logical_Data_KVC_a();
     c.enableCreateButton(true);
-    if (mode == views::edit_mode::Logical && wasPhysical && hasRackButtons(m_Model)) {
+    if (mode == views::edit_mode::Logical && wasPhysical && traits().rackButtons) {
         // The logical side is derived from the physical one first.
         c.m_CtlOnlyFlag = 1;
         const int r = c.Create_Logical_Data();
         c.m_CtlOnlyFlag = 0;
         if (r != 0) ErrorMassage(r);
     }
-    const bool lumis = m_Model == 6 && (mode == views::edit_mode::Physical || wasPhysical);
-    if (in(m_Model, 0, 3) || lumis) resetViewMarks(true, true);
-    if (m_Model == 5) resetViewMarks(true, tenRackMhView());
+    if (traits().slotCounts) {
+        using F = model::ModelFamily;
+        const F family = this->family();
+        if (family == F::TavelMh)
+            resetViewMarks(true, tenRackMhView());
+        else if (family != F::Qz || mode == views::edit_mode::Physical ||
+                 wasPhysical) // LUMIS only into or out of physical edits
+            resetViewMarks(true, true);
+    }
     clearModelMarks();
     WindowTextClearAll(mode == views::edit_mode::Logical ? 0 : 1);
     m_Edit_Mode = mode;
@@ -724,26 +724,6 @@ void CConstitutionDlg::OnBnClickedBase()
     });
 }
 
-int CConstitutionDlg::recount()
-{
-    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
-    int r = 0;
-    if (in(m_Model, 0, 1)) {
-        r = c.Check_Drive_Num_Array_slot();
-    } else if (in(m_Model, 5, 6) || (in(m_Model, 2, 3) && m_HDD == 1)) {
-        r = c.Check_Drive_Num_Path_slot();
-        if (r == 0) r = c.Check_Drive_Num_Array_slot();
-    } else if (in(m_Model, 2, 3)) {
-        r = c.Check_Drive_Num_1Path();
-        if (r == 0) r = c.Check_Drive_Num_1Path_OFFHDD();
-        if (r == 0) r = c.Check_Drive_Num_OFFHDD(0, 0, 0);
-    } else {
-        return 0;
-    }
-    c.ClearSelectMark();
-    return r;
-}
-
 void CConstitutionDlg::OnBnClickedClear()
 {
     command("OnBnClickedClear", [&] {
@@ -769,7 +749,7 @@ void CConstitutionDlg::OnBnClickedClear()
                 WindowTextAll();
                 if (m_PhysiView) m_PhysiView->Init_RackUnitSize();
                 if (m_Edit_Mode == views::edit_mode::None) {
-                    failed = recount() != 0;
+                    failed = c.recountDriveSlots(model::kClearRecount, m_HDD) != 0;
                 } else {
                     model::SlotMarks& m = c.m_Marks;
                     m.ArraySlotTotal = 0;
@@ -782,7 +762,7 @@ void CConstitutionDlg::OnBnClickedClear()
                 SetSelectColor(0, 0);
                 ErrorMassage(99);
             } else {
-                if ((in(m_Model, 0, 3) || in(m_Model, 5, 6)) && m_LogiView && m_PhysiView) {
+                if (traits().slotCounts && m_LogiView && m_PhysiView) {
                     m_LogiView->Get_Path_Slot_Disp();
                     m_LogiOver = m_LogiView->m_ArrayOverId = m_LoadLogiOver;
                     m_PhysiOver = m_PhysiView->m_ArrayOverId = m_LoadPhysiOver;
@@ -803,7 +783,7 @@ void CConstitutionDlg::OnBnClickedClear()
 std::string editor::defaultSaveName(int modelCode, const std::string& serial)
 {
     std::string name;
-    if (modelCode == 6) {
+    if (model::editorTraits(modelCode).namedByKvf) {
         name = BoxDispName[BOX_KVF];
     } else {
         const model::ModelEntry* entry = model::findModel(modelCode);
@@ -850,7 +830,7 @@ void CConstitutionDlg::OnBnClickedSave()
         }
         if (!ended) {
             bool refused = false;
-            if (in(m_Model, 2, 3)) {
+            if (family() == model::ModelFamily::TavelS) {
                 c.Set_ONOFF_HDD(c.m_TAVELS_360HDD);
                 if (c.m_TAVELS_360HDD == 0 && m_Edit_Mode == views::edit_mode::None &&
                     c.Check_Drive_Num_For_Save() != 0) {
@@ -860,7 +840,7 @@ void CConstitutionDlg::OnBnClickedSave()
             } else {
                 c.Set_ONOFF_HDD(0);
             }
-            c.Set_ONOFF_DKB(in(m_Model, 13, 14) ? c.m_DKB_Copy : 0);
+            c.Set_ONOFF_DKB(traits().dkb == model::DkbCopy::Saved ? c.m_DKB_Copy : 0);
             for (std::size_t i = 0; i < sizes.size(); ++i) c.ModifyRackUnitSize(static_cast<int>(i), sizes[i]);
             const std::string folder = platform::programFolder();
             std::error_code ec;
@@ -894,10 +874,11 @@ void CConstitutionDlg::OnBnClickedWiring()
             c.m_DKB_Copy = m_DKB;
             c.Set_ONOFF_DKB(m_DKB);
             if (generate() == 0) {
-                if (in(m_Model, 0, 1)) c.Set_SD_Control(m_Dual);
+                if (family() == model::ModelFamily::TavelXs) c.Set_SD_Control(m_Dual);
                 markHandOver();
                 SetSelectColor(0, 0);
-                editor::WiringRequest request{in(m_Model, 13, 14), m_Language, m_Model, m_DKB, &c, m_UnitNameSettings};
+                editor::WiringRequest request{model::isEightPath(m_Model), m_Language, m_Model, m_DKB, &c,
+                                              m_UnitNameSettings};
                 if (!m_RunWiring || m_RunWiring(request) == -1) ErrorMassage(99);
             }
         }
@@ -920,7 +901,7 @@ int CConstitutionDlg::Initialize_FileInput()
             m_Model = file.Get_Model();
             rack.SetModel(m_Model);
             rack.m_UnitNameSettings = m_UnitNameSettings;
-            if (!in(m_Model, 0, 6)) {
+            if (!model::inDriveSlotFamily(m_Model)) {
                 TraceLog("CConstitutionDlg::Initialize_FileInput, model invalid. model=%d", {m_Model});
                 return 99;
             }
@@ -939,7 +920,7 @@ int CConstitutionDlg::Initialize_FileInput()
             const int hdd = file.Get_ONOFF_HDD();
             c.Set_ONOFF_HDD(hdd);
             m_Load_HDD = m_HDD = hdd;
-            if (in(m_Model, 2, 3)) c.m_TAVELS_360HDD = hdd;
+            if (family() == model::ModelFamily::TavelS) c.m_TAVELS_360HDD = hdd;
             m_Load_DKB = m_DKB = file.Get_ONOFF_DKB();
             std::vector<const model::ConstData*> units;
             file.Get_Const_Data_Array(units);
@@ -960,7 +941,8 @@ int CConstitutionDlg::Initialize_FileInput()
                 for (const model::ConstData* u : units) c.Set_Logical_Data(*u);
                 const int check = c.Check_Logical_Data();
                 if (check == 0) {
-                    if (m_Model == 4 || m_Model == 6)
+                    // Unlike Create, the trace start numbers LUMIS the QZ way too.
+                    if (family() == model::ModelFamily::Qz)
                         c.Create_UnitID_for_Logical_QZ();
                     else
                         c.Create_UnitID_for_Logical();
@@ -992,7 +974,7 @@ int CConstitutionDlg::Initialize_FileInput()
 
 std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bool restoring)
 {
-    if (!in(code, 0, kLastOwnModel)) return nullptr;
+    if (!model::servedByEditor(code)) return nullptr;
     std::unique_ptr<model::CConstCtrl_Base> c = createModel(code);
     if (!c) return nullptr;
     CUnitNameSettings copy;
@@ -1000,8 +982,10 @@ std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bo
     c->Set_UnitNameSettings(copy);
     copy = m_UnitNameSettings;
     c->Set_UnitNameSettings_Base(copy);
-    if (in(code, 2, 3)) c->m_TAVELS_360HDD = m_HDD;
-    if (in(code, 13, 15) && !(restoring && code == 15)) {
+    if (model::inFamily(code, model::ModelFamily::TavelS)) c->m_TAVELS_360HDD = m_HDD;
+    // A roll-back gives the DKB copy back only to the models that save it.
+    const model::DkbCopy dkb = model::editorTraits(code).dkb;
+    if (dkb == model::DkbCopy::Saved || (dkb == model::DkbCopy::Loaded && !restoring)) {
         c->m_DKB_Copy = m_DKB;
         if (!restoring) c->Set_ONOFF_DKB(m_DKB);
     }
@@ -1030,7 +1014,7 @@ CConstitutionDlg::Backup CConstitutionDlg::takeBackup()
     b.model = m_Model;
     b.editMode = m_Edit_Mode;
     b.dkb = m_DKB;
-    b.hdd = in(m_Model, 2, 3) ? c.m_TAVELS_360HDD : 0;
+    b.hdd = family() == model::ModelFamily::TavelS ? c.m_TAVELS_360HDD : 0;
     b.counters = c.m_Marks;
     if (c.Backup_ConstData(b.records, m_Edit_Mode) != 0) throw std::runtime_error("backup");
     b.defaults = c.GetDefaultSnapshot();
@@ -1147,29 +1131,11 @@ int CConstitutionDlg::Excute_ConstChange(CFileOperation& file)
     return result;
 }
 
-int CConstitutionDlg::afterLoadCheck()
-{
-    model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
-    int r = 0;
-    if (in(m_Model, 0, 1)) {
-        r = c.Check_Drive_Num_Array_slot();
-    } else if (m_Model == 5 || (in(m_Model, 2, 3) && m_HDD == 1)) {
-        r = c.Check_Drive_Num_Path_slot();
-        if (r == 0) r = c.Check_Drive_Num_Array_slot();
-    } else if (in(m_Model, 2, 3)) {
-        r = c.Check_Drive_Num_1Path();
-        if (r == 0) r = c.Check_Drive_Num_1Path_OFFHDD();
-        if (r == 0) r = c.Check_Drive_Num_OFFHDD(0, 0, 0);
-        c.ClearSelectMark();
-    }
-    return r;
-}
-
 void CConstitutionDlg::OnBnClickedLoad()
 {
     command("OnBnClickedLoad", [&] {
         const std::string folder = platform::programFolder();
-        while (in(m_Model, 0, kLastOwnModel) && m_ChooseOpenFile) {
+        while (model::servedByEditor(m_Model) && m_ChooseOpenFile) {
             const std::optional<std::string> path = m_ChooseOpenFile(folder);
             if (!path) break;
             CFileOperation file;
@@ -1184,7 +1150,8 @@ void CConstitutionDlg::OnBnClickedLoad()
                 ErrorMassage(22);
                 continue;
             }
-            if (m_Edit_Mode == views::edit_mode::None && afterLoadCheck() != 0) {
+            if (m_Edit_Mode == views::edit_mode::None &&
+                m_cls_ConstCtrl->recountDriveSlots(model::kLoadRecount, m_HDD) != 0) {
                 // A configuration that fails its checks does not stay behind 22.
                 rollback(before);
                 ErrorMassage(22);

@@ -282,10 +282,10 @@ private:
     bool tenRackMhView() const;
     // The family of the model code (a code no model has: QZ's).
     model::ModelFamily family() const;
+    // What the catalogue tells the editor of its model code.
+    const model::EditorTraits& traits() const { return model::editorTraits(m_Model); }
     void enterEditMode(int mode);
     void passOptions();
-    // The drive-slot recount of Clear; the first failing result.
-    int recount();
 
     // What a load replaces, to put it back.
     struct Backup {
@@ -303,7 +303,6 @@ private:
     // A model object of the code, set up with the settings and options.
     std::unique_ptr<model::CConstCtrl_Base> makeModel(int code, bool restoring);
     void placeRecords(model::CConstCtrl_Base& c, const std::vector<model::ConstData>& records) const;
-    int afterLoadCheck();
     void repointViews();
 
     // A model object of the code from the model maker, with the Create button.

@@ -48,67 +48,90 @@ using D = DragRuleFamily;
 using V = ViewFamily;
 constexpr int kNone = kNoDriveType;
 
+// What the editor asks, by family.
+using N = MountingNote;
+constexpr EditorTraits kEditLibrary{};
+constexpr EditorTraits kEditTavelXs{.slotCounts = true};
+constexpr EditorTraits kEditTavelS{.note = N::KvcKvd, .slotCounts = true};
+constexpr EditorTraits kEditTavelMh{.note = N::KvcKvd, .slotCounts = true, .rackButtons = true};
+constexpr EditorTraits kEditKorin{
+    .note = N::Kvc, .rackButtons = true, .logicalNumbering = Numbering::LogicalQz, .checksDerivedSide = false};
+constexpr EditorTraits kEditLumis{.note = N::KvcKvf, .slotCounts = true, .rackButtons = true, .namedByKvf = true};
+constexpr EditorTraits kEditParvoSornaS{.note = N::KvfShown, .logicalNumbering = Numbering::LogicalQz};
+constexpr EditorTraits kEditParvoM{.note = N::KvfShown, .rackButtons = true, .logicalNumbering = Numbering::LogicalQz};
+constexpr EditorTraits kEditEightPath{.note = N::KvfShown,
+                                      .rackButtons = true,
+                                      .logicalNumbering = Numbering::LogicalQz,
+                                      .checksOnlyUnedited = true,
+                                      .dkb = DkbCopy::Saved};
+constexpr EditorTraits kEditSornaM{.note = N::KvfShown,
+                                   .rackButtons = true,
+                                   .logicalNumbering = Numbering::LogicalQz,
+                                   .checksOnlyUnedited = true,
+                                   .dkb = DkbCopy::Loaded};
+constexpr EditorTraits kEditSornaXs{.logicalNumbering = Numbering::LogicalQz};
+
 constexpr ModelEntry kModels[] = {
     {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone, G::Qz,
-     kFigureOther, 4, D::Other, V::Qz},
+     kFigureOther, 4, D::Other, V::Qz, kEditLibrary},
     {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz},
+     V::Qz, kEditLibrary},
     {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
-     G::Qz, kFigureOther, 4, D::Other, V::Qz},
+     G::Qz, kFigureOther, 4, D::Other, V::Qz, kEditLibrary},
     {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz},
+     V::Qz, kEditLibrary},
     {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz},
+     V::Qz, kEditLibrary},
     {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz},
+     V::Qz, kEditLibrary},
     {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
-     kFigure25, 1, D::SornaS, V::SornaS},
+     kFigure25, 1, D::SornaS, V::SornaS, kEditSornaXs},
     {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
-     kFigure35, 1, D::SornaS, V::SornaS},
+     kFigure35, 1, D::SornaS, V::SornaS, kEditSornaXs},
     {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
-     kFigure25, 1, D::SornaS, V::SornaS},
+     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
-     kFigure35, 1, D::SornaS, V::SornaS},
+     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
-     kFigure25, 1, D::SornaS, V::SornaS},
+     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
-     kFigure35, 1, D::SornaS, V::SornaS},
+     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
-     kFigure25, 1, D::SornaS, V::SornaS},
+     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
-     kFigure35, 1, D::SornaS, V::SornaS},
+     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
     {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
-     kFigureOne, 4, D::SornaM, V::SornaM},
+     kFigureOne, 4, D::SornaM, V::SornaM, kEditSornaM},
     {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther, 4,
-     D::SornaH, V::SornaH},
+     D::SornaH, V::SornaH, kEditEightPath},
     {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
-     kFigure25, 1, D::ParvoS, V::ParvoS},
+     kFigure25, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
     {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
-     kFigure35, 1, D::ParvoS, V::ParvoS},
+     kFigure35, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
     {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
-     kFigure25, 1, D::ParvoS, V::ParvoS},
+     kFigure25, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
     {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
-     kFigure35, 1, D::ParvoS, V::ParvoS},
+     kFigure35, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
     {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
-     kFigureOne, 2, D::ParvoM, V::ParvoM},
+     kFigureOne, 2, D::ParvoM, V::ParvoM, kEditParvoM},
     {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
-     kFigureOne, 2, D::ParvoM, V::ParvoM},
+     kFigureOne, 2, D::ParvoM, V::ParvoM, kEditParvoM},
     {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther, 4,
-     D::ParvoH, V::ParvoH},
+     D::ParvoH, V::ParvoH, kEditEightPath},
     {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25, G::Xs,
-     kFigure25, 1, D::Xs, V::Xs},
+     kFigure25, 1, D::Xs, V::Xs, kEditTavelXs},
     {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35, G::Xs,
-     kFigure35, 1, D::Xs, V::Xs},
+     kFigure35, 1, D::Xs, V::Xs, kEditTavelXs},
     {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25,
-     G::S, kFigureTavelS25, 2, D::S, V::S},
+     G::S, kFigureTavelS25, 2, D::S, V::S, kEditTavelS},
     {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35,
-     G::S, kFigureTavelS35, 2, D::S, V::S},
+     G::S, kFigureTavelS35, 2, D::S, V::S, kEditTavelS},
     {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh,
-     G::Mh10, kFigureOther, 4, D::Other, V::Mh},
+     G::Mh10, kFigureOther, 4, D::Other, V::Mh, kEditTavelMh},
     {4, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne, 4, D::Other,
-     V::Qz},
+     V::Qz, kEditKorin},
     {6, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz, kFigureKvf, 4,
-     D::Other, V::Qz},
+     D::Other, V::Qz, kEditLumis},
 };
 static_assert(std::size(kModels) == kModelCount);
 
@@ -124,6 +147,40 @@ const ModelEntry* findModel(int code)
     for (const ModelEntry& entry : kModels)
         if (entry.code == code) return &entry;
     return nullptr;
+}
+
+bool inFamily(int code, ModelFamily family)
+{
+    const ModelEntry* entry = findModel(code);
+    return entry != nullptr && entry->family == family;
+}
+
+bool servedByEditor(int code)
+{
+    const ModelEntry* entry = findModel(code);
+    return entry != nullptr && entry->create != nullptr;
+}
+
+const EditorTraits& editorTraits(int code)
+{
+    const ModelEntry* entry = findModel(code);
+    return entry != nullptr ? entry->editor : kEditLibrary;
+}
+
+bool isTavel(int code)
+{
+    return inFamily(code, ModelFamily::TavelXs) || inFamily(code, ModelFamily::TavelS) ||
+           inFamily(code, ModelFamily::TavelMh);
+}
+
+bool inDriveSlotFamily(int code)
+{
+    return isTavel(code) || inFamily(code, ModelFamily::Qz);
+}
+
+bool isEightPath(int code)
+{
+    return inFamily(code, ModelFamily::ParvoH) || inFamily(code, ModelFamily::SornaH);
 }
 
 int controllerRowOf(int code)

@@ -87,6 +87,35 @@ enum class ViewFamily {
     Qz, // KORIN/LUMIS and the library models
 };
 
+// ---- What the configuration editor asks of the models NELK serves itself ----
+
+// The mounting-rule warning under the editor's views.
+enum class MountingNote {
+    Hidden,
+    KvfShown, // the KVF note while KVF or KVG is shown
+    Kvc,      // the KVC note
+    KvcKvd,   // the KVC note while KVD is hidden, else the KVC and KVD note
+    KvcKvf,   // the KVC note while KVD is hidden, else the KVF note
+};
+
+// Which models keep the editor's DKB choice in their DKB copy.
+enum class DkbCopy {
+    Never,
+    Loaded, // a load gives it to the new model object, a roll-back does not
+    Saved,  // also kept by a roll-back and written by Save
+};
+
+struct EditorTraits {
+    MountingNote note = MountingNote::Hidden;
+    bool slotCounts = false;  // the array drive-slot counts are shown and the check marks handed over
+    bool rackButtons = false; // Add and Del rack change the rack count
+    Numbering logicalNumbering = Numbering::Logical;
+    bool checksDerivedSide = true;   // Create from the physical side checks the derived logical side
+    bool checksOnlyUnedited = false; // Create with no side edited only checks both sides
+    DkbCopy dkb = DkbCopy::Never;
+    bool namedByKvf = false; // a saved file is named after the KVF box, not the controller
+};
+
 inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
 inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
@@ -109,6 +138,7 @@ struct ModelEntry {
     int shownPaths;                   // paths the wiring figure shows
     DragRuleFamily dragRules;
     ViewFamily views;
+    EditorTraits editor;
 };
 
 // Every model, in the order of the main dialog's list.
@@ -119,5 +149,24 @@ const ModelEntry* findModel(int code);
 
 // The controller row of a code; kNoControllerRow for a code no model has.
 int controllerRowOf(int code);
+
+// A model of the family has the code.
+bool inFamily(int code, ModelFamily family);
+
+// The configuration editor serves the code (a model NELK serves itself).
+bool servedByEditor(int code);
+
+// What the editor asks of a code; a code it does not serve has the defaults.
+const EditorTraits& editorTraits(int code);
+
+// The TAVEL models (XS, S and MH).
+bool isTavel(int code);
+
+// The models the drive-slot family serves (TAVEL, KORIN and LUMIS): those a
+// simple trace can start the editor with.
+bool inDriveSlotFamily(int code);
+
+// The 8-path models (PARVO H, SORNA H).
+bool isEightPath(int code);
 
 } // namespace model
