@@ -103,31 +103,6 @@ void CConstitutionDlg::Set_BaseUnit_SN(const std::string& serial)
     m_SerialNo = editor::padBaseUnitSerial(serial, m_Model);
 }
 
-void CConstitutionDlg::presetSlotCounters()
-{
-    model::SlotMarks& m = m_cls_ConstCtrl->m_Marks;
-    m.ArraySlotTotal = 0;
-    m.ArraySlotOver = 0;
-    for (int p = 0; p < model::SlotMarks::kPaths; ++p) {
-        m.ArrayOverPerPath[p] = 0;
-        m.PathUsable[p] = 0;
-        m.PathOver[p] = 0;
-    }
-    int slots = 0, path = 0;
-    switch (m_Model) {
-    case 0:
-    case 2: slots = 24; break;
-    case 1:
-    case 3: slots = 12; break;
-    case 5:
-    case 6: slots = 24; break;
-    default: return;
-    }
-    if (m_Model == 2 || m_Model == 3) path = 1;
-    m.ArraySlotTotal = slots;
-    m.PathUsable[path] = slots;
-}
-
 int CConstitutionDlg::Initialize(int flag)
 {
     TraceLog("CConstitutionDlg::Initialize, FUNC_IN");
@@ -161,7 +136,7 @@ int CConstitutionDlg::Initialize(int flag)
                 m_cls_ConstCtrl->Set_UnitNameSettings(copy);
                 copy = m_UnitNameSettings;
                 m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
-                presetSlotCounters();
+                m_cls_ConstCtrl->presetSlotCounters();
                 m_cls_ConstCtrl->AddRackDefault();
                 m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
             } catch (const std::exception&) {
@@ -217,47 +192,8 @@ editor::Setup CConstitutionDlg::setup() const
 
 editor::SlotDisplay CConstitutionDlg::Get_Array_Slot_Disp() const
 {
-    int usable = 0, over = 0;
-    if (m_cls_ConstCtrl) {
-        const model::SlotMarks& m = m_cls_ConstCtrl->m_Marks;
-        const int* X = m.ArrayOverPerPath;
-        const int* U = m.PathUsable;
-        const int* O = m.PathOver;
-        switch (m_Model) {
-        case 0:
-        case 1:
-            usable = m.ArraySlotTotal;
-            over = O[0];
-            break;
-        case 2:
-        case 3:
-            usable = m.ArraySlotTotal;
-            if (X[0] == 0 && X[1] == 0) {
-                over = O[0] + O[1];
-            } else {
-                if (X[0] != 0 && O[0] == 0 && O[1] == 0) over = X[0];
-                if (X[1] != 0 && O[0] == 0 && O[1] == 0) over = X[1];
-                if (X[0] != 0 && O[0] != 0) over = O[0] + O[1];
-                if (X[1] != 0 && O[1] != 0) over = O[0] + O[1];
-            }
-            break;
-        case 5:
-            usable = m.ArraySlotTotal;
-            for (int p = 0; p < model::SlotMarks::kPaths; ++p) {
-                over += X[p] != 0 ? X[p] : O[p];
-                if (X[p] == 0) usable -= O[p];
-            }
-            break;
-        case 6:
-            for (int p = 0; p < model::SlotMarks::kPaths; ++p) {
-                usable += U[p];
-                over += O[p];
-            }
-            break;
-        default: break;
-        }
-    }
-    return {usable, over, usable + over};
+    const model::ArraySlotCounts n = m_cls_ConstCtrl ? m_cls_ConstCtrl->arraySlotCounts() : model::ArraySlotCounts{};
+    return {n.Usable, n.Over, n.Usable + n.Over};
 }
 
 std::unique_ptr<views::ConfigView> CConstitutionDlg::makeView(const views::ViewClass* cls)
@@ -751,11 +687,7 @@ void CConstitutionDlg::OnBnClickedClear()
                 if (m_Edit_Mode == views::edit_mode::None) {
                     failed = c.recountDriveSlots(model::kClearRecount, m_HDD) != 0;
                 } else {
-                    model::SlotMarks& m = c.m_Marks;
-                    m.ArraySlotTotal = 0;
-                    m.ArraySlotOver = 0;
-                    for (int p = 0; p < model::SlotMarks::kPaths; ++p)
-                        m.ArrayOverPerPath[p] = m.PathUsable[p] = m.PathOver[p] = 0;
+                    c.m_Marks.clearCounters();
                 }
             }
             if (failed) {
@@ -1043,14 +975,7 @@ void CConstitutionDlg::rollback(const Backup& b)
             TraceLog("CConstitutionDlg::Excute_ConstChange, model is invalid. model=%d", {m_Model});
             throw std::runtime_error("model");
         }
-        model::SlotMarks& m = m_cls_ConstCtrl->m_Marks;
-        m.ArraySlotTotal = b.counters.ArraySlotTotal;
-        m.ArraySlotOver = b.counters.ArraySlotOver;
-        for (int p = 0; p < model::SlotMarks::kPaths; ++p) {
-            m.ArrayOverPerPath[p] = b.counters.ArrayOverPerPath[p];
-            m.PathUsable[p] = b.counters.PathUsable[p];
-            m.PathOver[p] = b.counters.PathOver[p];
-        }
+        m_cls_ConstCtrl->m_Marks.copyCounters(b.counters);
         placeRecords(*m_cls_ConstCtrl, b.records);
         for (const model::RackData& r : b.racks)
             if (m_cls_ConstCtrl->AddRack(r.RackNo, r.UnitSize) != 0) {
@@ -1164,10 +1089,7 @@ void CConstitutionDlg::OnBnClickedLoad()
             m_Load_HDD = m_HDD;
             m_Load_DKB = m_DKB;
             if (m_Edit_Mode != views::edit_mode::None) {
-                model::SlotMarks& m = c.m_Marks;
-                m.ArraySlotTotal = m.ArraySlotOver = 0;
-                for (int p = 0; p < model::SlotMarks::kPaths; ++p)
-                    m.ArrayOverPerPath[p] = m.PathUsable[p] = m.PathOver[p] = 0;
+                c.m_Marks.clearCounters();
                 clearModelMarks();
             }
             // The previous configuration's marks belong to nothing now; only

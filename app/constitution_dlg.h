@@ -264,7 +264,6 @@ private:
     // Replaces a view by a new one of the class; none: m_ScreenError.
     void rebuild(std::unique_ptr<views::ConfigView>& slot, const views::ViewClass* cls, const char* method);
     void command(const char* method, const std::function<void()>& body);
-    void presetSlotCounters();
     bool ask(int id);
     // The generation of Create and Cable Figure; the first failing result.
     int generate();

@@ -56,6 +56,16 @@ struct SlotMarks {
     OverMark& path(int p) { return Over[1 + p]; }
     // The places and cell ids the views paint; counters and unit numbers stay.
     void clearMarkState();
+    // The drive-slot counters (array total and over, per path over, usable and over) to 0.
+    void clearCounters();
+    // The drive-slot counters of another configuration's marks.
+    void copyCounters(const SlotMarks& from);
+};
+
+// The usable and over array drive slots the editor shows.
+struct ArraySlotCounts {
+    int Usable = 0;
+    int Over = 0;
 };
 
 // How a model treats one drive-box kind.
@@ -243,6 +253,11 @@ public:
     // The drive-slot checks of an editor step (hdd360: the editor's 360HDD choice);
     // the first failing result. A model without drive-slot limits gives 0.
     virtual int recountDriveSlots(const SlotRecount& /*step*/, int /*hdd360*/) { return 0; }
+    // The drive-slot counters a configuration starts with: the base unit's slots
+    // on its path where the model counts them, every other counter 0.
+    virtual void presetSlotCounters() { m_Marks.clearCounters(); }
+    // The array drive slots the editor shows, from the counters.
+    virtual ArraySlotCounts arraySlotCounts() const { return {}; }
     virtual int Check_KVD_360HDD_Logical() { return 0; }
     virtual int Check_KVD_360HDD() { return 0; }
     virtual int Check_Logical_Data_Path() { return 0; }

@@ -23,12 +23,14 @@ struct DriveSlotLayout {
     bool CablesPassController = true;              // the path and controller cable counts pass over controller records
     int FirstDriveHeight = 0;                      // height of each path's first drive box, which the controller feeds
     bool ClearsMarks = true;                       // ClearSelectMark empties the over marks of every path
+    int BaseUnitPath = -1; // the path whose counters start with the base unit's drive slots; -1: none
 };
 
 class DriveSlotFamily : public FamilyBase {
 public:
     int GetPathCount() override { return layout().Paths; }
     void ClearSelectMark() override;
+    void presetSlotCounters() override;
     int Check_Logical_Data_Path() override;
 
 protected:

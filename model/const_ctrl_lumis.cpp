@@ -37,6 +37,7 @@ const DriveSlotLayout& CConstCtrl_LUMIS::layout() const
         l.Model.Kinds = kKinds;
         l.Generated = Numbering::Logical;
         l.ClearsMarks = true;
+        l.BaseUnitPath = 0;
         return l;
     }();
     return kLayout;
@@ -115,6 +116,16 @@ int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
 int CConstCtrl_LUMIS::recountDriveSlots(const SlotRecount& step, int)
 {
     return step.KvfDeployment ? recountPathThenArray(step) : 0;
+}
+
+ArraySlotCounts CConstCtrl_LUMIS::arraySlotCounts() const
+{
+    ArraySlotCounts n;
+    for (int p = 0; p < SlotMarks::kPaths; ++p) {
+        n.Usable += m_Marks.PathUsable[p];
+        n.Over += m_Marks.PathOver[p];
+    }
+    return n;
 }
 
 } // namespace model

@@ -18,6 +18,7 @@ public:
     int Check_Drive_Num_1Path() override;
     int Check_Drive_Num_Array_slot() override;
     int recountDriveSlots(const SlotRecount& step, int hdd360) override;
+    ArraySlotCounts arraySlotCounts() const override;
 
     int CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kve, int kvf) override;
     int Check_1Path_Box_Max();

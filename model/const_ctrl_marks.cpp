@@ -6,6 +6,23 @@
 
 namespace model {
 
+void SlotMarks::clearCounters()
+{
+    ArraySlotTotal = ArraySlotOver = 0;
+    for (int p = 0; p < kPaths; ++p) ArrayOverPerPath[p] = PathUsable[p] = PathOver[p] = 0;
+}
+
+void SlotMarks::copyCounters(const SlotMarks& from)
+{
+    ArraySlotTotal = from.ArraySlotTotal;
+    ArraySlotOver = from.ArraySlotOver;
+    for (int p = 0; p < kPaths; ++p) {
+        ArrayOverPerPath[p] = from.ArrayOverPerPath[p];
+        PathUsable[p] = from.PathUsable[p];
+        PathOver[p] = from.PathOver[p];
+    }
+}
+
 void SlotMarks::clearMarkState()
 {
     for (OverMark& m : Over) {

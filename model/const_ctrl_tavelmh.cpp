@@ -25,6 +25,7 @@ constexpr DriveSlotLayout kLayout{
     .FirstDrivePlace = {0, 0},
     .Physical = {.FailWhenNoRoom = false},
     .CablesPassController = false,
+    .BaseUnitPath = 0,
 };
 
 BoxCounts countsOf(int kvq, int kvb, int kvc, int kvd, int kve)
@@ -164,6 +165,19 @@ void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
 int CConstCtrl_TAVELMH::recountDriveSlots(const SlotRecount& step, int)
 {
     return recountPathThenArray(step);
+}
+
+// A path with an array over count shows it; the other paths their own over count,
+// which is not usable.
+ArraySlotCounts CConstCtrl_TAVELMH::arraySlotCounts() const
+{
+    ArraySlotCounts n{m_Marks.ArraySlotTotal, 0};
+    for (int p = 0; p < SlotMarks::kPaths; ++p) {
+        const int x = m_Marks.ArrayOverPerPath[p];
+        n.Over += x != 0 ? x : m_Marks.PathOver[p];
+        if (x == 0) n.Usable -= m_Marks.PathOver[p];
+    }
+    return n;
 }
 
 } // namespace model

@@ -32,6 +32,7 @@ constexpr DriveSlotLayout kLayout{
     .FirstDrivePlace = kFirstDrivePlace,
     .Physical = {.FailWhenNoRoom = true},
     .FirstDriveHeight = kFirstDrivePlace.Height,
+    .BaseUnitPath = kControllerPlace.Path,
 };
 
 } // namespace
@@ -321,6 +322,23 @@ int CConstCtrl_TAVELS::recountDriveSlots(const SlotRecount& step, int hdd360)
     if (r == 0) r = Check_Drive_Num_OFFHDD(0, 0, 0);
     ClearSelectMark();
     return r;
+}
+
+// Over: both paths' over counts, unless only a path's array over count is set.
+ArraySlotCounts CConstCtrl_TAVELS::arraySlotCounts() const
+{
+    const int* X = m_Marks.ArrayOverPerPath;
+    const int* O = m_Marks.PathOver;
+    int over = 0;
+    if (X[0] == 0 && X[1] == 0) {
+        over = O[0] + O[1];
+    } else {
+        if (X[0] != 0 && O[0] == 0 && O[1] == 0) over = X[0];
+        if (X[1] != 0 && O[0] == 0 && O[1] == 0) over = X[1];
+        if (X[0] != 0 && O[0] != 0) over = O[0] + O[1];
+        if (X[1] != 0 && O[1] != 0) over = O[0] + O[1];
+    }
+    return {m_Marks.ArraySlotTotal, over};
 }
 
 } // namespace model

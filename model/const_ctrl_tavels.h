@@ -25,6 +25,7 @@ public:
     int Check_Drive_Num_OFFHDD(int, int, int) override;
     int Check_Drive_Num_For_Save() override;
     int recountDriveSlots(const SlotRecount& step, int hdd360) override;
+    ArraySlotCounts arraySlotCounts() const override;
     int Check_KVD_360HDD_Logical() override;
     int Check_KVD_360HDD() override;
     int Get_SelDrive_CableRack_Sub(int path, int height, int rack) override;

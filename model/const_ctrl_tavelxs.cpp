@@ -24,6 +24,7 @@ constexpr DriveSlotLayout kLayout{
     .Racks = {.MaxRacks = 2, .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits}},
     .FirstDrivePlace = {0, 1},
     .Physical = {.FailWhenNoRoom = true},
+    .BaseUnitPath = kControllerPlace.Path,
 };
 
 } // namespace
@@ -175,6 +176,11 @@ int CConstCtrl_TAVELXS::recountDriveSlots(const SlotRecount& step, int)
     const int r = Check_Drive_Num_Array_slot();
     if (step.ClearsMarks) ClearSelectMark();
     return r;
+}
+
+ArraySlotCounts CConstCtrl_TAVELXS::arraySlotCounts() const
+{
+    return {m_Marks.ArraySlotTotal, m_Marks.PathOver[0]};
 }
 
 } // namespace model

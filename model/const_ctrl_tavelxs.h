@@ -24,6 +24,7 @@ public:
     int GetENC_SelectDrive_Cable_Path(int rack, int pos, int) override;
     int Check_Drive_Num_Array_slot() override;
     int recountDriveSlots(const SlotRecount& step, int hdd360) override;
+    ArraySlotCounts arraySlotCounts() const override;
     // The one path's gap test runs inside Check_Logical_Data, and the selected-box
     // counts walk the path themselves: these keep the base forms.
     int Check_Logical_Data_Path() override { return 0; }
