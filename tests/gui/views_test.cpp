@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <dlfcn.h>
 
 #include <X11/keysym.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
@@ -26,10 +28,12 @@
 #include "platform/core/drag_session.h"
 #include "platform/core/recording_message_host.h"
 #include "platform/core/trace.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "views/config_view_wx.h"
 #include "views/drag_cell.h"
 #include "views/editor_link.h"
+#include "views/select_drive_dlg_wx.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 
@@ -65,19 +69,9 @@ public:
     views::ConfigView* physical = nullptr;
 };
 
-// One family's two views in a window.
+// One family's two views in a window, over a configuration the model built.
 class Editor {
 public:
-    Editor(int code, const std::string& records, int racks, int language, const std::string& title)
-        : model_(CreateConstCtrl(code))
-    {
-        model_testkit::build(*model_, records, model::controllerRowOf(code));
-        // An "over" mark on the first drive box of each side, and the KVC mark beside it.
-        model_->m_Marks.Over[0].LogiCellId = 4001;
-        model_->m_Marks.Over[0].PhysiCellId = 5001;
-        show(code, racks, language, title);
-    }
-    // The views of a configuration the model built.
     Editor(std::unique_ptr<model::CConstCtrl_Base> model, int code, int language, const std::string& title)
         : model_(std::move(model))
     {
@@ -178,32 +172,43 @@ void rightClick(Display* d, wxPoint at)
     XFlush(d);
 }
 
+// The layout Base builds from the counts, every unit given an eight-character
+// box code, saved as a configuration file and loaded again.
+std::unique_ptr<model::CConstCtrl_Base> familyLayout(int code, std::string_view counts)
+{
+    const std::string built =
+        model_testkit::describe(*model_testkit::configured(code, counts), model::controllerRowOf(code), true);
+    std::string described;
+    int n = 0;
+    for (std::size_t from = 0; from < built.size();) {
+        std::size_t end = built.find("; ", from);
+        if (end == std::string::npos) end = built.size();
+        std::string record = built.substr(from, end - from);
+        record = record.substr(0, record.find(" sn="));
+        const std::string number = std::to_string(++n);
+        described += (described.empty() ? "" : "; ") + record + " sn=KB" + std::string(6 - number.size(), '0') + number;
+        from = end + 2;
+    }
+    return loaded_config::loaded(code, described);
+}
+
 struct Family {
     int code;
-    int racks;
-    const char* records;
+    const char* counts; // what Base builds
 };
 
 TEST(ConfigViewsOnScreen, EachFamilyInBothLanguages)
 {
     const Family families[] = {
-        {0, 2, "CTL 0,0 0,0 #00 sn=ABC123; KVB 0,1 0,1 #01 sn=B1; KVQ 0,2 1,0 #02"},
-        {2, 3, "CTL 1,0 0,0 #00; KVB 0,1 0,1 #01; KVD 1,1 1,0 #02 sn=ABCDEFGHIJ"},
-        {4, 10, "CTL c 0,0 #00 sn=K1; KVB 1,0 0,1 #01; KVC.A 2,0 0,2 #02; KVC.B 3,0 0,2 #03"},
-        {5, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01; KVC.a 2,0 0,2 #02"},
-        {7, 2, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #01"},
-        {11, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
-        {13, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01; KVE 5,0 1,0 #02"},
-        {14, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
-        {15, 10, "CTL c 0,0 #00; KVB 1,0 0,1 #01"},
-        {16, 2, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #01"},
+        {0, "KVB 1 KVQ 1"}, {2, "KVB 1 KVQ 1"},  {4, "KVB 1 KVC 1"}, {5, "KVB 1 KVC 1"}, {7, "KVB 2"},
+        {11, "KVB 2"},      {13, "KVB 1 KVE 1"}, {14, "KVB 2"},      {15, "KVB 2"},      {16, "KVB 2"},
     };
     for (int language : {1, 0}) {
         model::ProgramSettingsScope scope;
         model_testkit::loadNames({.hiddenBoxRows = {}, .language = language});
         for (const Family& f : families) {
             const std::string title = "NELK views " + std::to_string(f.code) + (language ? " en" : " ja");
-            Editor e(f.code, f.records, f.racks, language, title);
+            Editor e(familyLayout(f.code, f.counts), f.code, language, title);
             e.editor_.SetSelectColor(5000, 0);
             const probe::Window w = shown(title);
             const wxImage image = probe::capture(w);
@@ -239,8 +244,10 @@ TEST(ConfigViewsOnScreen, DragMovesAUnitAndRepaintsBothCells)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views drag";
-    Editor e(5, "CTL c 0,0 #00; KVB 1,0 0,1 #01", 10, 1, title);
-    model_testkit::setRacks(*e.model_, std::vector<int>(10, 42));
+    // Base puts the box right above the controller; four cells above it are free.
+    Editor e(model_testkit::configured(5, "KVB 1"), 5, 1, title);
+    ASSERT_EQ(e.views_[1]->cellText(5001).substr(0, 3), "kvb") << model_testkit::render(*e.model_, 2);
+    ASSERT_EQ(e.views_[1]->cellText(5005), "");
     const probe::Window w = shown(title);
     views::ConfigViewWindow& physical = *e.windows_[1];
     auto centre = [&](int id) {
@@ -304,8 +311,10 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views foreign";
-    Editor e(5, "CTL c 0,0 #00; KVB 1,0 0,1 #01", 10, 1, title);
-    model_testkit::setRacks(*e.model_, std::vector<int>(10, 42));
+    // Base puts the box right above the controller; four cells above it are free.
+    Editor e(model_testkit::configured(5, "KVB 1"), 5, 1, title);
+    ASSERT_EQ(e.views_[1]->cellText(5001).substr(0, 3), "kvb") << model_testkit::render(*e.model_, 2);
+    ASSERT_EQ(e.views_[1]->cellText(5005), "");
     shown(title);
     const std::string before = model_testkit::describe(*e.model_, 2);
 
@@ -375,7 +384,7 @@ TEST(ConfigViewsOnScreen, RackSizeFieldsTakeTwoDigits)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views sizes";
-    Editor e(4, "", 10, 1, title);
+    Editor e(model_testkit::configured(4), 4, 1, title);
     const probe::Window w = shown(title);
     platform::wx::DigitField* field = e.windows_[1]->rackFields().at(1);
     EXPECT_EQ(field->GetValue(), "42");
@@ -395,7 +404,7 @@ TEST(ConfigViewsOnScreen, RightClickOnARackSizeFieldShowsNoMenu)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views field menu";
-    Editor e(4, "", 10, 1, title);
+    Editor e(model_testkit::configured(4), 4, 1, title);
     shown(title);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -417,7 +426,7 @@ TEST(ConfigViewsOnScreen, RackSizeFieldsScrollWithTheirRacks)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views scrolled";
-    Editor e(4, "", 10, 1, title);
+    Editor e(model_testkit::configured(4), 4, 1, title);
     shown(title);
     views::ConfigViewWindow& physical = *e.windows_[1];
     physical.panel()->scrollLines(40);
@@ -442,11 +451,11 @@ TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
     model::ProgramSettingsScope scope;
     model_testkit::loadNames();
     const std::string title = "NELK views kind";
-    Editor e(5, "", 10, 1, title);
+    Editor e(model_testkit::configured(5), 5, 1, title);
     shown(title);
     views::ConfigViewWindow& physical = *e.windows_[1];
     const platform::Rect cell = e.views_[1]->cellRect(5003, views::ConfigViewWindow::kUnits);
-    bool seen = false;
+    bool seen = false, picked = false;
     wxTimer timer;
     probe::PaintedCheck painted({240, 240, 240});
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -457,12 +466,19 @@ TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
         }
         seen = true;
         probe::save(probe::capture(*w), "views_kind_dialog");
+        // An empty place offers "empty" first; the user picks the drive box.
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<views::SelectDriveWindow*>(top))
+                if (auto* kinds = dynamic_cast<wxChoice*>(d->window(views::CSelectDriveDlg::kKindList)))
+                    picked = kinds->SetStringSelection(model_testkit::boxName(BOX_KVB));
         probe::key(XK_Return);
     });
     timer.StartOnce(50);
+    ASSERT_EQ(e.views_[1]->cellText(5003), "");
     physical.panel()->onRightDown({cell.x + 2, cell.y + 2});
     EXPECT_TRUE(seen);
-    EXPECT_EQ(e.views_[1]->cellText(5003).substr(0, 4), "ctl2");
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(e.views_[1]->cellText(5003).substr(0, 3), "kvb");
 }
 
 } // namespace
