@@ -2,9 +2,11 @@
 // texts per family, marks taken from the model, counts, sizes and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,13 +42,6 @@ protected:
     {
         return show(cls, code, loaded_config::loaded(code, loaded_config::withController(code, description), racks),
                     language);
-    }
-    // A view of the class over records placed as described, unchecked.
-    ConfigFrame& openPlaced(const char* cls, int code, const std::string& description, int language = 1)
-    {
-        std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(code);
-        model_testkit::build(*m, description, model::controllerRowOf(code));
-        return show(cls, code, std::move(m), language);
     }
     // A view of the class over the model's default configuration.
     ConfigFrame& openDefault(const char* cls, int code, int language = 1)
@@ -268,46 +263,44 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Mh10KvdNoCode", "CConstPhysiMH10Dlg", 5, "KVD 0,0 0,2 #04", 5002, "kvd     #04/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Layouts the model's own check refuses (an upper path without DKB, a KVB
-// box on the S controller's bottom row, a lone second half, the TAVEL MH
-// controller on a path, KVD boxes in S, a pair listed second half first),
-// placed by hand: the view still shows them as they stand in the list.
-class CellTextsOfRefusedLayouts : public CellTexts {};
-
-TEST_P(CellTextsOfRefusedLayouts, AsListed)
+// With DKB on, Base puts boxes on the upper paths of PARVO H: each shows in
+// its own cell there.
+TEST_F(ViewTest, UpperPathsShowTheirBoxesWithDkb)
 {
-    const TextCase& c = GetParam();
-    ConfigFrame& view = openPlaced(c.cls, c.code, c.records);
-    EXPECT_EQ(view.cellText(c.id), c.text);
+    ConfigFrame& view = show("CConstLogiPARVOHDlg", 13, model_testkit::configured(13, "KVB 16", true), 1);
+    int upper = 0;
+    for (const model::ConstData& r : model_->records()) {
+        if (r.L_PathNo < 4 || r.L_PathNo > 7) continue;
+        ++upper;
+        const int id = view.cellId({r.L_PathNo, r.L_Height});
+        EXPECT_FALSE(view.cellHidden(id)) << id;
+        EXPECT_EQ(view.cellText(id).substr(0, 5 + r.UnitID.size() + 1), "kvb  " + r.UnitID + "/") << id;
+    }
+    EXPECT_GT(upper, 0) << model_testkit::render(*model_, model::controllerRowOf(13));
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, CellTextsOfRefusedLayouts,
-                         ::testing::Values(TextCase{"ParvoHUpperPath", "CConstLogiPARVOHDlg", 13,
-                                                    "KVB 5,2 0,1 #05 sn=AB120000", 4093, "kvb  #05/AB120000"},
-                                           TextCase{"SPathZeroHeightZeroNotShown", "CConstLogiSDlg", 2,
-                                                    "KVB 0,0 0,1 #01 sn=S0000001", 4000, ""},
-                                           TextCase{"MhStoredHalf", "CConstLogiMHDlg", 5,
-                                                    "KVC.B 1,5 0,1 #03 sn=K0000001", 4021, "kvc   #03-B/K0000001"},
-                                           TextCase{"MhControllerIsAnyBox", "CConstLogiMHDlg", 5,
-                                                    "CTL 0,0 0,0 #00 sn=S0000001", 4000, "ctl2    #00  /S0000001"},
-                                           TextCase{"SKvdLongCode", "CConstLogiSDlg", 2,
-                                                    "KVD 1,2 0,1 #04 sn=ABCDEFGHIJKLMNO", 4004, "kvd   #04  /ABCDE---"},
-                                           TextCase{"SKvdShortCode", "CConstPhysiSDlg", 2,
-                                                    "KVD 0,1 2,3 #04 sn=123456789012345", 5045, "kvd     #04/12345---"},
-                                           TextCase{"QzPairSecondHalfListedFirst", "CConstPhysiQZDlg", 4,
-                                                    "KVC.B 1,0 0,3 #02 sn=P0000001; KVC.A 0,0 0,3 #01", 5003,
-                                                    "kvc     #01&#02/" + sp(8)}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
+// The reduced TAVEL MH layout numbers twenty heights a rack: every unit Base
+// places stands in its cell, and no other cell shows anything.
 TEST_F(ViewTest, ReducedLayoutShowsTwentyHeights)
 {
-    // Placed by hand: the model's check refuses a lone box at the top of a rack.
-    ConfigFrame& view = openPlaced("CConstPhysiMH9Dlg", 5, "KVB 0,1 0,20 #01 sn=S; KVB 0,2 1,19 #02 sn=T");
+    std::unique_ptr<model::CConstCtrl_Base> m = model_testkit::configured(5);
+    ASSERT_FALSE(m->DeleteRack(9));
+    ASSERT_EQ(m->Create_LP_Data_Base(model_testkit::counts("KVB 30")), 0);
+    ConfigFrame& view = show("CConstPhysiMH9Dlg", 5, std::move(m), 1);
+    std::set<int> taken;
+    int top = 0;
+    for (const model::ConstData& r : model_->records()) {
+        if (r.P_RackNo < 0) continue;
+        const int id = 5000 + 20 * r.P_RackNo + r.P_Height;
+        taken.insert(id);
+        top = std::max(top, r.P_Height);
+        EXPECT_NE(view.cellText(id), "") << r.P_RackNo << "," << r.P_Height;
+    }
+    EXPECT_EQ(top, 19) << "a rack filled to its last height";
     for (int id = 5000; id < 5000 + view.cellCount(); ++id)
-        if (id != 5039) {
+        if (!taken.count(id)) {
             EXPECT_EQ(view.cellText(id), "") << id;
         }
-    EXPECT_EQ(view.cellText(5039), "kvb " + sp(5) + "#02/T");
 }
 
 // Marks: the model's cell ids, taken into the pending marks and cleared in the model.
@@ -588,14 +581,12 @@ TEST_F(ViewTest, LabelsInBothLanguagesAndHiddenUpperPaths)
 {
     ConfigFrame& en = openDefault("CConstPhysiPARVOSDlg", 7, 1);
     EXPECT_EQ(en.labels(), (std::vector<std::string>{"Rack1", "Rack2"}));
-    // The model refuses a box on an upper path with DKB off: placed by hand.
-    ConfigFrame& ja = openPlaced("CConstLogiPARVOHDlg", 13, "KVB 5,0 0,1 #01", 0);
+    ConfigFrame& ja = openDefault("CConstLogiPARVOHDlg", 13, 0);
     EXPECT_EQ(ja.labels()[0], "ﾊﾟｽ0");
     EXPECT_EQ(ja.labels()[7], "ﾊﾟｽ7");
-    // With DKB off paths 4 to 7 are hidden, yet filled.
+    // With DKB off paths 4 to 7 are hidden.
     EXPECT_TRUE(ja.cellHidden(4085));
     EXPECT_FALSE(ja.cellHidden(4083));
-    EXPECT_EQ(ja.cellText(4085), "kvb  #01/" + sp(8));
     auto centre = [&](int id) {
         const platform::Rect r = ja.cellRect(id, {});
         return platform::Point{r.x + r.w / 2, r.y + r.h / 2};

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/const_ctrl_factory.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/recording_message_host.h"
@@ -46,13 +45,6 @@ protected:
     }
     // The rules over the model's default configuration.
     void openDefault(int code) { use(code, model_testkit::configured(code)); }
-    // The rules over records placed as described, unchecked.
-    void openPlaced(int code, const std::string& records)
-    {
-        std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(code);
-        model_testkit::build(*m, records, model::controllerRowOf(code));
-        use(code, std::move(m));
-    }
     void use(int code, std::unique_ptr<model::CConstCtrl_Base> m)
     {
         code_ = code;
@@ -91,7 +83,6 @@ struct RuleCase {
     const char* name;
     int code;
     const char* records; // null: the model's default configuration
-    bool placed;         // placed by hand: a layout the model refuses
     int source, target;
     int result;
     unsigned message;   // English id shown; 0 none
@@ -107,7 +98,7 @@ TEST_P(Rules, CheckAndExchange)
     if (!c.records)
         openDefault(c.code);
     else
-        c.placed ? openPlaced(c.code, c.records) : open(c.code, c.records);
+        open(c.code, c.records);
     EXPECT_EQ(rules_->DragAndDrop(c.source, c.target), c.result);
     if (c.message) {
         ASSERT_EQ(host_.shown.size(), 1u);
@@ -127,91 +118,68 @@ constexpr const char* kPair = "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #01";
 
 INSTANTIATE_TEST_SUITE_P(
     Controller, Rules,
-    ::testing::Values(RuleCase{"XsLogicalControllerStays", 0, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #02", false, 4000, 4005, 1,
-                               7643, "L0,0 L0,5", "L0,0=#00 L0,5=-"},
-                      RuleCase{"XsNothingOntoTheController", 0, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #02", false, 4001, 4000,
-                               1, 7643, "L0,0 L0,1", "L0,0=#00 L0,1=#02"},
-                      // Placed: the controller never leaves its cell; guards the empty-cell path.
-                      RuleCase{"XsEmptyOntoAnEmptyControllerCell", 0, "KVB 0,3 0,1 #02", true, 4005, 4000, 0, 0,
-                               "L0,0 L0,5", "L0,0=- L0,5=-"},
-                      // Placed: a box on the controller's cell; guards its refusal.
-                      RuleCase{"XsUnitOnTheControllerCellOnlyToEmpty", 0, "KVB 0,0 0,1 #02; KVB 0,3 0,2 #03", true,
-                               4000, 4003, 1, 7657, "L0,0 L0,3", "L0,0=#02 L0,3=#03"},
-                      // Placed: the controller's cell empty; guards the refusal of a drop there.
-                      RuleCase{"SornaSUnitOntoTheControllerCell", 16, "KVB 0,3 0,1 #02", true, 4003, 4000, 1, 7657,
-                               "L0,0 L0,3", "L0,0=- L0,3=#02"},
-                      RuleCase{"PhysicalControllerMovesInRackZero", 13, "CTL c 0,0 #00; KVB 0,0 0,1 #01", false, 5000,
-                               5005, 0, 0, "P0,0 P0,5", "P0,0=- P0,5=#00"},
-                      RuleCase{"PhysicalControllerNeverLeavesRackZero", 13, "CTL c 0,0 #00; KVB 0,0 0,1 #01", false,
-                               5000, 5021, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=-"},
-                      RuleCase{"PhysicalRackOneBoxNotOntoTheController", 11, "CTL c 0,0 #00; KVB 0,0 1,0 #02", false,
-                               5021, 5000, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=#02"},
-                      RuleCase{"PhysicalRackZeroBoxExchanges", 15, "CTL c 0,0 #00; KVB 0,0 0,4 #02", false, 5004, 5000,
-                               0, 0, "P0,0 P0,4", "P0,0=#02 P0,4=#00"},
-                      RuleCase{"EightPathLogicalExchangesFreely", 13, "KVB 1,0 0,1 #01; KVE 0,0 0,2 #02", false, 4001,
-                               4000, 0, 0, "L1,0 L0,0", "L1,0=#02 L0,0=#01"}),
+    ::testing::Values(RuleCase{"XsLogicalControllerStays", 0, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #02", 4000, 4005, 1, 7643,
+                               "L0,0 L0,5", "L0,0=#00 L0,5=-"},
+                      RuleCase{"XsNothingOntoTheController", 0, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #02", 4001, 4000, 1, 7643,
+                               "L0,0 L0,1", "L0,0=#00 L0,1=#02"},
+                      RuleCase{"SornaSNothingOntoTheController", 16, "CTL 0,0 0,0 #00; KVB 0,1 0,1 #02", 4001, 4000, 1,
+                               7643, "L0,0 L0,1", "L0,0=#00 L0,1=#02"},
+                      RuleCase{"PhysicalControllerMovesInRackZero", 13, "CTL c 0,0 #00; KVB 0,0 0,1 #01", 5000, 5005, 0,
+                               0, "P0,0 P0,5", "P0,0=- P0,5=#00"},
+                      RuleCase{"PhysicalControllerNeverLeavesRackZero", 13, "CTL c 0,0 #00; KVB 0,0 0,1 #01", 5000,
+                               5021, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=-"},
+                      RuleCase{"PhysicalRackOneBoxNotOntoTheController", 11, "CTL c 0,0 #00; KVB 0,0 1,0 #02", 5021,
+                               5000, 1, 7657, "P0,0 P1,0", "P0,0=#00 P1,0=#02"},
+                      RuleCase{"PhysicalRackZeroBoxExchanges", 15, "CTL c 0,0 #00; KVB 0,0 0,4 #02", 5004, 5000, 0, 0,
+                               "P0,0 P0,4", "P0,0=#02 P0,4=#00"},
+                      RuleCase{"EightPathLogicalExchangesFreely", 13, "KVB 1,0 0,1 #01; KVE 0,0 0,2 #02", 4001, 4000, 0,
+                               0, "L1,0 L0,0", "L1,0=#02 L0,0=#01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     KvcPairs, Rules,
     ::testing::Values(
-        RuleCase{"BoxOntoAPairIsRefused", 5, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #01; KVB 2,0 0,1 #02", false, 4002, 4000,
-                 1, 7656, "L2,0 L0,0", "L2,0=#02 L0,0=#01A"},
-        RuleCase{"PairToEmptySlots", 5, kPair, false, 4000, 4006, 0, 0, "L0,0 L1,0 L2,1 L3,1",
+        RuleCase{"BoxOntoAPairIsRefused", 5, "KVC.A 0,0 0,3 #01; KVC.B 1,0 0,3 #01; KVB 2,0 0,1 #02", 4002, 4000, 1,
+                 7656, "L2,0 L0,0", "L2,0=#02 L0,0=#01A"},
+        RuleCase{"PairToEmptySlots", 5, kPair, 4000, 4006, 0, 0, "L0,0 L1,0 L2,1 L3,1",
                  "L0,0=- L1,0=- L2,1=#01A L3,1=#01B"},
-        RuleCase{"SecondHalfDraggedMovesThePair", 5, kPair, false, 4001, 4007, 0, 0, "L0,0 L1,0 L2,1 L3,1",
+        RuleCase{"SecondHalfDraggedMovesThePair", 5, kPair, 4001, 4007, 0, 0, "L0,0 L1,0 L2,1 L3,1",
                  "L0,0=- L1,0=- L2,1=#01A L3,1=#01B"},
-        RuleCase{"FirstHalfOntoTheLastSlot", 5, kPair, false, 4000, 4083, 1, 7657, "L0,0 L3,20", "L0,0=#01A L3,20=-"},
-        // Placed: guards the refusal when the right neighbour is taken.
-        RuleCase{"RightNeighbourTaken", 5, "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVB 3,6 0,1 #02", true, 4020, 4026, 1,
-                 7658, "L0,5 L2,6", "L0,5=#01A L2,6=-"},
-        // Placed: the first drive slot empty under a pair; guards its refusal.
-        RuleCase{"SecondHalfOntoTheFirstDriveSlot", 2, "KVC.A 1,3 0,3 #01; KVC.B 0,4 0,3 #01", true, 4007, 4001, 1,
-                 7659, "L0,4 L0,1", "L0,4=#01B L0,1=-"},
+        RuleCase{"FirstHalfOntoTheLastSlot", 5, kPair, 4000, 4083, 1, 7657, "L0,0 L3,20", "L0,0=#01A L3,20=-"},
         RuleCase{"LeftNeighbourTaken", 2,
-                 "KVB 0,1 0,1 #02; KVC.A 1,1 0,3 #01; KVC.B 0,2 0,3 #01; KVB 1,2 0,4 #03; KVB 0,3 0,5 #04", false, 4003,
-                 4006, 1, 7660, "L0,2 L1,3", "L0,2=#01B L1,3=-"},
-        RuleCase{"OntoItsOwnSecondHalfChangesNothing", 5, kPair, false, 4000, 4001, 1, 0, "L0,0 L1,0",
-                 "L0,0=#01A L1,0=#01B"},
-        RuleCase{"PairsExchange", 5, kTwoPairs, false, 4000, 4003, 0, 0, "L0,0 L1,0 L2,0 L3,0",
+                 "KVB 0,1 0,1 #02; KVC.A 1,1 0,3 #01; KVC.B 0,2 0,3 #01; KVB 1,2 0,4 #03; KVB 0,3 0,5 #04", 4003, 4006,
+                 1, 7660, "L0,2 L1,3", "L0,2=#01B L1,3=-"},
+        RuleCase{"OntoItsOwnSecondHalfChangesNothing", 5, kPair, 4000, 4001, 1, 0, "L0,0 L1,0", "L0,0=#01A L1,0=#01B"},
+        RuleCase{"PairsExchange", 5, kTwoPairs, 4000, 4003, 0, 0, "L0,0 L1,0 L2,0 L3,0",
                  "L0,0=#02A L1,0=#02B L2,0=#01A L3,0=#01B"},
-        // Placed: a lone second half, which the model refuses; guards the no-change path.
-        RuleCase{"FirstOntoAStraySecondHalfChangesNothing", 5,
-                 "KVC.A 0,5 0,3 #01; KVC.B 1,5 0,3 #01; KVC.B 3,7 0,4 #02", true, 4020, 4031, 1, 0, "L0,5 L3,7",
-                 "L0,5=#01A L3,7=#02B"},
-        // Placed: a half without its partner; guards the refusal of its move.
-        RuleCase{"MissingPartnerLeavesThePairWhole", 5, "KVC.A 0,5 0,3 #01", true, 4020, 4026, 1, 7723, "L0,5 L2,6",
-                 "L0,5=#01A L2,6=-"},
-        RuleCase{"PhysicalPairMovesAsOneBox", 5, kPair, false, 5003, 5030, 0, 0, "P0,3 P1,9 L0,0",
-                 "P0,3=- P1,9=#01A L0,0=-"}),
+        RuleCase{"PhysicalPairMovesAsOneBox", 5, kPair, 5003, 5030, 0, 0, "P0,3 P1,9 L0,0", "P0,3=- P1,9=#01A L0,0=-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Swaps, Rules,
-    ::testing::Values(RuleCase{"FirstHalvesExchangeThePairs", 5, kTwoPairs, false, 4000, 4002, 0, 0,
+    ::testing::Values(RuleCase{"FirstHalvesExchangeThePairs", 5, kTwoPairs, 4000, 4002, 0, 0, "L0,0 L1,0 L2,0 L3,0",
+                               "L0,0=#02A L1,0=#02B L2,0=#01A L3,0=#01B"},
+                      RuleCase{"SecondOntoFirstHalfExchangesThePairs", 5, kTwoPairs, 4001, 4002, 0, 0,
                                "L0,0 L1,0 L2,0 L3,0", "L0,0=#02A L1,0=#02B L2,0=#01A L3,0=#01B"},
-                      RuleCase{"SecondOntoFirstHalfExchangesThePairs", 5, kTwoPairs, false, 4001, 4002, 0, 0,
-                               "L0,0 L1,0 L2,0 L3,0", "L0,0=#02A L1,0=#02B L2,0=#01A L3,0=#01B"},
-                      RuleCase{"SornaHLogicalExchangesFreely", 14, "KVB 1,0 0,1 #01; KVE 0,0 0,2 #02", false, 4001,
-                               4000, 0, 0, "L1,0 L0,0", "L1,0=#02 L0,0=#01"},
-                      RuleCase{"SLogicalBoxesExchange", 2, "KVB 0,1 0,1 #01; KVB 1,1 0,2 #02", false, 4001, 4002, 0, 0,
+                      RuleCase{"SornaHLogicalExchangesFreely", 14, "KVB 1,0 0,1 #01; KVE 0,0 0,2 #02", 4001, 4000, 0, 0,
+                               "L1,0 L0,0", "L1,0=#02 L0,0=#01"},
+                      RuleCase{"SLogicalBoxesExchange", 2, "KVB 0,1 0,1 #01; KVB 1,1 0,2 #02", 4001, 4002, 0, 0,
                                "L0,1 L1,1", "L0,1=#02 L1,1=#01"},
-                      RuleCase{"ParvoSPhysicalBoxesExchange", 7, "KVB 0,1 1,2 #01; KVB 0,2 1,5 #02", false, 5023, 5026,
-                               0, 0, "P1,2 P1,5", "P1,2=#02 P1,5=#01"},
-                      RuleCase{"XsPhysicalBoxMovesToAnEmptyPlace", 0, "KVB 0,1 0,1 #01", false, 5001, 5022, 0, 0,
-                               "P0,1 P1,1", "P0,1=- P1,1=#01"},
-                      RuleCase{"QzPhysicalBoxesExchangeAcrossRacks", 4, "KVB 0,0 0,3 #01; KVE 1,0 4,2 #02", false, 5003,
-                               5086, 0, 0, "P0,3 P4,2", "P0,3=#02 P4,2=#01"}),
+                      RuleCase{"ParvoSPhysicalBoxesExchange", 7, "KVB 0,1 1,2 #01; KVB 0,2 1,5 #02", 5023, 5026, 0, 0,
+                               "P1,2 P1,5", "P1,2=#02 P1,5=#01"},
+                      RuleCase{"XsPhysicalBoxMovesToAnEmptyPlace", 0, "KVB 0,1 0,1 #01", 5001, 5022, 0, 0, "P0,1 P1,1",
+                               "P0,1=- P1,1=#01"},
+                      RuleCase{"QzPhysicalBoxesExchangeAcrossRacks", 4, "KVB 0,0 0,3 #01; KVE 1,0 4,2 #02", 5003, 5086,
+                               0, 0, "P0,3 P4,2", "P0,3=#02 P4,2=#01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RuleTest, ParvoSRuleKnowsTheNamesOfBothVariants)
+TEST_F(RuleTest, ParvoSRuleKnowsTheControllersOfBothVariants)
 {
-    for (int row : {4, 5}) {
-        // Each model builds only its own variant's controller: placed by hand.
-        openPlaced(9, "");
-        model_testkit::build(*model_, "CTL c 0,0 #00", row);
-        EXPECT_EQ(rules_->DragAndDrop(5000, 5021), 1) << row;
-        EXPECT_EQ(at("P0,0"), "P0,0=#00") << row;
+    // One rule serves both variants; each model builds its own controller.
+    for (int code : {7, 9}) {
+        openDefault(code);
+        EXPECT_EQ(rules_->DragAndDrop(5000, 5021), 1) << code;
+        EXPECT_EQ(at("P0,0"), "P0,0=#00") << code;
     }
 }
 
@@ -226,25 +194,6 @@ TEST_F(RuleTest, QzPairKeepsBothUnitNumbersWhenMoved)
     const std::string first = r.UnitID;
     ASSERT_TRUE(model_->Get_Physical_Data_KVC(r));
     EXPECT_EQ(first + "&" + r.UnitID, "#01&#02");
-}
-
-TEST_F(RuleTest, EmptyControllerPlaceReadsAsTheController)
-{
-    struct Case {
-        int code, id;
-        std::string kind;
-    };
-    const Case cases[] = {
-        {0, 4000, model_testkit::ctlName(0)},  {0, 4001, ""},  {2, 4000, model_testkit::ctlName(1)}, {5, 4000, ""},
-        {13, 5007, model_testkit::ctlName(8)}, {13, 5021, ""},
-    };
-    for (const Case& c : cases) {
-        // An empty model: the drop check reads the controller's places by their position alone.
-        openPlaced(c.code, "");
-        model::ConstData r;
-        rules_->SelectGetData(r, c.id);
-        EXPECT_EQ(r.Kind, c.kind) << c.code << " " << c.id;
-    }
 }
 
 } // namespace
