@@ -2,8 +2,9 @@
 # check-layers.sh [ROOT]: the layering rule over a source tree (default: this repository).
 # An `#include "area/..."` may reach its own area or one its row in the table below allows;
 # tekvorn includes nothing of the others and nothing includes it; wx headers (<wx/...> and our
-# platform/wx) appear only in platform/wx and the shells listed below. tests/, bench/, build
-# folders and fuzz targets are exempt. Prints one line per fault and fails if any.
+# platform/wx) appear only in platform/wx and the shells listed below; no area includes tests/
+# (the test doubles live there). tests/, bench/, build folders and fuzz targets are exempt.
+# Prints one line per fault and fails if any.
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -105,6 +106,10 @@ find . \( -path ./.git -o -path ./tests -o -path ./bench -o -path ./build -o -pa
       inc = text
       sub(/^[^"]*"/, "", inc)
       sub(/".*$/, "", inc)
+      if (index(inc, "tests/") == 1) {
+        fault(file ":" line ": " from " includes " inc ": tests/ is for the tests")
+        next
+      }
       to = areaOf(inc)
       if (to == "" || to == from || (from, to) in may) next
       if (from == "tekvorn" || to == "tekvorn")

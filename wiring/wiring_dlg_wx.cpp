@@ -88,7 +88,7 @@ void WiringDialogWindow::onInitDialog()
     m_Figure->onPaint = [view](platform::Canvas& c) { view->OnDraw(c); };
     m_Figure->onLeftDown = [view](platform::Point p) { view->OnLButtonDown(p); };
     // Build the figure once so that its extent is known.
-    platform::RecordingCanvas measure;
+    platform::MeasuringCanvas measure;
     view->OnDraw(measure);
     const platform::Size form =
         platform::dluToPixels(formOf(m_Controller->ViewClass(), m_Controller->RackCount()), baseUnits());

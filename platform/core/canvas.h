@@ -1,7 +1,7 @@
 #pragma once
 // Drawing surface of everything we paint ourselves (buttons, cells, marks,
 // cables): one interface, painted on a window by the wx layer and recorded
-// by RecordingCanvas in tests. Coordinates are pixels, y downwards.
+// by a recording canvas in tests (tests/support). Coordinates are pixels, y downwards.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -126,55 +126,38 @@ private:
     std::vector<PlacedText> placed_;
 };
 
-// Records every operation as one line of text ("fill 0,0 10x2 #282828"),
-// so tests compare a picture as a short listing. Text is measured as
-// charWidth pixels per code point and lineHeight pixels high, or by `measure`
-// in the font last set when that is given.
-class RecordingCanvas : public Canvas {
+// Draws nothing: for a pass that only lays a picture out. Texts measure
+// charWidth pixels per code point and lineHeight pixels high.
+class MeasuringCanvas : public Canvas {
 public:
-    explicit RecordingCanvas(int charWidth = 7, int lineHeight = 15) : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    explicit MeasuringCanvas(int charWidth = 7, int lineHeight = 15) : charWidth_(charWidth), lineHeight_(lineHeight) {}
 
-    void setPen(Rgb colour, int width, PenStyle style) override;
-    void setBrush(Rgb colour) override;
-    void setNoBrush() override;
-    void setFont(const FontSpec& font) override;
-    void setTextColour(Rgb colour) override;
-    void drawLine(Point from, Point to) override;
-    void drawRectangle(Rect r) override;
-    void drawEllipse(Rect r) override;
-    void drawPolygon(const std::vector<Point>& points) override;
-    void fillRect(Rect r, Rgb colour) override;
-    void drawFocusRect(Rect r) override;
-    void drawText(const std::string& text, Point p) override;
+    void setPen(Rgb, int, PenStyle) override {}
+    void setBrush(Rgb) override {}
+    void setNoBrush() override {}
+    void setFont(const FontSpec&) override {}
+    void setTextColour(Rgb) override {}
+    void drawLine(Point, Point) override {}
+    void drawRectangle(Rect) override {}
+    void drawEllipse(Rect) override {}
+    void drawPolygon(const std::vector<Point>&) override {}
+    void fillRect(Rect, Rgb) override {}
+    void drawFocusRect(Rect) override {}
+    void drawText(const std::string&, Point) override {}
     Size textExtent(const std::string& text) override;
-    void setClip(Rect r) override;
-    void resetClip() override;
-    void drawArc(Point centre, int radius, double startDegrees, double sweepDegrees) override;
-    void drawRoundRect(Rect r, Size corner) override;
-    void invertRect(Rect r) override;
-    // Pictures are recorded by place, size and a digest of their pixels.
-    void drawImage(const Image& image, Point p) override;
-    void drawImageKeyed(const Image& image, Point p, Rgb key) override;
-    void drawImageBlended(const Image& image, Point p, int alpha) override;
-
-    const std::vector<std::string>& ops() const { return ops_; }
-    // The operations joined by newlines.
-    std::string listing() const;
-    void clear() { ops_.clear(); }
-
-    std::function<Size(const std::string& text, const FontSpec& font)> measure;
+    void setClip(Rect) override {}
+    void resetClip() override {}
+    void drawArc(Point, int, double, double) override {}
+    void drawRoundRect(Rect, Size) override {}
+    void invertRect(Rect) override {}
+    void drawImage(const Image&, Point) override {}
+    void drawImageKeyed(const Image&, Point, Rgb) override {}
+    void drawImageBlended(const Image&, Point, int) override {}
 
 private:
-    std::vector<std::string> ops_;
-    FontSpec font_;
     int charWidth_;
     int lineHeight_;
 };
-
-std::string toString(Rgb c);  // "#RRGGBB"
-std::string toString(Rect r); // "x,y wxh"
-// "x,y wxh @digest": where a picture goes and which one it is.
-std::string describeImage(const Image& image, Point p);
 
 // Number of code points in UTF-8 text.
 std::size_t utf8Length(const std::string& text);

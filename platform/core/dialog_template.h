@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs as data: every control with its id, kind, rectangle in dialog units,
 // style and text. The wx layer builds windows from it; tests build a
-// RecordingSurface from the same template.
+// recording surface from the same template.
 #include <string>
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/plugin_call.h"
-#include "platform/core/recording_message_host.h"
+#include "tests/support/recording_message_host.h"
 #include "tests/support/temp_folder.h"
 
 using testing_support::TempFolder;

@@ -25,11 +25,11 @@
 #include "model/const_ctrl_tavelmh.h"
 #include "model/const_ctrl_tavels.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/fifo.h"
+#include "tests/support/recording_message_host.h"
 #include "tests/support/temp_folder.h"
 #include "views/config_frame.h"
 

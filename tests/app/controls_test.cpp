@@ -5,6 +5,9 @@
 
 #include "app/controls.h"
 #include "app/program_icon.h"
+#include "tests/support/manual_timer_host.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_surface.h"
 
 using platform::ManualTimerHost;
 using platform::RecordingCanvas;

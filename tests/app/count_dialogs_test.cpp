@@ -12,9 +12,9 @@
 #include "app/max_rack_dlg.h"
 #include "model/const_ctrl_factory.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
 #include "resources/strings.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_message_host.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "tests/fixtures/trace/trace.h"
 #include "tests/support/fifo.h"
 #include "tests/support/files.h"
+#include "tests/support/manual_timer_host.h"
+#include "tests/support/recording_surface.h"
 
 namespace fs = std::filesystem;
 using fixtures::tgz::Member;

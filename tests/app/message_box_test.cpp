@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/message_box.h"
+#include "tests/support/recording_surface.h"
 
 using platform::RecordingSurface;
 using platform::Rect;

@@ -8,6 +8,8 @@
 #include "app_fixture.h"
 #include "model/messages.h"
 #include "model/settings.h"
+#include "tests/support/manual_timer_host.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 

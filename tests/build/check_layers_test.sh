@@ -41,8 +41,11 @@ tekvorn/run.cpp           | #include <openssl/ssl.h>          |
 tekvorn/run.cpp           | #include "platform/core/text.h"   | 3: tekvorn includes platform/core/text.h: tekvorn shares nothing with the rest
 dumpconv/tool.cpp         | #include "tekvorn/comm.h"          | 3: dumpconv includes tekvorn/comm.h: tekvorn shares nothing with the rest
 dumpconv/fuzz/reader.cpp  | #include "app/dialog.h"           |
+wiring/figure.cpp         | #include "tests/support/canvas.h" | 3: wiring includes tests/support/canvas.h: tests/ is for the tests
+platform/core/reach.cpp   | #include "tests/support/host.h"   | 2: platform/core includes tests/support/host.h: tests/ is for the tests
 tests/model/draw_test.cpp | #include <wx/dc.h>                |
 tests/model/draw_test.cpp | #include "app/dialog.h"           |
+tests/model/draw_test.cpp | #include "tests/support/canvas.h" |
 bench/model_bench.cpp     | #include "app/dialog.h"           |
 editor/stray.cpp          | #include <string>                 |  in no area of the layer list
 '

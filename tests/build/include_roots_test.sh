@@ -13,6 +13,7 @@ views/config_frame.cpp            | model/settings.h                 | ok
 views/config_frame.cpp            | app/nelk_app.h                   | refused
 wiring/wiring_dlg.cpp             | resources/strings.h              | ok
 wiring/wiring_dlg.cpp             | views/config_view.h              | refused
+wiring/wiring_dlg_wx.cpp          | tests/support/recording_canvas.h | refused
 model/settings.cpp                | plugin/abi/plugin_abi.h          | ok
 model/settings.cpp                | files/file_operation.h           | refused
 dumpconv/exports.cpp              | platform/core/file_io.h          | ok

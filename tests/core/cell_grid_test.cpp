@@ -1,5 +1,6 @@
 // The drawn cell grid: hit testing and the one-pass painting.
 #include "platform/core/cell_grid.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

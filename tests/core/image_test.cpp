@@ -1,6 +1,7 @@
 #include "platform/core/image.h"
 
 #include "platform/core/bitmap_font.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/recording_message_host.h"
+#include "tests/support/recording_message_host.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/timer.h"
+#include "tests/support/manual_timer_host.h"
 
 TEST(ManualTimers, RepeatUntilKilledAndRestartOnStart)
 {

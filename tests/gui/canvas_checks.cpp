@@ -1,6 +1,7 @@
 #include "canvas_checks.h"
 
 #include "platform/wx/canvas_panel.h"
+#include "tests/support/recording_canvas.h"
 
 namespace probe {
 

@@ -14,7 +14,7 @@
 #include "app/windows.h"
 #include "model/messages.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
+#include "tests/support/recording_message_host.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 

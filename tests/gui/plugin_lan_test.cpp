@@ -22,6 +22,7 @@
 #include "plugin/voks/const_voks_views.h"
 #include "step_script.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/recording_canvas.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 

@@ -30,6 +30,7 @@
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/recording_canvas.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 

@@ -3,8 +3,8 @@
 // exports exactly the three functions.
 #include "model/settings.h"
 #include "platform/core/library.h"
-#include "platform/core/recording_message_host.h"
 #include "plugin/abi/plugin_abi.h"
+#include "tests/support/recording_message_host.h"
 
 #include "tests/settings/ini_builder.h"
 #include "tests/support/temp_folder.h"

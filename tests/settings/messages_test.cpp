@@ -1,9 +1,9 @@
 #include "model/messages.h"
 
 #include "model/trace_log.h"
-#include "platform/core/recording_message_host.h"
 #include "platform/core/trace.h"
 #include "resources/strings.h"
+#include "tests/support/recording_message_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/messages.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
+#include "tests/support/recording_message_host.h"
 
 #include "tests/settings/ini_builder.h"
 #include "tests/support/temp_folder.h"

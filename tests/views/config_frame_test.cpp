@@ -15,9 +15,10 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
-#include "platform/core/recording_message_host.h"
 #include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_message_host.h"
 #include "views/config_frame.h"
 
 namespace {

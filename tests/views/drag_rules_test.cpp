@@ -8,9 +8,9 @@
 
 #include "model/model_catalogue.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
 #include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_message_host.h"
 #include "views/drag_rules.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "model/const_ctrl_korin.h"
 #include "model/model_catalogue.h"
 #include "model/settings.h"
-#include "platform/core/recording_message_host.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_message_host.h"
 #include "views/select_drive_dlg.h"
 
 namespace {

@@ -11,9 +11,11 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/core/canvas.h"
-#include "platform/core/recording_message_host.h"
 #include "platform/core/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_message_host.h"
+#include "tests/support/recording_surface.h"
 #include "wiring/wiring_dlg.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "platform/core/canvas.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_parvo.h"
 #include "wiring/wiring_views.h"

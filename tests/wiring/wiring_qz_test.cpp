@@ -10,6 +10,7 @@
 #include "platform/core/canvas.h"
 #include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/wiring/figure_listing.h"
 #include "wiring/wiring_qz.h"
 

@@ -7,6 +7,7 @@
 #include "plugin/common/library.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

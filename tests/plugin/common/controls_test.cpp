@@ -2,6 +2,8 @@
 
 #include "platform/core/dialog_surface.h"
 #include "plugin/common/library.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "plugin/common/library.h"
 #include "resources/pictures/picture_geometry.h"
 #include "resources/pictures/pictures.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

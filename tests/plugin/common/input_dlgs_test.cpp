@@ -4,6 +4,7 @@
 #include "plugin/common/dialog_templates.h"
 #include "plugin/common/library.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "platform/core/dialog_surface.h"
 #include "plugin/common/library.h"
 #include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/canvas.h"
 #include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include "plugin/common/wiring_dlg.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 #include "tests/plugin/common/kit/wiring_kit.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "plugin/common/wiring_view.h"
 #include "tests/plugin/common/wiring_enterprise.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/wiring_view.h"
+#include "tests/support/recording_canvas.h"
 
 #include <map>
 #include <memory>

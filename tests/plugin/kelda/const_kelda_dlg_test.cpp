@@ -12,6 +12,7 @@
 #include "tests/plugin/common/kit/dialog_kit.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 #include "tests/support/files.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "plugin/common/const_ctrl.h"
 #include "plugin/kelda/const_ctrl_kelda.h"
 #include "tests/plugin/kelda/kelda_bench.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "plugin/kelda/wiring_kelda_view.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
 #include "tests/plugin/common/kit/wiring_kit.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include "tests/plugin/common/wiring_test_kit.h"
 #include "tests/plugin/kelda/kelda_bench.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

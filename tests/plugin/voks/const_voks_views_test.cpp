@@ -7,6 +7,7 @@
 #include "plugin/common/chb_setting_dlg.h"
 #include "plugin/common/const_ctrl.h"
 #include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

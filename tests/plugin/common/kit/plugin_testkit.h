@@ -3,9 +3,9 @@
 // and the newer family's HN, MH4 and MN variants.
 #pragma once
 
-#include "platform/core/recording_message_host.h"
 #include "plugin/abi/plugin_abi.h"
 #include "plugin/common/const_ctrl.h"
+#include "tests/support/recording_message_host.h"
 #include "tests/support/temp_folder.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "plugin/common/library.h"
 #include "plugin/common/wiring_dlg.h"
 #include "tests/plugin/common/kit/plugin_testkit.h"
+#include "tests/support/recording_canvas.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/core/timer.h"
+#include "tests/support/manual_timer_host.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/core/dialog_surface.h"
+#include "tests/support/recording_surface.h"
 
 namespace platform {
 
