@@ -16,7 +16,7 @@
 #include "plugin/common/input_dlgs_wx.h"
 #include "plugin/common/library.h"
 #include "plugin/common/logi_table_view.h"
-#include "plugin/common/stand_in_views_wx.h"
+#include "plugin/common/view_frame_window_wx.h"
 
 namespace plugin {
 namespace {

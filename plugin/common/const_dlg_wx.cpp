@@ -5,8 +5,8 @@
 #include "plugin/common/dialog_templates.h"
 #include "plugin/common/input_dlgs_wx.h"
 #include "plugin/common/library.h"
-#include "plugin/common/stand_in_views_wx.h"
 #include "plugin/common/text_ids.h"
+#include "plugin/common/view_frame_window_wx.h"
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>

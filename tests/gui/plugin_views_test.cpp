@@ -24,7 +24,7 @@
 #include "plugin/common/const_physi_view.h"
 #include "plugin/common/library.h"
 #include "plugin/common/logi_table_view.h"
-#include "plugin/common/stand_in_views_wx.h"
+#include "plugin/common/view_frame_window_wx.h"
 #include "plugin/kelda/const_kelda_views.h"
 #include "plugin/kelda/kelda_variants.h"
 #include "plugin/voks/const_ctrl_voks.h"

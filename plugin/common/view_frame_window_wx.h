@@ -1,5 +1,5 @@
-// The diagram frames of the configuration dialog and the stand-in diagrams
-// they hold until the configuration views come through the same factories.
+// A diagram frame of the configuration dialog: it holds the windows of the
+// views made in it and shows the active one over its whole client area.
 #pragma once
 
 #include "plugin/common/const_dlg.h"
@@ -27,9 +27,5 @@ private:
     wxWindow* m_pActive = nullptr;
     wxWindow* m_pNewest = nullptr;
 };
-
-// Factories of the stand-in diagrams, for a frame that is a ViewFrameWindow.
-ILogicalView* createStandInLogicalView(IViewFrame& frame, CConstCtrl& model);
-IPhysicalView* createStandInPhysicalView(IViewFrame& frame, CConstCtrl& model);
 
 } // namespace plugin

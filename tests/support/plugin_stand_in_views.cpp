@@ -1,7 +1,12 @@
-#include "plugin/common/stand_in_views_wx.h"
+#include "tests/support/plugin_stand_in_views.h"
 
+#include "platform/core/format.h"
 #include "platform/wx/fonts.h"
-#include "plugin/common/stand_in_views.h"
+#include "plugin/common/const_ctrl.h"
+#include "plugin/common/view_frame_window_wx.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -12,6 +17,44 @@
 namespace plugin {
 
 namespace {
+
+// The physical side: every unit by rack and slot, "Rack1 02  <unit line>".
+std::vector<std::string> physicalLines(const CConstCtrl& model)
+{
+    std::vector<const CConstData*> units;
+    for (const auto& u : *model.m_pUnitList)
+        if (u && u->m_Rack >= 0 && u->m_Slot >= 0) units.push_back(u.get());
+    std::stable_sort(units.begin(), units.end(), [](const CConstData* a, const CConstData* b) {
+        return std::tie(a->m_Rack, a->m_Slot) < std::tie(b->m_Rack, b->m_Slot);
+    });
+    std::vector<std::string> lines;
+    for (const CConstData* u : units)
+        lines.push_back(platform::format("Rack%d %02d  ", {u->m_Rack + 1, static_cast<int>(u->m_Slot)}) +
+                        model.GetUnitLine(*u));
+    return lines;
+}
+
+// The logical side: drive boxes by path and depth, "Path00-0 <unit line>".
+std::vector<std::string> logicalLines(const CConstCtrl& model)
+{
+    std::vector<const CConstData*> units;
+    for (const auto& u : *model.m_pUnitList)
+        if (u && u->isDriveBox()) units.push_back(u.get());
+    std::stable_sort(units.begin(), units.end(), [](const CConstData* a, const CConstData* b) {
+        return std::tie(a->m_Path, a->m_Depth) < std::tie(b->m_Path, b->m_Depth);
+    });
+    std::vector<std::string> lines;
+    for (const CConstData* u : units)
+        lines.push_back(platform::format("Path%02d-%d ", {u->m_Path, static_cast<int>(u->m_Depth)}) +
+                        model.GetUnitLine(*u));
+    return lines;
+}
+
+// Paths the logical stand-in has cells for.
+int standInPathCount(const CConstCtrl& model)
+{
+    return model.GetCbxPairCount() * model.GetLoopCount() * model.GetDomainCount();
+}
 
 constexpr int HEIGHT_DIGITS = 2;
 
@@ -99,49 +142,6 @@ ViewFrameWindow& windowOf(IViewFrame& frame)
 }
 
 } // namespace
-
-ViewFrameWindow::ViewFrameWindow(wxWindow* parent, const wxRect& rect, platform::Rgb background)
-    : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE)
-{
-    SetBackgroundColour(platform::wx::toWx(background));
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        recalcLayout();
-        e.Skip();
-    });
-}
-
-void ViewFrameWindow::addView(const void* view, wxWindow* window)
-{
-    m_Views[view] = window;
-    m_pNewest = window;
-    window->Hide();
-}
-
-void ViewFrameWindow::activateView()
-{
-    m_pActive = m_pNewest;
-    recalcLayout();
-}
-
-void ViewFrameWindow::destroyView(const void* view)
-{
-    const auto it = m_Views.find(view);
-    if (it == m_Views.end()) return;
-    wxWindow* w = it->second;
-    m_Views.erase(it);
-    if (m_pActive == w) m_pActive = nullptr;
-    if (m_pNewest == w) m_pNewest = nullptr;
-    delete w;
-}
-
-void ViewFrameWindow::recalcLayout()
-{
-    // The remaining view takes over once the one it replaces is gone.
-    if (m_pActive == nullptr && m_Views.size() == 1) m_pActive = m_Views.begin()->second;
-    if (m_pActive == nullptr) return;
-    m_pActive->SetSize(GetClientSize());
-    m_pActive->Show();
-}
 
 ILogicalView* createStandInLogicalView(IViewFrame& frame, CConstCtrl& model)
 {
