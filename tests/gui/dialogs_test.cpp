@@ -14,6 +14,7 @@
 #include "app/windows.h"
 #include "model/messages.h"
 #include "model/settings.h"
+#include "tests/support/nelk_hosts.h"
 #include "tests/support/recording_message_host.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -43,16 +44,8 @@ void pressKey(wxWindow& w, int code)
     w.GetEventHandler()->ProcessEvent(e);
 }
 
-struct NoPlugins : PluginCaller {
-    PluginOutcome call(const std::string&, int, int, CAppSettings*, PluginHost*, const std::string&) override
-    {
-        return {};
-    }
-};
-
-struct NoEditor : EditorLauncher {
-    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override {}
-};
+using testing_support::NoEditor;
+using testing_support::NoPlugins;
 
 struct Host : NelkHost {
     int DoMessageBox(std::string_view, unsigned, unsigned) override { return 1; }

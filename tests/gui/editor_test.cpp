@@ -29,6 +29,7 @@
 #include "step_script.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/model/toolkit/model_testkit.h"
+#include "tests/support/nelk_hosts.h"
 #include "tests/support/recording_message_host.h"
 #include "tests/support/temp_folder.h"
 #include "views/view_class.h"
@@ -42,12 +43,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::W
 
 constexpr probe::Rgb face{240, 240, 240};
 
-struct NoPlugins : PluginCaller {
-    PluginOutcome call(const std::string&, int, int, CAppSettings*, PluginHost*, const std::string&) override
-    {
-        return {};
-    }
-};
+using testing_support::NoPlugins;
 
 struct Host : NelkHost {
     int DoMessageBox(std::string_view, unsigned, unsigned) override { return 1; }

@@ -28,6 +28,7 @@
 #include "tests/fixtures/tgz/tgz.h"
 #include "tests/fixtures/trace/trace.h"
 #include "tests/support/files.h"
+#include "tests/support/nelk_hosts.h"
 #include "tests/support/temp_folder.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -38,21 +39,8 @@ namespace {
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_log_input_test"));
 
-struct NoEditor : EditorLauncher {
-    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override {}
-};
-
-struct Host : NelkHost {
-    int DoMessageBox(std::string_view text, unsigned, unsigned) override
-    {
-        boxes.emplace_back(text);
-        return 1;
-    }
-    std::string programFolder() const override { return folder; }
-    void* mainWindow() const override { return platform::wx::Application::mainWindow(); }
-    std::string folder;
-    std::vector<std::string> boxes;
-};
+using testing_support::NoEditor;
+using Host = testing_support::BoxRecordingHost;
 
 constexpr probe::Rgb band{117, 96, 94};
 constexpr probe::Rgb white{255, 255, 255};

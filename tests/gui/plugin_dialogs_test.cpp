@@ -25,6 +25,7 @@
 #include "plugin/common/library.h"
 #include "tests/fixtures/nelktemp/nelktemp.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/plugin_screen.h"
 #include "tests/support/plugin_stand_in_views.h"
 #include "tests/support/temp_folder.h"
 #include "wx_environment.h"
@@ -111,20 +112,9 @@ ConstDlgMaker testMaker()
     };
 }
 
-struct Screen {
-    explicit Screen(int language) : settings(language)
-    {
-        HostApplication = &host;
-        PluginLanguage = language;
-        TheApp.m_HelpFilePath = NELK_BIN_DIR;
-    }
-    ~Screen() { HostApplication = nullptr; }
-    DialogStart start(std::string path = "") { return {0x100, settings.get(), std::move(path), nullptr}; }
-
-    plugin_testkit::FakeSettings settings;
-    plugin_testkit::RecordingHost host;
-    plugin_testkit::ScriptedIo io;
-    ScriptedChooser chooser;
+struct Screen : testing_support::PluginScreen<ScriptedChooser> {
+    explicit Screen(int language) : PluginScreen(language) { TheApp.m_HelpFilePath = NELK_BIN_DIR; }
+    DialogStart start(std::string path = "") { return PluginScreen::start(0x100, std::move(path)); }
 };
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "plugin/common/csv_file.h"
 #include "step_script.h"
 #include "tests/plugin/voks/voks_bench.h"
+#include "tests/support/nelk_hosts.h"
 #include "tests/support/temp_folder.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -40,21 +41,8 @@ namespace {
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new probe::WxEnvironment("gui_plugin_from_main_test"));
 
-struct NoEditor : EditorLauncher {
-    void OpenModel(int, const std::string&, const CUnitNameSettings&, int) override {}
-};
-
-struct Host : NelkHost {
-    int DoMessageBox(std::string_view text, unsigned, unsigned) override
-    {
-        boxes.emplace_back(text);
-        return 1;
-    }
-    std::string programFolder() const override { return folder; }
-    void* mainWindow() const override { return platform::wx::Application::mainWindow(); }
-    std::string folder;
-    std::vector<std::string> boxes;
-};
+using testing_support::NoEditor;
+using Host = testing_support::BoxRecordingHost;
 
 constexpr probe::Rgb band{117, 96, 94};
 constexpr probe::Rgb pluginBackground{0x6E, 0x6F, 0x6E};
@@ -341,20 +329,7 @@ pid_t startProgram(const std::string& root, const std::vector<std::string>& args
     return pid;
 }
 
-// The exit status, or -1 while the process still runs after 40 s.
-int waitExit(pid_t pid)
-{
-    int result = -1;
-    probe::eventually(
-        [&] {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) != pid) return false;
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        },
-        std::chrono::seconds(40));
-    return result;
-}
+using probe::waitExit;
 
 } // namespace
 

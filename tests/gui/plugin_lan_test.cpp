@@ -22,6 +22,7 @@
 #include "plugin/voks/const_voks_views.h"
 #include "step_script.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/plugin_screen.h"
 #include "tests/support/recording_canvas.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -38,12 +39,6 @@ constexpr probe::Rgb dialogBackground{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb paneBackground{0x80, 0x80, 0x80};
 constexpr probe::Rgb cableEdge{0x00, 0x36, 0x6C};
 constexpr probe::Rgb pairLink{0xFA, 0x1E, 0x05};
-
-class NoChooser : public FileChooser {
-public:
-    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
-};
 
 std::unique_ptr<CConstCtrl> makeModel()
 {
@@ -72,19 +67,7 @@ public:
     }
 };
 
-struct Screen {
-    explicit Screen(int language) : settings(language)
-    {
-        HostApplication = &host;
-        PluginLanguage = language;
-    }
-    ~Screen() { HostApplication = nullptr; }
-
-    plugin_testkit::FakeSettings settings;
-    plugin_testkit::RecordingHost host;
-    plugin_testkit::ScriptedIo io;
-    NoChooser chooser;
-};
+using Screen = testing_support::PluginScreen<>;
 
 // Runs the event loop until `condition` holds (true) or 30 s have passed.
 bool pumpUntil(const std::function<bool()>& condition)

@@ -30,6 +30,7 @@
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/plugin_screen.h"
 #include "tests/support/recording_canvas.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
@@ -45,12 +46,6 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::W
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb cellColour{0xFA, 0xFA, 0xFA};
 constexpr probe::Rgb gold{0xFF, 0xD7, 0x00};
-
-class NoChooser : public FileChooser {
-public:
-    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
-};
 
 std::unique_ptr<CConstCtrl> enterpriseModel()
 {
@@ -106,20 +101,8 @@ ConstDlgMaker makerFor(int code)
     };
 }
 
-struct Screen {
-    explicit Screen(int language) : settings(language)
-    {
-        HostApplication = &host;
-        PluginLanguage = language;
-        TheApp.m_HelpFilePath = NELK_BIN_DIR;
-    }
-    ~Screen() { HostApplication = nullptr; }
-    DialogStart start(int code) { return {code, settings.get(), "", nullptr}; }
-
-    plugin_testkit::FakeSettings settings;
-    plugin_testkit::RecordingHost host;
-    plugin_testkit::ScriptedIo io;
-    NoChooser chooser;
+struct Screen : testing_support::PluginScreen<> {
+    explicit Screen(int language) : PluginScreen(language) { TheApp.m_HelpFilePath = NELK_BIN_DIR; }
 };
 
 ConfigViewWindow* viewWindow(DiagramFrame* frame)

@@ -33,6 +33,7 @@
 #include "plugin/voks/wiring_voks_dlg.h"
 #include "step_script.h"
 #include "tests/plugin/common/kit/dialog_kit.h"
+#include "tests/support/plugin_screen.h"
 #include "wx_environment.h"
 #include "x11_probe.h"
 
@@ -46,12 +47,6 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new probe::W
 
 constexpr probe::Rgb background{0x6E, 0x6F, 0x6E};
 constexpr probe::Rgb red{0xFF, 0, 0};
-
-class NoChooser : public FileChooser {
-public:
-    std::optional<std::string> open(wxWindow*, const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> save(wxWindow*, const std::string&, const std::string&) override { return {}; }
-};
 
 std::unique_ptr<CConstCtrl> enterpriseModel()
 {
@@ -85,24 +80,9 @@ ConstDlgMaker makerFor(int code)
     };
 }
 
-struct Screen {
-    explicit Screen(int language) : settings(language)
-    {
-        HostApplication = &host;
-        PluginLanguage = language;
-        settings.setKvnName("KVN");
-    }
-    ~Screen()
-    {
-        HostApplication = nullptr;
-        PluginLanguage = 1;
-    }
-    DialogStart start(int code) { return {code, settings.get(), "", nullptr}; }
-
-    plugin_testkit::FakeSettings settings;
-    plugin_testkit::RecordingHost host;
-    plugin_testkit::ScriptedIo io;
-    NoChooser chooser;
+struct Screen : testing_support::PluginScreen<> {
+    explicit Screen(int language) : PluginScreen(language) { settings.setKvnName("KVN"); }
+    ~Screen() { PluginLanguage = 1; }
 };
 
 WiringDlgWindow* wiringDialog()

@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using probe::waitExit;
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,21 +86,6 @@ protected:
             return ready;
         });
         return all;
-    }
-
-    // The exit status, or -1 when the process is still running after 40 s.
-    static int waitExit(pid_t pid)
-    {
-        int result = -1;
-        probe::eventually(
-            [&] {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) != pid) return false;
-                result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return true;
-            },
-            40s);
-        return result;
     }
 
     static bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }

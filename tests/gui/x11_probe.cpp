@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -453,6 +454,20 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+int waitExit(int pid)
+{
+    int result = -1;
+    eventually(
+        [&] {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != pid) return false;
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        std::chrono::seconds(40));
+    return result;
 }
 
 bool PaintedCheck::operator()(const Window& w)

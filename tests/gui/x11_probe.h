@@ -100,6 +100,9 @@ int count(const wxImage& image, int x, int y, int w, int h, Rgb colour, int tole
 // (false). Waits end on what is seen, never on a guess of how long a
 // loaded machine takes.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(60));
+// The exit status of a child process (128 + the signal that ended it), or -1
+// while it still runs after 40 s.
+int waitExit(int pid);
 
 // Whether a window is painted: its pixels show `colour` over more than five
 // rows' worth, and are the same as at the previous look at that window (so
