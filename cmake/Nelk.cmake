@@ -20,6 +20,36 @@ function(nelk_target_defaults target)
   endif()
 endfunction()
 
+# nelk_sources(VAR [FOLDER dir] [SHELLS WX_VAR [file...]] [EXCEPT file...]): every *.cpp of the
+# current source folder (or of its subfolder dir) in VAR, but the files EXCEPT names (a program's
+# entry, the exports of a shared library); with SHELLS, the wx shells (*_wx.cpp and the files
+# named after WX_VAR) go to WX_VAR instead. Every library with a folder of its own takes its
+# sources this way, so a file added to the folder is built without a list to edit; a program's
+# or module's entry and a test executable name their files.
+function(nelk_sources var)
+  cmake_parse_arguments(S "" "FOLDER" "SHELLS;EXCEPT" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(S_FOLDER)
+    cmake_path(ABSOLUTE_PATH S_FOLDER BASE_DIRECTORY ${dir} OUTPUT_VARIABLE dir)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(name ${S_EXCEPT})
+    list(REMOVE_ITEM sources ${dir}/${name})
+  endforeach()
+  if(S_SHELLS)
+    list(POP_FRONT S_SHELLS wx_var)
+    set(shells ${sources})
+    list(FILTER shells INCLUDE REGEX "_wx\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_wx\\.cpp$")
+    foreach(name ${S_SHELLS})
+      list(REMOVE_ITEM sources ${dir}/${name})
+      list(APPEND shells ${dir}/${name})
+    endforeach()
+    set(${wx_var} ${shells} PARENT_SCOPE)
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # nelk_area_includes(TARGET AREA...): TARGET and what links it may include the headers of each
 # AREA, spelled from the source root ("model/settings.h"). Every area has an include root of its
 # own in the build tree that holds only a link to the area's folder, so a target reaches the

@@ -47,7 +47,6 @@ public:
     // Longest box code the field takes now.
     int codeLimit() const { return limit_; }
     const std::string& title() const { return m_TitleText; }
-    const std::string& prompt() const { return m_PromptText; }
 
     // The dialog's controls, in its language; ids of the choice and code fields.
     platform::DialogTemplate dialogTemplate() const;
