@@ -2,8 +2,38 @@
 
 #include "dumpconv/extract_handlers.h"
 
+#include <span>
+
 namespace dmpcnv {
 namespace {
+
+// The files of the rows, in order: the result of the last write, true when
+// there is none.
+bool cutFiles(CExtractConfig& x, std::span<const FileCut> rows, ByteView region, ByteView copyB)
+{
+    bool result = true;
+    for (const FileCut& c : rows)
+        for (size_t i = 0; i < c.files; ++i) {
+            const bool b = c.fromCopyB && x.org({c.copyB.word, uint8_t(c.copyB.bit + i)});
+            const ByteView from = b ? copyB : region;
+            const std::string name = IndexedName(c.name, c.index0 + i);
+            if (c.size == 0) {
+                const CutPiece& p = c.pieces[0];
+                result = x.writeSpan(name, from, p.from + i * p.step, p.length);
+                continue;
+            }
+            ConfigFileBuffer file(c.size);
+            for (const CutPiece& p : c.pieces)
+                if (p.length != 0) file.put(p.to, from, p.from + i * p.step, p.length);
+            result = x.writeBuffer(name, file);
+        }
+    return result;
+}
+
+bool cutFiles(CExtractConfig& x, const FileCut& row, ByteView region, ByteView copyB)
+{
+    return cutFiles(x, std::span(&row, 1), region, copyB);
+}
 
 // count files of fileSize: block i (block bytes at `first` + i * block).
 bool blockFiles(CExtractConfig& x, const char* format, size_t count, size_t first, size_t block, size_t fileSize,
@@ -195,26 +225,15 @@ bool CutSection(CExtractConfig& x, const RegionLayout& l, ByteView image, const 
 
 bool CutRegion(CExtractConfig& x, const RegionLayout& l, RegionCut cut, ByteView region, ByteView copyB, size_t)
 {
-    auto twoCopies = [&](OrgBit bit) { return x.org(bit) ? copyB : region; };
     switch (cut) {
     case RegionCut::Whole:
     case RegionCut::Cpygrp:
     case RegionCut::CnfDmp4Head: return true;
     case RegionCut::Chextnt: return x.WriteChannelExtents(region);
-    case RegionCut::Dhchap: return blockFiles(x, "dhchap%02x.dat", l.dhchapFiles, 16, 0x161E0, 0x161F0, region);
-    case RegionCut::Dkacnt: {
-        ConfigFileBuffer first(150896), second(150880);
-        first.put(0, region, 0, 32);
-        first.put(32, region, 48, 150848);
-        first.put(150880, region, 301744, 4);
-        second.put(0, region, 32, 16);
-        second.put(16, region, 150896, 150848);
-        second.put(150864, region, 301748, 4);
-        x.writeBuffer("dkacnt00.dat", first);
-        return x.writeBuffer("dkacnt01.dat", second);
-    }
-    case RegionCut::Exlut: return x.writeSpan("exlut00.dat", region, 16, l.exlut);
-    case RegionCut::Mngpdv: return blockFiles(x, "mngpdv%02x.dat", 2, 16, l.mngpdv, l.mngpdv + 16, region);
+    case RegionCut::Dhchap: return cutFiles(x, l.dhchap, region, copyB);
+    case RegionCut::Dkacnt: return cutFiles(x, l.dkacnt, region, copyB);
+    case RegionCut::Exlut: return cutFiles(x, l.exlut, region, copyB);
+    case RegionCut::Mngpdv: return cutFiles(x, l.mngpdv, region, copyB);
     case RegionCut::Pdevcnt:
         if (l.pdevcntSecond) {
             splitTwoControllers(x, region, "pdevcnt%02x.dat", l.pdevcnt, l.pdevcnt + 32, l.pdevcnt + 16);
@@ -226,21 +245,10 @@ bool CutRegion(CExtractConfig& x, const RegionLayout& l, RegionCut cut, ByteView
         return true;
     case RegionCut::Sysopt: return sysopt(x, l, region);
     case RegionCut::Ldhkt: ldhkt(x, l, region); return true;
-    case RegionCut::Hddcnf: {
-        bool result = true;
-        for (size_t i = 0; i < 8; ++i) {
-            ConfigFileBuffer file(0x204E0);
-            file.put(0, region, 0x4E0 + i * 0x10000, 0x10000);
-            file.put(0x10000, region, 0x804E0 + i * 0x10000, 0x10000);
-            if (i == 0) file.put(0x20000, region, 0, 0x4E0);
-            result = x.writeBuffer(i == 0 ? std::string("hddcnf.dat") : IndexedName("hddcnf%02x.dat", i), file);
-        }
-        return result;
-    }
+    case RegionCut::Hddcnf: return cutFiles(x, l.hddcnf, region, copyB);
     case RegionCut::Extdev: {
         const bool result = extdev(x, l, region);
-        for (size_t i = 0; i < 8; ++i)
-            x.writeSpan(IndexedName("extwwn%02x.dat", i), region, l.wwnAt + i * l.wwnSize, l.wwnSize);
+        cutFiles(x, l.extwwn, region, copyB);
         return result;
     }
     case RegionCut::Cpypnt: cpypnt(x, l, region); return true;
@@ -248,51 +256,18 @@ bool CutRegion(CExtractConfig& x, const RegionLayout& l, RegionCut cut, ByteView
     case RegionCut::Alubind: return alubind(x, l, region);
     case RegionCut::Rsg: return rsg(x, l, region, copyB);
     case RegionCut::LdevNickname: return ldevNickname(x, l, region);
-    case RegionCut::Ldevprp: return blockFiles(x, "ldevprp%x.dat", 16, 16, 0x30000, 0x30210, region);
-    case RegionCut::Lunsec: return blockFiles(x, "lunsec%02x.dat", l.lunsecFiles, 16, 0x1AA10, 0x1AA20, region);
-    case RegionCut::Vidldev: return blockFiles(x, "vidldev%02x.dat", 16, 16, l.vidldev, l.vidldev + 16, region);
-    case RegionCut::Vidvldev: {
-        ConfigFileBuffer head(32);
-        head.put(0, region, 0, 4);
-        x.writeBuffer("vidvldev00.dat", head);
-        return blockFiles(x, "vidvldev%02x.dat", 4, 16, 0x40000, 0x40010, region, 1);
-    }
+    case RegionCut::Ldevprp: return cutFiles(x, l.ldevprp, region, copyB);
+    case RegionCut::Lunsec: return cutFiles(x, l.lunsec, region, copyB);
+    case RegionCut::Vidldev: return cutFiles(x, l.vidldev, region, copyB);
+    case RegionCut::Vidvldev: return cutFiles(x, l.vidvldev, region, copyB);
     case RegionCut::Vidvrmap: return vidvrmap(x, l, region);
-    case RegionCut::Vtorldev: {
-        bool result = true;
-        for (size_t i = 0; i < 8; ++i) {
-            ConfigFileBuffer file(0x40010);
-            file.put(0, twoCopies({78, uint8_t(9 + i)}), 16 + i * 0x40000, 0x40000);
-            result = x.writeBuffer(IndexedName("vtorldev%02x.dat", i), file);
-        }
-        return result;
-    }
+    case RegionCut::Vtorldev: return cutFiles(x, l.vtorldev, region, copyB);
     case RegionCut::Weblpr: return weblpr(x, l, region);
-    case RegionCut::Alua: {
-        ConfigFileBuffer file(l.alua + 16);
-        file.put(0, twoCopies({78, 0}), 16, l.alua);
-        return x.writeBuffer("alua00.dat", file);
-    }
+    case RegionCut::Alua: return cutFiles(x, l.alua, region, copyB);
     case RegionCut::Opnpath: return opnpath(x, l, region);
-    case RegionCut::Devgrp: {
-        ConfigFileBuffer file(0x14120);
-        file.put(0, twoCopies({49, 22}), 16, 0x14110);
-        return x.writeBuffer("devgrp00.dat", file);
-    }
-    case RegionCut::Snapshotset: {
-        bool result = true;
-        for (size_t i = 0; i < 256; ++i)
-            result = x.writeSpan(IndexedName("snapshotset%02x.dat", i), region, i * 0x40000, 0x40000);
-        return result;
-    }
-    case RegionCut::Aluahg: {
-        x.writeSpan("aluahgentry.dat", region, 16, 512);
-        x.writeSpan("aluahgpthg.dat", region, 528, 0x4000);
-        bool result = true;
-        for (size_t i = 0; i < l.aluahgLuns; ++i)
-            result = x.writeSpan(IndexedName("aluahglun%02x.dat", i), region, 0x4210 + i * 0x40000, 0x40000);
-        return result;
-    }
+    case RegionCut::Devgrp: return cutFiles(x, l.devgrp, region, copyB);
+    case RegionCut::Snapshotset: return cutFiles(x, l.snapshotset, region, copyB);
+    case RegionCut::Aluahg: cutFiles(x, l.aluahgHead, region, copyB); return cutFiles(x, l.aluahgLun, region, copyB);
     }
     return true;
 }

@@ -61,33 +61,109 @@ struct Span {
     uint32_t offset, length;
 };
 
-// The constants of the region cuts in one layout.
+// A piece of a cut file: `length` bytes from `from` in the region, put at `to`;
+// each further file of a run takes them `step` bytes further on.
+struct CutPiece {
+    size_t to = 0, from = 0, length = 0, step = 0;
+};
+
+// A run of `files` files cut from a region, named by the format `name` with
+// index0, index0 + 1, ...: each `size` bytes, its pieces over the fill (size 0:
+// the first piece alone, as far as the region holds it). With `fromCopyB`, file
+// i is cut from copy B while the org bit copyB + i is set.
+struct FileCut {
+    const char* name = "";
+    size_t files = 1, index0 = 0, size = 0;
+    CutPiece pieces[3] = {};
+    bool fromCopyB = false;
+    OrgBit copyB = {0, 0};
+};
+
+// The constants of the region cuts in one layout; a cut of whole files is a
+// row (or a few), those the same in every layout standing here as defaults.
 struct RegionLayout {
-    int column; // of the section tables
-    size_t dhchapFiles;
-    size_t exlut;  // bytes of exlut00.dat
-    size_t mngpdv; // block of each mngpdv file
+    int column = 0; // of the section tables
+    FileCut dhchap;
+    FileCut dkacnt[2] = {
+        {.name = "dkacnt00.dat",
+         .size = 150896,
+         .pieces = {{.to = 0, .from = 0, .length = 32},
+                    {.to = 32, .from = 48, .length = 150848},
+                    {.to = 150880, .from = 301744, .length = 4}}},
+        {.name = "dkacnt01.dat",
+         .size = 150880,
+         .pieces = {{.to = 0, .from = 32, .length = 16},
+                    {.to = 16, .from = 150896, .length = 150848},
+                    {.to = 150864, .from = 301748, .length = 4}}},
+    };
+    FileCut exlut;
+    FileCut mngpdv;
     size_t pdevcnt;
     bool pdevcntSecond; // pdevcnt01.dat too
     size_t sysoptHead, sysoptTailAt, sysoptTail;
     size_t ldhkt;
+    // hddcnf.dat, then hddcnf01-07.dat.
+    FileCut hddcnf[2] = {
+        {.name = "hddcnf.dat",
+         .size = 0x204E0,
+         .pieces = {{.to = 0, .from = 0x4E0, .length = 0x10000},
+                    {.to = 0x10000, .from = 0x804E0, .length = 0x10000},
+                    {.to = 0x20000, .from = 0, .length = 0x4E0}}},
+        {.name = "hddcnf%02x.dat",
+         .files = 7,
+         .index0 = 1,
+         .size = 0x204E0,
+         .pieces = {{.to = 0, .from = 0x104E0, .length = 0x10000, .step = 0x10000},
+                    {.to = 0x10000, .from = 0x904E0, .length = 0x10000, .step = 0x10000}}},
+    };
     size_t extdevFiles, extdevFirst, extdevSecondAt, extdevSecond;
-    size_t wwnAt, wwnSize; // the eight extwwn files inside the extdev region
+    FileCut extwwn; // the eight extwwn files inside the extdev region
     size_t cpypntHalf, cpypntTail;
     size_t cpypntOnly; // not 0: cpypnt00.dat alone, the region's first bytes
     size_t mngvds;
     size_t alubindAt, alubind;
     Span rsg[11]; // rsgldv00-03, rsgvdv00-03, rsgprt00, rsghstgrp00-01
     size_t nicknameBitmap, nicknameHead, nicknameBody;
-    size_t lunsecFiles;
-    size_t vidldev;
+    FileCut ldevprp = {.name = "ldevprp%x.dat",
+                       .files = 16,
+                       .size = 0x30210,
+                       .pieces = {{.to = 0, .from = 16, .length = 0x30000, .step = 0x30000}}};
+    FileCut lunsec;
+    FileCut vidldev;
+    // The head of vidvldev00.dat, then vidvldev01-04.dat.
+    FileCut vidvldev[2] = {
+        {.name = "vidvldev00.dat", .size = 32, .pieces = {{.to = 0, .from = 0, .length = 4}}},
+        {.name = "vidvldev%02x.dat",
+         .files = 4,
+         .index0 = 1,
+         .size = 0x40010,
+         .pieces = {{.to = 0, .from = 16, .length = 0x40000, .step = 0x40000}}},
+    };
     size_t vidvrmap;
+    FileCut vtorldev = {.name = "vtorldev%02x.dat",
+                        .files = 8,
+                        .size = 0x40010,
+                        .pieces = {{.to = 0, .from = 16, .length = 0x40000, .step = 0x40000}},
+                        .fromCopyB = true,
+                        .copyB = {78, 9}};
     size_t weblpr;
-    size_t alua;
+    FileCut alua;
     // opnpath files: groups of paths per file, each in a slot of the file.
     size_t opnpathFiles, opnpathGroups, opnpathSlot, opnpathE, opnpathC, opnpathBlock;
     size_t fportAt, fport;
-    size_t aluahgLuns;
+    FileCut devgrp = {.name = "devgrp00.dat",
+                      .size = 0x14120,
+                      .pieces = {{.to = 0, .from = 16, .length = 0x14110}},
+                      .fromCopyB = true,
+                      .copyB = {49, 22}};
+    FileCut snapshotset = {.name = "snapshotset%02x.dat",
+                           .files = 256,
+                           .pieces = {{.to = 0, .from = 0, .length = 0x40000, .step = 0x40000}}};
+    FileCut aluahgHead[2] = {
+        {.name = "aluahgentry.dat", .pieces = {{.to = 0, .from = 16, .length = 512}}},
+        {.name = "aluahgpthg.dat", .pieces = {{.to = 0, .from = 528, .length = 0x4000}}},
+    };
+    FileCut aluahgLun;
 };
 
 // The section of that tag in the image, each piece in order; a missing tag

@@ -76,10 +76,17 @@ const AbresLayout kAbres[] = {
 RegionLayout regionLayout(int v)
 {
     auto pick = [u4 = v == 0](size_t a, size_t b) { return u4 ? a : b; };
+    const size_t mngpdv = pick(0x34000, 0x24000);
     RegionLayout r{.column = v,
-                   .dhchapFiles = 32,
-                   .exlut = 0x40010,
-                   .mngpdv = pick(0x34000, 0x24000),
+                   .dhchap = {.name = "dhchap%02x.dat",
+                              .files = 32,
+                              .size = 0x161F0,
+                              .pieces = {{.to = 0, .from = 16, .length = 0x161E0, .step = 0x161E0}}},
+                   .exlut = {.name = "exlut00.dat", .pieces = {{.to = 0, .from = 16, .length = 0x40010}}},
+                   .mngpdv = {.name = "mngpdv%02x.dat",
+                              .files = 2,
+                              .size = mngpdv + 16,
+                              .pieces = {{.to = 0, .from = 16, .length = mngpdv, .step = mngpdv}}},
                    .pdevcnt = pick(0x30000, 0x18000),
                    .pdevcntSecond = true,
                    .sysoptHead = 0x4250,
@@ -90,8 +97,9 @@ RegionLayout regionLayout(int v)
                    .extdevFirst = 0x10000,
                    .extdevSecondAt = 0x800010,
                    .extdevSecond = 0x12000,
-                   .wwnAt = 0x1100020,
-                   .wwnSize = 0x20000,
+                   .extwwn = {.name = "extwwn%02x.dat",
+                              .files = 8,
+                              .pieces = {{.to = 0, .from = 0x1100020, .length = 0x20000, .step = 0x20000}}},
                    .cpypntHalf = pick(0x24000, 0x12000),
                    .cpypntTail = pick(0x300, 0x180),
                    .cpypntOnly = 0,
@@ -102,11 +110,21 @@ RegionLayout regionLayout(int v)
                    .nicknameBitmap = 0x2010,
                    .nicknameHead = 0x8000,
                    .nicknameBody = 0x20000,
-                   .lunsecFiles = 64,
-                   .vidldev = 0x20000,
+                   .lunsec = {.name = "lunsec%02x.dat",
+                              .files = 64,
+                              .size = 0x1AA20,
+                              .pieces = {{.to = 0, .from = 16, .length = 0x1AA10, .step = 0x1AA10}}},
+                   .vidldev = {.name = "vidldev%02x.dat",
+                               .files = 16,
+                               .size = 0x20010,
+                               .pieces = {{.to = 0, .from = 16, .length = 0x20000, .step = 0x20000}}},
                    .vidvrmap = 0x1240,
                    .weblpr = 0x10E00,
-                   .alua = 0x40000,
+                   .alua = {.name = "alua00.dat",
+                            .size = 0x40010,
+                            .pieces = {{.to = 0, .from = 16, .length = 0x40000}},
+                            .fromCopyB = true,
+                            .copyB = {78, 0}},
                    .opnpathFiles = 32,
                    .opnpathGroups = 4,
                    .opnpathSlot = 0xC000,
@@ -115,7 +133,9 @@ RegionLayout regionLayout(int v)
                    .opnpathBlock = 0x2000,
                    .fportAt = 0x8892F0,
                    .fport = 0x16020,
-                   .aluahgLuns = 8};
+                   .aluahgLun = {.name = "aluahglun%02x.dat",
+                                 .files = 8,
+                                 .pieces = {{.to = 0, .from = 0x4210, .length = 0x40000, .step = 0x40000}}}};
     Span* rsg = r.rsg;
     for (uint32_t k = 0; k < 4; ++k) {
         rsg[k] = {.offset = 0x10 + k * 0x20000, .length = 0x20000};
