@@ -1,6 +1,6 @@
 #include "plugin/kelda/kelda_variants.h"
 
-#include "plugin/common/dump_analyze_kelda_hn.h"
+#include "plugin/kelda/dump_analyze_kelda_hn.h"
 
 namespace plugin::kelda {
 

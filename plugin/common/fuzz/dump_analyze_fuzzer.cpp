@@ -19,11 +19,11 @@
 
 #include "platform/core/file_io.h"
 #include "plugin/common/csv_file.h"
-#include "plugin/common/dump_analyze_kelda_hn.h"
 #include "plugin/common/entry.h"
 #include "plugin/common/fuzz/fuzz_bench.h"
 #include "plugin/common/library.h"
 #include "plugin/kelda/const_ctrl_kelda.h"
+#include "plugin/kelda/dump_analyze_kelda_hn.h"
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/dump_analyze_voks.h"
 

@@ -1,6 +1,6 @@
 // An HN configuration built from a generated "nelktemp", the way a start from
 // a dump runs: the analysis, the two dump checks, the build.
-#include "plugin/common/dump_analyze_kelda_hn.h"
+#include "plugin/kelda/dump_analyze_kelda_hn.h"
 #include "tests/fixtures/nelktemp/nelktemp.h"
 #include "tests/plugin/kelda/kelda_bench.h"
 #include "tests/support/temp_folder.h"

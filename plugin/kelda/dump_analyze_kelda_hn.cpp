@@ -1,4 +1,4 @@
-#include "plugin/common/dump_analyze_kelda_hn.h"
+#include "plugin/kelda/dump_analyze_kelda_hn.h"
 
 #include <iterator>
 
