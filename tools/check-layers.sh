@@ -28,7 +28,7 @@ views               model resources plugin/abi platform/core platform/wx
 wiring              model resources plugin/abi platform/core platform/wx
 app                 views wiring files dumpconv model resources plugin/abi platform/core platform/wx
 plugin/common       plugin/abi resources platform/core platform/wx
-plugin/voks         plugin/common plugin/abi platform/core platform/wx
+plugin/voks         plugin/common plugin/abi resources platform/core platform/wx
 plugin/kelda        plugin/common plugin/abi platform/core platform/wx
 tekvorn             -
 '

@@ -3,10 +3,10 @@
 #include "plugin/common/const_dlg.h"
 #include "plugin/common/const_dlg_wx.h"
 #include "plugin/common/entry.h"
-#include "plugin/common/lan_dlg_wx.h"
 #include "plugin/voks/const_ctrl_voks.h"
 #include "plugin/voks/const_voks_views.h"
 #include "plugin/voks/dump_analyze_voks.h"
+#include "plugin/voks/lan_dlg_wx.h"
 #include "plugin/voks/wiring_voks_dlg.h"
 
 namespace plugin::voks {

@@ -1,8 +1,8 @@
 // The LAN figure's panes over the enterprise model: the hub and CTL rules,
 // places, hit tests into the selection bytes, shading, and what the drawing
 // controls paint.
-#include "plugin/common/lan_static.h"
-#include "plugin/common/lan_views.h"
+#include "plugin/voks/lan_static.h"
+#include "plugin/voks/lan_views.h"
 
 #include "platform/core/canvas.h"
 #include "tests/plugin/voks/voks_bench.h"

@@ -1,4 +1,4 @@
-#include "plugin/common/lan_dlg.h"
+#include "plugin/voks/lan_dlg.h"
 
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/entry.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "plugin/common/const_data.h"
-#include "plugin/common/lan_static.h"
 #include "plugin/common/unit_static.h"
+#include "plugin/voks/lan_static.h"
 
 #include <array>
 #include <memory>

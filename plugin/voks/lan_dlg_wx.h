@@ -5,7 +5,7 @@
 #include "platform/wx/canvas_panel.h"
 #include "platform/wx/template_dialog.h"
 #include "plugin/common/const_dlg_wx.h"
-#include "plugin/common/lan_dlg.h"
+#include "plugin/voks/lan_dlg.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // The LAN dialog's controller over a recording surface: widening per pair,
 // title and check buttons, the toggles' effect on the selection, keys, and
 // the model's flags left alone.
-#include "plugin/common/lan_dlg.h"
+#include "plugin/voks/lan_dlg.h"
 
 #include "platform/core/dialog_surface.h"
 #include "plugin/common/library.h"

@@ -1,4 +1,4 @@
-#include "plugin/common/lan_views.h"
+#include "plugin/voks/lan_views.h"
 
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/image_tool.h"

@@ -1,10 +1,10 @@
-#include "plugin/common/lan_static.h"
+#include "plugin/voks/lan_static.h"
 
 #include "platform/core/format.h"
 #include "plugin/common/const_ctrl.h"
 #include "plugin/common/image_tool.h"
-#include "plugin/common/lan_views.h"
 #include "plugin/common/library.h"
+#include "plugin/voks/lan_views.h"
 #include "resources/pictures/picture_geometry.h"
 
 namespace plugin {

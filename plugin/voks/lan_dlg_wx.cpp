@@ -1,4 +1,4 @@
-#include "plugin/common/lan_dlg_wx.h"
+#include "plugin/voks/lan_dlg_wx.h"
 
 #include "platform/wx/fonts.h"
 #include "plugin/common/library.h"

@@ -8,8 +8,8 @@
 #include "platform/core/dialog_surface.h"
 #include "plugin/common/const_dlg.h"
 #include "plugin/common/controls.h"
-#include "plugin/common/lan_views.h"
 #include "plugin/common/text_ids.h"
+#include "plugin/voks/lan_views.h"
 
 #include <memory>
 
