@@ -197,21 +197,32 @@ Picture label(int id, const std::string& text, Place place)
     return make(id, c, CELL_WIDTH, CELL_HEIGHT, true);
 }
 
-Canvas cell()
+// An empty port cell of either height: dark, framed in black.
+Canvas portCell(int width, int height)
 {
-    Canvas c(CELL_WIDTH, CELL_HEIGHT, DARK);
-    c.frame({0, 0, CELL_WIDTH, CELL_HEIGHT}, BLACK);
+    Canvas c(width, height, DARK);
+    c.frame({0, 0, width, height}, BLACK);
     return c;
 }
 
-Picture backEndPort()
+Canvas cell()
 {
-    Canvas c = cell();
-    for (const Anchored& k : PORT_CONNECTORS) {
+    return portCell(CELL_WIDTH, CELL_HEIGHT);
+}
+
+Canvas twoUCell()
+{
+    return portCell(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT);
+}
+
+// A back-end port cell: its two connectors on the empty cell.
+Picture backEndPort(int id, Canvas c, const Anchored (&connectors)[2])
+{
+    for (const Anchored& k : connectors) {
         c.fill(boxOf(k.rect), PORT);
         c.frame(boxOf(k.rect), LIGHT);
     }
-    return make(8577, c, CELL_WIDTH, CELL_HEIGHT, false);
+    return make(id, c, c.width(), c.height(), false);
 }
 
 Picture lanPort()
@@ -233,23 +244,6 @@ Picture chbMark(int id, int type, Canvas c, const Anchored (&ports)[5][4])
         c.frame(boxOf(port.rect), inks[type - 1]);
     }
     return make(id, c, c.width(), c.height(), false);
-}
-
-Canvas twoUCell()
-{
-    Canvas c(TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, DARK);
-    c.frame({0, 0, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT}, BLACK);
-    return c;
-}
-
-Picture twoUBackEndPort()
-{
-    Canvas c = twoUCell();
-    for (const Anchored& k : TWO_U_BACK_END_CONNECTORS) {
-        c.fill(boxOf(k.rect), PORT);
-        c.frame(boxOf(k.rect), LIGHT);
-    }
-    return make(13217, c, TWO_U_CELL_WIDTH, TWO_U_CELL_HEIGHT, false);
 }
 
 // A 2U label overlay: the cell's letter at its left end, clear of the ports.
@@ -302,7 +296,7 @@ std::vector<Picture> drawPictures()
             out.push_back(label(base + i, std::string{ctl, static_cast<char>('A' + i)}, Place::right));
     }
     out.push_back(label(8576, "BE", Place::middle));
-    out.push_back(backEndPort());
+    out.push_back(backEndPort(8577, cell(), PORT_CONNECTORS));
     out.push_back(label(8592, "LAN", Place::middle));
     out.push_back(lanPort());
     out.push_back(label(8608, "CHB", Place::middle));
@@ -314,7 +308,7 @@ std::vector<Picture> drawPictures()
     out.push_back(twoUController(13089));
     for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13104 + i, static_cast<char>('A' + i)));
     for (int i = 0; i < 3; ++i) out.push_back(twoULabel(13120 + i, static_cast<char>('D' + i)));
-    out.push_back(twoUBackEndPort());
+    out.push_back(backEndPort(13217, twoUCell(), TWO_U_BACK_END_CONNECTORS));
     out.push_back(twoUChbLabel());
     for (int type = 1; type <= 4; ++type) out.push_back(chbMark(13232 + type, type, twoUCell(), TWO_U_CHB_PORT_RECTS));
     return out;
