@@ -1,5 +1,7 @@
 #include "platform/wx/painted_button.h"
 
+#include <optional>
+
 #include <wx/dcbuffer.h>
 #include <wx/radiobut.h>
 
@@ -89,33 +91,32 @@ void PaintedButton::onMouseLeave(wxMouseEvent&)
     }
 }
 
+namespace {
+// The focus move a key asks for, if any.
+std::optional<MoveKey> moveKeyOf(int code)
+{
+    switch (code) {
+    case WXK_TAB: return MoveKey::tab;
+    case WXK_LEFT: return MoveKey::left;
+    case WXK_UP: return MoveKey::up;
+    case WXK_RIGHT: return MoveKey::right;
+    case WXK_DOWN: return MoveKey::down;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
 void PaintedButton::onKeyDown(wxKeyEvent& e)
 {
-    const bool shift = e.ShiftDown();
-    switch (e.GetKeyCode()) {
-    case WXK_TAB:
-        if (moveFocus(MoveKey::tab, shift)) return;
-        break;
-    case WXK_LEFT:
-        if (moveFocus(MoveKey::left, shift)) return;
-        break;
-    case WXK_UP:
-        if (moveFocus(MoveKey::up, shift)) return;
-        break;
-    case WXK_RIGHT:
-        if (moveFocus(MoveKey::right, shift)) return;
-        break;
-    case WXK_DOWN:
-        if (moveFocus(MoveKey::down, shift)) return;
-        break;
-    case WXK_SPACE:
+    if (e.GetKeyCode() == WXK_SPACE) {
         if (!pressed_) {
             pressed_ = true;
             Refresh();
         }
         return;
-    default: break;
     }
+    const std::optional<MoveKey> move = moveKeyOf(e.GetKeyCode());
+    if (move && moveFocus(*move, e.ShiftDown())) return;
     e.Skip();
 }
 
