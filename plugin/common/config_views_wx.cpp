@@ -309,22 +309,27 @@ UnitDragSession& dragSessionOf(IViewFrame& frame)
     return *s;
 }
 
-ILogicalView* addLogicalView(IViewFrame& frame, std::unique_ptr<CConstView> view)
+namespace {
+// Puts the view in the frame, seen through the interface the editor asked for.
+template <class View>
+View* addViewAs(IViewFrame& frame, std::unique_ptr<CConstView> view, const char* refusal)
 {
     ViewFrameWindow& f = windowOf(frame);
-    auto* logical = dynamic_cast<ILogicalView*>(view.get());
-    if (logical == nullptr) throw std::invalid_argument("not a logical view");
-    f.addView(logical, new ConfigViewWindow(&f, std::move(view)));
-    return logical;
+    auto* seen = dynamic_cast<View*>(view.get());
+    if (seen == nullptr) throw std::invalid_argument(refusal);
+    f.addView(seen, new ConfigViewWindow(&f, std::move(view)));
+    return seen;
+}
+} // namespace
+
+ILogicalView* addLogicalView(IViewFrame& frame, std::unique_ptr<CConstView> view)
+{
+    return addViewAs<ILogicalView>(frame, std::move(view), "not a logical view");
 }
 
 IPhysicalView* addPhysicalView(IViewFrame& frame, std::unique_ptr<CConstView> view)
 {
-    ViewFrameWindow& f = windowOf(frame);
-    auto* physical = dynamic_cast<IPhysicalView*>(view.get());
-    if (physical == nullptr) throw std::invalid_argument("not a physical view");
-    f.addView(physical, new ConfigViewWindow(&f, std::move(view)));
-    return physical;
+    return addViewAs<IPhysicalView>(frame, std::move(view), "not a physical view");
 }
 
 // ---- CHB setting dialog ----

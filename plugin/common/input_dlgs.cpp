@@ -23,6 +23,17 @@ std::string trimTrailingBlanks(std::string text)
     return text;
 }
 
+// Checks the counts of every pair, then applies them for `pairs` pairs; the model
+// keeps the map once it has taken them.
+bool takeCounts(CConstCtrl& model, UnitCountMap map, int pairs)
+{
+    for (int p = 0; p < model.GetCbxPairCount(); ++p)
+        if (model.CheckUnitCounts(p, map, false) != 0) return false;
+    if (model.ApplyUnitCounts(map, pairs) != 0) return false;
+    model.m_UnitMap = std::move(map);
+    return true;
+}
+
 } // namespace
 
 void fillCountList(platform::DialogSurface& surface, int id, const DriveBoxInfo& row)
@@ -94,10 +105,7 @@ bool CBaseDriveDlg::OnOK()
             for (int d = 0; d < m_Model.GetDomainCount(); ++d)
                 map[UnitMapKey(0, d, m_Model.m_DriveBoxInfo[k].type()).value] =
                     selectedValue(m_Surface, listId(static_cast<int>(k), d));
-        for (int p = 0; p < m_Model.GetCbxPairCount(); ++p)
-            if (m_Model.CheckUnitCounts(p, map, false) != 0) return false;
-        if (m_Model.ApplyUnitCounts(map, 1) != 0) return false;
-        m_Model.m_UnitMap = std::move(map);
+        if (!takeCounts(m_Model, std::move(map), 1)) return false;
     } catch (...) {
         showSystemError();
     }
@@ -187,10 +195,7 @@ bool CBaseUnitDlg::OnOK()
                 map[UnitMapKey(p, 0, m_Model.m_DriveBoxInfo[k].type()).value] = selectedValue(m_Surface, listId(p, k));
         }
         if (m_Model.HasKvnBox()) map[UnitMapKey(0, 0, TYPE_KVN).value] = m_Model.GetKvnCount();
-        for (int p = 0; p < m_Model.GetCbxPairCount(); ++p)
-            if (m_Model.CheckUnitCounts(p, map, false) != 0) return false;
-        if (m_Model.ApplyUnitCounts(map, m_nPairCount) != 0) return false;
-        m_Model.m_UnitMap = std::move(map);
+        if (!takeCounts(m_Model, std::move(map), m_nPairCount)) return false;
     } catch (...) {
         showSystemError();
     }
