@@ -509,10 +509,15 @@ std::optional<Point> CWiringQZDlg::InAnchor(const Box& box, int side, int kvcSid
 
 void CWiringQZDlg::CableBetween(Canvas& c, int mode, int path, const Box& from, const Box& to) const
 {
+    SideCables(c, mode, path, {from, kSideNotKvc}, {to, kSideNotKvc}, false);
+}
+
+void CWiringQZDlg::SideCables(Canvas& c, int mode, int path, CableEnd from, CableEnd to, bool plain) const
+{
     for (int side = 0; side < 2; ++side) {
-        const std::optional<Point> a = OutAnchor(from, side, path, kSideNotKvc, false);
-        const std::optional<Point> b = InAnchor(to, side, kSideNotKvc, false);
-        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
+        const std::optional<Point> a = OutAnchor(from.box, side, path, from.kvcSide, plain);
+        const std::optional<Point> b = InAnchor(to.box, side, to.kvcSide, plain);
+        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from.box, to.box)), *a, *b);
     }
 }
 
@@ -520,11 +525,7 @@ void CWiringQZDlg::LineToUnitKVC(Canvas& c, int mode, const Box& from, const Box
 {
     const int s = SelectKVCPath(to.id(), path);
     if (s != kSideA && s != kSideB) return;
-    for (int side = 0; side < 2; ++side) {
-        const std::optional<Point> a = OutAnchor(from, side, path, kSideNotKvc, true);
-        const std::optional<Point> b = InAnchor(to, side, s, true);
-        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
-    }
+    SideCables(c, mode, path, {from, kSideNotKvc}, {to, s}, true);
 }
 
 void CWiringQZDlg::MoveToUnitKVC(Canvas& c, int mode, const Box& from, const Box& to, int path) const
@@ -536,11 +537,7 @@ void CWiringQZDlg::MoveToUnitKVC(Canvas& c, int mode, const Box& from, const Box
         t = SelectKVCPath(to.id(), path);
         if (t != kSideA && t != kSideB) return;
     }
-    for (int side = 0; side < 2; ++side) {
-        const std::optional<Point> a = OutAnchor(from, side, path, s, true);
-        const std::optional<Point> b = InAnchor(to, side, t, true);
-        if (a && b) Line(c, PenFor(side, path, Solid(mode, side, path, from, to)), *a, *b);
-    }
+    SideCables(c, mode, path, {from, s}, {to, t}, true);
 }
 
 void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const

@@ -112,6 +112,13 @@ protected:
     void Line(platform::Canvas& canvas, int pen, platform::Point from, platform::Point to) const;
     void LineCableFigure(platform::Canvas& canvas, int mode) const;
     void CableBetween(platform::Canvas& canvas, int mode, int path, const Box& from, const Box& to) const;
+    // One end of a cable: its box and, on a KVC, the side it meets.
+    struct CableEnd {
+        const Box& box;
+        int kvcSide;
+    };
+    // The cable of one path between two ends, on both sides; `plain` goes to the anchors.
+    void SideCables(platform::Canvas& canvas, int mode, int path, CableEnd from, CableEnd to, bool plain) const;
     void LineToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
     void MoveToUnitKVC(platform::Canvas& canvas, int mode, const Box& from, const Box& to, int path) const;
     std::optional<platform::Point> OutAnchor(const Box& box, int side, int path, int kvcSide, bool plain) const;
