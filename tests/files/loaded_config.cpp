@@ -14,23 +14,28 @@ namespace loaded_config {
 
 namespace {
 
-std::unique_ptr<model::CConstCtrl_Base> modelOf(int code)
+std::unique_ptr<model::CConstCtrl_Base> modelOf(int code, bool dkb)
 {
     std::unique_ptr<model::CConstCtrl_Base> m = CreateConstCtrl(code);
     if (!m) throw std::runtime_error("no model of code " + std::to_string(code));
     m->Set_UnitNameSettings(CUnitNameSettings());
     m->Set_UnitNameSettings_Base(CUnitNameSettings());
+    if (dkb) {
+        m->Set_ONOFF_DKB(1);
+        m->m_DKB_Copy = 1;
+    }
     return m;
 }
 
 } // namespace
 
 std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view description, const std::vector<int>& racks,
-                                               int hdd)
+                                               int hdd, bool dkb)
 {
     const int row = model::controllerRowOf(code);
+    if (dkb) OptionValue[OPTION_DKB] = "on";
     // The file, written from the described records.
-    std::unique_ptr<model::CConstCtrl_Base> source = modelOf(code);
+    std::unique_ptr<model::CConstCtrl_Base> source = modelOf(code, dkb);
     if (racks.empty())
         source->AddRackDefault();
     else
@@ -50,7 +55,7 @@ std::unique_ptr<model::CConstCtrl_Base> loaded(int code, std::string_view descri
     }
     // Read back and placed as the editor's Load places a file of edit mode 0.
     CFileOperation file;
-    std::unique_ptr<model::CConstCtrl_Base> m = modelOf(code);
+    std::unique_ptr<model::CConstCtrl_Base> m = modelOf(code, dkb);
     m->m_TAVELS_360HDD = hdd;
     m->Set_ONOFF_HDD(hdd);
     file.m_cls_ConstCtrl = m.get();

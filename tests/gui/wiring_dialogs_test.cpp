@@ -21,6 +21,7 @@
 #include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "platform/wx/painted_button.h"
+#include "tests/files/loaded_config.h"
 #include "tests/model/toolkit/model_testkit.h"
 #include "tests/support/recording_message_host.h"
 #include "wiring/wiring_dlg_wx.h"
@@ -115,10 +116,11 @@ struct Family {
     const char* name;
     int code;
     int racks;
-    const char* boxes; // after the controller
+    const char* boxes; // after the controller, saved and loaded as a file
     int sd = 1;
     int dkb = 0;
     int language = 1;
+    const char* counts = nullptr; // what Base builds, instead of the boxes
 };
 
 const Family kFamilies[] = {
@@ -129,18 +131,17 @@ const Family kFamilies[] = {
     {"sorna_m", 15, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 2,0 1,0 #03; KVB 3,0 1,1 #04"},
     {"sorna_s", 16, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02"},
     {"sorna_s_ja", 20, 2, "KVB 0,1 0,1 #01; KVF 0,2 0,2 #02; KVB 0,3 1,0 #03", 1, 0, 0},
-    {"parvo_h_dkb", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 4,0 2,0 #03; KVB 7,0 3,0 #04", 1, 1},
-    {"parvo_h", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 3,0 1,1 #03", 1, 0},
-    {"parvo_h_ja", 13, 10, "KVB 0,0 0,1 #01; KVB 2,0 1,0 #02; KVB 3,0 1,1 #03", 1, 0, 0},
-    {"sorna_h", 14, 10, "KVB 0,0 0,1 #01; KVG 1,0 0,2 #02; KVB 6,0 2,0 #03", 1, 1},
+    {.name = "parvo_h_dkb", .code = 13, .racks = 10, .boxes = nullptr, .dkb = 1, .counts = "KVB 8"},
+    {.name = "parvo_h", .code = 13, .racks = 10, .boxes = nullptr, .counts = "KVB 3"},
+    {.name = "parvo_h_ja", .code = 13, .racks = 10, .boxes = nullptr, .language = 0, .counts = "KVB 3"},
+    {.name = "sorna_h", .code = 14, .racks = 10, .boxes = nullptr, .dkb = 1, .counts = "KVB 6 KVG 1"},
     {"xs_single", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 0},
     {"xs_dual", 0, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1},
     {"xs_dual_ja", 1, 2, "KVB 0,1 0,1 #01; KVB 0,2 1,0 #02", 1, 0, 0},
-    {"tavel_mh", 5, 10,
-     "KVD 0,0 0,1 #01; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #03; KVB 1,1 0,3 #04; KVB 2,1 1,0 #05; KVE 3,0 1,1 #06"},
+    {.name = "tavel_mh", .code = 5, .racks = 10, .boxes = nullptr, .counts = "KVD 1 KVC 1 KVB 2 KVE 1"},
     {"tavel_mh_ja", 5, 10, "KVD 0,0 0,1 #01; KVC.A 1,0 0,2 #02; KVC.B 2,0 0,2 #03; KVB 3,0 1,0 #04", 1, 0, 0},
-    {"tavel_s", 2, 3, "KVC.A 0,1 0,1 #01; KVC.B 1,1 0,1 #02; KVD 0,2 0,2 #03; KVB 1,2 1,0 #04"},
-    {"tavel_s_ja", 3, 3, "KVB 0,1 0,1 #01; KVD 1,1 0,2 #02; KVB 0,2 1,0 #03", 1, 0, 0},
+    {.name = "tavel_s", .code = 2, .racks = 3, .boxes = nullptr, .counts = "KVC 1 KVB 2"},
+    {.name = "tavel_s_ja", .code = 3, .racks = 3, .boxes = nullptr, .language = 0, .counts = "KVB 3"},
 };
 
 class WiringOnScreen : public ::testing::TestWithParam<Family> {
@@ -150,16 +151,13 @@ protected:
         const Family& f = GetParam();
         model_testkit::loadNames({{}, f.language});
         SetMessageContext(&messages, f.language);
-        model = CreateConstCtrl(f.code);
-        const int row = model::controllerRowOf(f.code);
-        // The controllers of TAVEL XS, PARVO S and SORNA S stand on path 0, the
-        // TAVEL S one on path 1, the others off the paths.
-        const bool onPath = model::findModel(f.code)->controller == model::ControllerPlace::OnPath;
-        const char* controller = f.code == 2 || f.code == 3 ? "CTL 1,0 0,0 #00; "
-                                 : onPath                   ? "CTL 0,0 0,0 #00; "
-                                                            : "CTL c 0,0 #00; ";
-        model_testkit::build(*model, std::string(controller) + f.boxes, row);
-        model_testkit::setRacks(*model, std::vector<int>(static_cast<std::size_t>(f.racks), 42));
+        // The boxes after the model's own controller, saved and loaded as a
+        // file, or what Base builds from the counts.
+        if (f.counts != nullptr)
+            model = model_testkit::configured(f.code, f.counts, f.dkb == 1);
+        else
+            model = loaded_config::loaded(f.code, loaded_config::withController(f.code, f.boxes),
+                                          std::vector<int>(static_cast<std::size_t>(f.racks), 42), 0, f.dkb == 1);
         model->Set_SD_Control(f.sd);
         OptionValue[OPTION_DKB] = f.dkb == 1 ? "on" : "off";
     }
