@@ -480,7 +480,7 @@ TEST_F(ViewTest, MarksRepaintWhatTheyRecolour)
          {}},
         {"texts written before the marks",
          [&] {
-             model_testkit::build(*model_, "KVB 0,1 0,1 #01 sn=S", model::controllerRowOf(0));
+             ASSERT_EQ(model_->Create_LP_Data_Base(model_testkit::counts("KVB 3")), 0);
              view.SetPhysiWindowText();
              view.SetSelectColor(5001, 0, 0);
          },
