@@ -196,6 +196,26 @@ function(nelk_add_plugin name)
     LINK_DEPENDS ${map})
 endfunction()
 
+# nelk_add_plugin_folder(NAME LIB ENTRY): a plug-in's folder as its three targets. LIB, static
+# so that the tests link its classes, holds the folder's window-free sources; LIB_wx its shells
+# (*_wx.cpp), apart so that the window-free tests need no display; both over the class library,
+# with hidden visibility. NAME is the plug-in itself, ENTRY over both (nelk_add_plugin).
+function(nelk_add_plugin_folder name lib entry)
+  nelk_sources(sources SHELLS wx_sources EXCEPT ${entry})
+  file(RELATIVE_PATH area ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${lib} STATIC ${sources})
+  nelk_area_includes(${lib} ${area})
+  target_link_libraries(${lib} PUBLIC plugin_common)
+  add_library(${lib}_wx STATIC ${wx_sources})
+  target_link_libraries(${lib}_wx PUBLIC ${lib} plugin_common_wx)
+  foreach(target ${lib} ${lib}_wx)
+    set_target_properties(${target} PROPERTIES
+      POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    nelk_target_defaults(${target})
+  endforeach()
+  nelk_add_plugin(${name} ${entry} LIBS ${lib}_wx ${lib} plugin_common_wx)
+endfunction()
+
 # nelk_add_bench(NAME command...): a benchmark that `make bench` runs in order.
 function(nelk_add_bench name)
   add_custom_target(bench_${name} COMMAND ${ARGN} USES_TERMINAL
