@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/edit_number.h"
+#include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
@@ -12,25 +13,6 @@
 namespace {
 
 constexpr int kLanguageStep = 1024;
-constexpr int kNoRow = -1;
-
-// The controller row of the caption.
-int captionRow(int rackCount, int code)
-{
-    if (rackCount == 2) {
-        struct Pair {
-            int first, row;
-        };
-        static constexpr Pair kTwoRack[] = {{0, 0}, {7, 4}, {9, 5}, {16, 11}, {18, 12}, {20, 13}, {22, 14}};
-        for (const Pair& p : kTwoRack)
-            if (code == p.first || code == p.first + 1) return p.row;
-        return kNoRow;
-    }
-    if (rackCount == 3) return 1;
-    if (code == 5) return 2;
-    if (code >= 11 && code <= 15) return code - 5;
-    return 3;
-}
 
 } // namespace
 
@@ -72,9 +54,9 @@ void CMaxRackDlg::OnInitDialog()
     TraceLog("CMaxRackDlg::OnInitDialog, FUNC_IN");
     try {
         const int lang = kLanguageStep * m_Language;
-        const int row = captionRow(m_RackCount, m_ModelCode);
+        const int row = model::rackDialogRow(m_RackCount, m_ModelCode);
         m_Caption =
-            (row == kNoRow ? std::string() : CtlDispName[row]) +
+            (row == model::kNoRackDialogRow ? std::string() : CtlDispName[row]) +
             std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_RACK_SIZE_CAPTION_SUFFIX + lang)));
         const int shown = m_RackCount == 2 ? 2 : m_RackCount == 3 ? 3 : kMaxRacks;
         for (int i = 0; i < kMaxRacks; ++i) {

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kLanguageStep = 1024;
 
-bool in(int v, int first, int last)
-{
-    return v >= first && v <= last;
-}
-
 // One row per result code range: the text of the first code, the drive-box
 // rows inserted as %1 and %2 (-1: none).
 struct MessageRow {
@@ -35,7 +30,7 @@ constexpr MessageRow kMessages[] = {
 const MessageRow* messageRow(int code)
 {
     for (const MessageRow& r : kMessages)
-        if (in(code, r.first, r.last)) return &r;
+        if (code >= r.first && code <= r.last) return &r;
     return nullptr;
 }
 

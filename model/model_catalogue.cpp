@@ -44,9 +44,9 @@ constexpr std::array<int, 2> kFigureOther{6067, 0};
 using F = ModelFamily;
 using P = ControllerPlace;
 using G = FigureClass;
-using D = DragRuleFamily;
-using V = ViewFamily;
 constexpr int kNone = kNoDriveType;
+constexpr int kKorin = 4;
+constexpr int kLumis = 6;
 
 // What the editor asks, by family.
 using N = MountingNote;
@@ -73,67 +73,102 @@ constexpr EditorTraits kEditSornaXs{.logicalNumbering = Numbering::LogicalQz};
 
 constexpr ModelEntry kModels[] = {
     {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone, G::Qz,
-     kFigureOther, 4, D::Other, V::Qz, kEditLibrary},
-    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz, kEditLibrary},
+     kFigureOther, kEditLibrary},
+    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
     {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
-     G::Qz, kFigureOther, 4, D::Other, V::Qz, kEditLibrary},
-    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz, kEditLibrary},
-    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz, kEditLibrary},
-    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, 4, D::Other,
-     V::Qz, kEditLibrary},
+     G::Qz, kFigureOther, kEditLibrary},
+    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
+    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
+    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
     {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
-     kFigure25, 1, D::SornaS, V::SornaS, kEditSornaXs},
+     kFigure25, kEditSornaXs},
     {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
-     kFigure35, 1, D::SornaS, V::SornaS, kEditSornaXs},
+     kFigure35, kEditSornaXs},
     {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
-     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure25, kEditParvoSornaS},
     {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
-     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure35, kEditParvoSornaS},
     {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
-     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure25, kEditParvoSornaS},
     {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
-     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure35, kEditParvoSornaS},
     {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
-     kFigure25, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure25, kEditParvoSornaS},
     {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
-     kFigure35, 1, D::SornaS, V::SornaS, kEditParvoSornaS},
+     kFigure35, kEditParvoSornaS},
     {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
-     kFigureOne, 4, D::SornaM, V::SornaM, kEditSornaM},
-    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther, 4,
-     D::SornaH, V::SornaH, kEditEightPath},
+     kFigureOne, kEditSornaM},
+    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
+     kEditEightPath},
     {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
-     kFigure25, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
+     kFigure25, kEditParvoSornaS},
     {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
-     kFigure35, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
+     kFigure35, kEditParvoSornaS},
     {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
-     kFigure25, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
+     kFigure25, kEditParvoSornaS},
     {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
-     kFigure35, 1, D::ParvoS, V::ParvoS, kEditParvoSornaS},
+     kFigure35, kEditParvoSornaS},
     {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
-     kFigureOne, 2, D::ParvoM, V::ParvoM, kEditParvoM},
+     kFigureOne, kEditParvoM},
     {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
-     kFigureOne, 2, D::ParvoM, V::ParvoM, kEditParvoM},
-    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther, 4,
-     D::ParvoH, V::ParvoH, kEditEightPath},
+     kFigureOne, kEditParvoM},
+    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
+     kEditEightPath},
     {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25, G::Xs,
-     kFigure25, 1, D::Xs, V::Xs, kEditTavelXs},
+     kFigure25, kEditTavelXs},
     {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35, G::Xs,
-     kFigure35, 1, D::Xs, V::Xs, kEditTavelXs},
+     kFigure35, kEditTavelXs},
     {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25,
-     G::S, kFigureTavelS25, 2, D::S, V::S, kEditTavelS},
+     G::S, kFigureTavelS25, kEditTavelS},
     {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35,
-     G::S, kFigureTavelS35, 2, D::S, V::S, kEditTavelS},
+     G::S, kFigureTavelS35, kEditTavelS},
     {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh,
-     G::Mh10, kFigureOther, 4, D::Other, V::Mh, kEditTavelMh},
-    {4, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne, 4, D::Other,
-     V::Qz, kEditKorin},
-    {6, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz, kFigureKvf, 4,
-     D::Other, V::Qz, kEditLumis},
+     G::Mh10, kFigureOther, kEditTavelMh},
+    {kKorin, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne,
+     kEditKorin},
+    {kLumis, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz,
+     kFigureKvf, kEditLumis},
 };
 static_assert(std::size(kModels) == kModelCount);
+
+using D = DragRuleFamily;
+using V = ViewFamily;
+
+// What follows from the family. The library models never reach NELK's views;
+// their rows give the answers of a code NELK does not serve.
+struct FamilyTraits {
+    DragRuleFamily dragRules;
+    ViewFamily views;
+    int paths;
+    int fixedRacks;
+};
+constexpr FamilyTraits kFamilyTraits[] = {
+    {D::Xs, V::Xs, 1, 2},         // TavelXs
+    {D::S, V::S, 2, 3},           // TavelS
+    {D::Other, V::Mh, 4, 0},      // TavelMh
+    {D::Other, V::Qz, 4, 0},      // Qz
+    {D::ParvoS, V::ParvoS, 1, 2}, // ParvoS
+    {D::ParvoM, V::ParvoM, 2, 0}, // ParvoM
+    {D::ParvoH, V::ParvoH, 8, 0}, // ParvoH
+    {D::SornaS, V::SornaS, 1, 2}, // SornaS
+    {D::SornaM, V::SornaM, 4, 0}, // SornaM
+    {D::SornaH, V::SornaH, 8, 0}, // SornaH
+    {D::Other, V::Qz, 4, 0},      // Enterprise
+    {D::Other, V::Qz, 4, 0},      // Newer
+};
+static_assert(std::size(kFamilyTraits) == static_cast<std::size_t>(ModelFamily::Newer) + 1);
+constexpr FamilyTraits kNotServed = kFamilyTraits[static_cast<std::size_t>(ModelFamily::Newer)];
+
+const FamilyTraits& traitsOf(ModelFamily family)
+{
+    return kFamilyTraits[static_cast<std::size_t>(family)];
+}
+
+const FamilyTraits& traitsOf(int code)
+{
+    const ModelEntry* entry = findModel(code);
+    return entry ? traitsOf(entry->family) : kNotServed;
+}
 
 } // namespace
 
@@ -187,6 +222,81 @@ int controllerRowOf(int code)
 {
     const ModelEntry* entry = findModel(code);
     return entry ? entry->controllerRow : kNoControllerRow;
+}
+
+DragRuleFamily ModelEntry::dragRules() const
+{
+    return traitsOf(family).dragRules;
+}
+
+ViewFamily ModelEntry::views() const
+{
+    return traitsOf(family).views;
+}
+
+int ModelEntry::paths() const
+{
+    return traitsOf(family).paths;
+}
+
+int ModelEntry::fixedRacks() const
+{
+    return traitsOf(family).fixedRacks;
+}
+
+// ---------------------------------------------------------------- views and figures
+
+DragRuleFamily dragRulesOf(int code)
+{
+    return traitsOf(code).dragRules;
+}
+
+ViewFamily viewFamilyOf(int code)
+{
+    return traitsOf(code).views;
+}
+
+int pathCountOf(int code)
+{
+    return traitsOf(code).paths;
+}
+
+int madeControllerRow(int code)
+{
+    return controllerRowOf(servedByEditor(code) ? code : kFallbackModelCode);
+}
+
+int rackDialogRow(int rackCount, int code)
+{
+    const ModelEntry* entry = servedByEditor(code) ? findModel(code) : nullptr;
+    if (rackCount == 2) return entry && entry->fixedRacks() == 2 ? entry->controllerRow : kNoRackDialogRow;
+    if (rackCount == 3) return CConstCtrl_TAVELS::kControllerRow;
+    return editorTraits(code).rackButtons ? entry->controllerRow : controllerRowOf(kFallbackModelCode);
+}
+
+bool physicalViewByRackCount(int code)
+{
+    return inFamily(code, ModelFamily::TavelMh);
+}
+
+bool placesKvcWithPartner(int code)
+{
+    return code == kKorin;
+}
+
+bool refusesKvcAtGridEnds(int code)
+{
+    return inFamily(code, ModelFamily::TavelS) || inFamily(code, ModelFamily::TavelMh) || code == kKorin;
+}
+
+bool widensControllerSerial(int code)
+{
+    return code == kLumis;
+}
+
+bool namesClusters(int code)
+{
+    return servedByEditor(code) && !isTavel(code);
 }
 
 } // namespace model

@@ -135,10 +135,13 @@ struct ModelEntry {
     std::array<int, 2> captionSuffixes; // text ids after the name in the editor's caption; 0 none
     FigureClass figure;
     std::array<int, 2> figureCaption; // text ids after the name in the wiring figure's caption; 0 none
-    int shownPaths;                   // paths the wiring figure shows
-    DragRuleFamily dragRules;
-    ViewFamily views;
     EditorTraits editor;
+
+    // By the family; a library model answers as a code NELK does not serve.
+    DragRuleFamily dragRules() const;
+    ViewFamily views() const;
+    int paths() const;      // back-end paths of the logical side: 1, 2, 4 or 8
+    int fixedRacks() const; // the racks of a model without a rack list of its own; 0 for the others
 };
 
 // Every model, in the order of the main dialog's list.
@@ -168,5 +171,36 @@ bool inDriveSlotFamily(int code);
 
 // The 8-path models (PARVO H, SORNA H).
 bool isEightPath(int code);
+
+// ---------------------------------------------------------------- views and figures
+// What the views, the cells and the figures ask of a code. A code no model has
+// answers as the models NELK does not serve itself.
+
+DragRuleFamily dragRulesOf(int code);
+ViewFamily viewFamilyOf(int code);
+int pathCountOf(int code);
+
+// The controller row of the model the factory makes for a code (the fallback
+// model's for a code the editor does not serve).
+int madeControllerRow(int code);
+
+// The controller row the rack dialog's caption names for a rack count:
+// a two-rack model's own, TAVEL S's for three racks, else the own row of a
+// model with rack buttons and the fallback model's for the others.
+inline constexpr int kNoRackDialogRow = -1; // the caption is the suffix alone
+int rackDialogRow(int rackCount, int code);
+
+// TAVEL MH: the physical view is the layout of the model's rack count.
+bool physicalViewByRackCount(int code);
+// KORIN: a KVC half moved on the physical side is placed with its partner's UnitID.
+bool placesKvcWithPartner(int code);
+// TAVEL S, TAVEL MH and KORIN: a KVC pair dragged on the logical side may not
+// start on the grid's last slot nor end on its first.
+bool refusesKvcAtGridEnds(int code);
+// LUMIS: a controller serial stands one blank further right in the QZ cells.
+bool widensControllerSerial(int code);
+// NELK's own models but the TAVEL ones: the controller buttons of the cable
+// figure name clusters rather than routes.
+bool namesClusters(int code);
 
 } // namespace model

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "model/const_ctrl_base.h"
+#include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "platform/core/drag_session.h"
@@ -164,7 +165,7 @@ std::string ConfigFrame::physicalText(const model::ConstData& found, int rack) c
     if (t.qzPairs && isController(rec.Kind)) {
         if (rec.SerialNo.empty()) return pad + blanks(9) + blanks(8);
         if (rec.SerialNo.size() == 6) return pad + blanks(9) + rec.SerialNo + blanks(2);
-        return pad + blanks(m_ModelCode == 6 ? 10 : 9) + rec.SerialNo;
+        return pad + blanks(model::widensControllerSerial(m_ModelCode) ? 10 : 9) + rec.SerialNo;
     }
     if (t.qzPairs && rec.Kind == kvcName()) {
         const std::string kept = rec.UnitID;
@@ -293,8 +294,8 @@ void ConfigFrame::OnInitialUpdate()
 bool ConfigFrame::showsSlotCounts() const
 {
     if (cls_.counts == SlotCounts::None) return false;
-    // The QZ view binds its counts for LUMIS only.
-    if (cls_.counts == SlotCounts::QzMh && !cls_.text.kvcHalves) return m_ModelCode == 6;
+    // The QZ view binds its counts only for a model that has them (LUMIS).
+    if (cls_.counts == SlotCounts::QzMh && !cls_.text.kvcHalves) return model::editorTraits(m_ModelCode).slotCounts;
     return true;
 }
 

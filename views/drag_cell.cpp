@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "model/const_ctrl_base.h"
+#include "model/model_catalogue.h"
 #include "model/trace_log.h"
 #include "platform/core/message_host.h"
 #include "resources/strings.h"
@@ -18,13 +19,18 @@ namespace {
 
 constexpr unsigned kEnglish = 1024;
 
-bool in(int v, int first, int last)
-{
-    return v >= first && v <= last;
-}
+constexpr int kWideRacks = 10; // the ten-rack physical view
+
 bool isCellId(int id)
 {
-    return in(id, 4000, 5999);
+    return id >= 4000 && id <= 5999;
+}
+
+// The PARVO H and SORNA views keep their marks until they are next set.
+bool keepsMarks(model::ViewFamily family)
+{
+    using V = model::ViewFamily;
+    return family == V::ParvoH || family == V::SornaS || family == V::SornaM || family == V::SornaH;
 }
 
 platform::MessageHost& hostOf(const ConfigFrame& view)
@@ -73,7 +79,8 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
     try {
         if (!accepts(offer)) return 0;
         const DragContext& ctx = dragContext();
-        const bool wide = cell_.physical() ? in(ctx.rackPhysiNumber, 4, 10) : in(ctx.dragModelCode, 13, 14);
+        const bool wide = cell_.physical() ? ctx.rackPhysiNumber >= 4 && ctx.rackPhysiNumber <= kWideRacks
+                                           : model::isEightPath(ctx.dragModelCode);
         if (wide) {
             const int step = cell_.view().dragScroll(viewX);
             if (step && cell_.view().onDragScroll) cell_.view().onDragScroll(step);
@@ -129,10 +136,10 @@ bool CEditForDaD::GetParentsPoint()
     ctx.dragModelCode = code;
     m_pConstitutionDlg = view_.m_pConstitutionDlg;
     if (physical()) {
-        if (code == 5)
+        if (model::physicalViewByRackCount(code))
             ctx.rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
-        else if (code == 4 || code == 6 || in(code, 11, 15) || !in(code, 0, 23))
-            ctx.rackPhysiNumber = 10;
+        else if (model::editorTraits(code).rackButtons || !model::servedByEditor(code))
+            ctx.rackPhysiNumber = kWideRacks;
     }
     TraceLog("CEditForDaD::GetParentsPoint, FUNC_OUT, rackPhysiNumber:%d", {ctx.rackPhysiNumber});
     return m_pConstitutionDlg != nullptr;
@@ -167,9 +174,10 @@ void CEditForDaD::switchSides(int mode, int newMode)
     m.m_KVC_a_Flag = 0;
     m.Check_Logical_Data_KVC_a();
     m.enableCreateButton(true);
-    const int code = view_.m_ModelCode;
-    if (newMode == edit_mode::Logical && mode == edit_mode::Physical && (in(code, 4, 6) || in(code, 11, 15))) {
-        // Only the controller goes back to the logical side.
+    const model::ModelEntry* entry = model::findModel(view_.m_ModelCode);
+    const bool offPaths = entry && entry->controller == model::ControllerPlace::OffPath;
+    if (newMode == edit_mode::Logical && mode == edit_mode::Physical && offPaths) {
+        // Only the controller, which stands off the paths, goes back to the logical side.
         m.m_CtlOnlyFlag = 1;
         m.Create_Logical_Data();
         m.m_CtlOnlyFlag = 0;
@@ -207,7 +215,8 @@ int CEditForDaD::DragAndDrop()
 void CEditForDaD::WindowTextAll()
 {
     if (physical()) {
-        if (view_.m_ModelCode == 5) dragContext().rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
+        if (model::physicalViewByRackCount(view_.m_ModelCode))
+            dragContext().rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
         view_.SetPhysiWindowText();
     } else {
         view_.SetLogiWindowText();
@@ -228,16 +237,16 @@ void CEditForDaD::WindowTextClearAll()
         if (physicalView) physicalView->ClearPhysiWindowText();
     }
     const int code = view_.m_ModelCode;
-    if (in(code, 0, 4) || in(code, 6, 12) || !in(code, 0, 23)) {
-        clearPending(logical);
-        clearPending(physicalView);
-    } else if (code == 5) {
+    if (model::physicalViewByRackCount(code)) {
         // The layouts for 3 to 9 racks hold no marks; while one is shown, turning
         // to the logical side leaves the logical view its own.
         const auto* frame = dynamic_cast<const ConfigFrame*>(physicalView);
         const bool tenRacks = !frame || frame->viewClass().traced;
         if (tenRacks || physical()) clearPending(logical);
         if (tenRacks) clearPending(physicalView);
+    } else if (!keepsMarks(model::viewFamilyOf(code))) {
+        clearPending(logical);
+        clearPending(physicalView);
     }
     m.m_Marks.clearMarkState();
 }

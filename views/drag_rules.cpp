@@ -19,18 +19,19 @@ namespace {
 
 constexpr int kController = 4000;
 
-bool in(int v, int first, int last)
-{
-    return v >= first && v <= last;
-}
+using G = RuleGrid;
 
 // By model::DragRuleFamily.
 const RuleFamily kFamilies[] = {
-    {"DragAndDropXS", {0, -1, -1, -1}, true, false},        {"DragAndDropS", {1, -1, -1, -1}, true, true},
-    {"DragAndDropQZ_S", {4, 5, -1, -1}, true, false},       {"DragAndDropQZ_M", {6, 7, -1, -1}, false, false},
-    {"DragAndDropQZ_H", {8, -1, -1, -1}, false, false},     {"DragAndDropSORNA_H", {9, -1, -1, -1}, false, false},
-    {"DragAndDropSORNA_M", {10, -1, -1, -1}, false, false}, {"DragAndDropSORNA_S", {11, 12, 13, 14}, true, false},
-    {"DragAndDropMH", {-1, -1, -1, -1}, false, true}, // controller row by code
+    {"DragAndDropXS", G::OnePath, {0, -1, -1, -1}, true, false},
+    {"DragAndDropS", G::TavelS, {1, -1, -1, -1}, true, true},
+    {"DragAndDropQZ_S", G::OnePath, {4, 5, -1, -1}, true, false},
+    {"DragAndDropQZ_M", G::TwoPaths, {6, 7, -1, -1}, false, false},
+    {"DragAndDropQZ_H", G::EightPaths, {8, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_H", G::EightPaths, {9, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_M", G::FourPaths, {10, -1, -1, -1}, false, false},
+    {"DragAndDropSORNA_S", G::OnePath, {11, 12, 13, 14}, true, false},
+    {"DragAndDropMH", G::FourPaths, {-1, -1, -1, -1}, false, true}, // the controller row of the code
 };
 static_assert(std::size(kFamilies) == static_cast<std::size_t>(model::DragRuleFamily::Other) + 1);
 
@@ -63,32 +64,35 @@ std::string dragLine(const char* step, const model::ConstData& r)
 
 Place placeOfCell(int code, int id, int rackCount)
 {
+    const RuleGrid grid = ruleFamilyFor(code).grid;
     if (id < 5000) {
         const int c = id - 4000;
-        if (in(code, 0, 1) || in(code, 7, 10) || in(code, 16, 23)) return {0, c};
-        if (in(code, 2, 3)) return c % 2 == 0 ? Place{1, c / 2} : Place{0, (c + 1) / 2};
-        if (in(code, 11, 12)) return {c % 2, c / 2};
-        if (in(code, 13, 14)) {
+        switch (grid) {
+        case G::OnePath: return {0, c};
+        case G::TavelS: return c % 2 == 0 ? Place{1, c / 2} : Place{0, (c + 1) / 2};
+        case G::TwoPaths: return {c % 2, c / 2};
+        case G::EightPaths: {
             if (id < 4084) return {c % 4, c / 4};
             const int u = id - 4084;
             return {4 + u % 4, u / 4};
         }
+        case G::FourPaths: break;
+        }
         return {c % 4, c / 4};
     }
     const int d = id - 5000;
-    if (in(code, 0, 1) || in(code, 7, 10) || in(code, 16, 23)) return d < 21 ? Place{0, d} : Place{1, d - 21};
-    if (in(code, 2, 3)) return d < 21 ? Place{0, d} : d < 42 ? Place{1, d - 21} : Place{2, d - 42};
-    if (in(code, 13, 14)) return {d / 21, d % 21};
-    if (code == 5 && in(rackCount, 3, 9)) return {d / 20, d % 20};
+    if (grid == G::OnePath) return d < 21 ? Place{0, d} : Place{1, d - 21};
+    if (grid == G::TavelS) return d < 21 ? Place{0, d} : d < 42 ? Place{1, d - 21} : Place{2, d - 42};
+    if (grid == G::EightPaths) return {d / 21, d % 21};
+    // The layouts for 3 to 9 racks count 20 heights per rack.
+    if (model::physicalViewByRackCount(code) && rackCount >= 3 && rackCount <= 9) return {d / 20, d % 20};
     const int rack = std::min(d / 21, 9);
     return {rack, d - 21 * rack};
 }
 
 const RuleFamily& ruleFamilyFor(int code)
 {
-    const model::ModelEntry* entry = model::findModel(code);
-    const model::DragRuleFamily family = entry ? entry->dragRules : model::DragRuleFamily::Other;
-    return kFamilies[static_cast<std::size_t>(family)];
+    return kFamilies[static_cast<std::size_t>(model::dragRulesOf(code))];
 }
 
 DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host)
@@ -97,11 +101,10 @@ DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language,
 
 bool DragRules::isController(const std::string& kind) const
 {
-    if (&family_ == &kFamilies[8]) {
+    if (&family_ == &kFamilies[static_cast<std::size_t>(model::DragRuleFamily::Other)]) {
         // TAVEL MH and KORIN/LUMIS; another code has no controller set.
-        if (code_ == 5) return kind == CtlDispName[2];
-        if (code_ == 4 || code_ == 6) return kind == CtlDispName[3];
-        throw std::logic_error("no controller set for the model code");
+        if (!model::servedByEditor(code_)) throw std::logic_error("no controller set for the model code");
+        return kind == CtlDispName[model::controllerRowOf(code_)];
     }
     for (int row : family_.ctlRows)
         if (row >= 0 && kind == CtlDispName[row]) return true;
@@ -134,23 +137,21 @@ void DragRules::SelectGetData(model::ConstData& rec, int id) const
     rec.UnitID.clear();
     rec.SerialNo.clear();
     rec.KvcHalf.clear();
-    const bool oneRack = in(code_, 0, 1) || in(code_, 7, 10) || in(code_, 16, 23);
-    const bool ctlPlace = physical ? p.x == 0 : (oneRack && p == Place{0, 0}) || (in(code_, 2, 3) && p == Place{1, 0});
-    if (ctlPlace) {
-        const int row = in(code_, 0, 23) ? model::controllerRowOf(code_) : 3;
-        rec.Kind = CtlDispName[row];
-    }
+    const bool ctlPlace =
+        physical ? p.x == 0
+                 : (family_.grid == G::OnePath && p == Place{0, 0}) || (family_.grid == G::TavelS && p == Place{1, 0});
+    if (ctlPlace) rec.Kind = CtlDispName[model::madeControllerRow(code_)];
 }
 
 bool DragRules::onGrid(Place p) const
 {
-    const int paths = in(code_, 2, 3) ? 2 : 4;
+    const int paths = family_.grid == G::TavelS ? 2 : 4;
     return p.x >= 0 && p.x < paths && p.height >= 0 && p.height <= model::kMaxHeight;
 }
 
 bool DragRules::nextSlot(Place p, Place& out) const
 {
-    if (in(code_, 2, 3))
+    if (family_.grid == G::TavelS)
         out = p.x == 0 ? Place{1, p.height} : Place{0, p.height + 1};
     else
         out = p.x < 3 ? Place{p.x + 1, p.height} : Place{0, p.height + 1};
@@ -159,7 +160,7 @@ bool DragRules::nextSlot(Place p, Place& out) const
 
 bool DragRules::previousSlot(Place p, Place& out) const
 {
-    if (in(code_, 2, 3))
+    if (family_.grid == G::TavelS)
         out = p.x == 1 ? Place{0, p.height} : Place{1, p.height - 1};
     else
         out = p.x > 0 ? Place{p.x - 1, p.height} : Place{3, p.height - 1};
@@ -209,7 +210,7 @@ void DragRules::SetDataDaD(model::ConstData first, model::ConstData second, int 
             model::ConstData probe = from;
             return model_.Get_Physical_Data_KVC(probe) ? probe.UnitID : std::string();
         };
-        const bool qz = code_ == 4;
+        const bool qz = model::placesKvcWithPartner(code_);
         const std::string partnerA = qz && isKvc(a) ? partnerOf(second) : std::string();
         const std::string partnerB = qz && isKvc(b) ? partnerOf(first) : std::string();
         for (const auto& [r, partner] : {std::pair{a, partnerA}, std::pair{b, partnerB}}) {
@@ -268,15 +269,16 @@ int DragRules::Drag_KVC(model::ConstData s, model::ConstData t, int flags)
     return traced("Drag_KVC", [&] {
         if (!t.Kind.empty()) return refuse(resources::IDS_NOT_BETWEEN_PAIRS, BoxDispName[BOX_KVC]);
         const Place tp{t.L_PathNo, t.L_Height};
-        const bool gridEnds = in(code_, 2, 5);
+        const bool gridEnds = model::refusesKvcAtGridEnds(code_);
+        const bool tavelS = family_.grid == G::TavelS;
         Place n;
         if (flags & kvc_flag::SourceFirst) {
-            const Place last = in(code_, 2, 3) ? Place{1, 20} : Place{3, 20};
+            const Place last = tavelS ? Place{1, 20} : Place{3, 20};
             if (gridEnds && tp == last) return refuse(resources::IDS_CANNOT_SET_HERE);
             if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(resources::IDS_RIGHT_SIDE_TAKEN);
             return SetLogicalDataKVCDaD(s, t, 0);
         }
-        const Place first = in(code_, 2, 3) ? Place{0, 1} : Place{0, 0};
+        const Place first = tavelS ? Place{0, 1} : Place{0, 0};
         if (gridEnds && tp == first) return refuse(resources::IDS_CANNOT_SET_HERE_FIRST);
         if (previousSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(resources::IDS_LEFT_SIDE_TAKEN);
         return SetLogicalDataKVCDaD(s, t, 1);

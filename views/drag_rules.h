@@ -29,9 +29,19 @@ struct Place {
 // counts 20 heights per rack while the model has 3 to 9 racks.
 Place placeOfCell(int modelCode, int id, int rackCount);
 
+// The logical grid of a rule family; the physical grid follows from it.
+enum class RuleGrid {
+    OnePath,   // two racks
+    TavelS,    // two paths, the controller box at (1, 0), slots alternating; three racks
+    TwoPaths,  // up to ten racks
+    FourPaths, // up to ten racks
+    EightPaths,
+};
+
 // The move rule of a model family.
 struct RuleFamily {
-    const char* name;           // as the trace lines give it
+    const char* name; // as the trace lines give it
+    RuleGrid grid;
     std::array<int, 4> ctlRows; // controller rows whose names count as the controller box; -1 unused
     bool logicalCtlCheck;       // cell 4000 holds the controller box
     bool kvcPairs;              // KVC halves move as pairs on the logical side

@@ -123,12 +123,6 @@ bool inRange(int v, int first, int last)
     return v >= first && v <= last;
 }
 
-ViewFamily viewFamilyOf(int modelCode)
-{
-    const model::ModelEntry* entry = model::findModel(modelCode);
-    return entry ? entry->views : ViewFamily::Qz;
-}
-
 } // namespace
 
 std::span<const ViewClass> viewClasses()
@@ -145,7 +139,7 @@ const ViewClass* findViewClass(std::string_view name)
 
 const ViewClass* logicalViewFor(int pathCount, int modelCode)
 {
-    const ViewFamily family = viewFamilyOf(modelCode);
+    const ViewFamily family = model::viewFamilyOf(modelCode);
     const char* name = nullptr;
     switch (pathCount) {
     case 1:
@@ -168,7 +162,7 @@ const ViewClass* logicalViewFor(int pathCount, int modelCode)
 
 const ViewClass* physicalViewFor(int rackCount, int modelCode)
 {
-    const ViewFamily family = viewFamilyOf(modelCode);
+    const ViewFamily family = model::viewFamilyOf(modelCode);
     if (rackCount == 2)
         return findViewClass(family == ViewFamily::ParvoS   ? "CConstPhysiPARVOSDlg"
                              : family == ViewFamily::SornaS ? "CConstPhysiSORNASDlg"

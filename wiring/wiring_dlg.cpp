@@ -1,5 +1,6 @@
 #include "wiring/wiring_dlg.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -62,8 +63,8 @@ std::vector<unsigned> captionSuffixes(int code)
 
 int shownPathCount(int code)
 {
-    const model::ModelEntry* entry = model::findModel(code);
-    return entry ? entry->shownPaths : 4;
+    // The four-path dialog shows at most four.
+    return std::min(model::pathCountOf(code), 4);
 }
 
 void drawDialogButton(platform::Canvas& c, platform::Rect r, const std::string& label, bool down, bool focused,
@@ -439,8 +440,8 @@ bool CWiringDlg::ChooseView(std::string& className)
     std::string caption = CtlDispName[model::controllerRowOf(m_ModelCode) % CTL_ROW_COUNT];
     for (unsigned id : wiring::captionSuffixes(m_ModelCode)) caption += Text(id);
     m_Surface.setCaption(caption);
-    const bool clusters =
-        m_ModelCode == 4 || (m_ModelCode >= 6 && m_ModelCode <= 12) || (m_ModelCode >= 15 && m_ModelCode <= 23);
+    // The eight-path models have a dialog of their own.
+    const bool clusters = model::namesClusters(m_ModelCode) && !model::isEightPath(m_ModelCode);
     SetButtonTexts(clusters);
     className = wiring::viewClassFor(m_cls_ConstCtrl != nullptr ? m_cls_ConstCtrl->GetRackCount() : 0, m_ModelCode);
     return true;
@@ -484,11 +485,17 @@ const platform::DialogTemplate& CWiring8PathDlg::Template()
 
 bool CWiring8PathDlg::ChooseView(std::string& className)
 {
-    if (m_ModelCode != 13 && m_ModelCode != 14) return false;
-    m_Surface.setCaption(CtlDispName[m_ModelCode == 13 ? 8 : 9] + Text(6066));
+    if (!model::isEightPath(m_ModelCode)) return false;
+    m_Surface.setCaption(CtlDispName[model::controllerRowOf(m_ModelCode)] + Text(6066));
     SetButtonTexts(true);
-    className = m_ModelCode == 13 ? "CWiringPARVOH_HDlg" : "CWiringSORNAH_HDlg";
+    const bool parvo = model::viewFamilyOf(m_ModelCode) == model::ViewFamily::ParvoH;
+    className = parvo ? "CWiringPARVOH_HDlg" : "CWiringSORNAH_HDlg";
     return true;
+}
+
+bool CWiring8PathDlg::ReachesView() const
+{
+    return model::isEightPath(m_ModelCode);
 }
 
 void CWiring8PathDlg::ArrangeControls()

@@ -161,5 +161,5 @@ public:
 private:
     bool ChooseView(std::string& className) override;
     void ArrangeControls() override;
-    bool ReachesView() const override { return m_ModelCode == 13 || m_ModelCode == 14; }
+    bool ReachesView() const override;
 };

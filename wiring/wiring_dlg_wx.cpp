@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/model_catalogue.h"
 #include "platform/core/message_host.h"
 #include "wiring/wiring_qz.h"
 #include "wiring/wiring_views.h"
@@ -110,7 +111,7 @@ void WiringDialogWindow::onCommand(int id)
 int RunCableFigure(wxWindow* parent, model::CConstCtrl_Base* model, int modelCode, int language,
                    const CUnitNameSettings& settings, int dkb)
 {
-    const bool eightPath = modelCode == 13 || modelCode == 14;
+    const bool eightPath = model::isEightPath(modelCode);
     WiringDialogWindow dlg(parent, eightPath, model, modelCode, language, settings, dkb);
     return dlg.runModal();
 }

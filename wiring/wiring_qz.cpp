@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "model/model_catalogue.h"
 #include "model/settings.h"
 #include "model/trace_log.h"
 #include "resources/strings.h"
@@ -279,7 +280,7 @@ std::string CWiringQZDlg::ControllerText(const model::ConstData& rec) const
     if (m_DispSerial == 0) return p;
     if (m_DispUnitID == 0) return p + " " + s + (six ? blanks(2) : "");
     if (six) return p + blanks(9) + s + blanks(2);
-    if (m_ModelCode == 6 && !rec.SerialNo.empty()) return p + blanks(10) + s;
+    if (model::widensControllerSerial(m_ModelCode) && !rec.SerialNo.empty()) return p + blanks(10) + s;
     return p + blanks(9) + s;
 }
 

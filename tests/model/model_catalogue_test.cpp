@@ -74,6 +74,15 @@ const Expected kRows[] = {
     {6, F::Qz, 3, kNone, P::OffPath, &typeid(model::CConstCtrl_LUMIS), nullptr, 0, 0x412, {6110, 6031}},
 };
 
+// The class of a code with its default racks.
+std::unique_ptr<model::CConstCtrl_Base> withDefaultRacks(int code)
+{
+    std::unique_ptr<model::CConstCtrl_Base> made = CreateConstCtrl(code);
+    made->Set_UnitNameSettings(CUnitNameSettings());
+    made->AddRackDefault();
+    return made;
+}
+
 std::string text(const char* s)
 {
     return s ? s : "(none)";
@@ -136,9 +145,7 @@ TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
     for (const model::ModelEntry& m : model::modelCatalogue()) {
         if (!m.create) continue;
         SCOPED_TRACE("code " + std::to_string(m.code));
-        const std::unique_ptr<model::CConstCtrl_Base> made = CreateConstCtrl(m.code);
-        made->Set_UnitNameSettings(CUnitNameSettings());
-        made->AddRackDefault();
+        const std::unique_ptr<model::CConstCtrl_Base> made = withDefaultRacks(m.code);
         made->Create_LP_Data_Default("SN1");
         std::vector<model::ConstData> controllers;
         for (const model::ConstData& rec : made->records())
@@ -153,6 +160,31 @@ TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
         }
         if (auto* family = dynamic_cast<model::ParvoFamily*>(made.get())) {
             EXPECT_EQ(family->GetModelName(), model_testkit::ctlName(m.controllerRow));
+        }
+    }
+}
+
+// The path and rack counts the editor, the views and the figures take from the
+// family agree with what each class builds: a model without a rack list of its
+// own starts with its fixed racks and cannot have more.
+TEST(ModelCatalogue, FamilyCountsAgreeWithTheClasses)
+{
+    model_testkit::loadNames();
+    for (const model::ModelEntry& m : model::modelCatalogue()) {
+        if (!m.create) continue;
+        SCOPED_TRACE("code " + std::to_string(m.code));
+        const std::unique_ptr<model::CConstCtrl_Base> made = withDefaultRacks(m.code);
+        int maxRacks = 0, maxSize = 0;
+        made->GetRackLimits(maxRacks, maxSize);
+        EXPECT_EQ(made->GetPathCount(), m.paths());
+        EXPECT_EQ(model::isEightPath(m.code), m.paths() == 8);
+        if (m.fixedRacks() != 0) {
+            EXPECT_EQ(made->GetRackCount(), m.fixedRacks());
+            EXPECT_EQ(maxRacks, m.fixedRacks());
+            EXPECT_FALSE(model::editorTraits(m.code).rackButtons);
+        } else {
+            EXPECT_EQ(maxRacks, 10);
+            EXPECT_TRUE(model::editorTraits(m.code).rackButtons);
         }
     }
 }
