@@ -11,6 +11,7 @@
 #include "platform/core/ascii.h"
 #include "platform/core/file_io.h"
 #include "platform/core/format.h"
+#include "plugin/abi/plugin_abi.h"
 #include "resources/strings.h"
 #include "resources/text_ids.h"
 
@@ -322,7 +323,7 @@ int CDumpTool::CheckExtractedFiles() const
 int CDumpTool::GetPluginModelCode() const
 {
     const std::string code = ModelCodeText();
-    return code == "KELDAHN" ? 0x100100 : code == "GALV" ? 0x100 : 0;
+    return code == "KELDAHN" ? kKeldaHn : code == "GALV" ? kVoksModel : 0;
 }
 
 void CDumpTool::ShowDumpError(int type)

@@ -105,6 +105,14 @@ inline constexpr const char* kSetConstFilePathName = "SetConstFilePath";
 inline constexpr const char* kDoConstDlgName = "DoConstDlg";
 inline constexpr const char* kGetConstFilePathName = "GetConstFilePath";
 
+// The model codes the plug-in libraries serve.
+inline constexpr int kVoksModel = 0x100;  // the enterprise model
+inline constexpr int kKeldaHn = 0x100100; // the newer family
+inline constexpr int kKeldaMn = 0x100101;
+inline constexpr int kKeldaSn = 0x100102;
+inline constexpr int kKeldaS1n = 0x100103;
+inline constexpr int kKeldaMh4 = 0x100104;
+
 // Layout checks: the block crosses a library boundary by pointer, so both sides
 // must agree on it. Pointers are 64-bit; the contract is one header, one build.
 static_assert(sizeof(void*) == 8, "the settings block is laid out for 64-bit builds");

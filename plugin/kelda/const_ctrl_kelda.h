@@ -4,6 +4,7 @@
 // VariantSpec; the classes add the rules.
 #pragma once
 
+#include "plugin/abi/plugin_abi.h"
 #include "plugin/common/const_ctrl.h"
 
 #include <array>
@@ -12,11 +13,11 @@
 
 namespace plugin::kelda {
 
-inline constexpr int MODEL_HN = 0x100100;
-inline constexpr int MODEL_MN = 0x100101;
-inline constexpr int MODEL_SN = 0x100102;
-inline constexpr int MODEL_S1N = 0x100103;
-inline constexpr int MODEL_MH4 = 0x100104;
+inline constexpr int MODEL_HN = kKeldaHn;
+inline constexpr int MODEL_MN = kKeldaMn;
+inline constexpr int MODEL_SN = kKeldaSn;
+inline constexpr int MODEL_S1N = kKeldaS1n;
+inline constexpr int MODEL_MH4 = kKeldaMh4;
 
 // The constant answers of one variant.
 struct VariantSpec {

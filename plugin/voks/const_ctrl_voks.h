@@ -2,11 +2,12 @@
 // back-end paths per pair filled in full depth rows, two KVN hub boxes.
 #pragma once
 
+#include "plugin/abi/plugin_abi.h"
 #include "plugin/common/const_ctrl.h"
 
 namespace plugin::voks {
 
-inline constexpr int VOKS_MODEL_CODE = 0x100;
+inline constexpr int VOKS_MODEL_CODE = kVoksModel;
 
 class CConstCtrlVOKS : public CConstCtrl {
 public:
