@@ -3,6 +3,7 @@
 #include "app/message_box.h"
 #include "files/trace_check.h"
 #include "model/messages.h"
+#include "model/model_catalogue.h"
 #include "resources/strings.h"
 #include "resources/text_ids.h"
 
@@ -19,10 +20,6 @@ constexpr Rgb bandColour{117, 96, 94};
 constexpr Rgb panelColour{135, 138, 135};
 constexpr Rgb white{255, 255, 255};
 
-// Log-input kinds of the model table.
-constexpr int kLogArchive = 1;
-constexpr int kLogSystemDump = 2;
-constexpr int kLogTrace = 4;
 constexpr unsigned kEditorLanguageStep = 1024;
 constexpr int kPluginRejectedDump = 4;
 
@@ -159,23 +156,24 @@ std::string logInputFilter(int logKinds)
 {
     const unsigned language = static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT;
     std::string filter;
-    if (logKinds & (kLogArchive | kLogSystemDump)) {
+    if (logKinds & (model::kLogDumpArchive | model::kLogSystemDump)) {
         std::string patterns;
-        if (logKinds & kLogArchive) patterns = platform::format("*%s", {".tgz"});
-        if (logKinds & kLogSystemDump) patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
+        if (logKinds & model::kLogDumpArchive) patterns = platform::format("*%s", {".tgz"});
+        if (logKinds & model::kLogSystemDump)
+            patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
         filter += platform::format(resources::text(resources::IDS_DUMP_FILTER | language), {patterns, patterns});
     }
-    if (logKinds & kLogTrace)
+    if (logKinds & model::kLogSimpleTrace)
         filter += platform::format(resources::text(resources::IDS_TRACE_FILTER | language), {".dat", ".dat"});
     return filter + "|";
 }
 
 std::string logInputDefaultExtension(int logKinds)
 {
-    return (logKinds & kLogArchive)      ? ".tgz"
-           : (logKinds & kLogSystemDump) ? ".dmp"
-           : (logKinds & kLogTrace)      ? ".dat"
-                                         : "";
+    return (logKinds & model::kLogDumpArchive)   ? ".tgz"
+           : (logKinds & model::kLogSystemDump)  ? ".dmp"
+           : (logKinds & model::kLogSimpleTrace) ? ".dat"
+                                                 : "";
 }
 
 void CNELKDlg::OnLogInput()
@@ -194,9 +192,9 @@ void CNELKDlg::OnLogInput()
         int refusal = 0;
         if (kind <= 0) {
             refusal = 3;
-        } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & kLogArchive)) ||
-                   (kind == CDumpTool::KindTrace && !(m_LogKinds & kLogTrace)) ||
-                   (kind == CDumpTool::KindSystemDump && !(m_LogKinds & kLogSystemDump))) {
+        } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & model::kLogDumpArchive)) ||
+                   (kind == CDumpTool::KindTrace && !(m_LogKinds & model::kLogSimpleTrace)) ||
+                   (kind == CDumpTool::KindSystemDump && !(m_LogKinds & model::kLogSystemDump))) {
             refusal = 1;
         } else if (kind == CDumpTool::KindSystemDump) {
             refusal = tool.IdentifyByConverter();
