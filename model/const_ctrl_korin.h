@@ -5,12 +5,13 @@
 #pragma once
 
 #include "model/const_ctrl_drive_slot_family.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
 class CConstCtrl_KORIN : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = 3; // shared with LUMIS
+    static constexpr int kControllerRow = controller_row::Qz;
 
     int GetBoxKindSet() override { return 2; }
     int Check_LP_Data_Base(const BoxCounts& counts) override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/const_ctrl_parvo_family.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
@@ -49,7 +50,7 @@ protected:
     int doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
 };
 
-class CConstCtrl_PARVOH_H : public ParvoModel<CConstCtrl_PARVOH, 8, kParvoHLimits> {};
+class CConstCtrl_PARVOH_H : public ParvoModel<CConstCtrl_PARVOH, controller_row::ParvoH, kParvoHLimits> {};
 
 // ---------------------------------------------------------------- PARVO M
 
@@ -74,9 +75,9 @@ protected:
     bool cablesPassController() const override { return true; }
 };
 
-class CConstCtrl_PARVOM_M2 : public ParvoModel<CConstCtrl_PARVOM, 6, kParvoM2Limits> {};
+class CConstCtrl_PARVOM_M2 : public ParvoModel<CConstCtrl_PARVOM, controller_row::ParvoM2, kParvoM2Limits> {};
 
-class CConstCtrl_PARVOM_M3 : public ParvoModel<CConstCtrl_PARVOM, 7, kParvoM3Limits> {};
+class CConstCtrl_PARVOM_M3 : public ParvoModel<CConstCtrl_PARVOM, controller_row::ParvoM3, kParvoM3Limits> {};
 
 // ---------------------------------------------------------------- PARVO S
 
@@ -102,13 +103,13 @@ protected:
 };
 
 // No KVE box.
-class CConstCtrl_PARVOS_S0 : public ParvoModel<CConstCtrl_PARVOS, 4, kParvoS0Limits> {
+class CConstCtrl_PARVOS_S0 : public ParvoModel<CConstCtrl_PARVOS, controller_row::ParvoS0, kParvoS0Limits> {
 public:
     int GetSelectKindSet_Unit() override { return 9; }
     int GetBoxKindSet() override { return 7; }
 };
 
-class CConstCtrl_PARVOS_S1 : public ParvoModel<CConstCtrl_PARVOS, 5, kParvoS1Limits> {
+class CConstCtrl_PARVOS_S1 : public ParvoModel<CConstCtrl_PARVOS, controller_row::ParvoS1, kParvoS1Limits> {
 public:
     // A full set of KVF boxes leaves room for one more unit on the path.
     int GetMaxBoxPerPath(int kvf) override { return limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/const_ctrl_parvo.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
@@ -59,7 +60,7 @@ protected:
     bool skipHeldPlaces() const override { return true; }
 };
 
-class CConstCtrl_SORNAH_H : public ParvoModel<CConstCtrl_SORNAH, 9, kSornaHLimits> {};
+class CConstCtrl_SORNAH_H : public ParvoModel<CConstCtrl_SORNAH, controller_row::SornaH, kSornaHLimits> {};
 
 // ---------------------------------------------------------------- SORNA M
 
@@ -79,7 +80,7 @@ protected:
     bool stopAtFirstEmpty() const override { return false; }
 };
 
-class CConstCtrl_SORNAM_M3 : public ParvoModel<CConstCtrl_SORNAM, 10, kSornaM3Limits> {};
+class CConstCtrl_SORNAM_M3 : public ParvoModel<CConstCtrl_SORNAM, controller_row::SornaM3, kSornaM3Limits> {};
 
 // ---------------------------------------------------------------- SORNA S
 
@@ -107,11 +108,11 @@ protected:
     int mixLimit(int kvf, int kvg, int limit);
 };
 
-class CConstCtrl_SORNAS_S2 : public ParvoModel<CConstCtrl_SORNAS, 11, kSornaS2Limits> {};
-class CConstCtrl_SORNAS_S1 : public ParvoModel<CConstCtrl_SORNAS, 12, kSornaS1Limits> {};
+class CConstCtrl_SORNAS_S2 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS2, kSornaS2Limits> {};
+class CConstCtrl_SORNAS_S1 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS1, kSornaS1Limits> {};
 
 // No KVE box.
-class CConstCtrl_SORNAS_S0 : public ParvoModel<CConstCtrl_SORNAS, 13, kSornaS0Limits> {
+class CConstCtrl_SORNAS_S0 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS0, kSornaS0Limits> {
 public:
     int GetSelectKindSet_Unit() override { return 11; }
     int GetBoxKindSet() override { return 10; }
@@ -119,7 +120,7 @@ public:
 
 // KVQ and KVB only. The C1DBEXT option raises the KVB and total limits
 // (one more with the 3.5-inch base unit) and makes a KVQ box count twice.
-class CConstCtrl_SORNAS_XS : public ParvoModel<CConstCtrl_SORNAS, 14, kSornaXSLimits> {
+class CConstCtrl_SORNAS_XS : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaXs, kSornaXSLimits> {
 public:
     // 1 while the C1DBEXT option of the current language is exactly "on".
     int Get_Option_C1DBEXT();

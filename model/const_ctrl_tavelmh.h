@@ -3,12 +3,13 @@
 #pragma once
 
 #include "model/const_ctrl_drive_slot_family.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
 class CConstCtrl_TAVELMH : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = 2;
+    static constexpr int kControllerRow = controller_row::TavelMh;
 
     int GetBoxKindSet() override { return 4; }
     int Check_LP_Data_Base(const BoxCounts& counts) override;

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "model/const_ctrl_drive_slot_family.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
 class CConstCtrl_TAVELS : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = 1;
+    static constexpr int kControllerRow = controller_row::TavelS;
 
     int Get_Option_360HDD() override;
     int GetBoxKindSet() override { return hdd360() ? 3 : 1; }

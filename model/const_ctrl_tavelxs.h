@@ -5,12 +5,13 @@
 #pragma once
 
 #include "model/const_ctrl_drive_slot_family.h"
+#include "model/model_catalogue.h"
 
 namespace model {
 
 class CConstCtrl_TAVELXS : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = 0;
+    static constexpr int kControllerRow = controller_row::TavelXs;
 
     int Get_Option_Dual() override;
     int Check_LP_Data_Base(const BoxCounts& counts) override;

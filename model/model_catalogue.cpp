@@ -7,6 +7,7 @@
 #include "model/const_ctrl_tavelmh.h"
 #include "model/const_ctrl_tavels.h"
 #include "model/const_ctrl_tavelxs.h"
+#include "plugin/abi/plugin_abi.h"
 
 namespace model {
 namespace {
@@ -43,6 +44,7 @@ constexpr std::array<int, 2> kFigureOther{6067, 0};
 
 using F = ModelFamily;
 using P = ControllerPlace;
+namespace R = controller_row;
 using G = FigureClass;
 constexpr int kNone = kNoDriveType;
 constexpr int kKorin = 4;
@@ -72,61 +74,63 @@ constexpr EditorTraits kEditSornaM{.note = N::KvfShown,
 constexpr EditorTraits kEditSornaXs{.logicalNumbering = Numbering::LogicalQz};
 
 constexpr ModelEntry kModels[] = {
-    {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone, G::Qz,
-     kFigureOther, kEditLibrary},
-    {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
+    {kVoksModel, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone,
      G::Qz, kFigureOther, kEditLibrary},
-    {0x100101, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {0x100102, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {0x100103, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {22, F::SornaS, 14, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
+    {kKeldaMh4, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther,
+     kEditLibrary},
+    {kKeldaHn, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
+     G::Qz, kFigureOther, kEditLibrary},
+    {kKeldaMn, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
+    {kKeldaSn, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
+    {kKeldaS1n, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther,
+     kEditLibrary},
+    {22, F::SornaS, R::SornaXs, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
      kFigure25, kEditSornaXs},
-    {23, F::SornaS, 14, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
+    {23, F::SornaS, R::SornaXs, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
      kFigure35, kEditSornaXs},
-    {20, F::SornaS, 13, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
+    {20, F::SornaS, R::SornaS0, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
      kFigure25, kEditParvoSornaS},
-    {21, F::SornaS, 13, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
+    {21, F::SornaS, R::SornaS0, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
      kFigure35, kEditParvoSornaS},
-    {18, F::SornaS, 12, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
+    {18, F::SornaS, R::SornaS1, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
      kFigure25, kEditParvoSornaS},
-    {19, F::SornaS, 12, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
+    {19, F::SornaS, R::SornaS1, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
      kFigure35, kEditParvoSornaS},
-    {16, F::SornaS, 11, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
+    {16, F::SornaS, R::SornaS2, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
      kFigure25, kEditParvoSornaS},
-    {17, F::SornaS, 11, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
+    {17, F::SornaS, R::SornaS2, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
      kFigure35, kEditParvoSornaS},
-    {15, F::SornaM, 10, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
+    {15, F::SornaM, R::SornaM3, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
      kFigureOne, kEditSornaM},
-    {14, F::SornaH, 9, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
-     kEditEightPath},
-    {7, F::ParvoS, 4, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
+    {14, F::SornaH, R::SornaH, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz,
+     kFigureOther, kEditEightPath},
+    {7, F::ParvoS, R::ParvoS0, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
      kFigure25, kEditParvoSornaS},
-    {8, F::ParvoS, 4, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
+    {8, F::ParvoS, R::ParvoS0, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
      kFigure35, kEditParvoSornaS},
-    {9, F::ParvoS, 5, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
+    {9, F::ParvoS, R::ParvoS1, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
      kFigure25, kEditParvoSornaS},
-    {10, F::ParvoS, 5, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
+    {10, F::ParvoS, R::ParvoS1, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
      kFigure35, kEditParvoSornaS},
-    {11, F::ParvoM, 6, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
+    {11, F::ParvoM, R::ParvoM2, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
      kFigureOne, kEditParvoM},
-    {12, F::ParvoM, 7, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
+    {12, F::ParvoM, R::ParvoM3, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
      kFigureOne, kEditParvoM},
-    {13, F::ParvoH, 8, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOther,
-     kEditEightPath},
-    {0, F::TavelXs, 0, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25, G::Xs,
-     kFigure25, kEditTavelXs},
-    {1, F::TavelXs, 0, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35, G::Xs,
-     kFigure35, kEditTavelXs},
-    {2, F::TavelS, 1, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25, kCaptionTavelS25,
-     G::S, kFigureTavelS25, kEditTavelS},
-    {3, F::TavelS, 1, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35, kCaptionTavelS35,
-     G::S, kFigureTavelS35, kEditTavelS},
-    {5, F::TavelMh, 2, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0, kCaptionTavelMh,
-     G::Mh10, kFigureOther, kEditTavelMh},
-    {kKorin, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne,
+    {13, F::ParvoH, R::ParvoH, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz,
+     kFigureOther, kEditEightPath},
+    {0, F::TavelXs, R::TavelXs, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25,
+     G::Xs, kFigure25, kEditTavelXs},
+    {1, F::TavelXs, R::TavelXs, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35,
+     G::Xs, kFigure35, kEditTavelXs},
+    {2, F::TavelS, R::TavelS, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25,
+     kCaptionTavelS25, G::S, kFigureTavelS25, kEditTavelS},
+    {3, F::TavelS, R::TavelS, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35,
+     kCaptionTavelS35, G::S, kFigureTavelS35, kEditTavelS},
+    {5, F::TavelMh, R::TavelMh, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0,
+     kCaptionTavelMh, G::Mh10, kFigureOther, kEditTavelMh},
+    {kKorin, F::Qz, R::Qz, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne,
      kEditKorin},
-    {kLumis, F::Qz, 3, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz,
+    {kLumis, F::Qz, R::Qz, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz,
      kFigureKvf, kEditLumis},
 };
 static_assert(std::size(kModels) == kModelCount);
@@ -270,7 +274,7 @@ int rackDialogRow(int rackCount, int code)
 {
     const ModelEntry* entry = servedByEditor(code) ? findModel(code) : nullptr;
     if (rackCount == 2) return entry && entry->fixedRacks() == 2 ? entry->controllerRow : kNoRackDialogRow;
-    if (rackCount == 3) return CConstCtrl_TAVELS::kControllerRow;
+    if (rackCount == 3) return controller_row::TavelS;
     return editorTraits(code).rackButtons ? entry->controllerRow : controllerRowOf(kFallbackModelCode);
 }
 

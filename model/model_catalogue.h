@@ -122,6 +122,26 @@ inline constexpr int kFallbackModelCode = 4; // the model made for a code no cla
 
 inline constexpr std::size_t kModelCount = 30;
 
+// The controller-table rows of NELK's own models; the library models have rows
+// 15 to 20.
+namespace controller_row {
+inline constexpr int TavelXs = 0;
+inline constexpr int TavelS = 1;
+inline constexpr int TavelMh = 2;
+inline constexpr int Qz = 3; // KORIN and LUMIS
+inline constexpr int ParvoS0 = 4;
+inline constexpr int ParvoS1 = 5;
+inline constexpr int ParvoM2 = 6;
+inline constexpr int ParvoM3 = 7;
+inline constexpr int ParvoH = 8;
+inline constexpr int SornaH = 9;
+inline constexpr int SornaM3 = 10;
+inline constexpr int SornaS2 = 11;
+inline constexpr int SornaS1 = 12;
+inline constexpr int SornaS0 = 13;
+inline constexpr int SornaXs = 14;
+} // namespace controller_row
+
 struct ModelEntry {
     int code;
     ModelFamily family;
