@@ -43,16 +43,15 @@ constexpr std::uint64_t kBoxCodeRecordSize = 160;
 
 // How each family's units become records.
 struct FamilyRecords {
-    int firstUnit;        // unit 0 is the controller's own but for TAVEL MH
-    int model25, model35; // the model code by the base unit's drives
-    int controllerPath;   // the controller's logical place
+    int firstUnit;      // unit 0 is the controller's own but for TAVEL MH
+    int controllerPath; // the controller's logical place
     int controllerHeight;
     std::array<int, 4> firstHeight; // the first free height of each path
 };
 constexpr FamilyRecords kRecords[3] = {
-    {1, 0, 1, 0, 0, {1, 0, 0, 0}},   // TAVEL XS: the controller takes height 0 of path 0
-    {1, 2, 3, 1, 0, {1, 1, 0, 0}},   // TAVEL S: it stands on path 1 and takes height 0 of paths 0 and 1
-    {0, 5, 5, -2, -2, {0, 0, 0, 0}}, // TAVEL MH: it stands off the paths
+    {1, 0, 0, {1, 0, 0, 0}},   // TAVEL XS: the controller takes height 0 of path 0
+    {1, 1, 0, {1, 1, 0, 0}},   // TAVEL S: it stands on path 1 and takes height 0 of paths 0 and 1
+    {0, -2, -2, {0, 0, 0, 0}}, // TAVEL MH: it stands off the paths
 };
 
 // The folder for the assembled dumps and the archives. Its path goes into an
@@ -255,7 +254,7 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
         case 'D': run.family = MH; break;
         default: return TRACE_UNSUPPORTED;
         }
-        if (names_.controllerName(run.family) == "off") return TRACE_REFUSED;
+        if (names_.controllerName(controllerRowOf(run.family)) == "off") return TRACE_REFUSED;
         if (header[36] != 0) return TRACE_NOT_ZERO;
         run.dumpNumber = static_cast<unsigned char>(header[40]);
 
@@ -494,12 +493,12 @@ int TraceFileReader::readContent(Run& run, TraceContent& content)
 
     // The records: the controller, then the units in number order up to the first missing one.
     const FamilyRecords& family = kRecords[run.family];
-    content.model = table.base35 ? family.model35 : family.model25;
+    content.model = modelCodeOf(run.family, table.base35);
     content.singleControl = (control >> kSingleControlBit) & 1;
     content.hdd360 = run.hdd360;
     content.records.clear();
     TraceRecord controller;
-    controller.kind = names_.controllerName(run.family);
+    controller.kind = names_.controllerName(controllerRowOf(run.family));
     controller.serialNo = serial;
     controller.lPath = family.controllerPath;
     controller.lHeight = family.controllerHeight;

@@ -1,6 +1,20 @@
 #include "files/trace_unit_table.h"
 
+#include "model/model_catalogue.h"
+
 namespace files {
+
+int modelCodeOf(Family family, bool base35)
+{
+    using F = model::ModelFamily;
+    constexpr F kFamilies[] = {F::TavelXs, F::TavelS, F::TavelMh}; // by Family
+    return model::modelCodeOf(kFamilies[family], base35 ? 1 : 0);
+}
+
+int controllerRowOf(Family family)
+{
+    return model::controllerRowOf(modelCodeOf(family, false));
+}
 
 int readResult(ByteFile::Status s)
 {
@@ -30,7 +44,7 @@ bool placeUnit(const UnitTableInput& in, const TypeCode& type, std::size_t numbe
     TraceUnit& unit = table.units[number];
     if (type.controllerSize >= 0) {
         table.base35 = type.controllerSize == 1;
-        unit.kind = in.names.controllerName(in.family);
+        unit.kind = in.names.controllerName(controllerRowOf(in.family));
     } else {
         unit.half = type.half == 0 ? "A" : type.half == 1 ? "B" : "";
         unit.kind = in.names.kindName(type.kind);

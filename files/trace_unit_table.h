@@ -19,8 +19,13 @@ namespace files {
 enum DumpKind { CHKF, UWWN, BKRT, DI2O };
 constexpr const char* kDumpKinds[4] = {"CHKF", "UWWN", "BKRT", "DI2O"};
 
-// The families, by the model letter of the piece; also the controller rows.
-enum Family { XS = 0, S = 1, MH = 2 };
+// The families, by the model letter of the piece.
+enum Family { XS, S, MH };
+
+// The model code of a family's trace by its base unit's drives, and the
+// controller row of the family's models, as the catalogue has them.
+int modelCodeOf(Family family, bool base35);
+int controllerRowOf(Family family);
 
 constexpr int kUnits = 97;
 

@@ -228,6 +228,14 @@ int controllerRowOf(int code)
     return entry ? entry->controllerRow : kNoControllerRow;
 }
 
+int modelCodeOf(ModelFamily family, int driveType)
+{
+    for (const ModelEntry& entry : kModels)
+        if (entry.family == family && (entry.driveType == driveType || entry.driveType == kNoDriveType))
+            return entry.code;
+    return -1;
+}
+
 DragRuleFamily ModelEntry::dragRules() const
 {
     return traitsOf(family).dragRules;

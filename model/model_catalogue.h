@@ -176,6 +176,10 @@ int controllerRowOf(int code);
 // A model of the family has the code.
 bool inFamily(int code, ModelFamily family);
 
+// The code of a family's model by its base unit's drive type (a family
+// without one has one code); -1 when there is none.
+int modelCodeOf(ModelFamily family, int driveType);
+
 // The configuration editor serves the code (a model NELK serves itself).
 bool servedByEditor(int code);
 
