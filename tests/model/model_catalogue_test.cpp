@@ -189,4 +189,20 @@ TEST(ModelCatalogue, FamilyCountsAgreeWithTheClasses)
     }
 }
 
+// The rack dialog names a two-rack model's own controller, TAVEL S's with three
+// racks, and with any other count a rack-list model's own or else KORIN's.
+TEST(ModelCatalogue, RackDialogRowByRackCountAndCode)
+{
+    constexpr int none = model::kNoRackDialogRow;
+    const struct {
+        int racks, code, row;
+    } cases[] = {
+        {2, 0, 0},    {2, 1, 0},        {2, 8, 4},  {2, 9, 5},  {2, 17, 11}, {2, 23, 14},    {2, 2, none},
+        {2, 5, none}, {2, 0x100, none}, {3, 0, 1},  {3, 5, 1},  {3, 13, 1},  {10, 5, 2},     {4, 5, 2},
+        {10, 11, 6},  {10, 15, 10},     {10, 4, 3}, {10, 6, 3}, {10, 0, 3},  {10, 0x100, 3}, {10, 99, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::rackDialogRow(c.racks, c.code), c.row) << c.racks << " racks, code " << c.code;
+}
+
 } // namespace
