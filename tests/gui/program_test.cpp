@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,27 @@ protected:
     static bool isMessageBox(const wxImage& shot)
     {
         return probe::count(shot, 0, 0, shot.GetWidth(), shot.GetHeight() / 3, {150, 160, 150}) > shot.GetWidth() * 5;
+    }
+
+    // The rows of the selected list entry (the selection colour across the
+    // middle of the window), in window coordinates.
+    struct Band {
+        int top, bottom;
+    };
+    static std::optional<Band> selectedBand(const wxImage& shot)
+    {
+        const int x = shot.GetWidth() / 5, w = shot.GetWidth() * 3 / 5;
+        std::optional<Band> band;
+        for (int y = 0; y < shot.GetHeight(); ++y) {
+            if (probe::count(shot, x, y, w, 1, {53, 132, 228}, 24) < w / 2) {
+                if (band) break;
+                continue;
+            }
+            if (!band) band = Band{y, y};
+            band->bottom = y;
+        }
+        if (band && band->bottom - band->top < 8) return std::nullopt; // a line, not a row
+        return band;
     }
 
     probe::DisplayTurn turn_;
@@ -220,11 +242,21 @@ TEST_F(Program, OpensTheChosenModelsEditorAndClosesItAfterTheQuestion)
     auto windows = waitForWindows(1);
     ASSERT_EQ(windows.size(), 1u);
     const probe::Window main = windows[0];
-    // The list (13,14 160 x 93 of 187 x 175 dialog units) starts with the six plug-in models: its
-    // first entry clicked, six down is SORNA XS; then "Configuration display" (13,109 160 x 16).
+    // The list starts with the six plug-in models, the first of them selected; the seventh is SORNA XS.
+    // A window manager passes a click on once it has looked at it, while keys go straight through, so
+    // the keys wait until the clicked row shows selected: the third row, never the one selected before.
     ASSERT_TRUE(probe::activate(main)) << "the keys go to the main dialog";
-    probe::click(main.x + main.w * 60 / 187, main.y + main.h * 18 / 175);
-    for (int i = 0; i < 6; ++i) probe::key(XK_Down);
+    std::optional<Band> first;
+    ASSERT_TRUE(probe::eventually([&] { return (first = selectedBand(probe::capture(main))).has_value(); }))
+        << "the first entry starts selected: " << probe::save(probe::capture(main), "program_main_unselected");
+    const int row = first->bottom - first->top + 1;
+    probe::click(main.x + main.w / 2, main.y + first->top + row * 5 / 2);
+    ASSERT_TRUE(probe::eventually([&] {
+        const auto now = selectedBand(probe::capture(main));
+        return now && std::abs(now->top - (first->top + 2 * row)) <= 2;
+    })) << "the third entry shows selected";
+    for (int i = 0; i < 4; ++i) probe::key(XK_Down);
+    // "Configuration display" (13,109 160 x 16 of 187 x 175 dialog units).
     probe::click(main.x + main.w * 93 / 187, main.y + main.h * 117 / 175);
     const std::string caption = "SORNA XS(2.5\" drive deployment) Configuration";
     std::optional<probe::Window> editor;
