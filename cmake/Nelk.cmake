@@ -9,11 +9,15 @@ function(nelk_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's flow-based warnings give false reports inside the standard library's
   # own code at -O2/-O3 (GCC bugs 105329, 105651); optimised builds keep them
-  # visible but not fatal. The test build (Debug) keeps every warning an error.
+  # visible but not fatal. -Wrestrict fires on every `"text" + std::string` there
+  # and says nothing about our code, so GCC 12 leaves it out of optimised builds.
+  # The test build (Debug) keeps every warning an error.
   set(gnu_opt $<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>)
+  set(gnu12_opt $<AND:${gnu_opt},$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
   target_compile_options(${target} PRIVATE
     $<${gnu_opt}:-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds
-                 -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
+                 -Wno-error=stringop-overflow -Wno-error=stringop-overread>
+    $<${gnu12_opt}:-Wno-restrict>)
   if(NELK_SANITIZE)
     target_compile_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${NELK_SANITIZE_FLAGS})
