@@ -54,8 +54,9 @@ TEST(HeldRecords, GiveBackWhatAReferenceListGivesBack)
         uint32_t serial = 0;
         auto bytes = [&] {
             // Mostly one length, so that many foreseen places are right.
-            Bytes data(random() % 4 ? kStride : random() % 5, 0);
-            for (uint8_t& b : data) b = uint8_t(++serial);
+            const std::size_t length = random() % 4 ? kStride : random() % 5;
+            Bytes data;
+            while (data.size() < length) data.push_back(uint8_t(++serial));
             return data;
         };
         auto writeHead = [&] {
