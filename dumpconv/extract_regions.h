@@ -57,10 +57,6 @@ struct SectionPiece {
     uint32_t startB[kLayoutColumns];
 };
 
-struct Span {
-    uint32_t offset, length;
-};
-
 // A piece of a cut file: `length` bytes from `from` in the region, put at `to`;
 // each further file of a run takes them `step` bytes further on.
 struct CutPiece {
@@ -98,10 +94,9 @@ struct RegionLayout {
     };
     FileCut exlut;
     FileCut mngpdv;
-    size_t pdevcnt;
-    bool pdevcntSecond; // pdevcnt01.dat too
-    size_t sysoptHead, sysoptTailAt, sysoptTail;
-    size_t ldhkt;
+    FileCut pdevcnt[2]; // the second, pdevcnt01.dat, in layouts of two controllers
+    FileCut sysopt[2];  // sysopt0.dat from a head and a tail, then sysopt1-4.dat
+    FileCut ldhkt[2];
     // hddcnf.dat, then hddcnf01-07.dat.
     FileCut hddcnf[2] = {
         {.name = "hddcnf.dat",
@@ -116,14 +111,13 @@ struct RegionLayout {
          .pieces = {{.to = 0, .from = 0x104E0, .length = 0x10000, .step = 0x10000},
                     {.to = 0x10000, .from = 0x904E0, .length = 0x10000, .step = 0x10000}}},
     };
-    size_t extdevFiles, extdevFirst, extdevSecondAt, extdevSecond;
+    FileCut extdev;
     FileCut extwwn; // the eight extwwn files inside the extdev region
-    size_t cpypntHalf, cpypntTail;
-    size_t cpypntOnly; // not 0: cpypnt00.dat alone, the region's first bytes
-    size_t mngvds;
-    size_t alubindAt, alubind;
-    Span rsg[11]; // rsgldv00-03, rsgvdv00-03, rsgprt00, rsghstgrp00-01
-    size_t nicknameBitmap, nicknameHead, nicknameBody;
+    FileCut cpypnt[2];
+    FileCut mngvds;
+    FileCut alubind[4];      // alubind00-07.dat, aluid2index.dat, aluindex2id.dat
+    FileCut rsg[4];          // rsgldv00-03, rsgvdv00-03, rsgprt00, rsghstgrp00-01, each from either copy
+    FileCut ldevnickname[2]; // the bitmap, then ldevnickname00-f0.dat
     FileCut ldevprp = {.name = "ldevprp%x.dat",
                        .files = 16,
                        .size = 0x30210,
@@ -139,18 +133,18 @@ struct RegionLayout {
          .size = 0x40010,
          .pieces = {{.to = 0, .from = 16, .length = 0x40000, .step = 0x40000}}},
     };
-    size_t vidvrmap;
+    FileCut vidvrmap;
     FileCut vtorldev = {.name = "vtorldev%02x.dat",
                         .files = 8,
                         .size = 0x40010,
                         .pieces = {{.to = 0, .from = 16, .length = 0x40000, .step = 0x40000}},
                         .fromCopyB = true,
                         .copyB = {78, 9}};
-    size_t weblpr;
+    FileCut weblpr[2];
     FileCut alua;
     // opnpath files: groups of paths per file, each in a slot of the file.
     size_t opnpathFiles, opnpathGroups, opnpathSlot, opnpathE, opnpathC, opnpathBlock;
-    size_t fportAt, fport;
+    FileCut fport;
     FileCut devgrp = {.name = "devgrp00.dat",
                       .size = 0x14120,
                       .pieces = {{.to = 0, .from = 16, .length = 0x14110}},

@@ -59,6 +59,27 @@ RegionLayout regionLayout(Layout v)
     auto pick = [v](size_t h, size_t m, size_t s) { return v == HMEM ? h : v == MMEM ? m : s; };
     const bool h = v == HMEM;
     const size_t mngpdv = h ? 0x34000 : 0x10800, vidldev = h ? 0x20000 : 0x8000, alua = pick(0x40000, 0x8000, 0x4000);
+    const size_t pdevcnt = v == SMEM ? 0x18000 : 0x30000, sysopt = h ? 16976 : 16960, ldhkt = h ? 0x34000 : 0x10800;
+    const size_t cpypnt = 0x24000, cpypntTail = 0x300, mngvds = h ? 0x27000 : 0xC600;
+    const size_t alubindAt = h ? 0x200010 : 0x80010, alubind = h ? 0x40000 : 0x10000;
+    const size_t ldv = h ? 0x20000 : 0x8000, prt = pick(1024, 128, 64), hstgrp = pick(0x20000, 0x4000, 8192);
+    const size_t bitmap = h ? 0x2010 : 0x810, head = h ? 0x8000 : 0x2000, body = h ? 0x20000 : 0x8000;
+    const size_t vidvrmap = pick(4672, 4224, 4192), weblpr = h ? 69120 : 19200, weblprAt = 16 + 2 * weblpr;
+    const FileCut cpypntPair[2] = {
+        {.name = "cpypnt00.dat",
+         .size = cpypnt + cpypntTail + 64,
+         .pieces = {{.to = 0, .from = 0, .length = 16 + cpypnt},
+                    {.to = 16 + cpypnt, .from = 16 + 2 * cpypnt, .length = cpypntTail},
+                    {.to = 16 + cpypnt + cpypntTail, .from = 16 + 2 * cpypnt + 2 * cpypntTail, .length = 48}}},
+        {.name = "cpypnt01.dat",
+         .size = cpypnt + cpypntTail + 16,
+         .pieces = {{.to = 0, .from = 16 + cpypnt, .length = cpypnt},
+                    {.to = cpypnt, .from = 16 + 2 * cpypnt + cpypntTail, .length = cpypntTail}}},
+    };
+    // The small layout: cpypnt00.dat alone, the region's first bytes.
+    const FileCut cpypntAlone[2] = {{.name = "cpypnt00.dat", .pieces = {{.to = 0, .from = 0, .length = 0x121C0}}},
+                                    {.files = 0}};
+    const FileCut* const cpypntRows = v == SMEM ? cpypntAlone : cpypntPair;
     RegionLayout r{
         .column = v,
         .dhchap = {.name = "dhchap%02x.dat",
@@ -70,29 +91,76 @@ RegionLayout regionLayout(Layout v)
                    .files = 2,
                    .size = mngpdv + 16,
                    .pieces = {{.to = 0, .from = 16, .length = mngpdv, .step = mngpdv}}},
-        .pdevcnt = v == SMEM ? 0x18000u : 0x30000u,
-        .pdevcntSecond = v != SMEM,
-        .sysoptHead = h ? 16976u : 16960u,
-        .sysoptTailAt = h ? 565840u : 565824u,
-        .sysoptTail = 2048,
-        .ldhkt = h ? 0x34000u : 0x10800u,
-        .extdevFiles = 64,
-        .extdevFirst = 0x1C000,
-        .extdevSecondAt = 0x700010,
-        .extdevSecond = 0x20000,
+        .pdevcnt = {{.name = "pdevcnt00.dat",
+                     .size = pdevcnt + 32,
+                     .pieces = {{.to = 0, .from = 0, .length = 16 + pdevcnt}}},
+                    {.name = "pdevcnt01.dat",
+                     .files = v == SMEM ? 0u : 1u,
+                     .size = pdevcnt + 16,
+                     .pieces = {{.to = 0, .from = 16 + pdevcnt, .length = pdevcnt}}}},
+        .sysopt = {{.name = "sysopt0.dat",
+                    .size = sysopt + 2048,
+                    .pieces = {{.to = 0, .from = 0, .length = sysopt},
+                               {.to = sysopt, .from = h ? 565840u : 565824u, .length = 2048}}},
+                   {.name = "sysopt%x.dat",
+                    .files = 4,
+                    .index0 = 1,
+                    .size = 0x21810,
+                    .pieces = {{.to = 0, .from = sysopt, .length = 0x21800, .step = 0x21800}}}},
+        .ldhkt = {{.name = "ldhkt00.dat",
+                   .size = ldhkt + 0x90,
+                   .pieces = {{.to = 0, .from = 0, .length = 16 + ldhkt},
+                              {.to = 16 + ldhkt, .from = 16 + 2 * ldhkt, .length = 0x80}}},
+                  {.name = "ldhkt01.dat",
+                   .size = ldhkt + 16,
+                   .pieces = {{.to = 0, .from = 16 + ldhkt, .length = ldhkt}}}},
+        .extdev = {.name = "extdev%02x.dat",
+                   .files = 64,
+                   .size = 0x1C000 + 0x20000,
+                   .pieces = {{.to = 0, .from = 16, .length = 0x1C000, .step = 0x1C000},
+                              {.to = 0x1C000, .from = 0x700010, .length = 0x20000, .step = 0x20000}}},
         .extwwn = {.name = "extwwn%02x.dat",
                    .files = 8,
                    .pieces = {{.to = 0, .from = 0xF00020, .length = 0x18000, .step = 0x18000}}},
-        .cpypntHalf = 0x24000,
-        .cpypntTail = 0x300,
-        .cpypntOnly = v == SMEM ? 0x121C0u : 0u,
-        .mngvds = h ? 0x27000u : 0xC600u,
-        .alubindAt = h ? 0x200010u : 0x80010u,
-        .alubind = h ? 0x40000u : 0x10000u,
-        .rsg = {},
-        .nicknameBitmap = h ? 0x2010u : 0x810u,
-        .nicknameHead = h ? 0x8000u : 0x2000u,
-        .nicknameBody = h ? 0x20000u : 0x8000u,
+        .cpypnt = {cpypntRows[0], cpypntRows[1]},
+        .mngvds = {.name = "mngvds%x.dat",
+                   .files = 8,
+                   .pieces = {{.to = 0, .from = 16, .length = mngvds, .step = mngvds}}},
+        .alubind = {{.name = "alubind00.dat", .pieces = {{.to = 0, .from = alubindAt, .length = alubind + 16}}},
+                    {.name = "alubind%02x.dat",
+                     .files = 7,
+                     .index0 = 1,
+                     .size = alubind + 16,
+                     .pieces = {{.to = 0, .from = alubindAt + 16 + alubind, .length = alubind, .step = alubind}}},
+                    {.name = "aluid2index.dat",
+                     .pieces = {{.to = 0, .from = alubindAt + 16 + 8 * alubind, .length = alubind + 16}}},
+                    {.name = "aluindex2id.dat",
+                     .pieces = {{.to = 0, .from = alubindAt + 32 + 9 * alubind, .length = 1040}}}},
+        .rsg = {{.name = "rsgldv%02x.dat",
+                 .files = 4,
+                 .pieces = {{.to = 0, .from = 0x10, .length = ldv, .step = ldv}},
+                 .fromCopyB = true,
+                 .copyB = {56, 5}},
+                {.name = "rsgvdv%02x.dat",
+                 .files = 4,
+                 .pieces = {{.to = 0, .from = h ? 0x80010u : 0x20010u, .length = 0x20000, .step = 0x20000}},
+                 .fromCopyB = true,
+                 .copyB = {56, 9}},
+                {.name = "rsgprt00.dat",
+                 .pieces = {{.to = 0, .from = h ? 0x100010u : 0xA0010u, .length = prt}},
+                 .fromCopyB = true,
+                 .copyB = {56, 13}},
+                {.name = "rsghstgrp%02x.dat",
+                 .files = 2,
+                 .pieces = {{.to = 0, .from = (h ? 0x100010 : 0xA0010) + prt, .length = hstgrp, .step = hstgrp}},
+                 .fromCopyB = true,
+                 .copyB = {56, 14}}},
+        .ldevnickname = {{.name = "ldevnickname_bmp.dat", .pieces = {{.to = 0, .from = 16, .length = bitmap}}},
+                         {.name = "ldevnickname%x0.dat",
+                          .files = 16,
+                          .size = head + body + 16,
+                          .pieces = {{.to = 0, .from = 16 + bitmap, .length = head, .step = head},
+                                     {.to = head, .from = 16 + bitmap + 16 * head, .length = body, .step = body}}}},
         .lunsec = {.name = "lunsec%02x.dat",
                    .files = pick(64, 8, 4),
                    .size = 0x1AA20,
@@ -101,8 +169,19 @@ RegionLayout regionLayout(Layout v)
                     .files = 16,
                     .size = vidldev + 16,
                     .pieces = {{.to = 0, .from = 16, .length = vidldev, .step = vidldev}}},
-        .vidvrmap = pick(4672, 4224, 4192),
-        .weblpr = h ? 69120u : 19200u,
+        .vidvrmap = {.name = "vidvrmap.dat",
+                     .size = vidvrmap + 16,
+                     .pieces = {{.to = 0, .from = 16, .length = vidvrmap}, {.to = vidvrmap, .from = 8, .length = 4}}},
+        .weblpr = {{.name = "weblpr00.dat",
+                    .size = 2688,
+                    .pieces = {{.to = 0, .from = weblprAt, .length = 2560},
+                               {.to = 2564, .from = weblprAt + 2564, .length = 4}}},
+                   {.name = "weblpr%02x.dat",
+                    .files = 2,
+                    .index0 = 1,
+                    .size = weblpr + 16,
+                    .pieces = {{.to = 0, .from = 16, .length = weblpr, .step = weblpr},
+                               {.to = weblpr, .from = weblprAt + 2560, .length = 4}}}},
         .alua = {.name = "alua00.dat",
                  .size = alua + 16,
                  .pieces = {{.to = 0, .from = 16, .length = alua}},
@@ -114,30 +193,11 @@ RegionLayout regionLayout(Layout v)
         .opnpathE = pick(0x300220, 0x60060, 0x30040),
         .opnpathC = pick(0x308230, 0x61070, 0x30850),
         .opnpathBlock = 0x1000,
-        .fportAt = pick(0x5092F0, 0xA1330, 0x50A10),
-        .fport = pick(90144, 11296, 5664),
+        .fport = {.name = "fport.dat",
+                  .pieces = {{.to = 0, .from = pick(0x5092F0, 0xA1330, 0x50A10), .length = pick(90144, 11296, 5664)}}},
         .aluahgLun = {.name = "aluahglun%02x.dat",
                       .files = 4,
                       .pieces = {{.to = 0, .from = 0x4210, .length = 0x40000, .step = 0x40000}}}};
-    Span* rsg = r.rsg;
-    const uint32_t ldv = h ? 0x20000 : 0x8000, vdvAt = h ? 0x80010 : 0x20010;
-    for (uint32_t k = 0; k < 4; ++k) {
-        rsg[k] = {.offset = 0x10 + k * ldv, .length = ldv};
-        rsg[4 + k] = {.offset = vdvAt + k * 0x20000, .length = 0x20000};
-    }
-    if (h) {
-        rsg[8] = {.offset = 0x100010, .length = 1024};
-        rsg[9] = {.offset = 0x100410, .length = 0x20000};
-        rsg[10] = {.offset = 0x120410, .length = 0x20000};
-    } else if (v == MMEM) {
-        rsg[8] = {.offset = 0xA0010, .length = 128};
-        rsg[9] = {.offset = 0xA0090, .length = 0x4000};
-        rsg[10] = {.offset = 0xA4090, .length = 0x4000};
-    } else {
-        rsg[8] = {.offset = 0xA0010, .length = 64};
-        rsg[9] = {.offset = 0xA0050, .length = 8192};
-        rsg[10] = {.offset = 0xA2050, .length = 8192};
-    }
     return r;
 }
 
