@@ -3,6 +3,8 @@
 // without windows: it owns the model object, creates the logical and physical
 // views over it, decides what its controls show and maps the model's result
 // codes to messages. A wx shell shows it and forwards the input.
+// The definitions stand by topic: set-up (constitution_dlg.cpp), commands,
+// load and save, views, and the dialog template (constitution_dlg_*.cpp).
 #include <array>
 #include <functional>
 #include <memory>
@@ -259,6 +261,8 @@ public:
 
 private:
     platform::MessageHost& host() const;
+    // A text id in the editor's language.
+    unsigned inLanguage(int id) const;
     // Writes the editor's values into a new view, initialises and links it.
     std::unique_ptr<views::ConfigView> makeView(const views::ViewClass* cls);
     // Replaces a view by a new one of the class; none: m_ScreenError.
