@@ -44,6 +44,12 @@ std::string padBaseUnitSerial(const std::string& serial, int modelCode)
 
 } // namespace editor
 
+void CConstitutionDlg::giveNameSettings(model::CConstCtrl_Base& c) const
+{
+    c.Set_UnitNameSettings(m_UnitNameSettings);
+    c.Set_UnitNameSettings_Base(m_UnitNameSettings);
+}
+
 unsigned CConstitutionDlg::inLanguage(int id) const
 {
     return static_cast<unsigned>(id + kLanguageStep * m_Language);
@@ -125,11 +131,7 @@ int CConstitutionDlg::Initialize(int flag)
         }
         if (m_cls_ConstCtrl) {
             try {
-                CUnitNameSettings copy;
-                copy = m_UnitNameSettings;
-                m_cls_ConstCtrl->Set_UnitNameSettings(copy);
-                copy = m_UnitNameSettings;
-                m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
+                giveNameSettings(*m_cls_ConstCtrl);
                 m_cls_ConstCtrl->presetSlotCounters();
                 m_cls_ConstCtrl->AddRackDefault();
                 m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
@@ -244,11 +246,7 @@ int CConstitutionDlg::Initialize_FileInput()
             m_cls_ConstCtrl = createModel(m_Model);
             if (!m_cls_ConstCtrl) throw std::runtime_error("no model");
             model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
-            CUnitNameSettings copy;
-            copy = m_UnitNameSettings;
-            c.Set_UnitNameSettings(copy);
-            copy = m_UnitNameSettings;
-            c.Set_UnitNameSettings_Base(copy);
+            giveNameSettings(c);
             // The reader's flag is 1 for a single-controller trace.
             m_Load_Dual = file.Get_SD_Control() == 1 ? 0 : 1;
             c.Set_SD_Control(m_Load_Dual);

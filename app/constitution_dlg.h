@@ -263,6 +263,8 @@ private:
     platform::MessageHost& host() const;
     // A text id in the editor's language.
     unsigned inLanguage(int id) const;
+    // The model gets copies of the unit name settings, its own and its base's.
+    void giveNameSettings(model::CConstCtrl_Base& c) const;
     // Writes the editor's values into a new view, initialises and links it.
     std::unique_ptr<views::ConfigView> makeView(const views::ViewClass* cls);
     // Replaces a view by a new one of the class; none: m_ScreenError.

@@ -107,11 +107,7 @@ std::unique_ptr<model::CConstCtrl_Base> CConstitutionDlg::makeModel(int code, bo
     if (!model::servedByEditor(code)) return nullptr;
     std::unique_ptr<model::CConstCtrl_Base> c = createModel(code);
     if (!c) return nullptr;
-    CUnitNameSettings copy;
-    copy = m_UnitNameSettings;
-    c->Set_UnitNameSettings(copy);
-    copy = m_UnitNameSettings;
-    c->Set_UnitNameSettings_Base(copy);
+    giveNameSettings(*c);
     if (model::inFamily(code, model::ModelFamily::TavelS)) c->m_TAVELS_360HDD = m_HDD;
     // A roll-back gives the DKB copy back only to the models that save it.
     const model::DkbCopy dkb = model::editorTraits(code).dkb;
@@ -188,11 +184,7 @@ void CConstitutionDlg::rollback(const Backup& b)
         // Straight from the class table: the maker is what just failed.
         m_cls_ConstCtrl = CreateConstCtrl(m_Model);
         m_cls_ConstCtrl->m_pCreateButton = m_CreateButton;
-        CUnitNameSettings copy;
-        copy = m_UnitNameSettings;
-        m_cls_ConstCtrl->Set_UnitNameSettings(copy);
-        copy = m_UnitNameSettings;
-        m_cls_ConstCtrl->Set_UnitNameSettings_Base(copy);
+        giveNameSettings(*m_cls_ConstCtrl);
         m_cls_ConstCtrl->AddRackDefault();
         m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
         m_Edit_Mode = views::edit_mode::None;
