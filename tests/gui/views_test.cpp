@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -331,10 +332,17 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
         wxDropSource drag(data, source);
         result = drag.DoDragDrop(wxDrag_CopyOnly);
     });
+    // The press goes to the source once it has been painted: before that its
+    // window may not take input yet, and the drag would never start.
+    bool sourcePainted = false;
+    source->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(source);
+        sourcePainted = true;
+    });
     other->Show();
     EXPECT_TRUE(probe::eventually([&] {
         wxTheApp->Yield(true);
-        return probe::find("NELK foreign source").has_value();
+        return sourcePainted && probe::find("NELK foreign source").has_value();
     }));
     pump(std::chrono::milliseconds(200));
 
