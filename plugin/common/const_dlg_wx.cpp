@@ -80,7 +80,7 @@ FileChooser& systemFileChooser()
 
 ConstDlgWindow::ConstDlgWindow(wxWindow* owner, const DialogStart& start, const ConstDlgMaker& maker,
                                ConfigurationIo& io, FileChooser& chooser)
-    : TemplateDialog(owner, constDlgTemplate(), m_Buttons.look()), m_Chooser(chooser)
+    : ControllerShell(owner, constDlgTemplate()), m_Chooser(chooser)
 {
     m_pDlg = maker(*this, *this, io);
     m_pDlg->m_nModelCode = start.modelCode;
@@ -105,21 +105,6 @@ ConstDlgWindow::~ConstDlgWindow()
     DestroyChildren();
     m_Frames.clear();
     m_pDlg.reset();
-}
-
-void ConstDlgWindow::onInitDialog()
-{
-    m_pDlg->OnInitDialog();
-}
-
-void ConstDlgWindow::onCommand(int id)
-{
-    m_pDlg->OnCommand(id);
-}
-
-void ConstDlgWindow::onCloseBox()
-{
-    m_pDlg->OnClose();
 }
 
 void ConstDlgWindow::onKey(wxKeyEvent& e)
@@ -186,16 +171,6 @@ void ConstDlgWindow::postLoadStartFile()
 void ConstDlgWindow::repaint()
 {
     Refresh();
-}
-
-void ConstDlgWindow::setCheck(int id, int state)
-{
-    m_Buttons.setCheck(id, state);
-}
-
-int ConstDlgWindow::getCheck(int id) const
-{
-    return m_Buttons.getCheck(id);
 }
 
 DialogHook wxDialogHook(std::unique_ptr<IConstDialog> (*create)(const DialogStart&))

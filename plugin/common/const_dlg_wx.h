@@ -34,13 +34,34 @@ struct ButtonHolder {
     ButtonSet m_Buttons;
 };
 
-class ConstDlgWindow : private ButtonHolder, public platform::wx::TemplateDialog, public ConstDlgWindows {
+// A dialog shell over its controller and the windows interface the controller
+// sees: the painted buttons answer the check states, and the dialog's start,
+// commands and close box go to the controller. The shell makes the controller.
+template <class Controller, class Windows>
+class ControllerShell : protected ButtonHolder, public platform::wx::TemplateDialog, public Windows {
+public:
+    Controller& controller() { return *m_pDlg; }
+
+    void setCheck(int id, int state) override { m_Buttons.setCheck(id, state); }
+    int getCheck(int id) const override { return m_Buttons.getCheck(id); }
+
+protected:
+    ControllerShell(wxWindow* parent, const platform::DialogTemplate& t) : TemplateDialog(parent, t, m_Buttons.look())
+    {}
+
+    void onInitDialog() override { m_pDlg->OnInitDialog(); }
+    void onCommand(int id) override { m_pDlg->OnCommand(id); }
+    void onCloseBox() override { m_pDlg->OnClose(); }
+    bool onEnter() override { return true; }
+
+    std::unique_ptr<Controller> m_pDlg;
+};
+
+class ConstDlgWindow : public ControllerShell<CConstDlg, ConstDlgWindows> {
 public:
     ConstDlgWindow(wxWindow* owner, const DialogStart& start, const ConstDlgMaker& maker, ConfigurationIo& io,
                    FileChooser& chooser);
     ~ConstDlgWindow() override;
-
-    CConstDlg& controller() { return *m_pDlg; }
 
     // ConstDlgWindows
     DiagramFrame& createFrame(int placeholderId) override;
@@ -52,20 +73,11 @@ public:
     int runDiagramDialog(DiagramDialogRun run, CConstCtrl& model) override;
     void postLoadStartFile() override;
     void repaint() override;
-    void setCheck(int id, int state) override;
-    int getCheck(int id) const override;
-
-protected:
-    void onInitDialog() override;
-    void onCommand(int id) override;
-    void onCloseBox() override;
-    bool onEnter() override { return true; }
 
 private:
     void onKey(wxKeyEvent& e);
 
     FileChooser& m_Chooser;
-    std::unique_ptr<CConstDlg> m_pDlg;
     std::vector<ViewFrameWindow*> m_Frames;
 };
 

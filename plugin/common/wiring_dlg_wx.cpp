@@ -91,7 +91,7 @@ private:
 };
 
 WiringDlgWindow::WiringDlgWindow(wxWindow* parent, CConstCtrl& model, WiringDlgMaker make)
-    : TemplateDialog(parent, wiringDlgTemplate(), m_Buttons.look())
+    : ControllerShell(parent, wiringDlgTemplate())
 {
     m_pDlg = make(*this, *this);
     m_pDlg->m_pConstCtrl = &model;
@@ -136,21 +136,6 @@ wxWindow* WiringDlgWindow::stripWindow() const
 int WiringDlgWindow::stripOffset() const
 {
     return m_pStrip != nullptr ? m_pStrip->offset() : 0;
-}
-
-void WiringDlgWindow::onInitDialog()
-{
-    m_pDlg->OnInitDialog();
-}
-
-void WiringDlgWindow::onCommand(int id)
-{
-    m_pDlg->OnCommand(id);
-}
-
-void WiringDlgWindow::onCloseBox()
-{
-    m_pDlg->OnClose();
 }
 
 void WiringDlgWindow::createViewWindow(WiringFigure& figure, platform::Rect place)
@@ -258,16 +243,6 @@ void WiringDlgWindow::repaintView()
 void WiringDlgWindow::focusView()
 {
     if (m_pPanel != nullptr) m_pPanel->SetFocus();
-}
-
-void WiringDlgWindow::setCheck(int id, int state)
-{
-    m_Buttons.setCheck(id, state);
-}
-
-int WiringDlgWindow::getCheck(int id) const
-{
-    return m_Buttons.getCheck(id);
 }
 
 platform::Size WiringDlgWindow::windowSize() const

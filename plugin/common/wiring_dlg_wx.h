@@ -25,12 +25,10 @@ std::unique_ptr<CWiringDlg> makeWiringDlg(platform::DialogSurface& surface, Wiri
     return std::make_unique<Dlg>(surface, windows);
 }
 
-class WiringDlgWindow : private ButtonHolder, public platform::wx::TemplateDialog, public WiringDlgWindows {
+class WiringDlgWindow : public ControllerShell<CWiringDlg, WiringDlgWindows> {
 public:
     WiringDlgWindow(wxWindow* parent, CConstCtrl& model, WiringDlgMaker make);
     ~WiringDlgWindow() override;
-
-    CWiringDlg& controller() { return *m_pDlg; }
     platform::wx::CanvasPanel* viewPanel() const { return m_pPanel; }
     wxWindow* stripWindow() const;
     // The strip's horizontal scroll offset, in pixels.
@@ -43,25 +41,16 @@ public:
     void placeStripWindow(platform::Rect place) override;
     void repaintView() override;
     void focusView() override;
-    void setCheck(int id, int state) override;
-    int getCheck(int id) const override;
     platform::Size windowSize() const override;
     void setWindowSize(platform::Size size) override;
     platform::Size workArea() const override;
     ScrollBarMetrics scrollBarMetrics() const override;
-
-protected:
-    void onInitDialog() override;
-    void onCommand(int id) override;
-    void onCloseBox() override;
-    bool onEnter() override { return true; }
 
 private:
     void onViewKey(wxKeyEvent& e);
     void focusNextAfterView(bool forward);
     void followScroll();
 
-    std::unique_ptr<CWiringDlg> m_pDlg;
     WiringFigure* m_pFigure = nullptr;
     platform::wx::CanvasPanel* m_pPanel = nullptr;
     WiringStripWindow* m_pStrip = nullptr;
