@@ -52,7 +52,7 @@ protected:
 
 private:
     bool hdd360() const { return m_TAVELS_360HDD == 1; }
-    int controllerSlots() const { return m_BaseUnitDriveType == 0 ? 24 : 12; }
+    int controllerSlots() const { return controllerSlotsOf(m_BaseUnitDriveType); }
     // The controller box counts as one box of its drive kind.
     int driveKvq(int kvq) const { return kvq + (m_BaseUnitDriveType == 0 ? 1 : 0); }
     int driveKvb(int kvb) const { return kvb + (m_BaseUnitDriveType == 1 ? 1 : 0); }

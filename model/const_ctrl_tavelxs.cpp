@@ -109,7 +109,7 @@ int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
     return markArraySlots(kKinds, {.Limit = 120,
                                    .ResultCode = result::kArraySlotsOver,
                                    .ControllerRow = kControllerRow,
-                                   .ControllerSlots = m_BaseUnitDriveType == 0 ? 24 : 12,
+                                   .ControllerSlots = controllerSlotsOf(m_BaseUnitDriveType),
                                    .OverPerPath = false,
                                    .MirrorPath0 = true});
 }

@@ -116,8 +116,13 @@ struct EditorTraits {
     bool namedByKvf = false; // a saved file is named after the KVF box, not the controller
 };
 
-inline constexpr int kNoControllerRow = 21;  // the controller row of a code no model has
-inline constexpr int kNoDriveType = -1;      // the class is not told a drive type
+inline constexpr int kNoControllerRow = 21; // the controller row of a code no model has
+inline constexpr int kNoDriveType = -1;     // the class is not told a drive type
+// The drive slots of a controller's base unit by its drive type (2.5-inch 24, 3.5-inch 12).
+constexpr int controllerSlotsOf(int driveType)
+{
+    return driveType == 0 ? 24 : 12;
+}
 inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
 
 inline constexpr std::size_t kModelCount = 30;
