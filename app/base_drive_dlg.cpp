@@ -173,18 +173,18 @@ const platform::DialogTemplate& CBaseDriveDlg::Template()
     namespace ctl = platform::ctl;
     static const platform::DialogTemplate t = [] {
         platform::DialogTemplate d{
-            IDD, {200, 130}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "", {}};
-        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 8, 180, 10}, ctl::centre, ""});
+            IDD, {200, 130}, platform::dlg::CAPTION | platform::dlg::SYS_MENU, {"MS PGothic", 90, 0, false}, "", {}};
+        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 8, 180, 10}, ctl::CENTRE, ""});
         // KVB, KVQ, KVC, KVD in the left column; KVE, KVF, KVG in the right one.
         for (int r = 0; r < kRows; ++r) {
             const int x = r < 4 ? 10 : 104, y = 26 + 18 * (r < 4 ? r : r - 4);
             d.controls.push_back(
                 {kLabelIds[static_cast<std::size_t>(r)], ControlKind::text, {x, y + 2, 50, 10}, 0, ""});
             d.controls.push_back(
-                {kEditIds[static_cast<std::size_t>(r)], ControlKind::edit, {x + 52, y, 26, 13}, ctl::tabStop, ""});
+                {kEditIds[static_cast<std::size_t>(r)], ControlKind::edit, {x + 52, y, 26, 13}, ctl::TAB_STOP, ""});
         }
-        d.controls.push_back({1, ControlKind::defaultButton, {40, 104, 50, 16}, ctl::tabStop, ""});
-        d.controls.push_back({2, ControlKind::button, {110, 104, 50, 16}, ctl::tabStop, ""});
+        d.controls.push_back({1, ControlKind::defaultButton, {40, 104, 50, 16}, ctl::TAB_STOP, ""});
+        d.controls.push_back({2, ControlKind::button, {110, 104, 50, 16}, ctl::TAB_STOP, ""});
         return d;
     }();
     return t;

@@ -263,7 +263,7 @@ int CConstitutionDlg::Initialize_FileInput()
             for (;;) {
                 const int run = m_RunMaxRack ? m_RunMaxRack(rack) : -1;
                 if (run == -1) return 99;
-                if (run != platform::button::Ok) {
+                if (run != platform::button::OK) {
                     m_cls_ConstCtrl.reset();
                     return 1;
                 }

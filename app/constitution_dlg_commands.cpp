@@ -25,8 +25,8 @@ constexpr int kFirstRackTooSmall = 27;
 bool CConstitutionDlg::ask(int id)
 {
     const unsigned full = inLanguage(id);
-    return host().DoMessageBox(resources::text(full), platform::box::OkCancel | platform::box::IconQuestion, full) ==
-           platform::button::Ok;
+    return host().DoMessageBox(resources::text(full), platform::box::OK_CANCEL | platform::box::ICON_QUESTION, full) ==
+           platform::button::OK;
 }
 
 bool CConstitutionDlg::OnBnClickedEnd()
@@ -209,8 +209,8 @@ void CConstitutionDlg::OnBnClickedDelRack()
             if (occupied) {
                 const unsigned id = inLanguage(resources::IDS_DELETE_RACK_QUESTION);
                 const std::string text = platform::format(resources::text(id), {racks});
-                remove = host().DoMessageBox(text, platform::box::OkCancel | platform::box::IconQuestion, id) ==
-                         platform::button::Ok;
+                remove = host().DoMessageBox(text, platform::box::OK_CANCEL | platform::box::ICON_QUESTION, id) ==
+                         platform::button::OK;
             }
             // The units of the deleted rack keep their records.
             if (remove) PhysicalScreen(racks, 2);
@@ -248,7 +248,7 @@ void CConstitutionDlg::OnBnClickedBase()
             const int run = m_RunBaseDrive ? m_RunBaseDrive(dlg) : -1;
             if (run == -1) {
                 ErrorMassage(99);
-            } else if (run == platform::button::Ok) {
+            } else if (run == platform::button::OK) {
                 std::vector<model::ConstData> backup;
                 if (c.Backup_ConstData(backup, m_Edit_Mode) == 0) {
                     if (c.Create_LP_Data_Base(dlg.counts()) == 0)

@@ -8,11 +8,11 @@ const platform::DialogTemplate& CConstitutionDlg::Template()
     using platform::ControlKind;
     namespace ctl = platform::ctl;
     constexpr ControlKind T = ControlKind::text, B = ControlKind::button, R = ControlKind::radio;
-    constexpr unsigned tab = ctl::tabStop;
+    constexpr unsigned tab = ctl::TAB_STOP;
     static const platform::DialogTemplate t{
         IDD,
         {547, 434},
-        platform::dlg::caption | platform::dlg::sysMenu,
+        platform::dlg::CAPTION | platform::dlg::SYS_MENU,
         {"MS PGothic", 90, 0, false},
         "",
         {
@@ -24,15 +24,15 @@ const platform::DialogTemplate& CConstitutionDlg::Template()
             {IDC_LOGI_FRAME, T, {4, 24, 267, 310}, 0, ""},
             {IDC_LOGI_VIEW, T, {6, 26, 263, 306}, 0, ""},
             {IDC_SLOT_CAPTION, T, {8, 346, 122, 10}, 0, ""},
-            {IDC_USABLE_CAPTION, T, {132, 336, 42, 9}, ctl::centre, ""},
-            {IDC_OVER_CAPTION, T, {178, 336, 42, 9}, ctl::centre, ""},
-            {IDC_TOTAL_CAPTION, T, {224, 336, 42, 9}, ctl::centre, ""},
-            {IDC_USABLE, T, {132, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
-            {IDC_OVER, T, {178, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
-            {IDC_TOTAL, T, {224, 346, 42, 12}, ctl::centre | ctl::sunken, ""},
+            {IDC_USABLE_CAPTION, T, {132, 336, 42, 9}, ctl::CENTRE, ""},
+            {IDC_OVER_CAPTION, T, {178, 336, 42, 9}, ctl::CENTRE, ""},
+            {IDC_TOTAL_CAPTION, T, {224, 336, 42, 9}, ctl::CENTRE, ""},
+            {IDC_USABLE, T, {132, 346, 42, 12}, ctl::CENTRE | ctl::SUNKEN, ""},
+            {IDC_OVER, T, {178, 346, 42, 12}, ctl::CENTRE | ctl::SUNKEN, ""},
+            {IDC_TOTAL, T, {224, 346, 42, 12}, ctl::CENTRE | ctl::SUNKEN, ""},
             // The physical side: caption, controllers, rack buttons, Edit, the view, options.
             {IDC_PHYSI_CAPTION, T, {280, 12, 52, 10}, 0, ""},
-            {IDC_SINGLE, R, {332, 10, 40, 12}, ctl::group | tab, ""},
+            {IDC_SINGLE, R, {332, 10, 40, 12}, ctl::GROUP | tab, ""},
             {IDC_DUAL, R, {373, 10, 36, 12}, 0, ""},
             {IDC_ADD_RACK, B, {411, 9, 30, 14}, tab, ""},
             {IDC_DEL_RACK, B, {443, 9, 30, 14}, tab, ""},
@@ -40,13 +40,13 @@ const platform::DialogTemplate& CConstitutionDlg::Template()
             {IDC_PHYSI_FRAME, T, {276, 24, 267, 310}, 0, ""},
             {IDC_PHYSI_VIEW, T, {278, 26, 263, 306}, 0, ""},
             {IDC_RACK_SIZE, T, {280, 338, 56, 10}, 0, ""},
-            {IDC_HDD_OFF, R, {280, 350, 58, 12}, ctl::group | tab, ""},
+            {IDC_HDD_OFF, R, {280, 350, 58, 12}, ctl::GROUP | tab, ""},
             {IDC_HDD_ON, R, {340, 350, 56, 12}, 0, ""},
-            {IDC_DKB_OFF, R, {398, 337, 82, 12}, ctl::group | tab, ""},
+            {IDC_DKB_OFF, R, {398, 337, 82, 12}, ctl::GROUP | tab, ""},
             {IDC_DKB_ON, R, {398, 350, 82, 12}, 0, ""},
             {IDC_WIRING, B, {482, 341, 59, 18}, tab, ""},
             // The mounting-rule warning, the commands, the version.
-            {IDC_WARNING, T, {4, 368, 539, 18}, ctl::wrap, ""},
+            {IDC_WARNING, T, {4, 368, 539, 18}, ctl::WRAP, ""},
             {IDC_LOAD, B, {4, 390, 60, 20}, tab, ""},
             {IDC_SAVE, B, {68, 390, 60, 20}, tab, ""},
             {IDC_BASE, B, {132, 390, 60, 20}, tab, ""},

@@ -154,7 +154,7 @@ void CDumpTool::ShowArchiverDllError()
 {
     const unsigned id = Kind == KindSystemDump ? kInstallInSystemPath : kInstallInProgramFolder;
     const std::string message = platform::format(text(id), {ArchiverFileName(Kind)});
-    m_Services.app.DoMessageBox(message, platform::box::Ok | platform::box::IconStop, 0);
+    m_Services.app.DoMessageBox(message, platform::box::OK | platform::box::ICON_STOP, 0);
 }
 
 void CDumpTool::setModelCode(const std::string& code)
@@ -323,7 +323,7 @@ int CDumpTool::CheckExtractedFiles() const
 int CDumpTool::GetPluginModelCode() const
 {
     const std::string code = ModelCodeText();
-    return code == "KELDAHN" ? kKeldaHn : code == "GALV" ? kVoksModel : 0;
+    return code == "KELDAHN" ? KELDA_HN : code == "GALV" ? VOKS_MODEL : 0;
 }
 
 void CDumpTool::ShowDumpError(int type)
@@ -338,5 +338,5 @@ void CDumpTool::ShowDumpError(int type)
     }
     // The first code word as the help value: the own dialog shows it as the code line.
     const unsigned help = type == 3 ? 0 : ModelCode[0];
-    m_Services.app.DoMessageBox(text(id), platform::box::Ok | platform::box::IconStop, help);
+    m_Services.app.DoMessageBox(text(id), platform::box::OK | platform::box::ICON_STOP, help);
 }

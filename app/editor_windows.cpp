@@ -237,7 +237,7 @@ void EditorWindow::onInitDialog()
             c.drawTextCentred(text(id), r);
         });
     if (!m_Editor.OnInitDialog()) {
-        endDialog(platform::button::Cancel);
+        endDialog(platform::button::CANCEL);
         return;
     }
     enable(CConstitutionDlg::IDC_CREATE, m_Editor.setup().createEnabled);
@@ -312,7 +312,7 @@ void EditorWindow::onCommand(int id)
     switch (id) {
     case D::IDC_END:
         if (m_Editor.OnBnClickedEnd()) {
-            endDialog(platform::button::Cancel);
+            endDialog(platform::button::CANCEL);
             return;
         }
         break;
@@ -340,7 +340,7 @@ void EditorWindow::onCommand(int id)
 
 void EditorWindow::onCloseBox()
 {
-    if (m_Editor.OnClose()) endDialog(platform::button::Cancel);
+    if (m_Editor.OnClose()) endDialog(platform::button::CANCEL);
 }
 
 int runEditorWindow(CConstitutionDlg& editor)

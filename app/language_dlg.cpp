@@ -10,12 +10,12 @@ const platform::DialogTemplate& CLanguageSelectDlg::Template()
         {"Courier New", 90, 0, false},
         "",
         {
-            {IDC_TITLE, ControlKind::text, {0, 6, 180, 28}, ctl::centre, "NELK"},
-            {IDC_VERSION, ControlKind::text, {90, 34, 82, 9}, ctl::right, "Ver 4.4.1.0"},
-            {IDC_ENGLISH, ControlKind::defaultButton, {40, 46, 100, 14}, ctl::tabStop, "English"},
-            {IDC_JAPANESE, ControlKind::button, {40, 63, 100, 14}, ctl::tabStop, "Japanese"},
-            {IDC_BAND, ControlKind::text, {0, 82, 180, 14}, ctl::centre, ""},
-            {2, ControlKind::button, {148, 84, 28, 10}, ctl::tabStop, "Close"},
+            {IDC_TITLE, ControlKind::text, {0, 6, 180, 28}, ctl::CENTRE, "NELK"},
+            {IDC_VERSION, ControlKind::text, {90, 34, 82, 9}, ctl::RIGHT, "Ver 4.4.1.0"},
+            {IDC_ENGLISH, ControlKind::defaultButton, {40, 46, 100, 14}, ctl::TAB_STOP, "English"},
+            {IDC_JAPANESE, ControlKind::button, {40, 63, 100, 14}, ctl::TAB_STOP, "Japanese"},
+            {IDC_BAND, ControlKind::text, {0, 82, 180, 14}, ctl::CENTRE, ""},
+            {2, ControlKind::button, {148, 84, 28, 10}, ctl::TAB_STOP, "Close"},
         },
     };
     return t;

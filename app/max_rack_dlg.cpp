@@ -44,7 +44,7 @@ void CMaxRackDlg::Initialize()
         for (int i = 0; i < m_RackCount; ++i) m_Sizes[static_cast<std::size_t>(i)] = maxSize;
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::Initialize, SYSTEM_ERR");
-        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::OK | platform::box::ICON_STOP);
     }
     TraceLog("CMaxRackDlg::Initialize, FUNC_OUT");
 }
@@ -67,7 +67,7 @@ void CMaxRackDlg::OnInitDialog()
         }
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnInitDialog, SYSTEM_ERR");
-        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::OK | platform::box::ICON_STOP);
     }
     TraceLog("CMaxRackDlg::OnInitDialog, FUNC_OUT");
 }
@@ -84,14 +84,14 @@ bool CMaxRackDlg::OnBnClickedOk()
             const int r = m_pConstCtrl->CheckRackUnitSize(i, m_Sizes[static_cast<std::size_t>(i)]);
             if (r != 0) {
                 show(r == 1 ? resources::IDS_RACK_SIZE_TOO_LARGE : resources::IDS_FIRST_RACK_TOO_SMALL,
-                     platform::box::Ok | platform::box::IconStop);
+                     platform::box::OK | platform::box::ICON_STOP);
                 ended = false;
                 break;
             }
         }
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnBnClickedOk, SYSTEM_ERR");
-        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::OK | platform::box::ICON_STOP);
         ended = false;
     }
     TraceLog("CMaxRackDlg::OnBnClickedOk, FUNC_OUT");
@@ -104,11 +104,11 @@ bool CMaxRackDlg::OnBnClickedCancel()
     bool ended = false;
     try {
         const auto full = static_cast<unsigned>(resources::IDS_CANCEL_LOG_QUESTION + kLanguageStep * m_Language);
-        ended = host().DoMessageBox(resources::text(full), platform::box::OkCancel | platform::box::IconQuestion,
-                                    full) == platform::button::Ok;
+        ended = host().DoMessageBox(resources::text(full), platform::box::OK_CANCEL | platform::box::ICON_QUESTION,
+                                    full) == platform::button::OK;
     } catch (const std::exception&) {
         TraceLog("CMaxRackDlg::OnBnClickedCancel, SYSTEM_ERR");
-        show(resources::IDS_SYSTEM_ERROR, platform::box::Ok | platform::box::IconStop);
+        show(resources::IDS_SYSTEM_ERROR, platform::box::OK | platform::box::ICON_STOP);
     }
     TraceLog("CMaxRackDlg::OnBnClickedCancel, FUNC_OUT");
     return ended;
@@ -120,20 +120,20 @@ const platform::DialogTemplate& CMaxRackDlg::Template()
     namespace ctl = platform::ctl;
     static const platform::DialogTemplate t = [] {
         platform::DialogTemplate d{
-            IDD, {200, 134}, platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false}, "", {}};
-        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 6, 180, 10}, ctl::centre, ""});
-        d.controls.push_back({IDC_COUNT_LABEL, ControlKind::text, {10, 20, 60, 10}, ctl::centre | ctl::hidden, ""});
-        d.controls.push_back({IDC_COUNT, ControlKind::comboBox, {72, 18, 40, 14}, ctl::hidden, ""});
+            IDD, {200, 134}, platform::dlg::CAPTION | platform::dlg::SYS_MENU, {"MS PGothic", 90, 0, false}, "", {}};
+        d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 6, 180, 10}, ctl::CENTRE, ""});
+        d.controls.push_back({IDC_COUNT_LABEL, ControlKind::text, {10, 20, 60, 10}, ctl::CENTRE | ctl::HIDDEN, ""});
+        d.controls.push_back({IDC_COUNT, ControlKind::comboBox, {72, 18, 40, 14}, ctl::HIDDEN, ""});
         // Racks 1 to 5 in the left column, 6 to 10 in the right one.
         for (int i = 0; i < kMaxRacks; ++i) {
             const int x = i < 5 ? 10 : 104, y = 22 + 16 * (i % 5);
             const auto k = static_cast<std::size_t>(i);
-            d.controls.push_back({kLabelIds[k], ControlKind::text, {x, y + 2, 40, 10}, ctl::centre, ""});
-            d.controls.push_back({kSizeEditIds[k], ControlKind::edit, {x + 42, y, 26, 13}, ctl::tabStop, ""});
+            d.controls.push_back({kLabelIds[k], ControlKind::text, {x, y + 2, 40, 10}, ctl::CENTRE, ""});
+            d.controls.push_back({kSizeEditIds[k], ControlKind::edit, {x + 42, y, 26, 13}, ctl::TAB_STOP, ""});
             d.controls.push_back({kFirstUnitLabel + i, ControlKind::text, {x + 71, y + 2, 10, 10}, 0, "U"});
         }
-        d.controls.push_back({1, ControlKind::defaultButton, {40, 110, 50, 16}, ctl::tabStop, ""});
-        d.controls.push_back({2, ControlKind::button, {110, 110, 50, 16}, ctl::tabStop, ""});
+        d.controls.push_back({1, ControlKind::defaultButton, {40, 110, 50, 16}, ctl::TAB_STOP, ""});
+        d.controls.push_back({2, ControlKind::button, {110, 110, 50, 16}, ctl::TAB_STOP, ""});
         return d;
     }();
     return t;

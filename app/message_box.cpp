@@ -113,15 +113,15 @@ const DialogTemplate& CMessageDlg::Template()
     static const DialogTemplate t{
         IDD,
         {280, 104},
-        dlg::caption | dlg::sysMenu,
+        dlg::CAPTION | dlg::SYS_MENU,
         {"Meiryo UI", 90, 0, false},
         "",
         {
             {IDC_ICON, ControlKind::icon, {14, 17, 18, 17}, 0, ""},
-            {IDC_TEXT, ControlKind::text, {37, 17, 214, 20}, ctl::left | ctl::wrap, ""},
-            {IDC_CODE, ControlKind::text, {0, 53, 271, 31}, ctl::left, ""},
-            {1, ControlKind::defaultButton, {217, 60, 50, 17}, ctl::tabStop, "OK"},
-            {2, ControlKind::button, {217, 60, 50, 17}, ctl::tabStop, ""},
+            {IDC_TEXT, ControlKind::text, {37, 17, 214, 20}, ctl::LEFT | ctl::WRAP, ""},
+            {IDC_CODE, ControlKind::text, {0, 53, 271, 31}, ctl::LEFT, ""},
+            {1, ControlKind::defaultButton, {217, 60, 50, 17}, ctl::TAB_STOP, "OK"},
+            {2, ControlKind::button, {217, 60, 50, 17}, ctl::TAB_STOP, ""},
         },
     };
     return t;

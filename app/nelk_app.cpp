@@ -39,8 +39,8 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
     if (language < 0) {
         language = 1;
         const int r = m_Shell.RunLanguageDialog(language);
-        if (r == platform::button::Cancel) return false;
-        if (r != platform::button::Ok) ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop);
+        if (r == platform::button::CANCEL) return false;
+        if (r != platform::button::OK) ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::ICON_STOP);
     }
     SetMessageContext(this, language);
     model::SetLanguage(m_Settings, language);
@@ -50,7 +50,7 @@ bool CNELKApp::InitInstance(const std::vector<std::string>& args)
 
 bool CNELKApp::failStart(unsigned message)
 {
-    ShowMessageById(message, platform::box::IconStop);
+    ShowMessageById(message, platform::box::ICON_STOP);
     m_ExitCode = 1;
     return false;
 }
@@ -68,7 +68,7 @@ int CNELKApp::DoMessageBox(std::string_view text, unsigned type, unsigned helpId
     try {
         return msgbox::route(m_Shell, std::string(text), m_pszAppName, type, helpId);
     } catch (...) {
-        return platform::button::Cancel;
+        return platform::button::CANCEL;
     }
 }
 

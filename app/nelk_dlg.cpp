@@ -48,19 +48,19 @@ const platform::DialogTemplate& CNELKDlg::Template()
     static const DialogTemplate t{
         IDD,
         {187, 175},
-        dlg::caption | dlg::sysMenu | dlg::minimizeBox, // the program's only window: it can be minimised
+        dlg::CAPTION | dlg::SYS_MENU | dlg::MINIMIZE_BOX, // the program's only window: it can be minimised
         {"MS Gothic", 90, 0, false},
         "",
         {
-            {IDC_PANEL, ControlKind::text, {0, 0, 187, 131}, ctl::centre, ""},
-            {IDC_PANEL_LOG, ControlKind::text, {12, 136, 162, 20}, ctl::hidden, ""},
-            {IDC_TITLE, ControlKind::text, {40, 4, 105, 12}, ctl::centre, ""},
-            {IDC_MODEL_LIST, ControlKind::listBox, {13, 14, 160, 93}, ctl::notify | ctl::tabStop, ""},
-            {IDC_DISPLAY, ControlKind::defaultButton, {13, 109, 160, 16}, ctl::tabStop, ""},
-            {IDC_LOG_INPUT, ControlKind::button, {13, 138, 160, 16}, ctl::tabStop, ""},
+            {IDC_PANEL, ControlKind::text, {0, 0, 187, 131}, ctl::CENTRE, ""},
+            {IDC_PANEL_LOG, ControlKind::text, {12, 136, 162, 20}, ctl::HIDDEN, ""},
+            {IDC_TITLE, ControlKind::text, {40, 4, 105, 12}, ctl::CENTRE, ""},
+            {IDC_MODEL_LIST, ControlKind::listBox, {13, 14, 160, 93}, ctl::NOTIFY | ctl::TAB_STOP, ""},
+            {IDC_DISPLAY, ControlKind::defaultButton, {13, 109, 160, 16}, ctl::TAB_STOP, ""},
+            {IDC_LOG_INPUT, ControlKind::button, {13, 138, 160, 16}, ctl::TAB_STOP, ""},
             {IDC_STATUS_BAND, ControlKind::text, {0, 159, 187, 18}, 0, ""},
-            {IDC_STATUS, ControlKind::text, {32, 159, 121, 18}, ctl::centre, ""},
-            {IDC_CLOSE, ControlKind::button, {154, 161, 30, 12}, ctl::tabStop, ""},
+            {IDC_STATUS, ControlKind::text, {32, 159, 121, 18}, ctl::CENTRE, ""},
+            {IDC_CLOSE, ControlKind::button, {154, 161, 30, 12}, ctl::TAB_STOP, ""},
         },
     };
     return t;
@@ -236,7 +236,7 @@ bool CNELKDlg::traceInput(const std::string& path, const std::string& status)
     launcher.m_Language = m_pSettings->m_Language;
     if (CheckTraceFile(path, launcher.m_TracePath) != 0) {
         const unsigned id = resources::IDS_TRACE_REFUSED + kEditorLanguageStep * static_cast<unsigned>(GetLanguage());
-        m_Services.app.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+        m_Services.app.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
         return false;
     }
     {
@@ -291,7 +291,7 @@ int CNELKDlg::OpenSelectedModel(const ModelRow* row)
         const PluginOutcome o =
             m_Services.plugins.call(row->LibName, row->CtlRow, row->Code, m_pSettings, &m_Services.app, path);
         if (o.status == PluginOutcome::Status::notFound) {
-            ShowMessageById(1279, platform::box::IconStop, {o.fileName});
+            ShowMessageById(1279, platform::box::ICON_STOP, {o.fileName});
             return -1;
         }
         if (o.status == PluginOutcome::Status::failed) {

@@ -26,7 +26,7 @@ void CNELKToolDlg::showSystemError()
 {
     const auto id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
     platform::MessageHost& host = m_Host != nullptr ? *m_Host : platform::runningHost();
-    host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+    host.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
 void CNELKToolDlg::OnBnClickedOk()

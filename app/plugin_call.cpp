@@ -25,9 +25,9 @@ PluginOutcome LibraryPluginCaller::call(const std::string& libName, int ctlRow, 
         out.status = PluginOutcome::Status::failed;
         return out;
     }
-    const auto setPath = lib.function<SetConstFilePathFn>(kSetConstFilePathName);
-    const auto run = lib.function<DoConstDlgFn>(kDoConstDlgName);
-    const auto getPath = lib.function<GetConstFilePathFn>(kGetConstFilePathName);
+    const auto setPath = lib.function<SetConstFilePathFn>(SET_CONST_FILE_PATH_NAME);
+    const auto run = lib.function<DoConstDlgFn>(DO_CONST_DLG_NAME);
+    const auto getPath = lib.function<GetConstFilePathFn>(GET_CONST_FILE_PATH_NAME);
     if (run == nullptr) {
         out.status = PluginOutcome::Status::failed;
         return out;

@@ -53,7 +53,7 @@ void showResultMessage(platform::MessageHost& host, int language, int code)
         const std::string second = row->insert2 >= 0 ? BoxDispName[row->insert2] : std::string();
         text = platform::formatMessage(text, {BoxDispName[row->insert1], second});
     }
-    host.DoMessageBox(text, platform::box::Ok | platform::box::IconStop, id);
+    host.DoMessageBox(text, platform::box::OK | platform::box::ICON_STOP, id);
 }
 
 } // namespace editor

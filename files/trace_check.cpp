@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kPassed = 0;
 constexpr int kSeekFailed = 3;
-constexpr int kCannotOpen = 5;
+constexpr int CANNOT_OPEN = 5;
 constexpr int kInconsistent = 11;
 
 int check(const std::string& path, std::string& tracePath)
@@ -18,7 +18,7 @@ int check(const std::string& path, std::string& tracePath)
     const std::size_t cut = path.rfind('/');
     const std::string folder = cut == std::string::npos ? std::string("./") : path.substr(0, cut + 1);
     platform::FolderListing listing = platform::listFiles(folder, ".dat");
-    if (listing.status != platform::FolderListing::Status::Listed) return kCannotOpen;
+    if (listing.status != platform::FolderListing::Status::Listed) return CANNOT_OPEN;
 
     std::set<int> numbers;
     bool lastSeen = false;
@@ -26,7 +26,7 @@ int check(const std::string& path, std::string& tracePath)
     std::string shared; // bytes 40 and 52..59 of the first piece
     for (const std::string& name : listing.names) {
         files::ByteFile piece;
-        if (!piece.open(folder + name)) return kCannotOpen;
+        if (!piece.open(folder + name)) return CANNOT_OPEN;
         std::string head;
         files::ByteFile::Status s = piece.read(0, 60, head);
         if (s == files::ByteFile::Status::SeekFailed) return kSeekFailed;

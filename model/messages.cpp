@@ -26,5 +26,5 @@ int ShowMessageById(unsigned n, unsigned type, platform::FormatArgs args)
 
 int ShowSystemError()
 {
-    return ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::IconStop | platform::box::Ok);
+    return ShowMessageById(SYSTEM_ERROR_MESSAGE, platform::box::ICON_STOP | platform::box::OK);
 }

@@ -5,7 +5,7 @@
 
 namespace model::result {
 
-inline constexpr int kOk = 0;
+inline constexpr int OK = 0;
 
 // Counts against the model's limits.
 inline constexpr int kTooManyKvb = 1;

@@ -242,7 +242,7 @@ void ConfigFrame::showSystemError()
 {
     platform::MessageHost& host = m_MessageHost ? *m_MessageHost : platform::runningHost();
     const unsigned id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
-    host.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+    host.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
 void ConfigFrame::guarded(const char* method, const std::function<void()>& body)

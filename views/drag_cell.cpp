@@ -90,7 +90,7 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
         TraceLog("CDropTarget::OnDragOver, SYSTEM_ERR");
         hostOf(cell_.view())
             .DoMessageBox(resources::text(resources::IDS_SYSTEM_ERROR + kEnglish),
-                          platform::box::Ok | platform::box::IconStop, resources::IDS_SYSTEM_ERROR + kEnglish);
+                          platform::box::OK | platform::box::ICON_STOP, resources::IDS_SYSTEM_ERROR + kEnglish);
         return 0;
     }
 }
@@ -125,7 +125,7 @@ void CEditForDaD::systemError(const char* method)
 {
     TraceLog(std::string("CEditForDaD::") + method + ", SYSTEM_ERR");
     const unsigned id = resources::IDS_SYSTEM_ERROR + kEnglish * static_cast<unsigned>(language());
-    hostOf(view_).DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+    hostOf(view_).DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
 bool CEditForDaD::GetParentsPoint()
@@ -157,8 +157,8 @@ void CEditForDaD::OnLButtonDown(DragSession& session)
                 const unsigned question = physical() ? resources::IDS_INIT_LOGICAL : resources::IDS_INIT_PHYSICAL;
                 const unsigned id = question + kEnglish * static_cast<unsigned>(language());
                 const int answer = hostOf(view_).DoMessageBox(
-                    resources::text(id), platform::box::OkCancel | platform::box::IconQuestion, id);
-                if (answer == platform::button::Ok)
+                    resources::text(id), platform::box::OK_CANCEL | platform::box::ICON_QUESTION, id);
+                if (answer == platform::button::OK)
                     switchSides(mode, physical() ? edit_mode::Physical : edit_mode::Logical);
             }
         }
@@ -268,7 +268,7 @@ void CEditForDaD::OnRButtonDown(const DriveDialogRunner& runDialog)
                 dlg.m_UnitNameSettings = view_.m_UnitNameSettings;
                 dlg.Initalize(place.x, place.height, physical() ? 1 : 0, rec.Kind, rec.KvcHalf, rec.SerialNo);
                 const int result = runDialog(dlg);
-                if (result == platform::button::Ok)
+                if (result == platform::button::OK)
                     WindowTextAll();
                 else if (result == -1)
                     systemError("OnRButtonDown");

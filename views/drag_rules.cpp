@@ -171,7 +171,7 @@ int DragRules::refuse(unsigned text, const std::string& insert)
 {
     const unsigned id = text + 1024u * static_cast<unsigned>(language_);
     const std::string shown = platform::formatMessage(resources::text(id), {insert});
-    host_.DoMessageBox(shown, platform::box::Ok | platform::box::IconStop, id);
+    host_.DoMessageBox(shown, platform::box::OK | platform::box::ICON_STOP, id);
     return 1;
 }
 

@@ -77,7 +77,7 @@ CSelectDriveDlg::CSelectDriveDlg(model::CConstCtrl_Base& model, int modelCode, i
 int CSelectDriveDlg::show(unsigned text)
 {
     const unsigned id = text + 1024u * static_cast<unsigned>(m_Language);
-    return host_.DoMessageBox(resources::text(id), platform::box::Ok | platform::box::IconStop, id);
+    return host_.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
 void CSelectDriveDlg::Initalize(int width, int height, int constKind, std::string unitData, std::string kvcId,
@@ -138,24 +138,24 @@ platform::DialogTemplate CSelectDriveDlg::dialogTemplate() const
     platform::DialogTemplate t;
     t.id = 107;
     t.dlu = {175, 169};
-    t.style = platform::dlg::caption;
+    t.style = platform::dlg::CAPTION;
     t.font = {m_Language == 1 ? "Courier New" : "MS Gothic", 90};
     t.caption = std::string(resources::text(resources::IDS_SELECT_DRIVE_TITLE + lang));
     t.controls = {
-        {1000, ControlKind::text, {48, 12, 78, 12}, ctl::centre, m_TitleText},
+        {1000, ControlKind::text, {48, 12, 78, 12}, ctl::CENTRE, m_TitleText},
         // A drop-down list: its closed height (the list opens by itself).
-        {kKindList, ControlKind::comboBox, {34, 28, 105, 14}, ctl::tabStop, ""},
-        {1008, ControlKind::text, {7, 96, 162, 12}, ctl::centre, m_PromptText},
-        {kCodeField, ControlKind::edit, {37, 108, 105, 16}, ctl::centre | ctl::tabStop, m_AUT_EDTInputUnitNum},
+        {kKindList, ControlKind::comboBox, {34, 28, 105, 14}, ctl::TAB_STOP, ""},
+        {1008, ControlKind::text, {7, 96, 162, 12}, ctl::CENTRE, m_PromptText},
+        {kCodeField, ControlKind::edit, {37, 108, 105, 16}, ctl::CENTRE | ctl::TAB_STOP, m_AUT_EDTInputUnitNum},
         {1,
          ControlKind::defaultButton,
          {29, 134, 50, 16},
-         ctl::tabStop,
+         ctl::TAB_STOP,
          std::string(resources::text(resources::IDS_OK + lang))},
         {2,
          ControlKind::button,
          {93, 134, 50, 16},
-         ctl::tabStop,
+         ctl::TAB_STOP,
          std::string(resources::text(resources::IDS_CANCEL + lang))},
     };
     return t;

@@ -95,7 +95,7 @@ bool FigureView::Guarded(const char* operation, const std::function<void()>& bod
         TraceLog(std::string(ClassName()) + "::" + operation + ", SYSTEM_ERR");
         const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? 1024u : 0u);
         platform::MessageHost& host = m_Messages != nullptr ? *m_Messages : platform::runningHost();
-        host.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
+        host.DoMessageBox(resources::text(id), platform::box::ICON_STOP | platform::box::OK, id);
         return false;
     }
 }

@@ -117,10 +117,10 @@ constexpr std::array<int, 8> kPathButtons = {1004, 1007, 1009, 1011, 1034, 1036,
 // Standard button as given.
 std::vector<ControlTemplate> sharedControls(int routeY, int pathY, int standardY)
 {
-    const unsigned c = ctl::centre;
-    const unsigned b = ctl::tabStop;
+    const unsigned c = ctl::CENTRE;
+    const unsigned b = ctl::TAB_STOP;
     return {
-        {1017, ControlKind::text, {6, 6, 528, 372}, ctl::left, ""},
+        {1017, ControlKind::text, {6, 6, 528, 372}, ctl::LEFT, ""},
         {-1, ControlKind::groupBox, {6, 378, 484, 48}, 0, ""},
         {1001, ControlKind::button, {9, standardY, 42, 12}, b, ""},
         {1002, ControlKind::button, {53, routeY, 38, 12}, b, ""},
@@ -154,7 +154,7 @@ std::vector<ControlTemplate> sharedControls(int routeY, int pathY, int standardY
 
 platform::DialogTemplate wiringTemplate(int id, std::vector<ControlTemplate> controls)
 {
-    return {id, {547, 432},         platform::dlg::caption | platform::dlg::sysMenu, {"MS PGothic", 90, 0, false},
+    return {id, {547, 432},         platform::dlg::CAPTION | platform::dlg::SYS_MENU, {"MS PGothic", 90, 0, false},
             "", std::move(controls)};
 }
 
@@ -192,7 +192,7 @@ void CWiringDlgBase::SystemError(const char* operation)
 {
     Trace(operation, "SYSTEM_ERR");
     const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? wiring::kLanguageStep : 0);
-    m_Services.messages.DoMessageBox(resources::text(id), platform::box::IconStop | platform::box::Ok, id);
+    m_Services.messages.DoMessageBox(resources::text(id), platform::box::ICON_STOP | platform::box::OK, id);
 }
 
 void CWiringDlgBase::SetButtonTexts(bool clusters)
@@ -219,7 +219,7 @@ void CWiringDlgBase::OnInitDialog()
         std::string viewClass;
         if (!ChooseView(viewClass)) {
             SystemError("OnInitDialog");
-            s.endDialog(platform::button::Cancel);
+            s.endDialog(platform::button::CANCEL);
             return;
         }
         // Dark texts on the button face, as the figure's face.
@@ -252,7 +252,7 @@ void CWiringDlgBase::OnInitDialog()
             m_pWiringView = m_Services.makeView ? m_Services.makeView(viewClass, setup) : nullptr;
             if (!m_pWiringView) {
                 SystemError("OnInitDialog");
-                s.endDialog(platform::button::Cancel);
+                s.endDialog(platform::button::CANCEL);
                 return;
             }
             m_pWiringView->OnInitialUpdate();
@@ -264,7 +264,7 @@ void CWiringDlgBase::OnInitDialog()
         Get_Path_Route_Disp();
     } catch (...) {
         SystemError("OnInitDialog");
-        s.endDialog(platform::button::Cancel);
+        s.endDialog(platform::button::CANCEL);
         return;
     }
     Trace("OnInitDialog", "FUNC_OUT");
@@ -294,7 +294,7 @@ void CWiringDlgBase::OnCommand(int id)
     }};
     if (id == IDC_END) {
         Trace("OnBnClickedEnd", "FUNC_IN");
-        m_Surface.endDialog(platform::button::Cancel);
+        m_Surface.endDialog(platform::button::CANCEL);
         Trace("OnBnClickedEnd", "FUNC_OUT");
         return;
     }
@@ -466,14 +466,14 @@ const platform::DialogTemplate& CWiring8PathDlg::Template()
 {
     static const platform::DialogTemplate t = [] {
         std::vector<ControlTemplate> controls = sharedControls(383, 398, 398);
-        const unsigned c = ctl::centre;
+        const unsigned c = ctl::CENTRE;
         for (int i = 0; i < 4; ++i) {
             constexpr std::array<int, 4> xs = {53, 112, 170, 228};
             const int x = xs[static_cast<std::size_t>(i)];
             controls.push_back({kPathButtons[static_cast<std::size_t>(4 + i)],
                                 ControlKind::button,
                                 {x, 411, 38, 12},
-                                ctl::tabStop,
+                                ctl::TAB_STOP,
                                 ""});
             controls.push_back(
                 {kPathCounts[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});

@@ -25,8 +25,8 @@ void Canvas::drawTextCentred(const std::string& text, Rect r)
 namespace {
 
 // Below these a text is no longer read at a glance.
-constexpr int kSmallestTenths = 60;
-constexpr int kSmallestPixels = 8;
+constexpr int SMALLEST_TENTHS = 60;
+constexpr int SMALLEST_PIXELS = 8;
 
 // The extent of the text's widest line, all lines stacked; with `visible`,
 // blanks at the ends of lines do not count (they show nothing when cut).
@@ -59,11 +59,11 @@ Size Canvas::fitText(const std::string& text, const FontSpec& font, Rect room)
         f.narrow = true;
         whole = fits();
     }
-    while (!whole && (f.pixelHeight > 0 ? f.pixelHeight > kSmallestPixels : f.tenthsOfPoint > kSmallestTenths)) {
+    while (!whole && (f.pixelHeight > 0 ? f.pixelHeight > SMALLEST_PIXELS : f.tenthsOfPoint > SMALLEST_TENTHS)) {
         if (f.pixelHeight > 0)
             --f.pixelHeight;
         else
-            f.tenthsOfPoint = std::max(kSmallestTenths, f.tenthsOfPoint - 5);
+            f.tenthsOfPoint = std::max(SMALLEST_TENTHS, f.tenthsOfPoint - 5);
         whole = fits();
     }
     placed_.push_back({text, room, whole});

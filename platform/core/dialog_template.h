@@ -24,25 +24,25 @@ enum class ControlKind {
 
 // Control styles of our own.
 namespace ctl {
-constexpr unsigned left = 0x0;
-constexpr unsigned centre = 0x1;
-constexpr unsigned right = 0x2;
-constexpr unsigned alignMask = 0x3;
-constexpr unsigned hidden = 0x10;
-constexpr unsigned disabled = 0x20;
-constexpr unsigned tabStop = 0x40;
-constexpr unsigned group = 0x80;   // first control of a group (radio groups)
-constexpr unsigned notify = 0x100; // list box tells its owner about double clicks
-constexpr unsigned sunken = 0x200;
-constexpr unsigned wrap = 0x400; // static text wraps at its width
+constexpr unsigned LEFT = 0x0;
+constexpr unsigned CENTRE = 0x1;
+constexpr unsigned RIGHT = 0x2;
+constexpr unsigned ALIGN_MASK = 0x3;
+constexpr unsigned HIDDEN = 0x10;
+constexpr unsigned DISABLED = 0x20;
+constexpr unsigned TAB_STOP = 0x40;
+constexpr unsigned GROUP = 0x80;   // first control of a group (radio groups)
+constexpr unsigned NOTIFY = 0x100; // list box tells its owner about double clicks
+constexpr unsigned SUNKEN = 0x200;
+constexpr unsigned WRAP = 0x400; // static text wraps at its width
 } // namespace ctl
 
 // Dialog styles of our own.
 namespace dlg {
-constexpr unsigned caption = 0x1; // title bar with a close box
-constexpr unsigned sysMenu = 0x2;
-constexpr unsigned minimizeBox = 0x4; // the window can be minimised
-constexpr unsigned resizable = 0x8;   // a sizing border and a maximise box
+constexpr unsigned CAPTION = 0x1; // title bar with a close box
+constexpr unsigned SYS_MENU = 0x2;
+constexpr unsigned MINIMIZE_BOX = 0x4; // the window can be minimised
+constexpr unsigned RESIZABLE = 0x8;    // a sizing border and a maximise box
 } // namespace dlg
 
 struct ControlTemplate {
@@ -79,6 +79,6 @@ Size dluToPixels(Size dlu, BaseUnits units);
 // Base units from a text measurer: the average width of the 52 Latin letters
 // (rounded) and the line height.
 BaseUnits baseUnitsFor(int widthOf52Letters, int lineHeight);
-inline constexpr const char* baseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+inline constexpr const char* BASE_UNIT_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 } // namespace platform

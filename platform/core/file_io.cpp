@@ -18,15 +18,15 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr int kNameTries = 100;
-constexpr const char* kTempPrefix = ".nelk-";
+constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr int NAME_TRIES = 100;
+constexpr const char* TEMP_PREFIX = ".nelk-";
 
 // Six characters for a temporary name; getrandom may be missing in a
 // sandbox, a counter and the clock keep names apart then (O_EXCL decides).
 std::string randomSuffix()
 {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char CHARS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<unsigned long long> counter{0};
     unsigned long long bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
@@ -36,8 +36,8 @@ std::string randomSuffix()
     }
     std::string s(6, ' ');
     for (char& c : s) {
-        c = kChars[bits % (sizeof kChars - 1)];
-        bits /= sizeof kChars - 1;
+        c = CHARS[bits % (sizeof CHARS - 1)];
+        bits /= sizeof CHARS - 1;
     }
     return s;
 }
@@ -146,7 +146,7 @@ WholeFile readWholeFile(const std::string& path, std::size_t maxSize)
     // One byte beyond the cap tells a file of exactly maxSize bytes from a longer one.
     for (;;) {
         const std::size_t room = maxSize - file.bytes.size() + 1;
-        const std::size_t want = room < kReadChunk ? room : kReadChunk;
+        const std::size_t want = room < READ_CHUNK ? room : READ_CHUNK;
         const std::size_t at = file.bytes.size();
         file.bytes.resize(at + want);
         const ssize_t n = readUpTo(fd, file.bytes.data() + at, want);
@@ -172,8 +172,8 @@ WholeFile readWholeFile(const std::string& path, std::size_t maxSize)
 ReplacingFile::ReplacingFile(std::string target, mode_t mode) : target_(std::move(target))
 {
     // Named for no part of the target: the target's own name may be as long as names go.
-    const std::string base = folderOf(target_) + kTempPrefix;
-    for (int i = 0; i < kNameTries; ++i) {
+    const std::string base = folderOf(target_) + TEMP_PREFIX;
+    for (int i = 0; i < NAME_TRIES; ++i) {
         std::string temp = base + randomSuffix();
         fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0) {

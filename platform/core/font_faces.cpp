@@ -13,7 +13,7 @@ struct FaceRow {
 
 // Fixed-pitch gothic faces to the fixed IPA face, proportional ones to the
 // proportional IPA face.
-constexpr FaceRow faceTable[] = {
+constexpr FaceRow FACE_TABLE[] = {
     {"MS Gothic", "IPAGothic"},
     {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"}, // ＭＳ ゴシック
     {"MS PGothic", "IPAPGothic"},
@@ -37,7 +37,7 @@ constexpr FaceRow faceTable[] = {
 
 std::string fontFaceFor(std::string_view face)
 {
-    for (const auto& row : faceTable)
+    for (const auto& row : FACE_TABLE)
         if (equalsNoCase(row.from, face)) return std::string(row.to);
     return std::string(face);
 }

@@ -10,7 +10,7 @@ public:
     int DoMessageBox(std::string_view text, unsigned, unsigned) override
     {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-        return button::Ok;
+        return button::OK;
     }
 };
 

@@ -8,22 +8,22 @@ namespace platform {
 
 // Box types as the program passes them: buttons in the low nibble, icon above.
 namespace box {
-inline constexpr unsigned Ok = 0x00;
-inline constexpr unsigned OkCancel = 0x01;
-inline constexpr unsigned YesNoCancel = 0x03;
-inline constexpr unsigned YesNo = 0x04;
-inline constexpr unsigned IconStop = 0x10;
-inline constexpr unsigned IconQuestion = 0x20;
-inline constexpr unsigned IconExclamation = 0x30;
-inline constexpr unsigned IconInformation = 0x40;
+inline constexpr unsigned OK = 0x00;
+inline constexpr unsigned OK_CANCEL = 0x01;
+inline constexpr unsigned YES_NO_CANCEL = 0x03;
+inline constexpr unsigned YES_NO = 0x04;
+inline constexpr unsigned ICON_STOP = 0x10;
+inline constexpr unsigned ICON_QUESTION = 0x20;
+inline constexpr unsigned ICON_EXCLAMATION = 0x30;
+inline constexpr unsigned ICON_INFORMATION = 0x40;
 } // namespace box
 
 // Buttons a box returns.
 namespace button {
-inline constexpr int Ok = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
+inline constexpr int OK = 1;
+inline constexpr int CANCEL = 2;
+inline constexpr int YES = 6;
+inline constexpr int NO = 7;
 } // namespace button
 
 class MessageHost {

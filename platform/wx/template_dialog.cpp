@@ -27,10 +27,10 @@ wxRect toWx(Rect r)
 
 long dialogStyle(unsigned style)
 {
-    if (style & dlg::caption)
-        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::sysMenu) ? wxSYSTEM_MENU : 0) |
-               ((style & dlg::minimizeBox) ? wxMINIMIZE_BOX : 0) |
-               ((style & dlg::resizable) ? wxRESIZE_BORDER | wxMAXIMIZE_BOX : 0);
+    if (style & dlg::CAPTION)
+        return wxCAPTION | wxCLOSE_BOX | ((style & dlg::SYS_MENU) ? wxSYSTEM_MENU : 0) |
+               ((style & dlg::MINIMIZE_BOX) ? wxMINIMIZE_BOX : 0) |
+               ((style & dlg::RESIZABLE) ? wxRESIZE_BORDER | wxMAXIMIZE_BOX : 0);
     return wxBORDER_SIMPLE;
 }
 
@@ -76,12 +76,12 @@ wxArtID artFor(StockIcon icon)
 }
 
 // The stock icons of message boxes are this size.
-constexpr int stockIconSize = 32;
+constexpr int STOCK_ICON_SIZE = 32;
 
 wxBitmap stockIconBitmap(StockIcon icon)
 {
     if (icon == StockIcon::none) return {};
-    return wxArtProvider::GetBitmap(artFor(icon), wxART_MESSAGE_BOX, wxSize(stockIconSize, stockIconSize));
+    return wxArtProvider::GetBitmap(artFor(icon), wxART_MESSAGE_BOX, wxSize(STOCK_ICON_SIZE, STOCK_ICON_SIZE));
 }
 
 } // namespace
@@ -96,7 +96,7 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
         wxClientDC dc(this);
         dc.SetFont(font);
         wxCoord w = 0, h = 0;
-        dc.GetTextExtent(baseUnitLetters, &w, &h);
+        dc.GetTextExtent(BASE_UNIT_LETTERS, &w, &h);
         units_ = baseUnitsFor(w, dc.GetCharHeight());
     }
     SetClientSize(wxSize(dluToPixels(t.dlu, units_).w, dluToPixels(t.dlu, units_).h));
@@ -112,7 +112,7 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
             case ControlKind::icon:
                 painted_[c.id] = Painted{c.kind,          r,     c.style,
                                          c.text,          font_, {255, 255, 255},
-                                         {0, 0, 0},       false, (c.style & ctl::hidden) == 0,
+                                         {0, 0, 0},       false, (c.style & ctl::HIDDEN) == 0,
                                          StockIcon::none, {}};
                 order_.push_back(c.id);
                 continue;
@@ -132,14 +132,14 @@ TemplateDialog::TemplateDialog(wxWindow* parent, const DialogTemplate& t, Button
             case ControlKind::comboBox: w = new wxChoice(this, c.id, pos, size); break;
             case ControlKind::edit: w = new wxTextCtrl(this, c.id, label, pos, size); break;
             case ControlKind::radio:
-                w = new wxRadioButton(this, c.id, label, pos, size, (c.style & ctl::group) ? wxRB_GROUP : 0);
+                w = new wxRadioButton(this, c.id, label, pos, size, (c.style & ctl::GROUP) ? wxRB_GROUP : 0);
                 break;
             case ControlKind::checkBox: w = new wxCheckBox(this, c.id, label, pos, size); break;
             case ControlKind::groupBox: w = new wxStaticBox(this, c.id, label, pos, size); break;
             }
         w->SetFont(font);
-        if (c.style & ctl::hidden) w->Hide();
-        if (c.style & ctl::disabled) w->Disable();
+        if (c.style & ctl::HIDDEN) w->Hide();
+        if (c.style & ctl::DISABLED) w->Disable();
         windows_[c.id] = w;
         windowFonts_[c.id] = font_;
         order_.push_back(c.id);
@@ -270,8 +270,8 @@ void TemplateDialog::setIcon(int id, StockIcon icon)
         // An icon control takes its icon's own size; its top-left stays.
         if (icon != StockIcon::none) {
             const wxBitmap bmp = stockIconBitmap(icon);
-            p->rect.w = bmp.IsOk() ? bmp.GetWidth() : stockIconSize;
-            p->rect.h = bmp.IsOk() ? bmp.GetHeight() : stockIconSize;
+            p->rect.w = bmp.IsOk() ? bmp.GetWidth() : STOCK_ICON_SIZE;
+            p->rect.h = bmp.IsOk() ? bmp.GetHeight() : STOCK_ICON_SIZE;
         }
         repaint(*p);
     }
@@ -484,7 +484,7 @@ void TemplateDialog::onButton(wxCommandEvent& e)
 void TemplateDialog::onListBoxDClick(wxCommandEvent& e)
 {
     const ControlTemplate* c = template_.find(e.GetId());
-    if (c && (c->style & ctl::notify)) onListDoubleClick(e.GetId());
+    if (c && (c->style & ctl::NOTIFY)) onListDoubleClick(e.GetId());
 }
 
 void TemplateDialog::onClose(wxCloseEvent& e)
@@ -519,14 +519,14 @@ void TemplateDialog::paintItems(wxPaintEvent&)
             canvas.setTextColour(p->textColour);
             const auto measure = [&canvas](const std::string& s) { return canvas.textExtent(s).w; };
             const auto lines =
-                (p->style & ctl::wrap) ? wrapText(p->text, p->rect.w, measure) : std::vector<std::string>{p->text};
+                (p->style & ctl::WRAP) ? wrapText(p->text, p->rect.w, measure) : std::vector<std::string>{p->text};
             int y = p->rect.y;
             for (const auto& line : lines) {
                 const Size s = canvas.textExtent(line.empty() ? " " : line);
                 int x = p->rect.x;
-                if ((p->style & ctl::alignMask) == ctl::centre)
+                if ((p->style & ctl::ALIGN_MASK) == ctl::CENTRE)
                     x += (p->rect.w - s.w) / 2;
-                else if ((p->style & ctl::alignMask) == ctl::right)
+                else if ((p->style & ctl::ALIGN_MASK) == ctl::RIGHT)
                     x += p->rect.w - s.w;
                 canvas.drawText(line, {x, y});
                 y += s.h;

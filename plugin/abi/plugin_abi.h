@@ -101,17 +101,17 @@ NELK_PLUGIN_EXPORT int DoConstDlg(int ctlRow, int modelCode, CAppSettings* setti
 NELK_PLUGIN_EXPORT const char* GetConstFilePath();
 }
 
-inline constexpr const char* kSetConstFilePathName = "SetConstFilePath";
-inline constexpr const char* kDoConstDlgName = "DoConstDlg";
-inline constexpr const char* kGetConstFilePathName = "GetConstFilePath";
+inline constexpr const char* SET_CONST_FILE_PATH_NAME = "SetConstFilePath";
+inline constexpr const char* DO_CONST_DLG_NAME = "DoConstDlg";
+inline constexpr const char* GET_CONST_FILE_PATH_NAME = "GetConstFilePath";
 
 // The model codes the plug-in libraries serve.
-inline constexpr int kVoksModel = 0x100;  // the enterprise model
-inline constexpr int kKeldaHn = 0x100100; // the newer family
-inline constexpr int kKeldaMn = 0x100101;
-inline constexpr int kKeldaSn = 0x100102;
-inline constexpr int kKeldaS1n = 0x100103;
-inline constexpr int kKeldaMh4 = 0x100104;
+inline constexpr int VOKS_MODEL = 0x100;  // the enterprise model
+inline constexpr int KELDA_HN = 0x100100; // the newer family
+inline constexpr int KELDA_MN = 0x100101;
+inline constexpr int KELDA_SN = 0x100102;
+inline constexpr int KELDA_S1_N = 0x100103;
+inline constexpr int KELDA_MH4 = 0x100104;
 
 // Layout checks: the block crosses a library boundary by pointer, so both sides
 // must agree on it. Pointers are 64-bit; the contract is one header, one build.

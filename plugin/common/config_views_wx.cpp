@@ -341,16 +341,16 @@ platform::DialogTemplate chbDlgTemplate()
     using platform::ControlKind;
     return {CCHBSettingDlg::kDialogId,
             {135, 124},
-            platform::dlg::caption | platform::dlg::sysMenu,
+            platform::dlg::CAPTION | platform::dlg::SYS_MENU,
             languageFont(),
             "",
             {
-                {CCHBSettingDlg::kTitleId, ControlKind::text, {15, 4, 105, 12}, platform::ctl::centre, ""},
+                {CCHBSettingDlg::kTitleId, ControlKind::text, {15, 4, 105, 12}, platform::ctl::CENTRE, ""},
                 {CCHBSettingDlg::kRowsId, ControlKind::text, {15, 15, 105, 13}, 0, ""},
                 {CCHBSettingDlg::kTypeId, ControlKind::text, {15, 40, 105, 10}, 0, ""},
-                {CCHBSettingDlg::kKindsId, ControlKind::comboBox, {15, 50, 105, 97}, platform::ctl::tabStop, ""},
-                {1, ControlKind::defaultButton, {12, 100, 50, 16}, platform::ctl::tabStop, ""},
-                {2, ControlKind::button, {73, 100, 50, 16}, platform::ctl::tabStop, ""},
+                {CCHBSettingDlg::kKindsId, ControlKind::comboBox, {15, 50, 105, 97}, platform::ctl::TAB_STOP, ""},
+                {1, ControlKind::defaultButton, {12, 100, 50, 16}, platform::ctl::TAB_STOP, ""},
+                {2, ControlKind::button, {73, 100, 50, 16}, platform::ctl::TAB_STOP, ""},
             }};
 }
 

@@ -43,7 +43,7 @@ wxWindow* ButtonSet::make(wxWindow* parent, const platform::ControlTemplate& c, 
     case ControlKind::checkBox: entry->button = std::make_unique<CCheckButton>(); break;
     case ControlKind::radio: {
         auto radio = std::make_unique<CAlternateButton>();
-        if ((c.style & platform::ctl::group) != 0 || m_Groups.empty())
+        if ((c.style & platform::ctl::GROUP) != 0 || m_Groups.empty())
             m_Groups.push_back(std::make_unique<AlternateGroup>());
         entry->group = m_Groups.back().get();
         entry->group->add(*radio);
@@ -89,7 +89,7 @@ std::vector<DialogStop> ButtonSet::dialogStops(const std::vector<platform::wx::F
     self = std::string::npos;
     for (const Control& c : m_Order) {
         if (c.id == selfId) self = controls.size();
-        DialogStop s{c.id, false, (c.style & platform::ctl::tabStop) != 0, (c.style & platform::ctl::group) != 0};
+        DialogStop s{c.id, false, (c.style & platform::ctl::TAB_STOP) != 0, (c.style & platform::ctl::GROUP) != 0};
         for (const auto& stop : stops)
             if (stop.id == c.id) {
                 s.usable = true;

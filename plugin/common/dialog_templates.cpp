@@ -11,12 +11,12 @@ namespace dlg = platform::dlg;
 
 platform::DialogTemplate constDlgTemplate()
 {
-    constexpr unsigned hidden = ctl::hidden;
-    constexpr unsigned stop = ctl::tabStop;
+    constexpr unsigned hidden = ctl::HIDDEN;
+    constexpr unsigned stop = ctl::TAB_STOP;
     return {
         4096,
         {642, 434},
-        dlg::caption | dlg::sysMenu,
+        dlg::CAPTION | dlg::SYS_MENU,
         languageFont(),
         "",
         {
@@ -36,11 +36,11 @@ platform::DialogTemplate constDlgTemplate()
             {cid::PHYS_STRIP, ControlKind::text, {316, 32, 314, 4}, 0, ""},
             {cid::PHYS_FRAME, ControlKind::text, {316, 38, 314, 344}, 0, ""},
             {cid::NOTE, ControlKind::text, {6, 390, 298, 17}, hidden, ""}, // two lines of the small font
-            {cid::SINGLE, ControlKind::radio, {310, 391, 50, 10}, hidden | ctl::group, ""},
+            {cid::SINGLE, ControlKind::radio, {310, 391, 50, 10}, hidden | ctl::GROUP, ""},
             {cid::DUAL, ControlKind::radio, {362, 391, 50, 10}, hidden, ""},
-            {cid::HDD_OFF, ControlKind::radio, {414, 391, 60, 10}, hidden | ctl::group, ""},
+            {cid::HDD_OFF, ControlKind::radio, {414, 391, 60, 10}, hidden | ctl::GROUP, ""},
             {cid::HDD_ON, ControlKind::radio, {476, 391, 60, 10}, hidden, ""},
-            {cid::DKB_OFF, ControlKind::radio, {538, 391, 48, 10}, hidden | ctl::group, ""},
+            {cid::DKB_OFF, ControlKind::radio, {538, 391, 48, 10}, hidden | ctl::GROUP, ""},
             {cid::DKB_ON, ControlKind::radio, {588, 391, 48, 10}, hidden, ""},
             {cid::LOAD, ControlKind::button, {6, 408, 56, 18}, stop, ""},
             {cid::SAVE, ControlKind::button, {66, 408, 56, 18}, stop, ""},

@@ -48,7 +48,7 @@ void addBlock(std::vector<platform::ControlTemplate>& controls, int heading, con
     for (const BlockCell& c : cells) {
         const int top = c.row == 0 ? y : y + GRID_HEADING_H + GRID_ROW_H * (c.row - 1);
         const int h = c.row == 0 ? GRID_HEADING_H : GRID_ROW_H;
-        const unsigned style = c.column == 0 ? ctl::left : ctl::centre;
+        const unsigned style = c.column == 0 ? ctl::LEFT : ctl::CENTRE;
         controls.push_back({c.id,
                             ControlKind::text,
                             {GRID_COLUMNS[c.column], top, GRID_COLUMNS[c.column + 1] - GRID_COLUMNS[c.column], h},
@@ -106,24 +106,24 @@ private:
 
 platform::DialogTemplate wiringDlgTemplate()
 {
-    constexpr unsigned stop = ctl::tabStop;
-    platform::DialogTemplate t{8192, {640, 340}, dlg::caption | dlg::sysMenu | dlg::resizable, languageFont(), "", {}};
+    constexpr unsigned stop = ctl::TAB_STOP;
+    platform::DialogTemplate t{8192, {640, 340}, dlg::CAPTION | dlg::SYS_MENU | dlg::RESIZABLE, languageFont(), "", {}};
     auto& c = t.controls;
     c.push_back({wid::GROUP, ControlKind::text, {4, 4, 146, 306}, 0, ""});
-    c.push_back({wid::ALL_DKCS, ControlKind::radio, {PANEL_X, 10, BUTTON_W, ROW_H}, stop | ctl::group, ""});
+    c.push_back({wid::ALL_DKCS, ControlKind::radio, {PANEL_X, 10, BUTTON_W, ROW_H}, stop | ctl::GROUP, ""});
     c.push_back({wid::DB, ControlKind::checkBox, {DB_COLUMN_X, 10, DB_COLUMN_W, ROW_H}, stop, ""});
     c.push_back({wid::KVN, ControlKind::checkBox, {KVN_COLUMN_X, 10, KVN_COLUMN_W, ROW_H}, stop, ""});
     for (int n = 0; n < wid::DKC_COUNT; ++n) {
         const int y = 10 + ROW_STEP * (n + 1);
         c.push_back({wid::dkcButton(n), ControlKind::radio, {PANEL_X, y, BUTTON_W, ROW_H}, stop, ""});
-        c.push_back({wid::dbCounter(n), ControlKind::text, {DB_COLUMN_X, y, DB_COLUMN_W, ROW_H}, ctl::centre, "0"});
-        c.push_back({wid::kvnCounter(n), ControlKind::text, {KVN_COLUMN_X, y, KVN_COLUMN_W, ROW_H}, ctl::centre, "0"});
+        c.push_back({wid::dbCounter(n), ControlKind::text, {DB_COLUMN_X, y, DB_COLUMN_W, ROW_H}, ctl::CENTRE, "0"});
+        c.push_back({wid::kvnCounter(n), ControlKind::text, {KVN_COLUMN_X, y, KVN_COLUMN_W, ROW_H}, ctl::CENTRE, "0"});
     }
     addBlock(c, wid::DB_HEADING, DB_BLOCK, 138);
     addBlock(c, wid::KVN_HEADING, KVN_BLOCK, 196);
     c.push_back({wid::CLOSE, ControlKind::button, {48, 316, 58, 16}, stop, ""});
-    c.push_back({wid::VIEW, ControlKind::text, {154, 4, 482, 318}, ctl::hidden, ""});
-    c.push_back({wid::STRIP, ControlKind::text, {154, 324, 482, 10}, ctl::hidden, ""});
+    c.push_back({wid::VIEW, ControlKind::text, {154, 4, 482, 318}, ctl::HIDDEN, ""});
+    c.push_back({wid::STRIP, ControlKind::text, {154, 324, 482, 10}, ctl::HIDDEN, ""});
     return t;
 }
 

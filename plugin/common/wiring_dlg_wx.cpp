@@ -51,7 +51,7 @@ void paintCountCell(platform::Canvas& c, platform::Rect r, const std::string& te
     int y = centred ? r.y + (r.h - height) / 2 : r.y + 1;
     for (const std::string& s : lines) {
         const int w = c.textExtent(s).w;
-        const int x = (style & platform::ctl::alignMask) == platform::ctl::left ? r.x + 3 : r.x + (r.w - w) / 2;
+        const int x = (style & platform::ctl::ALIGN_MASK) == platform::ctl::LEFT ? r.x + 3 : r.x + (r.w - w) / 2;
         c.drawText(s, {x, y});
         y += line;
     }
@@ -101,7 +101,7 @@ WiringDlgWindow::WiringDlgWindow(wxWindow* parent, CConstCtrl& model, WiringDlgM
     const platform::DialogTemplate t = wiringDlgTemplate();
     for (int id : cells) {
         const platform::ControlTemplate* c = t.find(id);
-        const unsigned style = c != nullptr ? c->style : platform::ctl::centre;
+        const unsigned style = c != nullptr ? c->style : platform::ctl::CENTRE;
         setPainter(id, [this, id, style](platform::Canvas& canvas, platform::Rect r) {
             paintCountCell(canvas, r, text(id), style, m_pDlg->IsCentredVertically(id));
         });

@@ -13,11 +13,11 @@
 
 namespace plugin::kelda {
 
-inline constexpr int MODEL_HN = kKeldaHn;
-inline constexpr int MODEL_MN = kKeldaMn;
-inline constexpr int MODEL_SN = kKeldaSn;
-inline constexpr int MODEL_S1N = kKeldaS1n;
-inline constexpr int MODEL_MH4 = kKeldaMh4;
+inline constexpr int MODEL_HN = KELDA_HN;
+inline constexpr int MODEL_MN = KELDA_MN;
+inline constexpr int MODEL_SN = KELDA_SN;
+inline constexpr int MODEL_S1N = KELDA_S1_N;
+inline constexpr int MODEL_MH4 = KELDA_MH4;
 
 // The constant answers of one variant.
 struct VariantSpec {

@@ -7,7 +7,7 @@
 
 namespace plugin::voks {
 
-inline constexpr int VOKS_MODEL_CODE = kVoksModel;
+inline constexpr int VOKS_MODEL_CODE = VOKS_MODEL;
 
 class CConstCtrlVOKS : public CConstCtrl {
 public:

@@ -33,18 +33,18 @@ Rect wider(Rect r, int by)
 
 platform::DialogTemplate lanDlgTemplate()
 {
-    constexpr unsigned stop = ctl::tabStop;
+    constexpr unsigned stop = ctl::TAB_STOP;
     return {
         lanid::DIALOG,
         {240, 330},
-        dlg::caption | dlg::sysMenu,
+        dlg::CAPTION | dlg::SYS_MENU,
         languageFont(),
         "",
         {
-            {lanid::FRONT_HEADING, ControlKind::text, {6, 4, 228, 10}, ctl::centre, ""},
-            {lanid::FRONT_PLACE, ControlKind::text, {6, 16, 228, 90}, ctl::hidden, ""},
-            {lanid::REAR_HEADING, ControlKind::text, {6, 110, 228, 10}, ctl::centre, ""},
-            {lanid::REAR_PLACE, ControlKind::text, {6, 122, 228, 184}, ctl::hidden, ""},
+            {lanid::FRONT_HEADING, ControlKind::text, {6, 4, 228, 10}, ctl::CENTRE, ""},
+            {lanid::FRONT_PLACE, ControlKind::text, {6, 16, 228, 90}, ctl::HIDDEN, ""},
+            {lanid::REAR_HEADING, ControlKind::text, {6, 110, 228, 10}, ctl::CENTRE, ""},
+            {lanid::REAR_PLACE, ControlKind::text, {6, 122, 228, 184}, ctl::HIDDEN, ""},
             {lanid::TWO_CTL, ControlKind::checkBox, {6, 310, 110, 14}, stop, ""},
             {lanid::SVP, ControlKind::checkBox, {120, 310, 76, 14}, stop, ""},
             {lanid::CLOSE, ControlKind::button, {196, 310, 40, 14}, stop, ""},

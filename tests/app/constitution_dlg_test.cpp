@@ -328,7 +328,7 @@ TEST_F(EditorTest, ErrorMassageMapsEveryCode)
         EXPECT_EQ(b.helpId, static_cast<unsigned>(c.id + 1024)) << c.code;
         EXPECT_EQ(b.text, c.shown.empty() ? text(c.id + 1024) : c.shown) << c.code;
         EXPECT_FALSE(b.text.empty()) << c.code;
-        EXPECT_EQ(b.type, platform::box::Ok | platform::box::IconStop) << c.code;
+        EXPECT_EQ(b.type, platform::box::OK | platform::box::ICON_STOP) << c.code;
     }
     // Japanese: the id itself, with the names inserted.
     host_.shown.clear();
@@ -445,7 +445,7 @@ TEST_F(EditorTest, LauncherOpensTheEditorAndReportsWhatCannotRun)
         if (c.systemError) {
             ASSERT_EQ(host_.shown.size(), 1u) << c.runResult;
             EXPECT_EQ(host_.shown[0].helpId, 6699u + 1024);
-            EXPECT_EQ(host_.shown[0].type, platform::box::Ok | platform::box::IconStop);
+            EXPECT_EQ(host_.shown[0].type, platform::box::OK | platform::box::ICON_STOP);
         } else {
             EXPECT_TRUE(host_.shown.empty()) << c.runResult;
         }
@@ -473,12 +473,12 @@ int physicalPlaces(const model::CConstCtrl_Base& m)
 TEST_F(EditorTest, EndAsksBeforeClosing)
 {
     auto e = start(5);
-    host_.answers = {platform::button::Cancel, platform::button::Ok};
+    host_.answers = {platform::button::CANCEL, platform::button::OK};
     EXPECT_FALSE(e->OnBnClickedEnd());
     EXPECT_TRUE(e->OnClose());
     ASSERT_EQ(host_.shown.size(), 2u);
     EXPECT_EQ(host_.shown[0].helpId, 6504u + 1024);
-    EXPECT_EQ(host_.shown[0].type, platform::box::OkCancel | platform::box::IconQuestion);
+    EXPECT_EQ(host_.shown[0].type, platform::box::OK_CANCEL | platform::box::ICON_QUESTION);
 }
 
 TEST_F(EditorTest, RackSizesTypedIntoThePhysicalView)
@@ -523,7 +523,7 @@ TEST_F(EditorTest, EditSwitchesDiscardTheOtherSide)
         model::CConstCtrl_Base& m = *e->constCtrl();
         ASSERT_GT(logicalPlaces(m), 0) << c.code;
 
-        host_.answers = {platform::button::Cancel};
+        host_.answers = {platform::button::CANCEL};
         e->OnBnClicked_P_Edit();
         EXPECT_EQ(e->editMode(), 0);
         EXPECT_GT(logicalPlaces(m), 0);
@@ -604,8 +604,8 @@ TEST_F(EditorTest, BaseBuildsFromTheCountsTheDialogAccepted)
         bool systemError;
     };
     const Case cases[] = {
-        {platform::button::Ok, "3", true, false},
-        {platform::button::Cancel, "3", false, false},
+        {platform::button::OK, "3", true, false},
+        {platform::button::CANCEL, "3", false, false},
         {-1, "3", false, true},
     };
     for (const Case& c : cases) {
@@ -618,7 +618,7 @@ TEST_F(EditorTest, BaseBuildsFromTheCountsTheDialogAccepted)
         e->m_RunBaseDrive = [&](CBaseDriveDlg& d) {
             d.OnInitDialog();
             d.m_EditText[BOX_KVQ] = c.kvq;
-            if (c.run == platform::button::Ok) {
+            if (c.run == platform::button::OK) {
                 EXPECT_TRUE(d.OnBnClickedOk());
             }
             return c.run;
@@ -654,7 +654,7 @@ TEST_F(EditorTest, ClearReturnsToTheStartedConfiguration)
         e->OnBnClicked_L_Edit();
         e->m_Dual = 0;
 
-        host_.answers = {platform::button::Cancel};
+        host_.answers = {platform::button::CANCEL};
         e->OnBnClickedClear();
         EXPECT_EQ(e->editMode(), 1);
 
@@ -716,7 +716,7 @@ TEST_F(EditorTest, SaveAsksBeforeOverwritingAndKeepsTheOldFileOnFailure)
         return next < choices.size() ? choices[next++] : std::nullopt;
     };
     // Overwrite? Cancel, then the failed write shows 23, then overwrite: OK.
-    host_.answers = {platform::button::Cancel, platform::button::Ok, platform::button::Ok};
+    host_.answers = {platform::button::CANCEL, platform::button::OK, platform::button::OK};
     e->OnBnClickedSave();
     EXPECT_EQ(offered.size(), 3u);
     std::vector<unsigned> ids;
@@ -762,7 +762,7 @@ TEST_F(EditorTest, ResetRestoresThe360HddChoiceThatSaveWrites)
             ASSERT_EQ(e->m_HDD, 1) << name;
         }
         e->On360HDD(c.clicked);
-        host_.answers = {platform::button::Ok};
+        host_.answers = {platform::button::OK};
         host_.shown.clear();
         e->OnBnClickedClear();
         ASSERT_EQ(host_.shown.size(), 1u) << name; // the question only
@@ -860,11 +860,11 @@ TEST_F(EditorTest, TraceStart)
         std::size_t run = 0;
         e->m_RunMaxRack = [&](CMaxRackDlg& d) {
             d.OnInitDialog();
-            if (run >= c.runs.size() || c.runs[run].empty()) return platform::button::Cancel;
+            if (run >= c.runs.size() || c.runs[run].empty()) return platform::button::CANCEL;
             const auto& sizes = c.runs[run++];
             for (std::size_t i = 0; i < sizes.size(); ++i) d.m_SizeText[i] = sizes[i];
             EXPECT_TRUE(d.OnBnClickedOk());
-            return platform::button::Ok;
+            return platform::button::OK;
         };
         int timers = 0;
         e->m_StartTraceTimer = [&] { ++timers; };
@@ -1036,10 +1036,10 @@ TEST_F(EditorTest, DelRackAsksWhenTheLastRackHoldsAUnit)
         bool asked;
     };
     const Case cases[] = {
-        {3, false, platform::button::Ok, 3, false},
-        {5, false, platform::button::Ok, 4, false},
-        {10, true, platform::button::Cancel, 10, true},
-        {10, true, platform::button::Ok, 9, true},
+        {3, false, platform::button::OK, 3, false},
+        {5, false, platform::button::OK, 4, false},
+        {10, true, platform::button::CANCEL, 10, true},
+        {10, true, platform::button::OK, 9, true},
     };
     for (const Case& c : cases) {
         auto e = start(4);
@@ -1060,7 +1060,7 @@ TEST_F(EditorTest, DelRackAsksWhenTheLastRackHoldsAUnit)
         ASSERT_EQ(host_.shown.size(), c.asked ? 1u : 0u) << c.racks;
         if (c.asked) {
             EXPECT_EQ(host_.shown[0].text, "A unit is configured in the removal target rack 10.  Continue to delete?");
-            EXPECT_EQ(host_.shown[0].type, platform::box::OkCancel | platform::box::IconQuestion);
+            EXPECT_EQ(host_.shown[0].type, platform::box::OK_CANCEL | platform::box::ICON_QUESTION);
         }
         EXPECT_EQ(m.records().size(), records);
     }
@@ -1158,7 +1158,7 @@ TEST_F(EditorTest, TraceOfAModelTheTraceStartDoesNotServe)
         int rackRuns = 0;
         e->m_RunMaxRack = [&](CMaxRackDlg&) {
             ++rackRuns;
-            return platform::button::Cancel;
+            return platform::button::CANCEL;
         };
         int timers = 0;
         e->m_StartTraceTimer = [&] { ++timers; };
@@ -1316,7 +1316,7 @@ TEST_F(EditorTest, LoadDropsThePreviousMarks)
             EXPECT_EQ(viewMarks(*v), std::vector<int>(6, 0)) << name << " " << v->className();
 
         // Clear shows the loaded configuration: no marks in the views.
-        host_.answers = {platform::button::Ok};
+        host_.answers = {platform::button::OK};
         e->OnBnClickedClear();
         for (const views::ConfigView* v : {e->logicalView(), e->physicalView()})
             EXPECT_EQ(viewMarks(*v), std::vector<int>(6, 0)) << name << " " << v->className() << " after Clear";
@@ -1351,7 +1351,7 @@ TEST_F(EditorTest, ClearAfterARefusedFileReturnsToTheStartedConfiguration)
         EXPECT_EQ(host_.shown[0].helpId, 6622u + 1024);
         EXPECT_EQ(e->editMode(), 1) << code;
 
-        host_.answers = {platform::button::Ok};
+        host_.answers = {platform::button::OK};
         host_.shown.clear();
         e->OnBnClickedClear();
         ASSERT_EQ(host_.shown.size(), 1u) << code; // the question only

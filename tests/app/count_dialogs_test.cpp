@@ -208,12 +208,12 @@ TEST_F(CountDialogTest, RackDialogCancelAsksFirst)
     CMaxRackDlg d(&host_);
     d.m_pConstCtrl = m.get();
     d.Initialize();
-    host_.answers = {platform::button::Cancel, platform::button::Ok};
+    host_.answers = {platform::button::CANCEL, platform::button::OK};
     EXPECT_FALSE(d.OnBnClickedCancel());
     EXPECT_TRUE(d.OnBnClickedCancel());
     ASSERT_EQ(host_.shown.size(), 2u);
     EXPECT_EQ(host_.shown[0].helpId, 6631u);
-    EXPECT_EQ(host_.shown[0].type, platform::box::OkCancel | platform::box::IconQuestion);
+    EXPECT_EQ(host_.shown[0].type, platform::box::OK_CANCEL | platform::box::ICON_QUESTION);
 }
 
 } // namespace

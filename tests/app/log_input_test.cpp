@@ -135,7 +135,7 @@ protected:
             editor.m_RunMaxRack = [](CMaxRackDlg& d) {
                 d.OnInitDialog();
                 d.m_SizeText[0] = d.m_SizeText[1] = "42";
-                return d.OnBnClickedOk() ? platform::button::Ok : platform::button::Cancel;
+                return d.OnBnClickedOk() ? platform::button::OK : platform::button::CANCEL;
             };
         };
     }
@@ -389,7 +389,7 @@ TEST_F(LogInput, RefusalsShowTheirTextAndCodeLineAndReopenTheFileChoice)
         logInput({c.file()});
         ASSERT_EQ(host.boxes.shown.size(), 1u);
         EXPECT_EQ(shownText(), c.text);
-        EXPECT_EQ(host.boxes.shown[0].type, platform::box::IconStop);
+        EXPECT_EQ(host.boxes.shown[0].type, platform::box::ICON_STOP);
         EXPECT_EQ(codeLine(), c.code);
         EXPECT_EQ(choices.size(), 2u) << "the file choice opens again";
         EXPECT_FALSE(tempLeft());
@@ -444,7 +444,7 @@ TEST_F(LogInput, AMissingLibraryEndsTheLogInputWithWhereToInstallIt)
         logInput({c.file(), c.file()});
         ASSERT_EQ(host.boxes.shown.size(), 1u);
         EXPECT_EQ(shownText(), c.text);
-        EXPECT_EQ(host.boxes.shown[0].type, platform::box::IconStop);
+        EXPECT_EQ(host.boxes.shown[0].type, platform::box::ICON_STOP);
         EXPECT_EQ(host.boxes.shown[0].helpId, 0u) << "no code line";
         EXPECT_EQ(choices.size(), 1u) << "the log input ends";
         if (c.remove) fs::create_symlink(std::string(NELK_BIN_DIR) + c.remove, program.file(c.remove));
@@ -844,7 +844,7 @@ TEST_F(LogInput, SimpleTraceOpensTheEditorOrShowsWhyAndReopens)
                               surface->isEnabled(CNELKDlg::IDC_LOG_INPUT);
         seen.standardBoxes = !IsCustomMessageBox();
         seen.blinking = statusTimers.running(1);
-        return platform::button::Ok;
+        return platform::button::OK;
     };
     statusTimers.setHandler([&](int id) { dlg->OnStatusTimer(id); });
     logInput({pieces.back()});
@@ -879,7 +879,7 @@ TEST_F(LogInput, SimpleTraceOpensTheEditorOrShowsWhyAndReopens)
     // The rack dialog cancelled: no editor, no message, the path kept, and the log input ends.
     const auto prepare = io.prepareEditor;
     io.prepareEditor = [](CConstitutionDlg& editor) {
-        editor.m_RunMaxRack = [](CMaxRackDlg&) { return platform::button::Cancel; };
+        editor.m_RunMaxRack = [](CMaxRackDlg&) { return platform::button::CANCEL; };
     };
     seen = {};
     choices.clear();
@@ -900,7 +900,7 @@ TEST_F(LogInput, SimpleTraceOpensTheEditorOrShowsWhyAndReopens)
     ASSERT_EQ(host.boxes.shown.size(), 1u);
     EXPECT_EQ(shownText(), "Log file contains inaccurate information.");
     EXPECT_EQ(host.boxes.shown[0].helpId, 6621u + 1024);
-    EXPECT_EQ(host.boxes.shown[0].type, platform::box::IconStop);
+    EXPECT_EQ(host.boxes.shown[0].type, platform::box::ICON_STOP);
     EXPECT_EQ(choices.size(), 2u);
     EXPECT_EQ(seen.model, -1);
 

@@ -387,9 +387,9 @@ struct LoadedPlugin {
     explicit LoadedPlugin(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
     {
         if (handle == nullptr) return;
-        set = reinterpret_cast<SetConstFilePathFn>(dlsym(handle, kSetConstFilePathName));
-        run = reinterpret_cast<DoConstDlgFn>(dlsym(handle, kDoConstDlgName));
-        get = reinterpret_cast<GetConstFilePathFn>(dlsym(handle, kGetConstFilePathName));
+        set = reinterpret_cast<SetConstFilePathFn>(dlsym(handle, SET_CONST_FILE_PATH_NAME));
+        run = reinterpret_cast<DoConstDlgFn>(dlsym(handle, DO_CONST_DLG_NAME));
+        get = reinterpret_cast<GetConstFilePathFn>(dlsym(handle, GET_CONST_FILE_PATH_NAME));
     }
     ~LoadedPlugin()
     {

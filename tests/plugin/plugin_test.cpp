@@ -31,7 +31,7 @@ public:
     {
         return boxes.DoMessageBox(text, type, helpId);
     }
-    platform::RecordingMessageHost boxes{platform::button::Cancel};
+    platform::RecordingMessageHost boxes{platform::button::CANCEL};
 };
 
 // One run of the plug-in's protocol: the start path, the dialog, the path back.
@@ -42,9 +42,9 @@ struct PluginRun {
 
 PluginRun run(const platform::Library& lib, const char* start, int ctlRow, CAppSettings* settings, PluginHost* host)
 {
-    lib.function<SetConstFilePathFn>(kSetConstFilePathName)(start);
-    const int result = lib.function<DoConstDlgFn>(kDoConstDlgName)(ctlRow, 0x100, settings, host);
-    return {result, lib.function<GetConstFilePathFn>(kGetConstFilePathName)()};
+    lib.function<SetConstFilePathFn>(SET_CONST_FILE_PATH_NAME)(start);
+    const int result = lib.function<DoConstDlgFn>(DO_CONST_DLG_NAME)(ctlRow, 0x100, settings, host);
+    return {result, lib.function<GetConstFilePathFn>(GET_CONST_FILE_PATH_NAME)()};
 }
 
 // The names of the symbols a shared library defines and lets others bind to.
@@ -111,9 +111,9 @@ TEST(StandInPlugin, ShowsItsMessagesThroughTheHost)
     ASSERT_TRUE(lib.loaded()) << lib.error();
     CAppSettings settings;
     FakeNelk nelk;
-    nelk.boxes.answers = {platform::button::Ok};
+    nelk.boxes.answers = {platform::button::OK};
     const PluginRun asked = run(lib, "ask=Save the file?", 16, &settings, &nelk);
-    EXPECT_EQ(asked.result, platform::button::Ok);
+    EXPECT_EQ(asked.result, platform::button::OK);
     EXPECT_EQ(asked.path, "/opt/nelk/");
     ASSERT_EQ(nelk.boxes.shown.size(), 1u);
     EXPECT_EQ(nelk.boxes.shown[0].text, "Save the file?");

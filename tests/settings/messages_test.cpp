@@ -28,8 +28,8 @@ TEST_F(Messages, BeforeTheContextTheRunningApplicationShowsEnglish)
 {
     platform::setRunningHost(&host);
     EXPECT_EQ(GetLanguage(), 1);
-    host.answers = {platform::button::Ok};
-    EXPECT_EQ(ShowSystemError(), platform::button::Ok);
+    host.answers = {platform::button::OK};
+    EXPECT_EQ(ShowSystemError(), platform::button::OK);
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text, SYSTEM_ERROR_EN);
     EXPECT_EQ(host.shown[0].type, 0x10u);
@@ -53,8 +53,8 @@ TEST_F(Messages, ShowsTheTextOfTheChosenLanguageThroughTheStoredHost)
     for (const Case& c : cases) {
         SetMessageContext(&host, c.language);
         EXPECT_EQ(GetLanguage(), c.language);
-        host.answers = {platform::button::Cancel};
-        EXPECT_EQ(ShowMessageById(1279, c.type, {c.file}), platform::button::Cancel);
+        host.answers = {platform::button::CANCEL};
+        EXPECT_EQ(ShowMessageById(1279, c.type, {c.file}), platform::button::CANCEL);
         ASSERT_FALSE(host.shown.empty());
         EXPECT_EQ(host.shown.back().text, c.text);
         EXPECT_EQ(host.shown.back().type, c.type);

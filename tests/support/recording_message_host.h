@@ -18,7 +18,7 @@ public:
         unsigned helpId;
     };
 
-    explicit RecordingMessageHost(int defaultAnswer = button::Ok) : defaultAnswer_(defaultAnswer) {}
+    explicit RecordingMessageHost(int defaultAnswer = button::OK) : defaultAnswer_(defaultAnswer) {}
 
     int DoMessageBox(std::string_view text, unsigned type, unsigned helpId) override
     {

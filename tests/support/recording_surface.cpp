@@ -10,8 +10,8 @@ RecordingSurface::RecordingSurface(const DialogTemplate& t, BaseUnits units, int
         k.kind = c.kind;
         k.text = c.text;
         k.font = t.font;
-        k.visible = (c.style & ctl::hidden) == 0;
-        k.enabled = (c.style & ctl::disabled) == 0;
+        k.visible = (c.style & ctl::HIDDEN) == 0;
+        k.enabled = (c.style & ctl::DISABLED) == 0;
         k.rect = dluToPixels(c.dlu, units);
     }
 }

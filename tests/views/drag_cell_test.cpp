@@ -201,9 +201,9 @@ TEST_F(CellTest, ClickOnTheOtherSideAsksAndSwitches)
         bool physicalKept, logicalKept;
     };
     const Case cases[] = {
-        {0, 4001, platform::button::Cancel, 7525, 0, true, true},
-        {0, 4001, platform::button::Ok, 7525, 1, false, true},
-        {1, 5001, platform::button::Ok, 7526, 2, true, false},
+        {0, 4001, platform::button::CANCEL, 7525, 0, true, true},
+        {0, 4001, platform::button::OK, 7525, 1, false, true},
+        {1, 5001, platform::button::OK, 7526, 2, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicked);
@@ -248,7 +248,7 @@ TEST_F(CellTest, SwitchEmptiesTheSideLeftAndItsMarks)
             v->m_PendingBlueId = 4200;
         }
         model_->m_Marks.array().PhysiCellId = 5001;
-        host_.answers = {platform::button::Ok};
+        host_.answers = {platform::button::OK};
         ScriptedDrag none;
         cell(c.clicked).OnLButtonDown(none);
         const bool toPhysical = c.clicked >= 5000;
@@ -270,7 +270,7 @@ TEST_F(CellTest, TurningToTheLogicalSideKeepsOnlyTheController)
     // The physical side edited: the model holds no logical places any more.
     open(11, "KVB 1", 2);
     model_->Delete_Logical_Data();
-    host_.answers = {platform::button::Ok};
+    host_.answers = {platform::button::OK};
     ScriptedDrag none;
     cell(4001).OnLButtonDown(none);
     EXPECT_EQ(editor_.mode, 1);
@@ -286,7 +286,7 @@ TEST_F(CellTest, RightClickOpensTheKindDialogOnTheEditedSide)
     auto chooseFirst = [&](views::CSelectDriveDlg& dlg) {
         dlg.OnInitDialog();
         for (const auto& r : dlg.rows()) offered.push_back(r.text);
-        return dlg.OnBnClickedOk() ? platform::button::Ok : platform::button::Cancel;
+        return dlg.OnBnClickedOk() ? platform::button::OK : platform::button::CANCEL;
     };
     cell(4003).OnRButtonDown(chooseFirst);
     EXPECT_TRUE(offered.empty()) << "the other side";

@@ -98,7 +98,7 @@ protected:
         // Shown once, last (a question may come before it).
         ASSERT_FALSE(host_.shown.empty());
         EXPECT_EQ(host_.shown.back().helpId, o.shownId);
-        EXPECT_TRUE(host_.shown.back().type & platform::box::IconStop);
+        EXPECT_TRUE(host_.shown.back().type & platform::box::ICON_STOP);
         EXPECT_EQ(1, std::count_if(host_.shown.begin(), host_.shown.end(),
                                    [&](const auto& m) { return m.helpId == o.shownId; }));
     }
@@ -158,7 +158,7 @@ TEST_F(FailureRule, CellAndDialogOperations)
         views::ConfigFrame& v = open(korin, 4, "CConstLogiQZDlg", 1);
         v.OnInitialUpdate();
         views::ViewCells cells(v);
-        host_.answers = {platform::button::Ok};
+        host_.answers = {platform::button::OK};
         struct NoDrag : views::DragSession {
             bool run(const views::DragOffer&) override { return false; }
         } none;
@@ -181,7 +181,7 @@ TEST_F(FailureRule, CellAndDialogOperations)
                 cells.cell(5003)->OnRButtonDown([&](views::CSelectDriveDlg& dlg) {
                     dlg.OnInitDialog();
                     closed = dlg.OnBnClickedOk();
-                    return closed ? platform::button::Ok : platform::button::Cancel;
+                    return closed ? platform::button::OK : platform::button::CANCEL;
                 });
             },
             {"CSelectDriveDlg::OnInitDialog, SYSTEM_ERR", "CSelectDriveDlg::OnInitDialog, FUNC_OUT", 7723});
@@ -219,7 +219,7 @@ TEST_F(FailureRule, CellAndDialogOperations)
         views::ViewCells cells(v);
         v.onDragScroll = [](int) { throw std::runtime_error("window gone"); };
         const std::string block = std::string("x") + '\0';
-        cells.cell(5001)->OnRButtonDown([](views::CSelectDriveDlg&) { return platform::button::Cancel; });
+        cells.cell(5001)->OnRButtonDown([](views::CSelectDriveDlg&) { return platform::button::CANCEL; });
         views::dragContext().source = cells.cell(5001);
         int effect = 1;
         expectRule(

@@ -164,7 +164,7 @@ TEST_F(TraceLines, ClickNamesTheRacksOfTheWideView)
         view.m_pConstitutionDlg = &editor;
         views::ViewCells cells(view);
         platform::trace::Capture capture;
-        cells.cell(5003)->OnRButtonDown([](views::CSelectDriveDlg&) { return platform::button::Cancel; });
+        cells.cell(5003)->OnRButtonDown([](views::CSelectDriveDlg&) { return platform::button::CANCEL; });
         EXPECT_EQ(linesOf(capture, "CEditForDaD::GetParentsPoint"), Lines{c.expected});
     }
 }

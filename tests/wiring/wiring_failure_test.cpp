@@ -68,7 +68,7 @@ protected:
         EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(), line), trace.lines().end()) << line;
         ASSERT_EQ(host.shown.size(), 1u) << line;
         EXPECT_EQ(host.shown[0].helpId, 6699u + (c.language == 1 ? 1024u : 0u)) << line;
-        EXPECT_TRUE(host.shown[0].type & platform::box::IconStop) << line;
+        EXPECT_TRUE(host.shown[0].type & platform::box::ICON_STOP) << line;
     }
 
     platform::RecordingMessageHost host;

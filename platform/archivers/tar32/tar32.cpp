@@ -25,11 +25,11 @@ namespace tar32 {
 namespace {
 
 // What a failure says when libarchive says nothing.
-constexpr const char* kReadFailed = "damaged or cut short";
-constexpr const char* kWriteFailed = "write failed";
+constexpr const char* READ_FAILED = "damaged or cut short";
+constexpr const char* WRITE_FAILED = "write failed";
 
 struct Result {
-    int code = kOk;
+    int code = OK;
     std::string text;
 
     int fail(int c, const std::string& message)
@@ -76,19 +76,19 @@ public:
         base_ = command_.folder.empty() ? "." : command_.folder;
         struct stat st {};
         if (::stat(base_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return result_.fail(kCannotOpen, "no folder " + base_);
+            return result_.fail(CANNOT_OPEN, "no folder " + base_);
         // Checked before anything is written: no member may point outside.
         std::vector<std::string> members;
         for (const std::string& m : command_.members) {
             std::string safe = safeMemberName(m);
-            if (safe.empty()) return result_.fail(kUnsafeMember, "refused member " + m);
+            if (safe.empty()) return result_.fail(UNSAFE_MEMBER, "refused member " + m);
             members.push_back(safe);
         }
         const std::string& archive = command_.archive;
         // Written beside the archive and renamed over it: a failure keeps the previous one.
         platform::ReplacingFile out(archive, 0600);
         if (!out.ok())
-            return result_.fail(kCannotWrite, "cannot create " + archive + ": " + std::strerror(out.error()));
+            return result_.fail(CANNOT_WRITE, "cannot create " + archive + ": " + std::strerror(out.error()));
         struct stat tst {};
         ::fstat(out.fd(), &tst);
         tempDev_ = tst.st_dev;
@@ -101,14 +101,14 @@ public:
         for (size_t i = 0; ok && i < members.size(); ++i) ok = addMember(members[i]);
         if (ok && archive_write_close(a_) != ARCHIVE_OK) {
             ok = false;
-            result_.fail(kCannotWrite, "cannot write " + archive + ": " + archivers::archiveMessage(a_, kWriteFailed));
+            result_.fail(CANNOT_WRITE, "cannot write " + archive + ": " + archivers::archiveMessage(a_, WRITE_FAILED));
         }
         archive_write_free(a_);
         if (ok && !out.commit()) {
             ok = false;
-            result_.fail(kCannotWrite, "cannot write " + archive + ": " + std::strerror(out.error()));
+            result_.fail(CANNOT_WRITE, "cannot write " + archive + ": " + std::strerror(out.error()));
         }
-        if (!ok && result_.code == kOk) result_.fail(kCannotWrite, "cannot write " + archive);
+        if (!ok && result_.code == OK) result_.fail(CANNOT_WRITE, "cannot write " + archive);
         return result_.code;
     }
 
@@ -119,7 +119,7 @@ private:
         std::string parent = slash == std::string::npos ? "" : member.substr(0, slash);
         std::string last = slash == std::string::npos ? member : member.substr(slash + 1);
         if (hasWildcard(parent)) {
-            result_.fail(kCommandLine, "wildcard in a folder name: " + member);
+            result_.fail(COMMAND_LINE, "wildcard in a folder name: " + member);
             return false;
         }
         if (!hasWildcard(last)) {
@@ -160,8 +160,8 @@ private:
         archive_entry_free(e);
         if (ok && S_ISREG(st.st_mode)) ok = copyData(path, name);
         if (!ok) {
-            if (result_.code == kOk)
-                result_.fail(kCannotWrite, "cannot pack " + name + ": " + archivers::archiveMessage(a_, kWriteFailed));
+            if (result_.code == OK)
+                result_.fail(CANNOT_WRITE, "cannot pack " + name + ": " + archivers::archiveMessage(a_, WRITE_FAILED));
             return false;
         }
         if (command_.verbose) result_.note("a " + name);
@@ -175,7 +175,7 @@ private:
     {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            result_.fail(kCannotOpen, "cannot read " + name + ": " + std::strerror(errno));
+            result_.fail(CANNOT_OPEN, "cannot read " + name + ": " + std::strerror(errno));
             return false;
         }
         std::vector<char> buf(1 << 20);
@@ -185,7 +185,7 @@ private:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 ok = false;
-                result_.fail(kCannotOpen, "cannot read " + name + ": " + std::strerror(errno));
+                result_.fail(CANNOT_OPEN, "cannot read " + name + ": " + std::strerror(errno));
                 break;
             }
             if (n == 0) break;
@@ -257,19 +257,19 @@ int extract(const TarCommand& command, Result& result)
     std::vector<std::string> patterns;
     for (const std::string& m : command.members) {
         std::string safe = safeMemberName(m);
-        if (safe.empty()) return result.fail(kUnsafeMember, "refused member " + m);
+        if (safe.empty()) return result.fail(UNSAFE_MEMBER, "refused member " + m);
         patterns.push_back(safe);
     }
     const std::string folder = command.folder.empty() ? "." : command.folder;
     int root = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return result.fail(kCannotOpen, "no folder " + folder);
+    if (root < 0) return result.fail(CANNOT_OPEN, "no folder " + folder);
     // A regular file only: a FIFO or a device would block the unpacking.
     const int in = platform::openRegularFile(command.archive);
     if (in < 0) {
         const bool irregular = errno == EINVAL || errno == EISDIR;
         const std::string why = std::strerror(errno);
         ::close(root);
-        return result.fail(kCannotOpen, irregular ? "not a regular file: " + command.archive
+        return result.fail(CANNOT_OPEN, irregular ? "not a regular file: " + command.archive
                                                   : "cannot open " + command.archive + ": " + why);
     }
     archive* a = archive_read_new();
@@ -277,16 +277,16 @@ int extract(const TarCommand& command, Result& result)
     archive_read_support_format_tar(a);
     bool first = true;
     if (archive_read_open_fd(a, in, 1 << 16) != ARCHIVE_OK) {
-        result.fail(kNotArchive, "not a tar archive: " + archivers::archiveMessage(a, kReadFailed));
+        result.fail(NOT_ARCHIVE, "not a tar archive: " + archivers::archiveMessage(a, READ_FAILED));
     }
-    while (result.code == kOk) {
+    while (result.code == OK) {
         archive_entry* e = nullptr;
         int r = archive_read_next_header(a, &e);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
-            result.fail(first ? kNotArchive : kBrokenArchive,
+            result.fail(first ? NOT_ARCHIVE : BROKEN_ARCHIVE,
                         std::string(first ? "not a tar archive: " : "broken archive: ") +
-                            archivers::archiveMessage(a, kReadFailed));
+                            archivers::archiveMessage(a, READ_FAILED));
             break;
         }
         first = false;
@@ -302,20 +302,20 @@ int extract(const TarCommand& command, Result& result)
             while (!plain.empty() && (plain[0] == '/' || plain.rfind("../", 0) == 0 || plain.rfind("./", 0) == 0))
                 plain.erase(0, plain[0] == '/' ? 1 : plain.find('/') + 1);
             if (wanted(patterns, plain).empty()) continue;
-            result.fail(kUnsafeMember, "refused member " + original);
+            result.fail(UNSAFE_MEMBER, "refused member " + original);
             break;
         }
         name = wanted(patterns, name);
         if (name.empty()) continue;
         mode_t type = archive_entry_filetype(e);
         if (archive_entry_hardlink(e) || type == AE_IFLNK || (type != AE_IFREG && type != AE_IFDIR)) {
-            result.fail(kUnsafeMember, "refused member " + original + " (not a plain file)");
+            result.fail(UNSAFE_MEMBER, "refused member " + original + " (not a plain file)");
             break;
         }
         if (type == AE_IFDIR) {
             int fd = openUnder(root, name, true);
             if (fd < 0) {
-                result.fail(kCannotWrite, "cannot make " + name + ": " + std::strerror(errno));
+                result.fail(CANNOT_WRITE, "cannot make " + name + ": " + std::strerror(errno));
                 break;
             }
             ::close(fd);
@@ -323,7 +323,7 @@ int extract(const TarCommand& command, Result& result)
         }
         int fd = openUnder(root, name, false);
         if (fd < 0) {
-            result.fail(kCannotWrite, "cannot write " + name + ": " + std::strerror(errno));
+            result.fail(CANNOT_WRITE, "cannot write " + name + ": " + std::strerror(errno));
             break;
         }
         std::vector<char> buf(1 << 16);
@@ -331,16 +331,16 @@ int extract(const TarCommand& command, Result& result)
             la_ssize_t n = archive_read_data(a, buf.data(), buf.size());
             if (n == 0) break;
             if (n < 0) {
-                result.fail(kBrokenArchive, "broken archive: " + archivers::archiveMessage(a, kReadFailed));
+                result.fail(BROKEN_ARCHIVE, "broken archive: " + archivers::archiveMessage(a, READ_FAILED));
                 break;
             }
             if (!platform::writeAll(fd, buf.data(), size_t(n))) {
-                result.fail(kCannotWrite, "cannot write " + name + ": " + std::strerror(errno));
+                result.fail(CANNOT_WRITE, "cannot write " + name + ": " + std::strerror(errno));
                 break;
             }
         }
-        if (::close(fd) != 0 && result.code == kOk) result.fail(kCannotWrite, "cannot write " + name);
-        if (result.code == kOk && command.verbose) result.note("x " + name);
+        if (::close(fd) != 0 && result.code == OK) result.fail(CANNOT_WRITE, "cannot write " + name);
+        if (result.code == OK && command.verbose) result.note("x " + name);
     }
     archive_read_free(a);
     ::close(in);
@@ -360,13 +360,13 @@ extern "C" __attribute__((visibility("default"))) int Tar(void*, const char* com
         TarCommand command;
         std::string error;
         if (!commandLine || !parseTarCommand(commandLine, command, error))
-            result.fail(kCommandLine, "command line: " + (commandLine ? error : std::string("none")));
+            result.fail(COMMAND_LINE, "command line: " + (commandLine ? error : std::string("none")));
         else if (command.mode == TarCommand::Mode::Create)
             Packer(command, result).run();
         else
             extract(command, result);
     } catch (...) {
-        result.fail(kCannotWrite, "out of memory");
+        result.fail(CANNOT_WRITE, "out of memory");
     }
     if (output && outputSize > 0) {
         size_t n = std::min<size_t>(result.text.size(), outputSize - 1);

@@ -19,18 +19,18 @@ extern "C" {
 int Tar(void* window, const char* commandLine, char* output, unsigned int outputSize);
 
 /* The library's file version, "a.b.c.d". */
-extern const char tar32FileVersion[];
+extern const char tar32FileVersion[]; // NOLINT(readability-identifier-naming): the exported name
 
 #ifdef __cplusplus
 }
 
 namespace tar32 {
-constexpr int kOk = 0;
-constexpr int kCommandLine = 0x8001;   // a command line it cannot take
-constexpr int kCannotOpen = 0x8002;    // the archive or the folder is not there
-constexpr int kCannotWrite = 0x8003;   // a file could not be written
-constexpr int kUnsafeMember = 0x8004;  // a link, an absolute name or ".."
-constexpr int kBrokenArchive = 0x8005; // the archive ends or breaks inside
-constexpr int kNotArchive = 0x8018;    // the file is no tar archive
+constexpr int OK = 0;
+constexpr int COMMAND_LINE = 0x8001;   // a command line it cannot take
+constexpr int CANNOT_OPEN = 0x8002;    // the archive or the folder is not there
+constexpr int CANNOT_WRITE = 0x8003;   // a file could not be written
+constexpr int UNSAFE_MEMBER = 0x8004;  // a link, an absolute name or ".."
+constexpr int BROKEN_ARCHIVE = 0x8005; // the archive ends or breaks inside
+constexpr int NOT_ARCHIVE = 0x8018;    // the file is no tar archive
 } // namespace tar32
 #endif

@@ -82,15 +82,15 @@ bool sameName(const std::string& a, const std::string& b)
 
 Command parse(const char* line)
 {
-    if (!line) throw Failure{unlha32::kBadCommand, "no command line"};
+    if (!line) throw Failure{unlha32::BAD_COMMAND, "no command line"};
     std::vector<std::string> words;
     for (auto& [token, quoted] : tokenize(line)) {
         if (!quoted && !token.empty() && token[0] == '-') continue; // switches do not change what we do
         words.push_back(token);
     }
     if (words.empty() || (words[0] != "x" && words[0] != "e" && words[0] != "X" && words[0] != "E"))
-        throw Failure{unlha32::kBadCommand, "unknown command"};
-    if (words.size() < 2 || words[1].empty()) throw Failure{unlha32::kBadCommand, "no archive"};
+        throw Failure{unlha32::BAD_COMMAND, "unknown command"};
+    if (words.size() < 2 || words[1].empty()) throw Failure{unlha32::BAD_COMMAND, "no archive"};
     Command cmd;
     cmd.archive = slashes(words[1]);
     size_t next = 2;
@@ -104,13 +104,13 @@ Command parse(const char* line)
     }
     for (; next < words.size(); ++next) {
         std::string name = slashes(words[next]);
-        if (!safeMemberName(name)) throw Failure{unlha32::kBadCommand, "unsafe member name: " + name};
+        if (!safeMemberName(name)) throw Failure{unlha32::BAD_COMMAND, "unsafe member name: " + name};
         cmd.members.push_back(name);
     }
-    if (cmd.members.empty()) throw Failure{unlha32::kBadCommand, "no member named"};
+    if (cmd.members.empty()) throw Failure{unlha32::BAD_COMMAND, "no member named"};
     struct stat st;
     if (stat(cmd.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw Failure{unlha32::kNoFolder, "no such folder: " + cmd.folder};
+        throw Failure{unlha32::NO_FOLDER, "no such folder: " + cmd.folder};
     return cmd;
 }
 
@@ -125,28 +125,28 @@ std::string lastComponent(const char* path)
 void writeAll(int fd, const char* data, size_t size, const std::string& what)
 {
     if (!platform::writeAll(fd, data, size))
-        throw Failure{unlha32::kCannotWrite, "cannot write " + what + ": " + strerror(errno)};
+        throw Failure{unlha32::CANNOT_WRITE, "cannot write " + what + ": " + strerror(errno)};
 }
 
 void extract(const Command& cmd)
 {
     struct archive* ar = archive_read_new();
-    if (!ar) throw Failure{unlha32::kCannotOpen, "out of memory"};
+    if (!ar) throw Failure{unlha32::CANNOT_OPEN, "out of memory"};
     struct Closer {
         struct archive* a;
         ~Closer() { archive_read_free(a); }
     } closer{ar};
     archive_read_support_format_lha(ar);
     int fd = open(cmd.archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw Failure{unlha32::kCannotOpen, "cannot open " + cmd.archive + ": " + strerror(errno)};
+    if (fd < 0) throw Failure{unlha32::CANNOT_OPEN, "cannot open " + cmd.archive + ": " + strerror(errno)};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        throw Failure{unlha32::kCannotOpen, "not a regular file: " + cmd.archive};
+        throw Failure{unlha32::CANNOT_OPEN, "not a regular file: " + cmd.archive};
     }
     if (archive_read_open_fd(ar, fd, 64 * 1024) != ARCHIVE_OK) {
         close(fd);
-        throw Failure{unlha32::kNotArchive, archivers::archiveMessage(ar, "not an archive")};
+        throw Failure{unlha32::NOT_ARCHIVE, archivers::archiveMessage(ar, "not an archive")};
     }
     struct FdCloser {
         int fd;
@@ -164,7 +164,7 @@ void extract(const Command& cmd)
         int r = archive_read_next_header(ar, &entry);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
-            throw Failure{sawEntry ? unlha32::kBrokenData : unlha32::kNotArchive,
+            throw Failure{sawEntry ? unlha32::BROKEN_DATA : unlha32::NOT_ARCHIVE,
                           archivers::archiveMessage(ar, "broken archive")};
         }
         sawEntry = true;
@@ -176,26 +176,26 @@ void extract(const Command& cmd)
         if (k == cmd.members.size()) continue;
         auto out = std::make_unique<platform::ReplacingFile>(cmd.folder + cmd.members[k], 0600);
         if (!out->ok())
-            throw Failure{unlha32::kCannotWrite, "cannot create in " + cmd.folder + ": " + strerror(out->error())};
+            throw Failure{unlha32::CANNOT_WRITE, "cannot create in " + cmd.folder + ": " + strerror(out->error())};
         for (;;) {
             la_ssize_t n = archive_read_data(ar, buf.data(), buf.size());
             if (n == 0) break;
             if (n < 0) {
-                throw Failure{unlha32::kBrokenData,
+                throw Failure{unlha32::BROKEN_DATA,
                               cmd.members[k] + ": " + archivers::archiveMessage(ar, "broken data")};
             }
             writeAll(out->fd(), buf.data(), static_cast<size_t>(n), cmd.members[k]);
         }
         if (!out->finish())
-            throw Failure{unlha32::kCannotWrite, "cannot write " + cmd.members[k] + ": " + strerror(out->error())};
+            throw Failure{unlha32::CANNOT_WRITE, "cannot write " + cmd.members[k] + ": " + strerror(out->error())};
         done[k] = true;
         outputs.push_back(std::move(out));
     }
     for (size_t k = 0; k < cmd.members.size(); ++k)
-        if (!done[k]) throw Failure{unlha32::kNotFound, "not in the archive: " + cmd.members[k]};
+        if (!done[k]) throw Failure{unlha32::NOT_FOUND, "not in the archive: " + cmd.members[k]};
     for (auto& out : outputs)
         if (!out->commit())
-            throw Failure{unlha32::kCannotWrite, "cannot write " + out->target() + ": " + strerror(out->error())};
+            throw Failure{unlha32::CANNOT_WRITE, "cannot write " + out->target() + ": " + strerror(out->error())};
 }
 
 void report(char* output, uint32_t size, const std::string& text)
@@ -215,12 +215,12 @@ extern "C" __attribute__((visibility("default"))) int Unlha(void*, const char* c
         Command cmd = parse(commandLine);
         extract(cmd);
         report(output, outputSize, "ok");
-        return unlha32::kOk;
+        return unlha32::OK;
     } catch (const Failure& f) {
         report(output, outputSize, f.text);
         return f.code;
     } catch (...) {
         report(output, outputSize, "unexpected failure");
-        return unlha32::kCannotWrite;
+        return unlha32::CANNOT_WRITE;
     }
 }

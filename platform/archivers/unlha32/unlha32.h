@@ -25,13 +25,13 @@ typedef int (*UnlhaFunction)(void* window, const char* commandLine, char* output
 
 namespace unlha32 {
 
-constexpr int kOk = 0;
-constexpr int kBadCommand = 0x8001;  // unknown command, missing archive or member, unsafe member name
-constexpr int kNoFolder = 0x8002;    // the destination folder does not exist
-constexpr int kCannotOpen = 0x8003;  // the archive cannot be opened
-constexpr int kNotArchive = 0x8004;  // not an LHA archive, or its headers are broken
-constexpr int kNotFound = 0x8005;    // a member is not in the archive as a regular file
-constexpr int kBrokenData = 0x8006;  // a member's data is truncated or fails its CRC
-constexpr int kCannotWrite = 0x8007; // an output cannot be created or written
+constexpr int OK = 0;
+constexpr int BAD_COMMAND = 0x8001;  // unknown command, missing archive or member, unsafe member name
+constexpr int NO_FOLDER = 0x8002;    // the destination folder does not exist
+constexpr int CANNOT_OPEN = 0x8003;  // the archive cannot be opened
+constexpr int NOT_ARCHIVE = 0x8004;  // not an LHA archive, or its headers are broken
+constexpr int NOT_FOUND = 0x8005;    // a member is not in the archive as a regular file
+constexpr int BROKEN_DATA = 0x8006;  // a member's data is truncated or fails its CRC
+constexpr int CANNOT_WRITE = 0x8007; // an output cannot be created or written
 
 } // namespace unlha32

@@ -193,7 +193,7 @@ TEST_F(TarLibrary, PacksWildcardsAndFoldersAndUnpacksOnlyWhatIsAskedFor)
         << message;
     EXPECT_NE(message.find("not found: dkc200/dump/wevdump*.tar"), std::string::npos) << "no match is no error";
 
-    ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), tar32::kCannotOpen)
+    ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), tar32::CANNOT_OPEN)
         << "the folder must exist";
     fs::create_directories(path("all"));
     ASSERT_EQ(tar("-x \"" + path("a.tgz") + "\" -o \"" + path("all") + "\""), 0) << message;
@@ -246,9 +246,9 @@ TEST_F(TarLibrary, AFailedPackKeepsThePreviousArchive)
 {
     put("src/m.dat", "m");
     put("keep.tgz", "previous");
-    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("src") + "\" ../m.dat"), tar32::kUnsafeMember);
-    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("src") + "\" /etc/passwd"), tar32::kUnsafeMember);
-    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("none") + "\" m.dat"), tar32::kCannotOpen);
+    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("src") + "\" ../m.dat"), tar32::UNSAFE_MEMBER);
+    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("src") + "\" /etc/passwd"), tar32::UNSAFE_MEMBER);
+    EXPECT_EQ(tar("-c -z \"" + path("keep.tgz") + "\" -o \"" + path("none") + "\" m.dat"), tar32::CANNOT_OPEN);
     EXPECT_EQ(get("keep.tgz"), "previous");
     EXPECT_EQ(files("").size(), 2u) << "no temporary file left behind";
 }
@@ -260,15 +260,15 @@ TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder)
         std::vector<Entry> entries;
         int code;
     } cases[] = {
-        {"parent path", {{"../dkc200/config/dkcprp.dat", AE_IFREG, "evil"}}, tar32::kUnsafeMember},
+        {"parent path", {{"../dkc200/config/dkcprp.dat", AE_IFREG, "evil"}}, tar32::UNSAFE_MEMBER},
         {"deep parent path", {{"dkc200/config/../../../evil/dkcprp.dat", AE_IFREG, "evil"}}, 0},
-        {"absolute path", {{"/dkc200/config/dkcprp.dat", AE_IFREG, "evil"}}, tar32::kUnsafeMember},
-        {"symbolic link", {{"dkc200/config/dkcprp.dat", AE_IFLNK, "/etc/passwd"}}, tar32::kUnsafeMember},
+        {"absolute path", {{"/dkc200/config/dkcprp.dat", AE_IFREG, "evil"}}, tar32::UNSAFE_MEMBER},
+        {"symbolic link", {{"dkc200/config/dkcprp.dat", AE_IFLNK, "/etc/passwd"}}, tar32::UNSAFE_MEMBER},
         {"link folder not asked for",
          {{"dkc200", AE_IFLNK, "../escape"}, {"dkc200/config/dkcprp.dat", AE_IFREG, "x"}},
          0},
-        {"hard link", {{"a", AE_IFREG, "x"}, {"dkc200/config/lmcpt.dat", 0, "/etc/passwd"}}, tar32::kUnsafeMember},
-        {"device", {{"dkc200/config/dkcprp.dat", AE_IFCHR, ""}}, tar32::kUnsafeMember},
+        {"hard link", {{"a", AE_IFREG, "x"}, {"dkc200/config/lmcpt.dat", 0, "/etc/passwd"}}, tar32::UNSAFE_MEMBER},
+        {"device", {{"dkc200/config/dkcprp.dat", AE_IFCHR, ""}}, tar32::UNSAFE_MEMBER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,7 +292,7 @@ TEST_F(TarLibrary, HostileArchivesLandNothingOutsideTheFolder)
     fs::create_directories(path("t/outside"));
     fs::create_directory_symlink(path("t/outside"), path("t/out/dkc200"));
     makeArchive("t/good.tgz", {{"dkc200/config/dkcprp.dat", AE_IFREG, "x"}});
-    EXPECT_EQ(tar(unpackCommand("t/good.tgz", "t/out")), tar32::kCannotWrite);
+    EXPECT_EQ(tar(unpackCommand("t/good.tgz", "t/out")), tar32::CANNOT_WRITE);
     EXPECT_TRUE(fs::is_empty(path("t/outside")));
 }
 
@@ -311,11 +311,11 @@ TEST_F(TarLibrary, CutArchivesAreRefusedWithAMessage)
         std::uintmax_t (*cut)(std::uintmax_t size); // the size left
         int code;
     } cases[] = {
-        {"small, trailer cut by one byte", small, [](std::uintmax_t n) { return n - 1; }, tar32::kNotArchive},
-        {"small, without its trailer", small, [](std::uintmax_t n) { return n - 8; }, tar32::kNotArchive},
-        {"small, only the gzip header", small, [](std::uintmax_t) { return std::uintmax_t{10}; }, tar32::kNotArchive},
-        {"large, trailer cut", big, [](std::uintmax_t n) { return n - 3; }, tar32::kBrokenArchive},
-        {"large, cut in the middle", big, [](std::uintmax_t n) { return n / 2; }, tar32::kBrokenArchive},
+        {"small, trailer cut by one byte", small, [](std::uintmax_t n) { return n - 1; }, tar32::NOT_ARCHIVE},
+        {"small, without its trailer", small, [](std::uintmax_t n) { return n - 8; }, tar32::NOT_ARCHIVE},
+        {"small, only the gzip header", small, [](std::uintmax_t) { return std::uintmax_t{10}; }, tar32::NOT_ARCHIVE},
+        {"large, trailer cut", big, [](std::uintmax_t n) { return n - 3; }, tar32::BROKEN_ARCHIVE},
+        {"large, cut in the middle", big, [](std::uintmax_t n) { return n / 2; }, tar32::BROKEN_ARCHIVE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,16 +350,16 @@ TEST_F(TarLibrary, FilesThatAreNoTarArchiveGive0x8018)
     }
     fs::create_directories(path("out"));
     for (const char* name : {"text.tgz", "empty.tgz", "gzipped.tgz"}) {
-        EXPECT_EQ(tar(unpackCommand(name, "out")), tar32::kNotArchive) << name << ": " << message;
+        EXPECT_EQ(tar(unpackCommand(name, "out")), tar32::NOT_ARCHIVE) << name << ": " << message;
     }
-    EXPECT_EQ(tar(unpackCommand("missing.tgz", "out")), tar32::kCannotOpen);
+    EXPECT_EQ(tar(unpackCommand("missing.tgz", "out")), tar32::CANNOT_OPEN);
     // A FIFO would wait for a writer: refused at once.
     const std::string fifo = testing_support::makeFifo(path("fifo.tgz"));
     int r = 0;
     EXPECT_TRUE(testing_support::returnsAtOnce(fifo, [&] { r = tar(unpackCommand("fifo.tgz", "out")); }));
-    EXPECT_EQ(r, tar32::kCannotOpen);
+    EXPECT_EQ(r, tar32::CANNOT_OPEN);
     EXPECT_NE(message.find("not a regular file: "), std::string::npos) << message;
-    EXPECT_EQ(tar("-x \"a.tgz"), tar32::kCommandLine);
+    EXPECT_EQ(tar("-x \"a.tgz"), tar32::COMMAND_LINE);
     EXPECT_TRUE(fs::is_empty(path("out")));
 }
 

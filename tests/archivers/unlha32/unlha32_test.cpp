@@ -90,18 +90,18 @@ TEST(Unlha, RefusedCommandLines)
         std::string cmd;
         int expected;
     } cases[] = {
-        {"", unlha32::kBadCommand},
-        {"a " + a + " N.dmp", unlha32::kBadCommand},
-        {"x -f -n1", unlha32::kBadCommand},
-        {"x " + a, unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.path(), unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.path() + " ../N.dmp", unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.path() + " /tmp/N.dmp", unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.path() + " sub\\N.dmp", unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.path() + " ..", unlha32::kBadCommand},
-        {"x " + a + " " + w.dst.file("missing/") + " N.dmp", unlha32::kNoFolder},
-        {"x " + w.src.file("none.lzh") + " " + w.dst.path() + " N.dmp", unlha32::kCannotOpen},
-        {"x " + w.src.path() + " " + w.dst.path() + " N.dmp", unlha32::kCannotOpen},
+        {"", unlha32::BAD_COMMAND},
+        {"a " + a + " N.dmp", unlha32::BAD_COMMAND},
+        {"x -f -n1", unlha32::BAD_COMMAND},
+        {"x " + a, unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.path(), unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.path() + " ../N.dmp", unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.path() + " /tmp/N.dmp", unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.path() + " sub\\N.dmp", unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.path() + " ..", unlha32::BAD_COMMAND},
+        {"x " + a + " " + w.dst.file("missing/") + " N.dmp", unlha32::NO_FOLDER},
+        {"x " + w.src.file("none.lzh") + " " + w.dst.path() + " N.dmp", unlha32::CANNOT_OPEN},
+        {"x " + w.src.path() + " " + w.dst.path() + " N.dmp", unlha32::CANNOT_OPEN},
     };
     for (const auto& c : cases) {
         std::string report;
@@ -109,7 +109,7 @@ TEST(Unlha, RefusedCommandLines)
         EXPECT_FALSE(report.empty());
     }
     EXPECT_TRUE(w.dst.entries().empty());
-    EXPECT_EQ(Unlha(nullptr, nullptr, nullptr, 0), unlha32::kBadCommand);
+    EXPECT_EQ(Unlha(nullptr, nullptr, nullptr, 0), unlha32::BAD_COMMAND);
 }
 
 TEST(Unlha, BrokenArchivesWriteNothing)
@@ -119,14 +119,14 @@ TEST(Unlha, BrokenArchivesWriteNothing)
         std::string bytes;
         int expected;
     } cases[] = {
-        {"not an archive", std::string(200, 'z'), unlha32::kNotArchive},
-        {"empty file", "", unlha32::kNotArchive},
-        {"member absent", lh0Archive({{"other.dmp", "x"}}), unlha32::kNotFound},
-        {"bad CRC", lh0Archive({{"N.dmp", "payload", '0', true}}), unlha32::kBrokenData},
-        {"truncated data", lh0Archive({{"N.dmp", std::string(5000, 'p')}}).substr(0, 1000), unlha32::kBrokenData},
-        {"undecodable method", lh0Archive({{"N.dmp", std::string(64, '\x55'), '5'}}), unlha32::kBrokenData},
-        {"folder entry", lh0Archive({{"N.dmp", "", 'd'}}), unlha32::kNotFound},
-        {"link entry", lh0Archive({{"N.dmp|/etc/passwd", "", '0', false, 0120777}}), unlha32::kNotFound},
+        {"not an archive", std::string(200, 'z'), unlha32::NOT_ARCHIVE},
+        {"empty file", "", unlha32::NOT_ARCHIVE},
+        {"member absent", lh0Archive({{"other.dmp", "x"}}), unlha32::NOT_FOUND},
+        {"bad CRC", lh0Archive({{"N.dmp", "payload", '0', true}}), unlha32::BROKEN_DATA},
+        {"truncated data", lh0Archive({{"N.dmp", std::string(5000, 'p')}}).substr(0, 1000), unlha32::BROKEN_DATA},
+        {"undecodable method", lh0Archive({{"N.dmp", std::string(64, '\x55'), '5'}}), unlha32::BROKEN_DATA},
+        {"folder entry", lh0Archive({{"N.dmp", "", 'd'}}), unlha32::NOT_FOUND},
+        {"link entry", lh0Archive({{"N.dmp|/etc/passwd", "", '0', false, 0120777}}), unlha32::NOT_FOUND},
     };
     for (const auto& c : cases) {
         Work w;
@@ -156,9 +156,9 @@ TEST(Unlha, ALinkAtTheDestinationIsReplacedNotFollowed)
 TEST(Unlha, ReportIsCutToTheBufferAndAlwaysTerminated)
 {
     char out[4] = {'a', 'b', 'c', 'd'};
-    EXPECT_EQ(Unlha(nullptr, "bogus", out, sizeof out), unlha32::kBadCommand);
+    EXPECT_EQ(Unlha(nullptr, "bogus", out, sizeof out), unlha32::BAD_COMMAND);
     EXPECT_EQ(std::string(out), "unk");
-    EXPECT_EQ(Unlha(nullptr, "bogus", out, 0), unlha32::kBadCommand);
+    EXPECT_EQ(Unlha(nullptr, "bogus", out, 0), unlha32::BAD_COMMAND);
 }
 
 TEST(Unlha, LoadsFromTheProgramFolderByFileName)
@@ -167,7 +167,7 @@ TEST(Unlha, LoadsFromTheProgramFolderByFileName)
     ASSERT_NE(lib, nullptr) << dlerror();
     auto fn = reinterpret_cast<UnlhaFunction>(dlsym(lib, "Unlha"));
     ASSERT_NE(fn, nullptr);
-    EXPECT_EQ(fn(nullptr, "x", nullptr, 0), unlha32::kBadCommand);
+    EXPECT_EQ(fn(nullptr, "x", nullptr, 0), unlha32::BAD_COMMAND);
     dlclose(lib);
 }
 

@@ -54,10 +54,10 @@ TEST(UnitCells, ClickOnTheSideNotEditedAsksThenEnablesCreate)
         bool createOn;
     };
     const Row rows[] = {
-        {ViewKind::Logical, platform::button::Ok, 16130, 1, true},
-        {ViewKind::Physical, platform::button::Ok, 16129, 2, true},
-        {ViewKind::Logical, platform::button::Cancel, 16130, 2, false},
-        {ViewKind::Physical, platform::button::Cancel, 16129, 1, false},
+        {ViewKind::Logical, platform::button::OK, 16130, 1, true},
+        {ViewKind::Physical, platform::button::OK, 16129, 2, true},
+        {ViewKind::Logical, platform::button::CANCEL, 16130, 2, false},
+        {ViewKind::Physical, platform::button::CANCEL, 16129, 1, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.clicked == ViewKind::Logical ? "logical cell" : "physical cell");

@@ -60,9 +60,9 @@ TEST(PluginMessages, ReachTheHostWithTheLanguageInTheHelpId)
         {0, "構成情報ファイルの読み込みに失敗しました。", 16134},
     };
     for (const Case& c : cases) {
-        RecordingHost host(platform::button::Cancel);
+        RecordingHost host(platform::button::CANCEL);
         HostScope scope(&host, c.language);
-        EXPECT_EQ(plugin::ShowMessage(16134, plugin::STYLE_ERROR), platform::button::Cancel);
+        EXPECT_EQ(plugin::ShowMessage(16134, plugin::STYLE_ERROR), platform::button::CANCEL);
         ASSERT_EQ(host.boxes.shown.size(), 1u);
         EXPECT_EQ(host.boxes.shown[0].text, c.text);
         EXPECT_EQ(host.boxes.shown[0].type, 0x10u);
@@ -92,7 +92,7 @@ TEST(PluginMessages, WithoutAHostTheLibrarysOwnBoxAnswers)
 {
     HostScope scope(nullptr, 1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(plugin::ShowMessageWithCode(16134, plugin::STYLE_ERROR, 0x24011002), platform::button::Ok);
+    EXPECT_EQ(plugin::ShowMessageWithCode(16134, plugin::STYLE_ERROR, 0x24011002), platform::button::OK);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Configuration information file loading has failed."), std::string::npos) << err;
 }

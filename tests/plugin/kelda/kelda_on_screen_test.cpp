@@ -54,8 +54,8 @@ int runAndLook(const platform::Library& lib, CAppSettings& settings, PluginHost&
         probe::close(*w);
     });
     timer.StartOnce(50);
-    lib.function<SetConstFilePathFn>(kSetConstFilePathName)("");
-    const int result = lib.function<DoConstDlgFn>(kDoConstDlgName)(ctlRow, code, &settings, &host);
+    lib.function<SetConstFilePathFn>(SET_CONST_FILE_PATH_NAME)("");
+    const int result = lib.function<DoConstDlgFn>(DO_CONST_DLG_NAME)(ctlRow, code, &settings, &host);
     timer.Stop();
     return result;
 }
@@ -115,7 +115,7 @@ TEST(KeldaOnScreen, EachVariantOpensItsDialogAndClosesBackToTheHost)
         // buttons, 2CTL, LAN or SVP.
         EXPECT_EQ(buttons, (std::vector<int>{4115, 4116, 4117, 4118, 4120, 4261})) << title;
         EXPECT_EQ(host.helpIds(), std::vector<unsigned>{16143 | 0x4000}) << title;
-        EXPECT_STREQ(lib.function<GetConstFilePathFn>(kGetConstFilePathName)(), "") << title;
+        EXPECT_STREQ(lib.function<GetConstFilePathFn>(GET_CONST_FILE_PATH_NAME)(), "") << title;
         EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore) << title;
     }
 }
@@ -292,11 +292,11 @@ TEST(KeldaOnScreen, HnTakesOverAnMnFileAndHandsBackAnEnterpriseOne)
         again();
     });
     timer.StartOnce(100);
-    lib.function<SetConstFilePathFn>(kSetConstFilePathName)("");
-    EXPECT_EQ(lib.function<DoConstDlgFn>(kDoConstDlgName)(16, 0x100100, &settings, &host), 0x1000100);
+    lib.function<SetConstFilePathFn>(SET_CONST_FILE_PATH_NAME)("");
+    EXPECT_EQ(lib.function<DoConstDlgFn>(DO_CONST_DLG_NAME)(16, 0x100100, &settings, &host), 0x1000100);
     timer.Stop();
     EXPECT_TRUE(switched);
-    EXPECT_EQ(std::string(lib.function<GetConstFilePathFn>(kGetConstFilePathName)()), voks);
+    EXPECT_EQ(std::string(lib.function<GetConstFilePathFn>(GET_CONST_FILE_PATH_NAME)()), voks);
     EXPECT_TRUE(host.boxes.shown.empty());
     std::remove(mn.c_str());
     std::remove(voks.c_str());

@@ -94,13 +94,13 @@ void unpack(const std::string& members)
     const int r = Tar(nullptr, line.c_str(), text, sizeof text);
     if (std::memchr(text, '\0', sizeof text) == nullptr) fault("output not terminated");
     switch (r) {
-    case tar32::kOk: break;
-    case tar32::kCannotWrite:
-    case tar32::kUnsafeMember:
+    case tar32::OK: break;
+    case tar32::CANNOT_WRITE:
+    case tar32::UNSAFE_MEMBER:
         if (text[0] == '\0' || text[0] == '\n') fault("a failure without a text");
         break;
-    case tar32::kBrokenArchive:
-    case tar32::kNotArchive: {
+    case tar32::BROKEN_ARCHIVE:
+    case tar32::NOT_ARCHIVE: {
         // "what failed: why", the reason never empty.
         const char* colon = std::strstr(text, ": ");
         if (!colon || colon[2] == '\0' || colon[2] == '\n') fault(std::string("a failure without a reason: ") + text);

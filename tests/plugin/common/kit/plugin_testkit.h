@@ -50,7 +50,7 @@ private:
 // nelk's application object as a plug-in sees it: records every box.
 class RecordingHost : public PluginHost {
 public:
-    explicit RecordingHost(int defaultAnswer = platform::button::Ok) : boxes(defaultAnswer) {}
+    explicit RecordingHost(int defaultAnswer = platform::button::OK) : boxes(defaultAnswer) {}
     std::string programFolder() const override { return folder; }
     void* mainWindow() const override { return nullptr; }
     int DoMessageBox(std::string_view text, unsigned type, unsigned helpId) override
