@@ -49,7 +49,7 @@ public:
             const TypeCode* type = findType(kTypes, e.type);
             if (!type) continue;
             const unsigned char slot = e.third;
-            if (e.number >= family.count || slot >= kUnits) return TRACE_REFUSED;
+            if (e.number >= family.count || slot >= UNITS) return TRACE_REFUSED;
             if (!placeUnit(in, *type, e.number, path, slot, table)) return TRACE_REFUSED;
             path = path == family.lastPath ? 0 : path + 1;
         }

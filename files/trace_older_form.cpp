@@ -45,7 +45,7 @@ public:
         const FamilySlots& family = kFamilies[in.family];
         ByteFile& dump = in.dump;
         ByteFile::Status s;
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < UNITS; ++i) {
             const std::uint64_t second = family.secondCopy + kSlotSize * static_cast<std::uint64_t>(i);
             unsigned char mark = 0;
             std::uint64_t rec = second - kFirstCopyBefore;
@@ -58,7 +58,7 @@ public:
             Entry e;
             if (const int r = readEntry(dump, rec, kFields, e); r != TRACE_OK) return r;
             const unsigned char path = e.third;
-            if (e.number >= kUnits || path > kLastPath) return TRACE_REFUSED;
+            if (e.number >= UNITS || path > kLastPath) return TRACE_REFUSED;
             const TypeCode* type = findType(kTypes, e.type);
             const int logicalPath = family.invertedPaths ? (path == 0 ? 1 : 0) : path;
             if (!type || !placeUnit(in, *type, e.number, logicalPath, e.number, table)) return TRACE_REFUSED;

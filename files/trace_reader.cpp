@@ -193,7 +193,7 @@ struct TraceFileReader::Run {
     // Removed with everything in it when the reading ends, however it ends.
     std::optional<platform::TempFolder> temp;
     std::array<std::string, 4> dumpPaths;
-    std::array<std::string, kUnits> boxCodes; // by UWWN slot
+    std::array<std::string, UNITS> boxCodes; // by UWWN slot
     // The dump being collected.
     int kind = 0;
     int q = 0;
@@ -455,7 +455,7 @@ int TraceFileReader::readBoxCodes(Run& run, std::size_t width)
 {
     ByteFile dump;
     if (!dump.open(run.dumpPaths[UWWN])) return TRACE_CANNOT_OPEN;
-    for (int i = kRecords[run.family].firstUnit; i < kUnits; ++i) {
+    for (int i = kRecords[run.family].firstUnit; i < UNITS; ++i) {
         std::string code;
         const ByteFile::Status s =
             dump.read(kFirstBoxCode + kBoxCodeRecordSize * static_cast<std::uint64_t>(i), width, code);
@@ -504,7 +504,7 @@ int TraceFileReader::readContent(Run& run, TraceContent& content)
     controller.lHeight = family.controllerHeight;
     content.records.push_back(controller);
     std::array<int, 4> height = family.firstHeight;
-    for (int i = family.firstUnit; i < kUnits && table.units[static_cast<std::size_t>(i)].present; ++i) {
+    for (int i = family.firstUnit; i < UNITS && table.units[static_cast<std::size_t>(i)].present; ++i) {
         const TraceUnit& u = table.units[static_cast<std::size_t>(i)];
         TraceRecord rec;
         rec.kind = u.kind;

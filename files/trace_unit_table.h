@@ -27,7 +27,7 @@ enum Family { XS, S, MH };
 int modelCodeOf(Family family, bool base35);
 int controllerRowOf(Family family);
 
-constexpr int kUnits = 97;
+constexpr int UNITS = 97;
 
 // A read that failed, as the reader's result.
 int readResult(ByteFile::Status s);
@@ -41,8 +41,8 @@ struct TraceUnit {
 };
 
 struct UnitTable {
-    std::array<TraceUnit, kUnits> units; // by unit number
-    bool base35 = true;                  // the controller's base unit holds 3.5-inch drives
+    std::array<TraceUnit, UNITS> units; // by unit number
+    bool base35 = true;                 // the controller's base unit holds 3.5-inch drives
 };
 
 // What a type code of the table makes of its unit.
@@ -72,7 +72,7 @@ struct UnitTableInput {
     ByteFile& dump; // the dump holding the table, not empty
     Family family;
     const TraceNames& names;
-    const std::array<std::string, kUnits>& boxCodes;
+    const std::array<std::string, UNITS>& boxCodes;
 };
 
 class UnitTableForm {

@@ -4,7 +4,7 @@ namespace resources {
 
 const platform::StringTable& strings()
 {
-    static const platform::StringTable table({detail::stringEntries, detail::stringEntryCount});
+    static const platform::StringTable table({detail::STRING_ENTRIES, detail::STRING_ENTRY_COUNT});
     return table;
 }
 

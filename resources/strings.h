@@ -14,8 +14,8 @@ const platform::StringTable& strings();
 std::string_view text(std::uint32_t id);
 
 namespace detail {
-extern const platform::StringEntry stringEntries[];
-extern const std::size_t stringEntryCount;
+extern const platform::StringEntry STRING_ENTRIES[];
+extern const std::size_t STRING_ENTRY_COUNT;
 } // namespace detail
 
 } // namespace resources

@@ -26,11 +26,11 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
     : frame_(frame), panel_(new platform::wx::CanvasPanel(parent, wxID_ANY, pos, size)),
       cells_(std::make_unique<ViewCells>(frame))
 {
-    panel_->setDocumentSize(frame_.extent(kUnits));
-    panel_->onPaint = [this](platform::Canvas& canvas) { frame_.paint(canvas, kUnits); };
+    panel_->setDocumentSize(frame_.extent(UNITS));
+    panel_->onPaint = [this](platform::Canvas& canvas) { frame_.paint(canvas, UNITS); };
     panel_->onLeftDown = [this](platform::Point doc) { leftDown(doc); };
     panel_->onRightDown = [this](platform::Point doc) {
-        const int id = frame_.cellAt(doc, kUnits);
+        const int id = frame_.cellAt(doc, UNITS);
         if (id && runDriveDialog) cells_->cell(id)->OnRButtonDown(runDriveDialog);
     };
     runDriveDialog = [this](CSelectDriveDlg& dlg) { return runSelectDrive(panel_, dlg); };
@@ -48,7 +48,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
         frame_.paintsRackFields = false;
         const wxFont font = platform::wx::makeFont({frame_.labelFont().face, 78});
         for (int r = 0; r < static_cast<int>(frame_.rackSizeTexts().size()); ++r) {
-            const platform::Rect f = frame_.rackFieldRect(r, kUnits);
+            const platform::Rect f = frame_.rackFieldRect(r, UNITS);
             // Wider to the left by the native field's own padding, so two digits show whole.
             constexpr int kPadding = 14;
             auto* field = new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - kPadding, f.y),
@@ -100,14 +100,14 @@ void ConfigViewWindow::panelDestroyed(wxWindowDestroyEvent& e)
 
 wxRect ConfigViewWindow::clientRect(int id) const
 {
-    const platform::Rect r = frame_.cellRect(id, kUnits);
+    const platform::Rect r = frame_.cellRect(id, UNITS);
     const wxPoint p = panel_->CalcScrolledPosition(wxPoint(r.x, r.y));
     return {p.x, p.y, r.w, r.h};
 }
 
 void ConfigViewWindow::leftDown(platform::Point doc)
 {
-    const int id = frame_.cellAt(doc, kUnits);
+    const int id = frame_.cellAt(doc, UNITS);
     if (!id) return;
     NativeDrag drag(*this);
     cells_->cell(id)->OnLButtonDown(drag);
@@ -116,7 +116,7 @@ void ConfigViewWindow::leftDown(platform::Point doc)
 CEditForDaD* ConfigViewWindow::cellUnder(platform::Point client)
 {
     if (!panel_) return nullptr;
-    const int id = frame_.cellAt(panel_->toDocument(wxPoint(client.x, client.y)), kUnits);
+    const int id = frame_.cellAt(panel_->toDocument(wxPoint(client.x, client.y)), UNITS);
     return id ? cells_->cell(id) : nullptr;
 }
 

@@ -25,7 +25,7 @@ public:
     platform::wx::CanvasPanel* panel() { return panel_; }
     ConfigFrame& frame() { return frame_; }
     // Cell rectangles on the screen follow these base units.
-    static constexpr platform::BaseUnits kUnits{6, 13};
+    static constexpr platform::BaseUnits UNITS{6, 13};
     // A cell's rectangle in the panel's client coordinates.
     wxRect clientRect(int id) const;
     // The rack-size fields of a physical view, one per rack.

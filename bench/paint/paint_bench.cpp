@@ -309,7 +309,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<NelkConfiguration>> nelk;
     std::vector<std::unique_ptr<views::ConfigFrame>> frames;
     std::vector<std::unique_ptr<wiring::WiringView>> figures;
-    const platform::BaseUnits units = views::ConfigViewWindow::kUnits;
+    const platform::BaseUnits units = views::ConfigViewWindow::UNITS;
 
     // Per family the code whose largest configuration holds the most boxes.
     std::vector<model::ModelFamily> seen;

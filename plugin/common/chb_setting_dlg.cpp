@@ -21,7 +21,7 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix)
 
 std::string CCHBSettingDlg::title() const
 {
-    return loadString(kDialogId);
+    return loadString(DIALOG_ID);
 }
 
 void CCHBSettingDlg::OnInitDialog(int s, int headerItemHeight, int rowHeight)
@@ -59,17 +59,17 @@ void CCHBSettingDlg::OnInitDialog(int s, int headerItemHeight, int rowHeight)
             }
     }
 
-    const platform::Rect rowsDlu = platform::dluToPixels(platform::Rect{15, 15, 105, 13}, kUnits);
+    const platform::Rect rowsDlu = platform::dluToPixels(platform::Rect{15, 15, 105, 13}, UNITS);
     rowsRect = {rowsDlu.x, rowsDlu.y, rowsDlu.w, headerHeight + rowsHeight};
-    const platform::Rect typeDlu = platform::dluToPixels(platform::Rect{15, 40, 105, 10}, kUnits);
+    const platform::Rect typeDlu = platform::dluToPixels(platform::Rect{15, 40, 105, 10}, UNITS);
     typeRect = {typeDlu.x, typeDlu.y + rowsHeight, typeDlu.w, headerHeight};
-    const platform::Rect kindsDlu = platform::dluToPixels(platform::Rect{15, 50, 105, 97}, kUnits);
+    const platform::Rect kindsDlu = platform::dluToPixels(platform::Rect{15, 50, 105, 97}, UNITS);
     kindsRect = {kindsDlu.x, typeRect.y + headerHeight - 3, kindsDlu.w, kindsDlu.h};
-    const platform::Rect ok = platform::dluToPixels(platform::Rect{12, 100, 50, 16}, kUnits);
-    const platform::Rect cancel = platform::dluToPixels(platform::Rect{73, 100, 50, 16}, kUnits);
+    const platform::Rect ok = platform::dluToPixels(platform::Rect{12, 100, 50, 16}, UNITS);
+    const platform::Rect cancel = platform::dluToPixels(platform::Rect{73, 100, 50, 16}, UNITS);
     okRect = {ok.x, ok.y + rowsHeight, ok.w, ok.h};
     cancelRect = {cancel.x, cancel.y + rowsHeight, cancel.w, cancel.h};
-    const platform::Size base = platform::dluToPixels(platform::Size{135, 124}, kUnits);
+    const platform::Size base = platform::dluToPixels(platform::Size{135, 124}, UNITS);
     clientSize = {base.w, base.h + rowsHeight};
 }
 

@@ -19,8 +19,8 @@ class CConstCtrl;
 
 class CCHBSettingDlg {
 public:
-    static constexpr int kDialogId = 7424;
-    static constexpr int kTitleId = 7440, kRowsId = 7505, kTypeId = 7490, kKindsId = 7489;
+    static constexpr int DIALOG_ID = 7424;
+    static constexpr int TITLE_ID = 7440, ROWS_ID = 7505, TYPE_ID = 7490, KINDS_ID = 7489;
 
     CCHBSettingDlg(CConstCtrl& model, ChbList& list) : model_(model), list_(list) {}
 
@@ -44,7 +44,7 @@ public:
     platform::Rect rowsRect, typeRect, kindsRect, okRect, cancelRect;
     platform::Size clientSize;
 
-    static constexpr platform::BaseUnits kUnits{6, 13};
+    static constexpr platform::BaseUnits UNITS{6, 13};
 
 private:
     CConstCtrl& model_;

@@ -152,7 +152,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, std::unique_ptr<CConstView>
         // The owner-drawn push button of the plug-ins' dialogs.
         buttons_ = std::make_unique<ButtonSet>();
         wxWindow* button = buttons_->look().make(
-            panel_, {CConstLogiTableView::kSettingId, platform::ControlKind::button, {}, 0, table->settingButtonText()},
+            panel_, {CConstLogiTableView::SETTING_ID, platform::ControlKind::button, {}, 0, table->settingButtonText()},
             wxPoint(b.x, b.y), wxSize(b.w, b.h));
         button->SetFont(platform::wx::makeFont(languageFont()));
         // The command stays in the view: the dialog has no control of that id.
@@ -339,16 +339,16 @@ namespace {
 platform::DialogTemplate chbDlgTemplate()
 {
     using platform::ControlKind;
-    return {CCHBSettingDlg::kDialogId,
+    return {CCHBSettingDlg::DIALOG_ID,
             {135, 124},
             platform::dlg::CAPTION | platform::dlg::SYS_MENU,
             languageFont(),
             "",
             {
-                {CCHBSettingDlg::kTitleId, ControlKind::text, {15, 4, 105, 12}, platform::ctl::CENTRE, ""},
-                {CCHBSettingDlg::kRowsId, ControlKind::text, {15, 15, 105, 13}, 0, ""},
-                {CCHBSettingDlg::kTypeId, ControlKind::text, {15, 40, 105, 10}, 0, ""},
-                {CCHBSettingDlg::kKindsId, ControlKind::comboBox, {15, 50, 105, 97}, platform::ctl::TAB_STOP, ""},
+                {CCHBSettingDlg::TITLE_ID, ControlKind::text, {15, 4, 105, 12}, platform::ctl::CENTRE, ""},
+                {CCHBSettingDlg::ROWS_ID, ControlKind::text, {15, 15, 105, 13}, 0, ""},
+                {CCHBSettingDlg::TYPE_ID, ControlKind::text, {15, 40, 105, 10}, 0, ""},
+                {CCHBSettingDlg::KINDS_ID, ControlKind::comboBox, {15, 50, 105, 97}, platform::ctl::TAB_STOP, ""},
                 {1, ControlKind::defaultButton, {12, 100, 50, 16}, platform::ctl::TAB_STOP, ""},
                 {2, ControlKind::button, {73, 100, 50, 16}, platform::ctl::TAB_STOP, ""},
             }};
@@ -401,34 +401,34 @@ protected:
         try {
             setBackground(DIALOG_BACKGROUND);
             setCaption(dlg_.title());
-            setText(CCHBSettingDlg::kTitleId, loadString(CCHBSettingDlg::kTitleId));
-            setColours(CCHBSettingDlg::kTitleId, {0xFF, 0xFF, 0xFF}, DIALOG_BACKGROUND);
+            setText(CCHBSettingDlg::TITLE_ID, loadString(CCHBSettingDlg::TITLE_ID));
+            setColours(CCHBSettingDlg::TITLE_ID, {0xFF, 0xFF, 0xFF}, DIALOG_BACKGROUND);
             const platform::FontSpec font = languageFont();
-            const int line = textExtent(CCHBSettingDlg::kRowsId, "Ag").h;
+            const int line = textExtent(CCHBSettingDlg::ROWS_ID, "Ag").h;
             dlg_.OnInitDialog(PluginScalePercent, line + 2, line + 2);
-            setRect(CCHBSettingDlg::kRowsId, dlg_.rowsRect);
-            setRect(CCHBSettingDlg::kTypeId, dlg_.typeRect);
+            setRect(CCHBSettingDlg::ROWS_ID, dlg_.rowsRect);
+            setRect(CCHBSettingDlg::TYPE_ID, dlg_.typeRect);
             // A drop-down list keeps its own height; the template's is that of the open list.
-            wxWindow* kinds = window(CCHBSettingDlg::kKindsId);
+            wxWindow* kinds = window(CCHBSettingDlg::KINDS_ID);
             kinds->SetMinSize(wxDefaultSize);
             kinds->InvalidateBestSize();
             const int h = kinds->GetBestSize().GetHeight();
-            setRect(CCHBSettingDlg::kKindsId, {dlg_.kindsRect.x, dlg_.kindsRect.y, dlg_.kindsRect.w, h});
+            setRect(CCHBSettingDlg::KINDS_ID, {dlg_.kindsRect.x, dlg_.kindsRect.y, dlg_.kindsRect.w, h});
             setRect(1, dlg_.okRect);
             setRect(2, dlg_.cancelRect);
             setText(1, loadString(1));
             setText(2, loadString(2));
             setClientSize(dlg_.clientSize);
-            setPainter(CCHBSettingDlg::kRowsId, [this, font](platform::Canvas& c, platform::Rect r) {
+            setPainter(CCHBSettingDlg::ROWS_ID, [this, font](platform::Canvas& c, platform::Rect r) {
                 paintReport(c, r, dlg_.rowColumns, dlg_.rows, dlg_.headerHeight,
                             dlg_.rows.empty() ? 0 : dlg_.rowsHeight / static_cast<int>(dlg_.rows.size()), font);
             });
-            setPainter(CCHBSettingDlg::kTypeId, [this, font](platform::Canvas& c, platform::Rect r) {
+            setPainter(CCHBSettingDlg::TYPE_ID, [this, font](platform::Canvas& c, platform::Rect r) {
                 paintReport(c, r, {{"Type", platform::GridCell::Align::left, dlg_.typeColumnWidth}}, {},
                             dlg_.headerHeight, 0, font);
             });
-            for (const auto& [name, kind] : dlg_.kinds) addItem(CCHBSettingDlg::kKindsId, name, kind);
-            if (dlg_.preselected >= 0) select(CCHBSettingDlg::kKindsId, dlg_.preselected);
+            for (const auto& [name, kind] : dlg_.kinds) addItem(CCHBSettingDlg::KINDS_ID, name, kind);
+            if (dlg_.preselected >= 0) select(CCHBSettingDlg::KINDS_ID, dlg_.preselected);
         } catch (...) {
             showSystemError();
         }
@@ -436,7 +436,7 @@ protected:
     void onCommand(int id) override
     {
         if (id == 1) {
-            if (dlg_.OnOK(selection(CCHBSettingDlg::kKindsId))) endDialog(1);
+            if (dlg_.OnOK(selection(CCHBSettingDlg::KINDS_ID))) endDialog(1);
             return;
         }
         if (id == 2) endDialog(2);

@@ -14,13 +14,13 @@ void CConstLogiView::OnInitialUpdate()
 {
     const platform::FontSpec cellFont = viewCellFont(PluginLanguage, PluginScalePercent);
     const int shown = model().GetShownPathCount();
-    grid_.lineWidth = kPitch;
+    grid_.lineWidth = PITCH;
     for (int p = 0; p < paths_; ++p) {
-        const int x = kLeft + p * kPitch;
+        const int x = LEFT + p * PITCH;
         for (int d = 0; d < LOGICAL_DEPTHS; ++d) {
             platform::GridCell c;
             c.id = logicalCellId(p, d);
-            c.rect = {x, kCellTop + d * kCellH, kCellW, kCellH + 1};
+            c.rect = {x, CELL_TOP + d * CELL_H, CELL_W, CELL_H + 1};
             c.font = cellFont;
             c.shown = p < shown;
             grid_.add(c);
@@ -28,7 +28,7 @@ void CConstLogiView::OnInitialUpdate()
         }
         platform::GridCell caption;
         caption.id = 4373 + 32 * p;
-        caption.rect = {x, kCellTop + LOGICAL_DEPTHS * kCellH + 6, kCellW, 16};
+        caption.rect = {x, CELL_TOP + LOGICAL_DEPTHS * CELL_H + 6, CELL_W, 16};
         caption.text = loadString(caption.id);
         caption.font = {PluginLanguage == 0 ? "MS Gothic" : "Courier New", 90};
         caption.textColour = TEXT_WHITE;
@@ -105,7 +105,7 @@ int CConstLogiView::scrollWidth() const
     const int n = model().GetShownPathCount();
     if (n >= paths_) return -1;
     if (n <= 4) return 0;
-    return kLeft + paths_ * kPitch - (paths_ - n) * kPitch;
+    return LEFT + paths_ * PITCH - (paths_ - n) * PITCH;
 }
 
 bool CConstLogiView::isShownCell(int id) const

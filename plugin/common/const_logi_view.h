@@ -12,7 +12,7 @@ namespace plugin {
 
 class CConstLogiView : public ILogicalView, public CConstView {
 public:
-    static constexpr int kLeft = 8, kPitch = 76, kCellW = 72, kCellH = 14, kCellTop = 8;
+    static constexpr int LEFT = 8, PITCH = 76, CELL_W = 72, CELL_H = 14, CELL_TOP = 8;
 
     // pathCount -1: the low byte of the form id.
     CConstLogiView(CConstCtrl& model, UnitDragSession& session, int formId, int pathCount = -1);

@@ -32,10 +32,10 @@ void CConstPhysiView::OnInitialUpdate()
     const platform::FontSpec label = viewLabelFont(PluginLanguage);
     const platform::FontSpec cellFont = viewCellFont(PluginLanguage, PluginScalePercent);
     shown_ = model().GetShownRackCount();
-    grid_.lineWidth = kPitch;
+    grid_.lineWidth = PITCH;
     for (int r = 0; r < GetRackCount() && r < 10; ++r) {
         const bool shown = r < shown_;
-        const int x = kLeft + r * kPitch;
+        const int x = LEFT + r * PITCH;
         platform::GridCell box;
         box.id = heightBoxId(r);
         box.rect = rackHeightRect(r);
@@ -56,7 +56,7 @@ void CConstPhysiView::OnInitialUpdate()
         for (int s = 0; s < PHYSICAL_SLOTS; ++s) {
             platform::GridCell c;
             c.id = physicalCellId(r, s);
-            c.rect = {x, kCellTop + (PHYSICAL_SLOTS - 1 - s) * kCellH, kCellW, kCellH + 1};
+            c.rect = {x, CELL_TOP + (PHYSICAL_SLOTS - 1 - s) * CELL_H, CELL_W, CELL_H + 1};
             c.font = cellFont;
             c.shown = shown;
             grid_.add(c);
@@ -64,7 +64,7 @@ void CConstPhysiView::OnInitialUpdate()
         }
         platform::GridCell caption;
         caption.id = captionId(r);
-        caption.rect = {x, kCellTop + PHYSICAL_SLOTS * kCellH + 6, kCellW, 16};
+        caption.rect = {x, CELL_TOP + PHYSICAL_SLOTS * CELL_H + 6, CELL_W, 16};
         caption.text = loadString(captionId(r));
         caption.font = {label.face, 90};
         caption.textColour = TEXT_WHITE;
@@ -100,7 +100,7 @@ void CConstPhysiView::typeRackHeight(int rack, const std::string& text)
 
 platform::Rect CConstPhysiView::rackHeightRect(int rack) const
 {
-    return {kLeft + rack * kPitch + 32, 6, 26, 18};
+    return {LEFT + rack * PITCH + 32, 6, 26, 18};
 }
 
 void CConstPhysiView::ShowCellText(int rack, int slot)
@@ -193,7 +193,7 @@ int CConstPhysiView::scrollWidth() const
     const int n = model().GetShownRackCount();
     if (n <= 4) return 0;
     const int racks = GetRackCount();
-    return kFormWidth - (racks - n) * kPitch;
+    return FORM_WIDTH - (racks - n) * PITCH;
 }
 
 bool CConstPhysiView::isShownCell(int id) const

@@ -14,9 +14,9 @@ namespace plugin {
 class CConstPhysiView : public IPhysicalView, public CConstView {
 public:
     // Pixel geometry of form 6154 (ours to lay out).
-    static constexpr int kLeft = 8, kPitch = 100, kCellW = 96, kCellH = 14, kCellTop = 30;
-    static constexpr int kFormWidth = kLeft + 10 * kPitch;
-    static constexpr int kFormHeight = kCellTop + PHYSICAL_SLOTS * kCellH + 28;
+    static constexpr int LEFT = 8, PITCH = 100, CELL_W = 96, CELL_H = 14, CELL_TOP = 30;
+    static constexpr int FORM_WIDTH = LEFT + 10 * PITCH;
+    static constexpr int FORM_HEIGHT = CELL_TOP + PHYSICAL_SLOTS * CELL_H + 28;
 
     CConstPhysiView(CConstCtrl& model, UnitDragSession& session, int formId = 6154);
 

@@ -39,14 +39,14 @@ Rgb frameColour(std::uint16_t state)
 
 // Generated from the picture generator's output.
 namespace detail {
-extern const PngResource pictureTable[];
-extern const std::size_t pictureCount;
+extern const PngResource PICTURE_TABLE[];
+extern const std::size_t PICTURE_COUNT;
 } // namespace detail
 
 const PngResource* findPngResource(int id)
 {
-    for (std::size_t i = 0; i < detail::pictureCount; ++i)
-        if (detail::pictureTable[i].id == id) return &detail::pictureTable[i];
+    for (std::size_t i = 0; i < detail::PICTURE_COUNT; ++i)
+        if (detail::PICTURE_TABLE[i].id == id) return &detail::PICTURE_TABLE[i];
     return nullptr;
 }
 

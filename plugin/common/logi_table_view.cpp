@@ -11,11 +11,11 @@
 namespace plugin {
 namespace {
 
-constexpr int kListHeaderIds = 0x1F000;
-constexpr int kListCellIds = 0x20000;
-constexpr platform::Rgb kListBackground{0xFF, 0xFF, 0xFF};
-constexpr platform::Rgb kListSelected{0x33, 0x66, 0xCC};
-constexpr platform::Rgb kListHeading{0xF0, 0xF0, 0xF0};
+constexpr int LIST_HEADER_IDS = 0x1F000;
+constexpr int LIST_CELL_IDS = 0x20000;
+constexpr platform::Rgb LIST_BACKGROUND{0xFF, 0xFF, 0xFF};
+constexpr platform::Rgb LIST_SELECTED{0x33, 0x66, 0xCC};
+constexpr platform::Rgb LIST_HEADING{0xF0, 0xF0, 0xF0};
 
 } // namespace
 
@@ -192,7 +192,7 @@ platform::GridCell& CConstLogiTableView::addStatic(int id, platform::Rect dlu, s
                                                    platform::Rgb background, platform::GridCell::Align align, int dl,
                                                    int dt, int dr, int db)
 {
-    platform::Rect r = platform::dluToPixels(dlu, kUnits);
+    platform::Rect r = platform::dluToPixels(dlu, UNITS);
     r = {r.x + dl, r.y + dt, r.w - dl + dr, r.h - dt + db};
     platform::GridCell c;
     c.id = id;
@@ -231,7 +231,7 @@ platform::Rect CConstLogiTableView::settingButtonRect() const
 
 std::string CConstLogiTableView::settingButtonText() const
 {
-    return loadString(kSettingId);
+    return loadString(SETTING_ID);
 }
 
 void CConstLogiTableView::fillKindNames(int maxRows, int (&rowOf)[256])
@@ -287,7 +287,7 @@ bool CConstLogiTableView::typeMismatch(int row) const
 platform::Rgb CConstLogiTableView::listCellColour(int row, int column) const
 {
     if (column == 3 && typeMismatch(row)) return CHB_MISMATCH;
-    return list_.selected.count(row) ? kListSelected : kListBackground;
+    return list_.selected.count(row) ? LIST_SELECTED : LIST_BACKGROUND;
 }
 
 void CConstLogiTableView::onSettingButton()
@@ -325,14 +325,14 @@ void CConstLogiTableView::refreshColours()
 
 void CConstLogiTableView::paintList()
 {
-    grid_.removeRange(kListHeaderIds, kListCellIds + 0xFFFF);
+    grid_.removeRange(LIST_HEADER_IDS, LIST_CELL_IDS + 0xFFFF);
     list_.firstRow = std::clamp(list_.firstRow, 0, list_.lastFirstRow());
     list_.scrollX = std::clamp(list_.scrollX, 0, list_.maxScrollX());
     const platform::Rect area = list_.contentRect();
     platform::GridCell frame;
-    frame.id = kListHeaderIds + 0xFF;
+    frame.id = LIST_HEADER_IDS + 0xFF;
     frame.rect = list_.rect;
-    frame.background = kListBackground;
+    frame.background = LIST_BACKGROUND;
     frame.hittable = false;
     grid_.add(frame);
     // Columns keep their widths; what lies outside the list is clipped away.
@@ -346,9 +346,9 @@ void CConstLogiTableView::paintList()
     for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
         const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
         platform::GridCell h;
-        h.id = kListHeaderIds + c;
+        h.id = LIST_HEADER_IDS + c;
         h.text = col.heading;
-        h.background = kListHeading;
+        h.background = LIST_HEADING;
         h.font = tableFont_;
         h.align = platform::GridCell::Align::centre;
         // A heading ends at the list's right edge: the heading of a column
@@ -365,11 +365,11 @@ void CConstLogiTableView::paintList()
         for (int c = 0; c < static_cast<int>(list_.columns.size()) && c < 4; ++c) {
             const ChbList::Column& col = list_.columns[static_cast<std::size_t>(c)];
             platform::GridCell cell;
-            cell.id = kListCellIds + r * 4 + c;
+            cell.id = LIST_CELL_IDS + r * 4 + c;
             cell.text = list_.rows[static_cast<std::size_t>(r)].text[c];
             cell.background = listCellColour(r, c);
             cell.textColour =
-                list_.selected.count(r) && cell.background == kListSelected ? TEXT_WHITE : platform::Rgb{};
+                list_.selected.count(r) && cell.background == LIST_SELECTED ? TEXT_WHITE : platform::Rgb{};
             cell.font = tableFont_;
             cell.align = col.align;
             cell.frame = {0xD0, 0xD0, 0xD0};

@@ -95,8 +95,8 @@ using ChbDialogRunner = std::function<int(CCHBSettingDlg&)>;
 
 class CConstLogiTableView : public CConstLogiView {
 public:
-    static constexpr int kListId = 12695, kSettingId = 12696;
-    static constexpr platform::BaseUnits kUnits{6, 13};
+    static constexpr int LIST_ID = 12695, SETTING_ID = 12696;
+    static constexpr platform::BaseUnits UNITS{6, 13};
 
     CConstLogiTableView(CConstCtrl& model, UnitDragSession& session, int formId);
 

@@ -6,8 +6,8 @@
 
 // Compiled from resources/strings/plugin/*.tsv into a namespace of its own.
 namespace plugin_texts::detail {
-extern const platform::StringEntry stringEntries[];
-extern const std::size_t stringEntryCount;
+extern const platform::StringEntry STRING_ENTRIES[];
+extern const std::size_t STRING_ENTRY_COUNT;
 } // namespace plugin_texts::detail
 
 namespace plugin {
@@ -15,7 +15,7 @@ namespace plugin {
 std::string_view pluginText(std::uint32_t id)
 {
     static const platform::StringTable table(
-        {plugin_texts::detail::stringEntries, plugin_texts::detail::stringEntryCount});
+        {plugin_texts::detail::STRING_ENTRIES, plugin_texts::detail::STRING_ENTRY_COUNT});
     return table.text(id);
 }
 

@@ -7,8 +7,8 @@
 namespace plugin {
 namespace {
 
-constexpr int kRows = 4;
-constexpr int kPairs = 3;
+constexpr int ROWS = 4;
+constexpr int PAIRS = 3;
 
 } // namespace
 
@@ -23,16 +23,16 @@ void CConstLogiVOKSView::layoutTables()
     addStatic(12569, {46, 32, 46, 10}, "DKC-0/1", TABLE_VALUE, Align::centre, -1, 0, 0, 1);
     addStatic(12570, {93, 32, 46, 10}, "DKC-2/3", TABLE_VALUE, Align::centre, 0, 0, 1, 1);
     addStatic(12571, {140, 32, 46, 10}, "DKC-4/5", TABLE_VALUE, Align::centre, 1, 0, 2, 1);
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < ROWS; ++r) {
         const int top = r == 2 ? -1 : 0;
         addStatic(12573 + r, {8, 43 + 11 * r, 37, 10}, {}, TABLE_HEADER, Align::left, 0, top, 0, 0);
-        const int moves[kPairs][2] = {{-1, 0}, {0, 1}, {1, 2}};
-        for (int p = 0; p < kPairs; ++p)
+        const int moves[PAIRS][2] = {{-1, 0}, {0, 1}, {1, 2}};
+        for (int p = 0; p < PAIRS; ++p)
             addStatic(countId(p, r), {46 + 47 * p, 43 + 11 * r, 46, 10}, {}, TABLE_VALUE, Align::centre, moves[p][0],
                       top, moves[p][1], 0);
     }
-    list_.rect = platform::dluToPixels(platform::Rect{6, 140, 182, 185}, kUnits);
-    settingRect_ = platform::dluToPixels(platform::Rect{134, 330, 43, 14}, kUnits);
+    list_.rect = platform::dluToPixels(platform::Rect{6, 140, 182, 185}, UNITS);
+    settingRect_ = platform::dluToPixels(platform::Rect{134, 330, 43, 14}, UNITS);
 }
 
 void CConstLogiVOKSView::layoutListColumns()
@@ -49,10 +49,10 @@ void CConstLogiVOKSView::UpdateView()
 {
     CConstCtrl& m = model();
     int rowOf[256];
-    fillKindNames(kRows, rowOf);
-    const int modelRows = std::min<int>(kRows, static_cast<int>(m.m_DriveBoxInfo.size()));
+    fillKindNames(ROWS, rowOf);
+    const int modelRows = std::min<int>(ROWS, static_cast<int>(m.m_DriveBoxInfo.size()));
 
-    int counts[kPairs][kRows] = {};
+    int counts[PAIRS][ROWS] = {};
     int pairsInUse = 0;
     const int perPair = std::max<int>(1, m.GetDkcPerPair());
     for (const auto& u : *m.m_pUnitList) {
@@ -61,18 +61,18 @@ void CConstLogiVOKSView::UpdateView()
         if (u->isDriveBox() && u->m_Link >= 0) {
             const int row = rowOf[u->m_Type & 0xFF];
             // A box whose pair lies outside the table is counted nowhere.
-            if (row >= 0 && pair >= 0 && pair < kPairs) ++counts[pair][row];
+            if (row >= 0 && pair >= 0 && pair < PAIRS) ++counts[pair][row];
         } else if (u->kind() == KIND_DKC) {
             pairsInUse = std::max(pairsInUse, pair + 1);
         }
     }
-    for (int p = 0; p < kPairs; ++p)
-        for (int r = 0; r < kRows; ++r)
+    for (int p = 0; p < PAIRS; ++p)
+        for (int r = 0; r < ROWS; ++r)
             setStaticText(countId(p, r), r < modelRows ? platform::format("%d", {counts[p][r]}) : std::string());
 
     list_.clear();
     // Only pairs the CHB kinds have room for.
-    pairsInUse = std::min({pairsInUse, static_cast<int>(m.GetCbxPairCount()), kPairs});
+    pairsInUse = std::min({pairsInUse, static_cast<int>(m.GetCbxPairCount()), PAIRS});
     const std::int32_t* t = m.GetChbLabelOffsets();
     const int o = t != nullptr ? t[0] : 0;
     const bool twoCtl = m.m_b2Ctl != 0;

@@ -20,9 +20,9 @@ int main(int argc, char** argv)
             out << (i % 20 == 0 ? "\n    " : " ") << static_cast<unsigned>(static_cast<unsigned char>(p.png[i])) << ",";
         out << "\n};\n";
     }
-    out << "\nextern const PngResource pictureTable[];\nextern const std::size_t pictureCount;\n"
-           "const PngResource pictureTable[] = {\n";
+    out << "\nextern const PngResource PICTURE_TABLE[];\nextern const std::size_t PICTURE_COUNT;\n"
+           "const PngResource PICTURE_TABLE[] = {\n";
     for (const auto& p : pictures) out << "    {" << p.id << ", png" << p.id << ", sizeof png" << p.id << "},\n";
-    out << "};\nconst std::size_t pictureCount = " << pictures.size() << ";\n\n} // namespace plugin::detail\n";
+    out << "};\nconst std::size_t PICTURE_COUNT = " << pictures.size() << ";\n\n} // namespace plugin::detail\n";
     return out.good() ? 0 : 1;
 }

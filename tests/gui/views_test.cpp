@@ -103,7 +103,7 @@ private:
             view->m_MessageHost = &host_;
             view->OnInitialUpdate();
             view->m_pConstitutionDlg = &editor_;
-            const platform::Size size = view->extent(views::ConfigViewWindow::kUnits);
+            const platform::Size size = view->extent(views::ConfigViewWindow::UNITS);
             const int w = std::min(size.w, 760);
             windows_[side] =
                 std::make_unique<views::ConfigViewWindow>(frame_, *view, wxPoint(x, 0), wxSize(w, size.h + 20));
@@ -111,7 +111,7 @@ private:
         }
         editor_.logical = views_[0].get();
         editor_.physical = views_[1].get();
-        frame_->SetClientSize(x, views_[1]->extent(views::ConfigViewWindow::kUnits).h + 20);
+        frame_->SetClientSize(x, views_[1]->extent(views::ConfigViewWindow::UNITS).h + 20);
         frame_->Show();
     }
 };
@@ -231,7 +231,7 @@ TEST(ConfigViewsOnScreen, EachFamilyInBothLanguages)
                 for (int k = p ? 0 : 1; k < 3; ++k) {
                     const int x = cls.cellX0 + cls.cellPitch * static_cast<int>(p) + cls.cellPitch * k / 3;
                     const platform::Rect head =
-                        platform::dluToPixels(platform::Rect{x, 9, 1, 10}, views::ConfigViewWindow::kUnits);
+                        platform::dluToPixels(platform::Rect{x, 9, 1, 10}, views::ConfigViewWindow::UNITS);
                     EXPECT_EQ(probe::count(image, lat.x + head.x - 1, lat.y + head.y, 1, head.h, {240, 240, 240}),
                               head.h)
                         << title << " path " << p << " heading " << k;
@@ -462,7 +462,7 @@ TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
     Editor e(model_testkit::configured(5), 5, 1, title);
     shown(title);
     views::ConfigViewWindow& physical = *e.windows_[1];
-    const platform::Rect cell = e.views_[1]->cellRect(5003, views::ConfigViewWindow::kUnits);
+    const platform::Rect cell = e.views_[1]->cellRect(5003, views::ConfigViewWindow::UNITS);
     bool seen = false, picked = false;
     wxTimer timer;
     probe::PaintedCheck painted({240, 240, 240});

@@ -110,7 +110,7 @@ TEST(KeldaPhysicalView, FiveRacksShownNeverGreen)
     EXPECT_TRUE(p.grid().find(physicalCellId(4, 0))->shown);
     EXPECT_FALSE(p.grid().find(physicalCellId(5, 0))->shown);
     EXPECT_FALSE(p.grid().find(6173 + 32 * 9)->shown);
-    EXPECT_EQ(p.scrollWidth(), CConstPhysiView::kFormWidth - 5 * CConstPhysiView::kPitch);
+    EXPECT_EQ(p.scrollWidth(), CConstPhysiView::FORM_WIDTH - 5 * CConstPhysiView::PITCH);
     v.bench.model->m_nEditMode = 2;
     platform::RecordingCanvas canvas;
     p.paint(canvas);

@@ -260,7 +260,7 @@ TEST(PhysicalView, RackHeightBoxesTakeTwoDigitsAndAnEmptyBoxReadsZero)
         EXPECT_EQ(v.physical->rackHeightText(3), c.shown);
         EXPECT_EQ(v.bench.model.typedRackHeight(3), c.height);
     }
-    EXPECT_EQ(v.physical->scrollWidth(), CConstPhysiView::kFormWidth);
+    EXPECT_EQ(v.physical->scrollWidth(), CConstPhysiView::FORM_WIDTH);
 }
 
 // ---- Logical view ----
