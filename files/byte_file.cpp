@@ -12,7 +12,7 @@
 namespace files {
 
 namespace {
-constexpr std::size_t kCacheSize = 64 * 1024;
+constexpr std::size_t CACHE_SIZE = 64 * 1024;
 }
 
 ByteFile::~ByteFile()
@@ -44,8 +44,8 @@ ByteFile::Status ByteFile::fill(std::uint64_t pos)
         error_ = fd_ < 0 ? EBADF : errno;
         return Status::SeekFailed;
     }
-    cache_.resize(kCacheSize);
-    const ssize_t got = platform::readUpTo(fd_, cache_.data(), kCacheSize);
+    cache_.resize(CACHE_SIZE);
+    const ssize_t got = platform::readUpTo(fd_, cache_.data(), CACHE_SIZE);
     if (got < 0) error_ = errno;
     cache_.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     cachePos_ = pos;

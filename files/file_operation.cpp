@@ -23,16 +23,16 @@ struct Refused {};
 
 // The 44 accepted unit-column values: internal names and codes of controller
 // rows 0 to 14 and of drive-box rows 0 to 6.
-constexpr int kAcceptedControllerRows = 15;
-constexpr int kAcceptedBoxRows = 7;
-constexpr std::size_t kMaxNumberLength = 259;
-constexpr int kRackItems = 10;
+constexpr int ACCEPTED_CONTROLLER_ROWS = 15;
+constexpr int ACCEPTED_BOX_ROWS = 7;
+constexpr std::size_t MAX_NUMBER_LENGTH = 259;
+constexpr int RACK_ITEMS = 10;
 
 bool acceptedUnitData(const std::string& text)
 {
-    for (int i = 0; i < kAcceptedControllerRows; ++i)
+    for (int i = 0; i < ACCEPTED_CONTROLLER_ROWS; ++i)
         if (text == CtlNameTable[i].Name || text == CtlNameTable[i].Code) return true;
-    for (int i = 0; i < kAcceptedBoxRows; ++i)
+    for (int i = 0; i < ACCEPTED_BOX_ROWS; ++i)
         if (text == DriveBoxNameTable[i].Name || text == DriveBoxNameTable[i].Code) return true;
     return false;
 }
@@ -41,14 +41,14 @@ bool acceptedUnitData(const std::string& text)
 // kept as the nearest bound, so they are out of every range the checks use.
 std::optional<long long> number(const std::string& text)
 {
-    if (text.empty() || text.size() > kMaxNumberLength) return std::nullopt;
+    if (text.empty() || text.size() > MAX_NUMBER_LENGTH) return std::nullopt;
     std::size_t i = text[0] == '-' ? 1 : 0;
     if (i == text.size()) return std::nullopt;
     long long value = 0;
-    constexpr long long kCap = 1'000'000'000'000'000LL;
+    constexpr long long CAP = 1'000'000'000'000'000LL;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value >= kCap ? kCap : value * 10 + (text[i] - '0');
+        value = value >= CAP ? CAP : value * 10 + (text[i] - '0');
     }
     return text[0] == '-' ? -value : value;
 }
@@ -108,8 +108,8 @@ public:
     std::string controllerName(int row) const override { return CtlDispName[row]; }
     std::string kindName(Kind kind) const override
     {
-        static constexpr int kRows[] = {BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE};
-        return BoxDispName[kRows[kind]];
+        static constexpr int ROWS[] = {BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE};
+        return BoxDispName[ROWS[kind]];
     }
     std::string option360Hdd() const override { return OptionValue[OPTION_360HDD]; }
 };
@@ -249,9 +249,9 @@ void CFileOperation::checkBasic(std::vector<std::string>& items)
 
 void CFileOperation::checkRack(const std::vector<std::string>& items)
 {
-    if (items.size() > kRackItems)
+    if (items.size() > RACK_ITEMS)
         trace(7, "CFileOperation::checkRack, RACK data is too many. itemNum=%d", {items.size()});
-    for (std::size_t i = 0; i < items.size() && i < kRackItems; ++i) {
+    for (std::size_t i = 0; i < items.size() && i < RACK_ITEMS; ++i) {
         if (inRange(items[i], 0, 99)) continue;
         trace(10, "CFileOperation::checkRack, RACK[%d] is invalid. value=%s", {i, items[i]});
         throw Refused{};
@@ -374,10 +374,10 @@ bool CFileOperation::controllerOffPath() const
 void CFileOperation::appendUnitLine(std::string& text, const model::ConstData& rec)
 {
     const std::string values[4] = {model::NameToCode(rec.Kind), rec.UnitID, rec.SerialNo, rec.KvcHalf};
-    static const char* kNames[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
+    static const char* NAMES[4] = {"UnitData", "UnitID", "SerialNo", "KVC_ID"};
     for (int i = 0; i < 4; ++i) {
         if (writable(values[i])) continue;
-        trace(10, "CFileOperation::ConstFile_Save, %s cannot be written. value=%s", {kNames[i], values[i]});
+        trace(10, "CFileOperation::ConstFile_Save, %s cannot be written. value=%s", {NAMES[i], values[i]});
         throw Refused{};
     }
     text += std::to_string(rec.L_PathNo) + "," + std::to_string(rec.L_Height) + "," + std::to_string(rec.P_RackNo) +
@@ -395,7 +395,7 @@ std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
         const int size = ctrl.GetRackUnitSize(i);
         text += (i ? "," : "") + (size == -1 ? std::string() : std::to_string(size));
     }
-    for (; items < kRackItems; ++items) text += items ? "," : "";
+    for (; items < RACK_ITEMS; ++items) text += items ? "," : "";
     text += "\r\n";
 
     if (m_Edit_Mode != 2) {

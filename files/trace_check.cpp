@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kPassed = 0;
-constexpr int kSeekFailed = 3;
+constexpr int PASSED = 0;
+constexpr int SEEK_FAILED = 3;
 constexpr int CANNOT_OPEN = 5;
-constexpr int kInconsistent = 11;
+constexpr int INCONSISTENT = 11;
 
 int check(const std::string& path, std::string& tracePath)
 {
@@ -29,26 +29,26 @@ int check(const std::string& path, std::string& tracePath)
         if (!piece.open(folder + name)) return CANNOT_OPEN;
         std::string head;
         files::ByteFile::Status s = piece.read(0, 60, head);
-        if (s == files::ByteFile::Status::SeekFailed) return kSeekFailed;
-        if (s != files::ByteFile::Status::Ok) return kInconsistent; // too short to be a piece
+        if (s == files::ByteFile::Status::SeekFailed) return SEEK_FAILED;
+        if (s != files::ByteFile::Status::Ok) return INCONSISTENT; // too short to be a piece
         const int number = static_cast<unsigned char>(head[38]);
         if (head[37] == 0) {
-            if (lastSeen) return kInconsistent;
+            if (lastSeen) return INCONSISTENT;
             lastSeen = true;
             last = number;
         }
-        if (!numbers.insert(number).second) return kInconsistent;
+        if (!numbers.insert(number).second) return INCONSISTENT;
         if (number == 0) tracePath = folder + name;
         const std::string values = head.substr(40, 1) + head.substr(52, 8);
         if (shared.empty())
             shared = values;
         else if (values != shared)
-            return kInconsistent;
+            return INCONSISTENT;
     }
     // Unique numbers, as many as last + 1 and none above it: exactly 0 to last.
     if (!lastSeen || numbers.size() != static_cast<std::size_t>(last) + 1 || *numbers.rbegin() > last)
-        return kInconsistent;
-    return kPassed;
+        return INCONSISTENT;
+    return PASSED;
 }
 
 } // namespace
@@ -56,12 +56,12 @@ int check(const std::string& path, std::string& tracePath)
 int CheckTraceFile(const std::string& path, std::string& tracePath)
 {
     TraceLog("CNELKToolDlg::CheckTraceFile, FUNC_IN");
-    int result = kInconsistent;
+    int result = INCONSISTENT;
     try {
         result = check(path, tracePath);
     } catch (...) {
         TraceLog("CNELKToolDlg::CheckTraceFile, SYSTEM_ERR");
-        result = kInconsistent;
+        result = INCONSISTENT;
     }
     TraceLog("CNELKToolDlg::CheckTraceFile, FUNC_OUT");
     return result;

@@ -14,20 +14,20 @@ struct FamilyEntries {
     int firstPath; // of the rotation
     int lastPath;  // after which the rotation starts again at 0
 };
-constexpr FamilyEntries kFamilies[3] = {
+constexpr FamilyEntries FAMILIES[3] = {
     {12, 0, 0}, // TAVEL XS
     {24, 1, 1}, // TAVEL S
     {97, 0, 3}, // TAVEL MH
 };
-constexpr std::uint64_t kFirstEntry = 32;
-constexpr std::uint64_t kEntrySize = 16;
+constexpr std::uint64_t FIRST_ENTRY = 32;
+constexpr std::uint64_t ENTRY_SIZE = 16;
 
 // Fields of an entry: type, unit number, box-code slot.
-constexpr EntryFields kFields = {0, 1, 3};
-constexpr std::size_t kBoxCodeWidth = 15;
+constexpr EntryFields FIELDS = {0, 1, 3};
+constexpr std::size_t BOX_CODE_WIDTH = 15;
 
 // 33, 35, 36, 37 and every code not listed mark entries to pass over.
-constexpr TypeCode kTypes[] = {
+constexpr TypeCode TYPES[] = {
     {1, TraceNames::KVC, -1, 1},   {2, TraceNames::KVC, -1, 0},   {18, TraceNames::KVQ, -1, -1},
     {19, TraceNames::KVB, -1, -1}, {20, TraceNames::KVB, 0, -1},  {21, TraceNames::KVB, 1, -1},
     {22, TraceNames::KVE, -1, -1}, {34, TraceNames::KVD, -1, -1},
@@ -36,17 +36,17 @@ constexpr TypeCode kTypes[] = {
 class NewerForm : public UnitTableForm {
 public:
     DumpKind dump() const override { return DI2O; }
-    std::size_t boxCodeWidth() const override { return kBoxCodeWidth; }
+    std::size_t boxCodeWidth() const override { return BOX_CODE_WIDTH; }
 
     int read(const UnitTableInput& in, UnitTable& table) const override
     {
-        const FamilyEntries& family = kFamilies[in.family];
+        const FamilyEntries& family = FAMILIES[in.family];
         int path = family.firstPath;
         for (int i = 0; i < family.count; ++i) {
-            const std::uint64_t at = kFirstEntry + kEntrySize * static_cast<std::uint64_t>(i);
+            const std::uint64_t at = FIRST_ENTRY + ENTRY_SIZE * static_cast<std::uint64_t>(i);
             Entry e;
-            if (const int r = readEntry(in.dump, at, kFields, e); r != TRACE_OK) return r;
-            const TypeCode* type = findType(kTypes, e.type);
+            if (const int r = readEntry(in.dump, at, FIELDS, e); r != TRACE_OK) return r;
+            const TypeCode* type = findType(TYPES, e.type);
             if (!type) continue;
             const unsigned char slot = e.third;
             if (e.number >= family.count || slot >= UNITS) return TRACE_REFUSED;

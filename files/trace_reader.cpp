@@ -23,9 +23,9 @@ namespace files {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 64;
-constexpr std::size_t kMaxPieces = 256;
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t HEADER_SIZE = 64;
+constexpr std::size_t MAX_PIECES = 256;
+constexpr std::size_t COPY_CHUNK = 64 * 1024;
 
 // The CHKF dump: each controller's copy of the array's serial number and its
 // control byte, whose bit 6 is the single-controller flag.
@@ -33,13 +33,13 @@ struct ControllerArea {
     std::uint64_t serialAt;
     std::uint64_t controlAt;
 };
-constexpr ControllerArea kControllers[2] = {{0xF0C0, 0xF074}, {0x21280, 0x21234}};
-constexpr std::size_t kSerialSize = 8;
-constexpr int kSingleControlBit = 6;
+constexpr ControllerArea CONTROLLERS[2] = {{0xF0C0, 0xF074}, {0x21280, 0x21234}};
+constexpr std::size_t SERIAL_SIZE = 8;
+constexpr int SINGLE_CONTROL_BIT = 6;
 
 // The UWWN dump: one record per box-code slot; the box code leads the record.
-constexpr std::uint64_t kFirstBoxCode = 16;
-constexpr std::uint64_t kBoxCodeRecordSize = 160;
+constexpr std::uint64_t FIRST_BOX_CODE = 16;
+constexpr std::uint64_t BOX_CODE_RECORD_SIZE = 160;
 
 // How each family's units become records.
 struct FamilyRecords {
@@ -48,7 +48,7 @@ struct FamilyRecords {
     int controllerHeight;
     std::array<int, 4> firstHeight; // the first free height of each path
 };
-constexpr FamilyRecords kRecords[3] = {
+constexpr FamilyRecords RECORDS[3] = {
     {1, 0, 0, {1, 0, 0, 0}},   // TAVEL XS: the controller takes height 0 of path 0
     {1, 1, 0, {1, 1, 0, 0}},   // TAVEL S: it stands on path 1 and takes height 0 of paths 0 and 1
     {0, -2, -2, {0, 0, 0, 0}}, // TAVEL MH: it stands off the paths
@@ -91,7 +91,7 @@ int copyBytes(ByteFile& from, std::uint64_t pos, std::uint64_t size, WriteFile& 
 {
     std::string chunk;
     while (size > 0) {
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyChunk));
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, COPY_CHUNK));
         ByteFile::Status s = from.read(pos, n, chunk);
         if (s != ByteFile::Status::Ok) return readResult(s);
         if (!to.write(chunk.data(), chunk.size())) return writeFailure;
@@ -235,7 +235,7 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
             return TRACE_CANNOT_OPEN;
         }
         std::string header;
-        ByteFile::Status s = piece.read(0, kHeaderSize, header);
+        ByteFile::Status s = piece.read(0, HEADER_SIZE, header);
         if (s != ByteFile::Status::Ok) {
             fail("TraceFile_Load", "piece header");
             return readResult(s);
@@ -264,7 +264,7 @@ int TraceFileReader::load(const std::string& path, TraceContent& content)
             return TRACE_CANNOT_OPEN;
         }
         for (int kind = CHKF; kind <= DI2O; ++kind) {
-            run.dumpPaths[kind] = run.temp->path() + kDumpKinds[kind] + std::to_string(run.dumpNumber) + ".DMP";
+            run.dumpPaths[kind] = run.temp->path() + DUMP_KINDS[kind] + std::to_string(run.dumpNumber) + ".DMP";
             run.kind = kind;
             run.q = 0;
             if (!run.dump.create(run.dumpPaths[kind])) {
@@ -293,7 +293,7 @@ int TraceFileReader::collect(Run& run)
     ByteFile chosen;
     if (!chosen.open(run.piecePath)) return TRACE_CANNOT_OPEN;
     std::string header;
-    ByteFile::Status s = chosen.read(0, kHeaderSize, header);
+    ByteFile::Status s = chosen.read(0, HEADER_SIZE, header);
     if (s != ByteFile::Status::Ok) return readResult(s);
     chosen.close();
     if (header[37] != 1) return iterate_mmblocks(run, run.piecePath);
@@ -304,7 +304,7 @@ int TraceFileReader::collect(Run& run)
         return TRACE_CANNOT_OPEN;
     }
     std::vector<std::string> names = listing.names;
-    if (names.size() > kMaxPieces) names.resize(kMaxPieces);
+    if (names.size() > MAX_PIECES) names.resize(MAX_PIECES);
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return fileNumber(a) < fileNumber(b); });
     bool lastContinues = false;
@@ -312,7 +312,7 @@ int TraceFileReader::collect(Run& run)
         const std::string path = run.folder + name;
         ByteFile file;
         if (!file.open(path)) return TRACE_CANNOT_OPEN;
-        s = file.read(0, kHeaderSize, header);
+        s = file.read(0, HEADER_SIZE, header);
         if (s != ByteFile::Status::Ok) return readResult(s);
         file.close();
         lastContinues = header[37] == 1;
@@ -329,7 +329,7 @@ int TraceFileReader::iterate_mmblocks(Run& run, const std::string& piecePath)
         fail("iterate_mmblocks", std::strerror(piece.error()));
         return TRACE_CANNOT_OPEN;
     }
-    std::uint64_t pos = kHeaderSize;
+    std::uint64_t pos = HEADER_SIZE;
     std::string window, text;
     for (;;) {
         ByteFile::Status s = piece.read(pos, 5, window);
@@ -365,7 +365,7 @@ int TraceFileReader::iterate_mmblocks(Run& run, const std::string& piecePath)
 int TraceFileReader::handleBlock(Run& run, ByteFile& piece, const std::string& name, std::uint64_t payload,
                                  std::uint64_t size)
 {
-    const char* kind = kDumpKinds[run.kind];
+    const char* kind = DUMP_KINDS[run.kind];
     const std::string dmp = pieceName(kind, run.dumpNumber, run.q, "dmp");
     if (name == dmp) {
         ++run.q;
@@ -414,7 +414,7 @@ int TraceFileReader::handleBlock(Run& run, ByteFile& piece, const std::string& n
     }
     std::string chunk;
     for (std::uint64_t pos = 0;; pos += chunk.size()) {
-        ByteFile::Status s = extracted.read(pos, kCopyChunk, chunk);
+        ByteFile::Status s = extracted.read(pos, COPY_CHUNK, chunk);
         if (s == ByteFile::Status::SeekFailed || !run.dump.write(chunk.data(), chunk.size())) {
             fail("iterate_mmblocks", "cannot append " + dmp);
             return TRACE_CANNOT_OPEN;
@@ -432,7 +432,7 @@ int TraceFileReader::readSerial(Run& run, std::string& serial, unsigned char& co
     if (!dump.open(run.dumpPaths[CHKF])) return TRACE_CANNOT_OPEN;
     std::array<std::string, 2> serials;
     for (std::size_t c = 0; c < serials.size(); ++c) {
-        const ByteFile::Status s = dump.read(kControllers[c].serialAt, kSerialSize, serials[c]);
+        const ByteFile::Status s = dump.read(CONTROLLERS[c].serialAt, SERIAL_SIZE, serials[c]);
         if (s != ByteFile::Status::Ok) {
             fail("TraceFile_Load", "CHKF dump too short");
             return readResult(s);
@@ -447,7 +447,7 @@ int TraceFileReader::readSerial(Run& run, std::string& serial, unsigned char& co
     else if (!serials[1].empty() && serials[0] != serials[1])
         return TRACE_REFUSED;
     serial = serials[from];
-    const ByteFile::Status s = dump.byte(kControllers[from].controlAt, control);
+    const ByteFile::Status s = dump.byte(CONTROLLERS[from].controlAt, control);
     return s == ByteFile::Status::Ok ? TRACE_OK : readResult(s);
 }
 
@@ -455,10 +455,10 @@ int TraceFileReader::readBoxCodes(Run& run, std::size_t width)
 {
     ByteFile dump;
     if (!dump.open(run.dumpPaths[UWWN])) return TRACE_CANNOT_OPEN;
-    for (int i = kRecords[run.family].firstUnit; i < UNITS; ++i) {
+    for (int i = RECORDS[run.family].firstUnit; i < UNITS; ++i) {
         std::string code;
         const ByteFile::Status s =
-            dump.read(kFirstBoxCode + kBoxCodeRecordSize * static_cast<std::uint64_t>(i), width, code);
+            dump.read(FIRST_BOX_CODE + BOX_CODE_RECORD_SIZE * static_cast<std::uint64_t>(i), width, code);
         if (s != ByteFile::Status::Ok) {
             fail("TraceFile_Load", "UWWN dump too short");
             return readResult(s);
@@ -483,7 +483,7 @@ int TraceFileReader::readContent(Run& run, TraceContent& content)
     if (!dump.open(run.dumpPaths[form.dump()])) return TRACE_CANNOT_OPEN;
     unsigned char first = 0;
     if (dump.byte(0, first) == ByteFile::Status::Short) {
-        fail("TraceFile_Load", std::string(kDumpKinds[form.dump()]) + " dump is empty");
+        fail("TraceFile_Load", std::string(DUMP_KINDS[form.dump()]) + " dump is empty");
         return TRACE_UNPACK_FAILED;
     }
     UnitTable table;
@@ -492,9 +492,9 @@ int TraceFileReader::readContent(Run& run, TraceContent& content)
     dump.close();
 
     // The records: the controller, then the units in number order up to the first missing one.
-    const FamilyRecords& family = kRecords[run.family];
+    const FamilyRecords& family = RECORDS[run.family];
     content.model = modelCodeOf(run.family, table.base35);
-    content.singleControl = (control >> kSingleControlBit) & 1;
+    content.singleControl = (control >> SINGLE_CONTROL_BIT) & 1;
     content.hdd360 = run.hdd360;
     content.records.clear();
     TraceRecord controller;

@@ -7,8 +7,8 @@ namespace files {
 int modelCodeOf(Family family, bool base35)
 {
     using F = model::ModelFamily;
-    constexpr F kFamilies[] = {F::TavelXs, F::TavelS, F::TavelMh}; // by Family
-    return model::modelCodeOf(kFamilies[family], base35 ? 1 : 0);
+    constexpr F FAMILIES[] = {F::TavelXs, F::TavelS, F::TavelMh}; // by Family
+    return model::modelCodeOf(FAMILIES[family], base35 ? 1 : 0);
 }
 
 int controllerRowOf(Family family)

@@ -17,7 +17,7 @@ namespace files {
 
 // The dumps a trace carries, in the order they are collected.
 enum DumpKind { CHKF, UWWN, BKRT, DI2O };
-constexpr const char* kDumpKinds[4] = {"CHKF", "UWWN", "BKRT", "DI2O"};
+constexpr const char* DUMP_KINDS[4] = {"CHKF", "UWWN", "BKRT", "DI2O"};
 
 // The families, by the model letter of the piece.
 enum Family { XS, S, MH };
