@@ -403,7 +403,7 @@ std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
         rec.L_PathNo = rec.L_Height = model::kOffPath;
         if (controllerOffPath() && ctrl.Get_Logical_Data(rec)) appendUnitLine(text, rec);
         for (int p = 0; p <= 8; ++p) {
-            for (int h = 0; h < model::kHeights; ++h) {
+            for (int h = 0; h < model::HEIGHTS; ++h) {
                 model::ConstData at;
                 at.L_PathNo = p;
                 at.L_Height = h;

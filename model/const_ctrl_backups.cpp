@@ -24,7 +24,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
                 Backup_BaseUnit(array);
                 spot = 2;
                 const int paths = GetPathCount();
-                for (int h = 0; h < kHeights; ++h)
+                for (int h = 0; h < HEIGHTS; ++h)
                     for (int p = 0; p < paths; ++p) {
                         const int i = Search_Logical_Data(p, h);
                         if (i != -1) array.push_back(recordAt(i));

@@ -16,7 +16,7 @@ int CConstCtrl_Base::pathCables(int path, const std::string* notCounted)
         className(), "GetENC_CableNum", [&] { return traceValues(" pathno=%d path=%d", path, height); },
         [&] {
             int boxes = 0;
-            for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+            for (height = path == 0 && reservedOrigin() ? 1 : 0; height < HEIGHTS; ++height) {
                 const int i = Search_Logical_Data(path, height);
                 if (i == -1) break;
                 if (!notCounted || recordAt(i).Kind != *notCounted) ++boxes;
@@ -33,7 +33,7 @@ int CConstCtrl_Base::controllerCables(const CableWalk& walk)
         [&] {
             const int paths = walk.EndPath < 0 ? GetPathCount() : walk.EndPath;
             int boxes = 0;
-            for (height = 0; height < kHeights; ++height)
+            for (height = 0; height < HEIGHTS; ++height)
                 for (path = walk.FirstPath; path < paths; ++path) {
                     if (height == 0 && path == 0 && reservedOrigin()) continue;
                     const int i = Search_Logical_Data(path, height);
@@ -54,7 +54,7 @@ int CConstCtrl_Base::betweenRackCables()
             int changes = 0;
             for (path = 0; path < paths; ++path) {
                 int previousRack = 0;
-                for (height = path == 0 && reservedOrigin() ? 1 : 0; height < kHeights; ++height) {
+                for (height = path == 0 && reservedOrigin() ? 1 : 0; height < HEIGHTS; ++height) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) break;
                     if (recordAt(i).P_RackNo != previousRack) ++changes;

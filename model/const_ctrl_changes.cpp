@@ -294,7 +294,7 @@ int CConstCtrl_Base::Check_Logical_Data_KVC_a()
         kBase, "Check_Logical_Data_KVC_a", [&] { return traceValues(" i=%d j=%d", i, j); },
         [&] {
             const int paths = GetPathCount();
-            for (j = 0; j < kHeights; ++j)
+            for (j = 0; j < HEIGHTS; ++j)
                 for (i = 0; i < paths; ++i) {
                     const int found = Search_Logical_Data(i, j);
                     if (found == -1) continue;

@@ -25,7 +25,7 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
             for (i = 0; i < paths; ++i) {
                 bool kvdSeen = false;
                 int after = 0;
-                for (j = 0; j < kHeights; ++j) {
+                for (j = 0; j < HEIGHTS; ++j) {
                     const int found = Search_Logical_Data(i, j);
                     if (found == -1) continue;
                     if (kvdSeen)
@@ -49,7 +49,7 @@ int CConstCtrl_Base::pathBalance(int uncounted)
             const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
             int onPath[SlotMarks::kPaths] = {};
             for (int p = 0; p < paths; ++p)
-                for (int h = 0; h < kHeights; ++h)
+                for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) ++onPath[p];
             if (reservedOrigin()) ++onPath[0];
             spot = 2;
@@ -60,7 +60,7 @@ int CConstCtrl_Base::pathBalance(int uncounted)
             spot = 3;
             const int expected = static_cast<int>(m_ConstData.size()) - uncounted;
             int counted = 0;
-            for (int h = 0; h < kHeights; ++h)
+            for (int h = 0; h < HEIGHTS; ++h)
                 for (int p = 0; p < paths; ++p) {
                     if (h == 0 && p == 0 && reservedOrigin()) continue;
                     if (Search_Logical_Data(p, h) != -1) {
@@ -87,7 +87,7 @@ int CConstCtrl_Base::pathBoxMax(const std::function<int(const ConstData&)>& weig
             const int paths = GetPathCount();
             for (i = 0; i < paths; ++i) {
                 int boxes = 0;
-                for (j = 0; j < kHeights; ++j) {
+                for (j = 0; j < HEIGHTS; ++j) {
                     const int found = Search_Logical_Data(i, j);
                     if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::kPathBoxesOver;
                 }
@@ -103,7 +103,7 @@ void CConstCtrl_Base::markHalfA()
         m_Marks.HalfAPartnerCellId = 0;
         m_Marks.HalfAPhysiCellId = 0;
         const int paths = GetPathCount();
-        for (int h = 0; h < kHeights; ++h)
+        for (int h = 0; h < HEIGHTS; ++h)
             for (int p = 0; p < paths; ++p) {
                 const int i = Search_Logical_Data(p, h);
                 if (i == -1 || !recordAt(i).IsLoneHalf()) continue;
@@ -199,7 +199,7 @@ int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLi
 
         const BoxKind ctlKind = controllerKind(rule);
         LimitWalk walk{rule};
-        for (int h = 0; h < kHeights; ++h)
+        for (int h = 0; h < HEIGHTS; ++h)
             for (int p = 0; p < paths; ++p) {
                 const int i = Search_Logical_Data(p, h);
                 if (i == -1) continue;
@@ -254,7 +254,7 @@ int CConstCtrl_Base::markPathSlots(std::span<const BoxKind> kinds, const SlotLim
             const BoxKind ctlKind = controllerKind(rule);
             for (path = 0; path < paths; ++path) {
                 LimitWalk walk{rule};
-                for (height = 0; height < kHeights; ++height) {
+                for (height = 0; height < HEIGHTS; ++height) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
                     const BoxKind* k = isCountedController(recordAt(i), rule) ? &ctlKind : findKind(recordAt(i), kinds);
@@ -304,7 +304,7 @@ int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_RO
 {
     std::fill(std::begin(count), std::end(count), 0);
     const int paths = GetPathCount();
-    for (int h = 0; h < kHeights; ++h)
+    for (int h = 0; h < HEIGHTS; ++h)
         for (int p = 0; p < paths; ++p) {
             const int i = Search_Logical_Data(p, h);
             const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), layout.Kinds);
@@ -339,7 +339,7 @@ int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, const RackFitRule
 {
     const int paths = GetPathCount();
     int rack = 0, used = rule.StartUnits;
-    for (int h = 0; h < kHeights; ++h)
+    for (int h = 0; h < HEIGHTS; ++h)
         for (int p = 0; p < paths; ++p) {
             const int i = Search_Logical_Data(p, h);
             if (i == -1) {
@@ -413,7 +413,7 @@ int CConstCtrl_Base::pathSlotSum(std::span<const BoxKind> kinds, int limit)
             const int paths = GetPathCount();
             for (path = 0; path < paths; ++path) {
                 int slots = 0;
-                for (height = 0; height < kHeights; ++height) {
+                for (height = 0; height < HEIGHTS; ++height) {
                     const int i = Search_Logical_Data(path, height);
                     if (const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), kinds)) slots += k->Slots;
                 }

@@ -143,7 +143,7 @@ void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, const PhysicalDe
     const int paths = GetPathCount();
     int firstRack = rack, firstPos = pos;
     bool noRoom = false;
-    for (int h = 0; h < kHeights; ++h)
+    for (int h = 0; h < HEIGHTS; ++h)
         for (int p = 0; p < paths; ++p) {
             if (h == 0 && p == 0 && reservedOrigin()) continue;
             const int i = Search_Logical_Data(p, h);

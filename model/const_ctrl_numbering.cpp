@@ -20,7 +20,7 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
             spot = 1;
             int number = 0, saved = 0;
             const int paths = GetPathCount();
-            for (height = 0; height < kHeights; ++height)
+            for (height = 0; height < HEIGHTS; ++height)
                 for (path = 0; path < paths; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;
@@ -54,7 +54,7 @@ void CConstCtrl_Base::logicalNumberingQz(const char* className, const PathGroup&
         [&] {
             spot = 1;
             int number = group.FirstNumber;
-            for (height = 0; height < kHeights; ++height)
+            for (height = 0; height < HEIGHTS; ++height)
                 for (path = group.FirstPath; path < group.EndPath; ++path) {
                     const int i = Search_Logical_Data(path, height);
                     if (i == -1) continue;

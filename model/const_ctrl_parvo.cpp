@@ -59,7 +59,7 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
             spot = 1;
             int onPath[8] = {};
             for (int p = 0; p < 8; ++p)
-                for (int h = 0; h < kHeights; ++h)
+                for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) {
                         if (p > 3 && Get_ONOFF_DKB() != 1) return result::kSecondGroupClosed;
                         ++onPath[p];
@@ -76,7 +76,7 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
                 int expected = 0;
                 for (int k = 0; k < kGroupPaths; ++k) expected += onPath[g.First + k];
                 int counted = 0;
-                for (int h = 0; h < kHeights; ++h)
+                for (int h = 0; h < HEIGHTS; ++h)
                     for (int k = 0; k < kGroupPaths; ++k) {
                         if (Search_Logical_Data(g.First + k, h) != -1)
                             ++counted;

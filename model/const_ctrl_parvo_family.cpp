@@ -168,7 +168,7 @@ int ParvoFamily::Check_1Path_Box_Max()
             const int paths = GetPathCount();
             for (i = 0; i < paths; ++i) {
                 int sum = 0, kvf = 0, kvg = 0;
-                for (j = 0; j < kHeights; ++j) {
+                for (j = 0; j < HEIGHTS; ++j) {
                     const int found = Search_Logical_Data(i, j);
                     if (found == -1) continue;
                     const ConstData& rec = recordAt(found);

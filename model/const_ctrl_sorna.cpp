@@ -40,7 +40,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
             constexpr int kPaths = 4;
             int onPath[kPaths] = {};
             for (int p = 0; p < kPaths; ++p)
-                for (int h = 0; h < kHeights; ++h)
+                for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) ++onPath[p];
             // Paths 1 and 2 belong to different groups and are not compared.
             struct Pair {
@@ -57,7 +57,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
             spot = 1;
             for (int p = 0; p < kPaths; ++p) {
                 int firstEmpty = 0;
-                while (firstEmpty < kHeights && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
+                while (firstEmpty < HEIGHTS && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
                 if (firstEmpty < onPath[p]) return result::kPathGap + p; // a unit stands above a gap
             }
             return 0;
@@ -81,7 +81,7 @@ int CConstCtrl_SORNAM::GetENC_CableNum_CTL(int)
 {
     const std::string ctl = GetModelName();
     int boxes = 0;
-    for (int h = 0; h < kHeights; ++h)
+    for (int h = 0; h < HEIGHTS; ++h)
         for (int p = 0; p < GetPathCount(); ++p)
             if (const int i = Search_Logical_Data(p, h); i != -1 && recordAt(i).Kind != ctl) ++boxes;
     return boxes;

@@ -202,7 +202,7 @@ int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
     static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]}; // KVC, KVQ, KVB
     int slots = 0;
     kvcHalves = 0;
-    for (int h = 0; h < kHeights; ++h) {
+    for (int h = 0; h < HEIGHTS; ++h) {
         const int i = Search_Logical_Data(path, h);
         if (i == -1) continue;
         if (recordAt(i).Kind == controller()) {
@@ -267,7 +267,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_For_Save()
 int CConstCtrl_TAVELS::Check_KVD_360HDD_Logical()
 {
     if (!ini360Off()) return 0;
-    for (int h = 0; h < kHeights; ++h)
+    for (int h = 0; h < HEIGHTS; ++h)
         for (int p = 0; p < kPaths; ++p) {
             const int i = Search_Logical_Data(p, h);
             if (i != -1 && isKind(recordAt(i), BOX_KVD)) return 1;

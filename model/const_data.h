@@ -33,9 +33,9 @@ struct RackData {
     int UnitSize = 0;
 };
 
-inline constexpr int kHeights = 21;   // logical heights 0..20 per path
+inline constexpr int HEIGHTS = 21;    // logical heights 0..20 per path
 inline constexpr int kPositions = 21; // rack positions 0..20
-inline constexpr int kMaxHeight = kHeights - 1;
+inline constexpr int kMaxHeight = HEIGHTS - 1;
 inline constexpr int kMaxRackSize = 42;
 inline constexpr int kOffPath = -2; // logical place of a controller that stands on no path
 

@@ -6,10 +6,10 @@
 
 namespace wiring::parts {
 
-inline constexpr platform::Rgb kBlack{0, 0, 0};
-inline constexpr platform::Rgb kWhite{255, 255, 255};
-inline constexpr int kRackPitch = 305; // from one rack's cells to the next
-inline constexpr int kCellWidth = 300;
+inline constexpr platform::Rgb BLACK{0, 0, 0};
+inline constexpr platform::Rgb WHITE{255, 255, 255};
+inline constexpr int RACK_PITCH = 305; // from one rack's cells to the next
+inline constexpr int CELL_WIDTH = 300;
 
 inline platform::Point at(platform::Point p, int dx, int dy)
 {

@@ -12,13 +12,13 @@
 
 namespace wiring {
 
-inline constexpr platform::Rgb kCellColour{250, 250, 250};
-inline constexpr platform::Rgb kSelectColour{255, 165, 0};
-inline constexpr platform::Rgb kFaceColour{240, 240, 240};
-inline constexpr platform::Rgb kRed{255, 0, 0};
-inline constexpr platform::Rgb kBlue{0, 0, 255};
-inline constexpr platform::Rgb kGreen{0, 128, 0};
-inline constexpr platform::Rgb kPurple{128, 0, 128};
+inline constexpr platform::Rgb CELL_COLOUR{250, 250, 250};
+inline constexpr platform::Rgb SELECT_COLOUR{255, 165, 0};
+inline constexpr platform::Rgb FACE_COLOUR{240, 240, 240};
+inline constexpr platform::Rgb RED{255, 0, 0};
+inline constexpr platform::Rgb BLUE{0, 0, 255};
+inline constexpr platform::Rgb GREEN{0, 128, 0};
+inline constexpr platform::Rgb PURPLE{128, 0, 128};
 
 struct PenSpec {
     platform::Rgb colour;
@@ -31,7 +31,7 @@ PenSpec cablePen(int index);
 // The rack label above a column: "Rack1".."Rack10" (Japanese: the word for
 // rack and the number) and the legend of the port marks, 194 x 19 pixels.
 void drawRackLabel(platform::Canvas& canvas, platform::Point topLeft, int rack, int language);
-inline constexpr platform::Size kRackLabelSize{194, 19};
+inline constexpr platform::Size RACK_LABEL_SIZE{194, 19};
 
 struct WiringCell {
     int id = 0;
@@ -39,9 +39,9 @@ struct WiringCell {
     std::string text;
 };
 
-inline constexpr int kRackCount = 10;
-inline constexpr int kHeights = 21;
-inline constexpr int kFirstCellId = 3001;
+inline constexpr int RACK_COUNT = 10;
+inline constexpr int HEIGHTS = 21;
+inline constexpr int FIRST_CELL_ID = 3001;
 
 class FigureView : public WiringView {
 public:

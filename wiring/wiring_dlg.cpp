@@ -15,7 +15,7 @@ namespace wiring {
 
 namespace {
 
-constexpr unsigned kLanguageStep = 1024;
+constexpr unsigned LANGUAGE_STEP = 1024;
 
 using model::FigureClass;
 
@@ -25,17 +25,17 @@ struct Figure {
 };
 
 // By model::FigureClass.
-constexpr Figure kFigures[] = {
+constexpr Figure FIGURES[] = {
     {"CWiringXSDlg", 2},        {"CWiringSDlg", 3},         {"CWiringPARVOS_S0Dlg", 2}, {"CWiringPARVOS_S1Dlg", 2},
     {"CWiringSORNAS_S2Dlg", 2}, {"CWiringSORNAS_S1Dlg", 2}, {"CWiringSORNAS_S0Dlg", 2}, {"CWiringSORNAS_XSDlg", 2},
     {"CWiringMH10Dlg", 0},      {"CWiringPARVOM_M2Dlg", 0}, {"CWiringPARVOM_M3Dlg", 0}, {"CWiringSORNAM_M3Dlg", 0},
     {"CWiringQZDlg", 0},
 };
-static_assert(std::size(kFigures) == static_cast<std::size_t>(FigureClass::Qz) + 1);
+static_assert(std::size(FIGURES) == static_cast<std::size_t>(FigureClass::Qz) + 1);
 
 const Figure& figureOf(FigureClass f)
 {
-    return kFigures[static_cast<std::size_t>(f)];
+    return FIGURES[static_cast<std::size_t>(f)];
 }
 
 } // namespace
@@ -110,8 +110,8 @@ using platform::ControlKind;
 using platform::ControlTemplate;
 namespace ctl = platform::ctl;
 
-constexpr std::array<int, 8> kPathCounts = {1006, 1008, 1010, 1012, 1044, 1045, 1046, 1047};
-constexpr std::array<int, 8> kPathButtons = {1004, 1007, 1009, 1011, 1034, 1036, 1038, 1040};
+constexpr std::array<int, 8> PATH_COUNTS = {1006, 1008, 1010, 1012, 1044, 1045, 1046, 1047};
+constexpr std::array<int, 8> PATH_BUTTONS = {1004, 1007, 1009, 1011, 1034, 1036, 1038, 1040};
 
 // The controls both templates share; y of the two button rows and of the
 // Standard button as given.
@@ -175,7 +175,7 @@ CWiringDlgBase::~CWiringDlgBase() = default;
 
 std::string CWiringDlgBase::Text(unsigned id) const
 {
-    return std::string(resources::text(id + (m_Language == 1 ? wiring::kLanguageStep : 0)));
+    return std::string(resources::text(id + (m_Language == 1 ? wiring::LANGUAGE_STEP : 0)));
 }
 
 platform::FontSpec CWiringDlgBase::Font() const
@@ -191,7 +191,7 @@ void CWiringDlgBase::Trace(const char* operation, const char* what) const
 void CWiringDlgBase::SystemError(const char* operation)
 {
     Trace(operation, "SYSTEM_ERR");
-    const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? wiring::kLanguageStep : 0);
+    const unsigned id = resources::IDS_SYSTEM_ERROR + (m_Language == 1 ? wiring::LANGUAGE_STEP : 0);
     m_Services.messages.DoMessageBox(resources::text(id), platform::box::ICON_STOP | platform::box::OK, id);
 }
 
@@ -202,7 +202,7 @@ void CWiringDlgBase::SetButtonTexts(bool clusters)
     s.setText(IDC_BTN_ROUTE0, Text(clusters ? 6092 : 6069));
     s.setText(IDC_BTN_ROUTE1, Text(clusters ? 6093 : 6070));
     for (int p = 0; p < m_Paths; ++p)
-        s.setText(kPathButtons[static_cast<std::size_t>(p)],
+        s.setText(PATH_BUTTONS[static_cast<std::size_t>(p)],
                   Text(static_cast<unsigned>(p < 4 ? 6071 + p : 6127 + p - 4)));
     s.setText(IDC_BTN_ALLPATH, Text(6077));
     s.setText(IDC_BTN_RACK, Text(6078));
@@ -329,10 +329,10 @@ void CWiringDlgBase::OnCommand(int id)
 
 bool CWiringDlgBase::PreTranslateKey(int key)
 {
-    constexpr int kEscape = 27;
-    constexpr int kF5 = 116;
-    if (key == kEscape) return true;
-    if (key == kF5 && m_Services.invalidate) m_Services.invalidate();
+    constexpr int ESCAPE = 27;
+    constexpr int F5 = 116;
+    if (key == ESCAPE) return true;
+    if (key == F5 && m_Services.invalidate) m_Services.invalidate();
     return false;
 }
 
@@ -392,7 +392,7 @@ void CWiringDlgBase::Get_Path_Route_Disp()
         for (int p = 0; p < m_Paths; ++p) {
             const int n = m.GetENC_CableNum(p);
             sum += n;
-            s.setText(kPathCounts[static_cast<std::size_t>(p)], std::to_string(n));
+            s.setText(PATH_COUNTS[static_cast<std::size_t>(p)], std::to_string(n));
         }
         s.setText(IDC_ROUTE0, std::to_string(m.GetENC_CableNum_CTL(0)));
         s.setText(IDC_ROUTE1, std::to_string(m.GetENC_CableNum_CTL(1)));
@@ -451,8 +451,8 @@ void CWiringDlg::ArrangeControls()
 {
     const int shown = wiring::shownPathCount(m_ModelCode);
     for (int p = shown; p < 4; ++p) {
-        m_Surface.show(kPathButtons[static_cast<std::size_t>(p)], false);
-        m_Surface.show(kPathCounts[static_cast<std::size_t>(p)], false);
+        m_Surface.show(PATH_BUTTONS[static_cast<std::size_t>(p)], false);
+        m_Surface.show(PATH_COUNTS[static_cast<std::size_t>(p)], false);
     }
 }
 
@@ -470,13 +470,13 @@ const platform::DialogTemplate& CWiring8PathDlg::Template()
         for (int i = 0; i < 4; ++i) {
             constexpr std::array<int, 4> xs = {53, 112, 170, 228};
             const int x = xs[static_cast<std::size_t>(i)];
-            controls.push_back({kPathButtons[static_cast<std::size_t>(4 + i)],
+            controls.push_back({PATH_BUTTONS[static_cast<std::size_t>(4 + i)],
                                 ControlKind::button,
                                 {x, 411, 38, 12},
                                 ctl::TAB_STOP,
                                 ""});
             controls.push_back(
-                {kPathCounts[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});
+                {PATH_COUNTS[static_cast<std::size_t>(4 + i)], ControlKind::text, {x + 39, 411, 18, 12}, c, ""});
         }
         return wiringTemplate(IDD, std::move(controls));
     }();
@@ -502,8 +502,8 @@ void CWiring8PathDlg::ArrangeControls()
 {
     if (m_cls_ConstCtrl == nullptr || m_cls_ConstCtrl->Get_Option_DKB() != 0) return;
     for (std::size_t p = 4; p < 8; ++p) {
-        m_Surface.show(kPathButtons[p], false);
-        m_Surface.show(kPathCounts[p], false);
+        m_Surface.show(PATH_BUTTONS[p], false);
+        m_Surface.show(PATH_COUNTS[p], false);
     }
     for (int id : {IDC_BTN_ROUTE0, IDC_ROUTE0, IDC_BTN_ROUTE1, IDC_ROUTE1}) moveDown(m_Surface, id, 10);
     for (int id : {IDC_STANDARD, IDC_BTN_PATH0, IDC_PATH0, IDC_BTN_PATH1, IDC_PATH1, IDC_BTN_PATH2, IDC_PATH2,

@@ -92,7 +92,7 @@ public:
     // A key before the dialog sees it: true when swallowed (Esc).
     bool PreTranslateKey(int key);
     void OnOK() {} // Enter does nothing
-    void OnPaint() { InvSetPaint(wiring::kRepaintPending); }
+    void OnPaint() { InvSetPaint(wiring::REPAINT_PENDING); }
 
     void ButtonLineColor(int mode);
     void InvSetPaint(unsigned bits);

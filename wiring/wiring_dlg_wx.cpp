@@ -84,7 +84,7 @@ void WiringDialogWindow::onInitDialog()
     if (view == nullptr) return;
     const platform::Rect place = rect(CWiringDlgBase::IDC_VIEW);
     m_Figure = new platform::wx::CanvasPanel(this, wxID_ANY, wxPoint(place.x, place.y), wxSize(place.w, place.h));
-    m_Figure->SetBackgroundColour(wxColour(kFaceColour.r, kFaceColour.g, kFaceColour.b));
+    m_Figure->SetBackgroundColour(wxColour(FACE_COLOUR.r, FACE_COLOUR.g, FACE_COLOUR.b));
     view->invalidate = [this](bool erase) { m_Figure->Refresh(erase); };
     m_Figure->onPaint = [view](platform::Canvas& c) { view->OnDraw(c); };
     m_Figure->onLeftDown = [view](platform::Point p) { view->OnLButtonDown(p); };

@@ -11,42 +11,42 @@ using platform::Point;
 namespace {
 
 using Starts = std::array<std::optional<Point>, 8>;
-constexpr std::nullopt_t none = std::nullopt;
+constexpr std::nullopt_t NONE = std::nullopt;
 
-const std::vector<Point> kMSquares = {{265, 23}, {280, 23}, {265, 9}, {280, 9}};
-const Starts kMCtl0 = {Point{265, 28}, Point{280, 28}, none, none, none, none, none, none};
-const Starts kMCtl1 = {Point{265, 14}, Point{280, 14}, none, none, none, none, none, none};
-const std::vector<Point> kSSquares = {{40, 5}, {250, 5}};
-const Starts kSCtl0 = {Point{40, 10}, none, none, none, none, none, none, none};
-const Starts kSCtl1 = {Point{250, 10}, none, none, none, none, none, none, none};
-const std::vector<Point> kM3Squares = {{230, 23}, {245, 23}, {265, 23}, {280, 23},
+const std::vector<Point> M_SQUARES = {{265, 23}, {280, 23}, {265, 9}, {280, 9}};
+const Starts M_CTL0 = {Point{265, 28}, Point{280, 28}, NONE, NONE, NONE, NONE, NONE, NONE};
+const Starts M_CTL1 = {Point{265, 14}, Point{280, 14}, NONE, NONE, NONE, NONE, NONE, NONE};
+const std::vector<Point> S_SQUARES = {{40, 5}, {250, 5}};
+const Starts S_CTL0 = {Point{40, 10}, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+const Starts S_CTL1 = {Point{250, 10}, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+const std::vector<Point> M3_SQUARES = {{230, 23}, {245, 23}, {265, 23}, {280, 23},
                                        {230, 9},  {245, 9},  {265, 9},  {280, 9}};
-const Starts kM3Ctl0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28}, none, none, none, none};
-const Starts kM3Ctl1 = {Point{230, 14}, Point{245, 14}, Point{265, 14}, Point{280, 14}, none, none, none, none};
-const Starts kHCtl0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28},
+const Starts M3_CTL0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28}, NONE, NONE, NONE, NONE};
+const Starts M3_CTL1 = {Point{230, 14}, Point{245, 14}, Point{265, 14}, Point{280, 14}, NONE, NONE, NONE, NONE};
+const Starts H_CTL0 = {Point{230, 28}, Point{245, 28}, Point{265, 28}, Point{280, 28},
                        Point{10, 28},  Point{25, 28},  Point{45, 28},  Point{60, 28}};
-const Starts kHCtl1 = {Point{230, 14}, Point{245, 14}, Point{265, 14}, Point{280, 14},
+const Starts H_CTL1 = {Point{230, 14}, Point{245, 14}, Point{265, 14}, Point{280, 14},
                        Point{10, 14},  Point{25, 14},  Point{45, 14},  Point{60, 14}};
-const std::vector<Point> kDkbSquares = {{10, 23}, {25, 23}, {45, 23}, {60, 23}, {10, 9}, {25, 9}, {45, 9}, {60, 9}};
-const char* const kParvo = "CWiringPARVODlg";
-const char* const kSorna = "CWiringSORNADlg";
+const std::vector<Point> DKB_SQUARES = {{10, 23}, {25, 23}, {45, 23}, {60, 23}, {10, 9}, {25, 9}, {45, 9}, {60, 9}};
+const char* const PARVO = "CWiringPARVODlg";
+const char* const SORNA = "CWiringSORNADlg";
 
 const std::vector<ParvoVariant>& variants()
 {
     static const std::vector<ParvoVariant> rows = {
-        {"CWiringPARVOM_M2Dlg", 10, 6, 22, 0, 20, kMSquares, kMCtl0, kMCtl1, false, kParvo, 4, {}, 5, 5, 5, 6},
-        {"CWiringPARVOM_M3Dlg", 10, 7, 22, 0, 20, kMSquares, kMCtl0, kMCtl1, false, kParvo, 4, {}, 5, 5, 5, 6},
-        {"CWiringPARVOS_S0Dlg", 2, 4, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, false, kParvo, 4, {}, 5, 5, 5, 6},
-        {"CWiringPARVOS_S1Dlg", 2, 5, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, false, kParvo, 4, {}, 5, 5, 5, 6},
-        {"CWiringSORNAM_M3Dlg", 10, 10, 22, 0, 20, kM3Squares, kM3Ctl0, kM3Ctl1, true, kSorna, 4, {}, 5, 4, 4, 5},
-        {"CWiringSORNAS_S0Dlg", 2, 13, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, true, kSorna, 4, {}, 5, 4, 4, 5},
-        {"CWiringSORNAS_S1Dlg", 2, 12, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, true, kSorna, 4, {}, 5, 4, 4, 5},
-        {"CWiringSORNAS_S2Dlg", 2, 11, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, true, kSorna, 4, {}, 5, 4, 4, 5},
-        {"CWiringSORNAS_XSDlg", 2, 14, 0, 1, 21, kSSquares, kSCtl0, kSCtl1, true, kSorna, 4, {}, 5, 4, 4, 5},
+        {"CWiringPARVOM_M2Dlg", 10, 6, 22, 0, 20, M_SQUARES, M_CTL0, M_CTL1, false, PARVO, 4, {}, 5, 5, 5, 6},
+        {"CWiringPARVOM_M3Dlg", 10, 7, 22, 0, 20, M_SQUARES, M_CTL0, M_CTL1, false, PARVO, 4, {}, 5, 5, 5, 6},
+        {"CWiringPARVOS_S0Dlg", 2, 4, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, false, PARVO, 4, {}, 5, 5, 5, 6},
+        {"CWiringPARVOS_S1Dlg", 2, 5, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, false, PARVO, 4, {}, 5, 5, 5, 6},
+        {"CWiringSORNAM_M3Dlg", 10, 10, 22, 0, 20, M3_SQUARES, M3_CTL0, M3_CTL1, true, SORNA, 4, {}, 5, 4, 4, 5},
+        {"CWiringSORNAS_S0Dlg", 2, 13, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, true, SORNA, 4, {}, 5, 4, 4, 5},
+        {"CWiringSORNAS_S1Dlg", 2, 12, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, true, SORNA, 4, {}, 5, 4, 4, 5},
+        {"CWiringSORNAS_S2Dlg", 2, 11, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, true, SORNA, 4, {}, 5, 4, 4, 5},
+        {"CWiringSORNAS_XSDlg", 2, 14, 0, 1, 21, S_SQUARES, S_CTL0, S_CTL1, true, SORNA, 4, {}, 5, 4, 4, 5},
         // Eight paths; SORNA H keeps three blanks before the UnitID when serials show.
-        {"CWiringPARVOH_HDlg", 10, 8, 22, 0, 20, kM3Squares, kHCtl0, kHCtl1, false, "CWiringPARVOHDlg", 8, kDkbSquares,
+        {"CWiringPARVOH_HDlg", 10, 8, 22, 0, 20, M3_SQUARES, H_CTL0, H_CTL1, false, "CWiringPARVOHDlg", 8, DKB_SQUARES,
          5, 5, 5, 6},
-        {"CWiringSORNAH_HDlg", 10, 9, 22, 0, 20, kM3Squares, kHCtl0, kHCtl1, true, "CWiringSORNAHDlg", 8, kDkbSquares,
+        {"CWiringSORNAH_HDlg", 10, 9, 22, 0, 20, M3_SQUARES, H_CTL0, H_CTL1, true, "CWiringSORNAHDlg", 8, DKB_SQUARES,
          4, 3, 4, 5},
     };
     return rows;

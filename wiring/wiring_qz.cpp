@@ -18,18 +18,18 @@ using platform::Rgb;
 
 namespace {
 
-constexpr int kRowPitch = 23;
-constexpr int kOneRow = 20;
-constexpr int kTwoRow = 43;
+constexpr int ROW_PITCH = 23;
+constexpr int ONE_ROW = 20;
+constexpr int TWO_ROW = 43;
 
 using parts::at;
+using parts::BLACK;
 using parts::blanks;
+using parts::CELL_WIDTH;
 using parts::circle;
-using parts::kBlack;
-using parts::kCellWidth;
-using parts::kRackPitch;
-using parts::kWhite;
+using parts::RACK_PITCH;
 using parts::square;
+using parts::WHITE;
 
 } // namespace
 
@@ -56,7 +56,7 @@ bool CWiringQZDlg::IsTwoRow(const model::ConstData& rec) const
 
 std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxAt(int rack, int height) const
 {
-    if (m_cls_ConstCtrl == nullptr || rack < 0 || rack >= GetRackMax() || height < 0 || height >= kHeights)
+    if (m_cls_ConstCtrl == nullptr || rack < 0 || rack >= GetRackMax() || height < 0 || height >= HEIGHTS)
         return std::nullopt;
     Box b;
     b.rec.P_RackNo = rack;
@@ -65,18 +65,18 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxAt(int rack, int height) const
     b.rack = rack;
     b.height = height;
     if (HasKvcPairs() && b.rec.Kind == BoxDispName[BOX_KVC])
-        b.kind = b.rec.IsFirstHalf() ? kJudgeKvcFirst : kJudgeKvcSecond;
+        b.kind = b.rec.IsFirstHalf() ? JUDGE_KVC_FIRST : JUDGE_KVC_SECOND;
     else if (IsTwoRow(b.rec))
-        b.kind = kJudgeKvf;
+        b.kind = JUDGE_KVF;
     else
-        b.kind = kJudgeBox;
+        b.kind = JUDGE_BOX;
     return b;
 }
 
 std::optional<CWiringQZDlg::Box> CWiringQZDlg::BoxOfId(int id) const
 {
-    if (id < kFirstCellId || id >= kFirstCellId + kRackCount * kHeights) return std::nullopt;
-    return BoxAt((id - kFirstCellId) / kHeights, (id - kFirstCellId) % kHeights);
+    if (id < FIRST_CELL_ID || id >= FIRST_CELL_ID + RACK_COUNT * HEIGHTS) return std::nullopt;
+    return BoxAt((id - FIRST_CELL_ID) / HEIGHTS, (id - FIRST_CELL_ID) % HEIGHTS);
 }
 
 std::optional<CWiringQZDlg::Box> CWiringQZDlg::LogicalBox(int path, int height) const
@@ -91,7 +91,7 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::LogicalBox(int path, int height) 
 
 std::optional<CWiringQZDlg::Box> CWiringQZDlg::ControllerBox() const
 {
-    for (int h = 0; h < kHeights; ++h) {
+    for (int h = 0; h < HEIGHTS; ++h) {
         std::optional<Box> b = BoxAt(0, h);
         if (b && IsController(b->rec)) return b;
     }
@@ -106,13 +106,13 @@ std::optional<CWiringQZDlg::Box> CWiringQZDlg::FirstBox(const model::ConstData& 
 int CWiringQZDlg::ControllerHeight() const
 {
     const std::optional<Box> c = ControllerBox();
-    return c ? c->height : kHeights;
+    return c ? c->height : HEIGHTS;
 }
 
 int CWiringQZDlg::SelectJudge(int id) const
 {
     const std::optional<Box> b = BoxOfId(id);
-    return b ? b->kind : kJudgeNone;
+    return b ? b->kind : JUDGE_NONE;
 }
 
 int CWiringQZDlg::GetKVCCnt(int id) const
@@ -131,19 +131,19 @@ int CWiringQZDlg::FigureRow(const Box& box) const
 {
     if (IsController(box.rec)) return box.height;
     const int row = box.height + GetKVCCnt(box.id());
-    return box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond ? row + 1 : row;
+    return box.kind == JUDGE_KVC_FIRST || box.kind == JUDGE_KVC_SECOND ? row + 1 : row;
 }
 
 std::optional<Point> CWiringQZDlg::RowPos(int rack, int row) const
 {
-    if (rack < 0 || rack >= GetRackMax() || row < 0 || row >= kHeights) return std::nullopt;
-    return m_StaticPos[static_cast<std::size_t>(kHeights * rack + row)];
+    if (rack < 0 || rack >= GetRackMax() || row < 0 || row >= HEIGHTS) return std::nullopt;
+    return m_StaticPos[static_cast<std::size_t>(HEIGHTS * rack + row)];
 }
 
 std::optional<Point> CWiringQZDlg::BoxRowPos(const Box& box, int row) const
 {
     std::optional<Point> p = RowPos(box.rack, row);
-    const bool oneRow = box.kind == kJudgeBox || box.kind == kJudgeNone;
+    const bool oneRow = box.kind == JUDGE_BOX || box.kind == JUDGE_NONE;
     if (p && box.rack == 0 && oneRow && !IsController(box.rec) && box.height < ControllerHeight())
         p->y += GetRackOffset();
     return p;
@@ -163,7 +163,7 @@ int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
         next = FirstBox(r, path);
     } else if (r.L_PathNo == path) {
         next = LogicalBox(path, r.L_Height + 1);
-    } else if (b->kind == kJudgeKvcFirst || b->kind == kJudgeKvcSecond) {
+    } else if (b->kind == JUDGE_KVC_FIRST || b->kind == JUDGE_KVC_SECOND) {
         int pp = -1, ph = -1;
         if (r.KvcHalf == "A") {
             pp = r.L_PathNo == last ? 0 : r.L_PathNo + 1;
@@ -180,10 +180,10 @@ int CWiringQZDlg::GetCtrlLine(int id, int path, int mode) const
 int CWiringQZDlg::SelectKVCPath(int id, int path) const
 {
     const std::optional<Box> b = BoxOfId(id);
-    if (!b) return kSideNone;
-    if (b->kind != kJudgeKvcFirst && b->kind != kJudgeKvcSecond) return kSideNotKvc;
+    if (!b) return SIDE_NONE;
+    if (b->kind != JUDGE_KVC_FIRST && b->kind != JUDGE_KVC_SECOND) return SIDE_NOT_KVC;
     const model::ConstData& r = b->rec;
-    if (r.L_PathNo == path) return r.IsFirstHalf() ? kSideA : kSideB;
+    if (r.L_PathNo == path) return r.IsFirstHalf() ? SIDE_A : SIDE_B;
     const int last = PathCount() - 1;
     int pp = r.L_PathNo, ph = r.L_Height;
     if (r.KvcHalf == "A") {
@@ -196,9 +196,9 @@ int CWiringQZDlg::SelectKVCPath(int id, int path) const
     model::ConstData partner;
     partner.L_PathNo = pp;
     partner.L_Height = ph;
-    if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return kSideNotKvc;
-    if (partner.L_PathNo != path) return kSideNone;
-    return partner.IsFirstHalf() ? kSideA : kSideB;
+    if (!m_cls_ConstCtrl->Get_Logical_Data(partner)) return SIDE_NOT_KVC;
+    if (partner.L_PathNo != path) return SIDE_NONE;
+    return partner.IsFirstHalf() ? SIDE_A : SIDE_B;
 }
 
 // ---------------------------------------------------------------- neighbours and colours
@@ -210,7 +210,7 @@ int CWiringQZDlg::SelctCtrlColor(int /*id*/, int d) const
     std::optional<Box> n;
     if (IsController(s->rec)) {
         n = FirstBox(s->rec, d);
-    } else if (s->kind == kJudgeKvcFirst || s->kind == kJudgeKvcSecond) {
+    } else if (s->kind == JUDGE_KVC_FIRST || s->kind == JUDGE_KVC_SECOND) {
         return SelctCtrlColorKVC(d, s->rec);
     } else if (d == 0) {
         n = LogicalBox(s->rec.L_PathNo, s->rec.L_Height + 1);
@@ -254,15 +254,15 @@ int CWiringQZDlg::SelctCtrlColorKVC(int d, model::ConstData rec) const
 
 Rgb CWiringQZDlg::ColorSelect(int id) const
 {
-    if (m_LineMode == kModeStandard) return kCellColour;
-    if (m_LineMode == kModeSelected) {
-        if (m_SelectId == 0) return kCellColour;
-        if (id == m_SelectId) return kSelectColour;
+    if (m_LineMode == MODE_STANDARD) return CELL_COLOUR;
+    if (m_LineMode == MODE_SELECTED) {
+        if (m_SelectId == 0) return CELL_COLOUR;
+        if (id == m_SelectId) return SELECT_COLOUR;
         for (int d = 0; d < std::max(4, PathCount()); ++d)
-            if (SelctCtrlColor(id, d) == id) return kCellColour;
-        return kFaceColour;
+            if (SelctCtrlColor(id, d) == id) return CELL_COLOUR;
+        return FACE_COLOUR;
     }
-    return SelectJudge(id) != kJudgeNone ? kCellColour : kFaceColour;
+    return SelectJudge(id) != JUDGE_NONE ? CELL_COLOUR : FACE_COLOUR;
 }
 
 // ---------------------------------------------------------------- cells
@@ -289,7 +289,7 @@ std::string CWiringQZDlg::CellText(const Box& box) const
     const model::ConstData& r = box.rec;
     if (IsController(r)) return ControllerText(r);
     const std::string p = model::PadUnitName(r.Kind, 0);
-    const bool kvc = box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond;
+    const bool kvc = box.kind == JUDGE_KVC_FIRST || box.kind == JUDGE_KVC_SECOND;
     model::ConstData shown = r;
     std::string ids = r.UnitID;
     if (kvc) {
@@ -311,10 +311,10 @@ void CWiringQZDlg::CreateStaticRackAll(int x0, int y0)
     m_Cells.clear();
     const int offset = GetRackOffset();
     for (int r = 0; r < GetRackMax(); ++r) {
-        const int rows = r == 0 ? GetRack0HeightMax() + 1 : kHeights;
+        const int rows = r == 0 ? GetRack0HeightMax() + 1 : HEIGHTS;
         for (int j = 0; j < rows; ++j)
-            m_StaticPos[static_cast<std::size_t>(kHeights * r + j)] =
-                Point{x0 + kRackPitch * r, y0 - kRowPitch * j - (r == 0 ? offset : 0)};
+            m_StaticPos[static_cast<std::size_t>(HEIGHTS * r + j)] =
+                Point{x0 + RACK_PITCH * r, y0 - ROW_PITCH * j - (r == 0 ? offset : 0)};
     }
     // The first texts are those of UnitIDs without serials.
     const int unitId = m_DispUnitID, serial = m_DispSerial;
@@ -323,29 +323,29 @@ void CWiringQZDlg::CreateStaticRackAll(int x0, int y0)
     for (int r = 0; r < GetRackMax(); ++r) {
         int k = 0;
         bool seen = false;
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             if (r == 0 && h + k > GetRack0HeightMax()) break;
             Box box;
             box.rack = r;
             box.height = h;
             if (std::optional<Box> found = BoxAt(r, h)) box = *found;
-            int height = kOneRow;
-            if (box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond) {
+            int height = ONE_ROW;
+            if (box.kind == JUDGE_KVC_FIRST || box.kind == JUDGE_KVC_SECOND) {
                 model::ConstData partner = box.rec;
                 if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
                 ++k;
-                height = kTwoRow;
-            } else if (box.kind == kJudgeKvf) {
+                height = TWO_ROW;
+            } else if (box.kind == JUDGE_KVF) {
                 ++k;
-                height = kTwoRow;
+                height = TWO_ROW;
             }
             const std::optional<Point> pos = RowPos(r, h + k);
             if (!pos) break;
-            Rect rect{pos->x, pos->y, kCellWidth, height};
+            Rect rect{pos->x, pos->y, CELL_WIDTH, height};
             if (IsController(box.rec)) {
                 rect.h = ControllerCellHeight();
                 seen = true;
-            } else if (r == 0 && !seen && height == kOneRow) {
+            } else if (r == 0 && !seen && height == ONE_ROW) {
                 rect.y += offset;
             }
             m_Cells.push_back({box.id(), rect, CellText(box)});
@@ -359,15 +359,15 @@ void CWiringQZDlg::RewriteTexts()
 {
     for (int r = 0; r < GetRackMax(); ++r) {
         int count = 0;
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
-            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+            if (box->kind == JUDGE_KVC_FIRST || box->kind == JUDGE_KVC_SECOND) {
                 model::ConstData partner = box->rec;
                 if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(partner)) continue;
                 ++count;
             }
-            if (h + count > kHeights) break;
+            if (h + count > HEIGHTS) break;
             RewriteCell(*box);
         }
     }
@@ -392,7 +392,7 @@ platform::Size CWiringQZDlg::Extent() const
         right = std::max(right, c.rect.right());
         bottom = std::max(bottom, c.rect.bottom());
     }
-    right = std::max(right, 65 + kRackPitch * (GetRackMax() - 1) + kRackLabelSize.w);
+    right = std::max(right, 65 + RACK_PITCH * (GetRackMax() - 1) + RACK_LABEL_SIZE.w);
     return {right + 5, bottom + 5};
 }
 
@@ -406,22 +406,22 @@ void CWiringQZDlg::DrawControllerMarks(Canvas& c, Point row) const
 
 void CWiringQZDlg::InOutFigure(Canvas& c) const
 {
-    c.setPen(kBlack, 1, platform::PenStyle::solid);
-    c.setBrush(kWhite);
+    c.setPen(BLACK, 1, platform::PenStyle::solid);
+    c.setBrush(WHITE);
     for (int r = 0; r < GetRackMax(); ++r) {
         int k = 0;
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
             if (IsController(box->rec)) {
                 if (const std::optional<Point> p = RowPos(r, h)) DrawControllerMarks(c, *p);
                 continue;
             }
-            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+            if (box->kind == JUDGE_KVC_FIRST || box->kind == JUDGE_KVC_SECOND) {
                 ++k;
                 const std::optional<Point> p = RowPos(r, h + k);
                 if (p) parts::kvcMarks(c, *p);
-            } else if (box->kind == kJudgeKvf) {
+            } else if (box->kind == JUDGE_KVF) {
                 ++k;
                 const std::optional<Point> p = RowPos(r, h + k);
                 if (!p) continue;
@@ -455,9 +455,9 @@ bool CWiringQZDlg::Solid(int mode, int side, int path, const Box& from, const Bo
     switch (mode) {
     case 1: return side == 0;
     case 2: return side == 1;
-    case kModeAllPath: return true;
-    case kModeRackToRack: return from.rack != to.rack;
-    case kModeSelected: return m_SelectId != 0 && (m_SelectId == from.id() || m_SelectId == to.id());
+    case MODE_ALL_PATH: return true;
+    case MODE_RACK_TO_RACK: return from.rack != to.rack;
+    case MODE_SELECTED: return m_SelectId != 0 && (m_SelectId == from.id() || m_SelectId == to.id());
     default: return SolidByPath(mode, path);
     }
 }
@@ -490,9 +490,9 @@ std::optional<Point> CWiringQZDlg::OutAnchor(const Box& box, int side, int path,
         if (!port) return std::nullopt;
         return at(*p, port->x, port->y);
     }
-    if (kvcSide == kSideA) return side == 0 ? at(*p, 258, 23) : at(*p, 286, 23);
-    if (kvcSide == kSideB) return side == 0 ? at(*p, 18, 17) : at(*p, 46, 17);
-    if (box.kind == kJudgeKvf)
+    if (kvcSide == SIDE_A) return side == 0 ? at(*p, 258, 23) : at(*p, 286, 23);
+    if (kvcSide == SIDE_B) return side == 0 ? at(*p, 18, 17) : at(*p, 46, 17);
+    if (box.kind == JUDGE_KVF)
         if (const std::optional<Point> tall = TallAnchor(side, true, plain)) return at(*p, tall->x, tall->y);
     return side == 0 ? at(*p, 45, 7) : at(*p, 270, 13);
 }
@@ -501,16 +501,16 @@ std::optional<Point> CWiringQZDlg::InAnchor(const Box& box, int side, int kvcSid
 {
     const std::optional<Point> p = AnchorPos(box);
     if (!p) return std::nullopt;
-    if (kvcSide == kSideA) return side == 0 ? at(*p, 244, 23) : at(*p, 272, 23);
-    if (kvcSide == kSideB) return side == 0 ? at(*p, 4, 17) : at(*p, 32, 17);
-    if (box.kind == kJudgeKvf)
+    if (kvcSide == SIDE_A) return side == 0 ? at(*p, 244, 23) : at(*p, 272, 23);
+    if (kvcSide == SIDE_B) return side == 0 ? at(*p, 4, 17) : at(*p, 32, 17);
+    if (box.kind == JUDGE_KVF)
         if (const std::optional<Point> tall = TallAnchor(side, false, plain)) return at(*p, tall->x, tall->y);
     return side == 0 ? at(*p, 20, 7) : at(*p, 245, 13);
 }
 
 void CWiringQZDlg::CableBetween(Canvas& c, int mode, int path, const Box& from, const Box& to) const
 {
-    SideCables(c, mode, path, {from, kSideNotKvc}, {to, kSideNotKvc}, false);
+    SideCables(c, mode, path, {from, SIDE_NOT_KVC}, {to, SIDE_NOT_KVC}, false);
 }
 
 void CWiringQZDlg::SideCables(Canvas& c, int mode, int path, CableEnd from, CableEnd to, bool plain) const
@@ -525,29 +525,29 @@ void CWiringQZDlg::SideCables(Canvas& c, int mode, int path, CableEnd from, Cabl
 void CWiringQZDlg::LineToUnitKVC(Canvas& c, int mode, const Box& from, const Box& to, int path) const
 {
     const int s = SelectKVCPath(to.id(), path);
-    if (s != kSideA && s != kSideB) return;
-    SideCables(c, mode, path, {from, kSideNotKvc}, {to, s}, true);
+    if (s != SIDE_A && s != SIDE_B) return;
+    SideCables(c, mode, path, {from, SIDE_NOT_KVC}, {to, s}, true);
 }
 
 void CWiringQZDlg::MoveToUnitKVC(Canvas& c, int mode, const Box& from, const Box& to, int path) const
 {
     const int s = SelectKVCPath(from.id(), path);
-    if (s != kSideA && s != kSideB) return;
-    int t = kSideNotKvc;
-    if (to.kind == kJudgeKvcFirst || to.kind == kJudgeKvcSecond) {
+    if (s != SIDE_A && s != SIDE_B) return;
+    int t = SIDE_NOT_KVC;
+    if (to.kind == JUDGE_KVC_FIRST || to.kind == JUDGE_KVC_SECOND) {
         t = SelectKVCPath(to.id(), path);
-        if (t != kSideA && t != kSideB) return;
+        if (t != SIDE_A && t != SIDE_B) return;
     }
     SideCables(c, mode, path, {from, s}, {to, t}, true);
 }
 
 void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const
 {
-    const auto isKvc = [](const Box& b) { return b.kind == kJudgeKvcFirst || b.kind == kJudgeKvcSecond; };
+    const auto isKvc = [](const Box& b) { return b.kind == JUDGE_KVC_FIRST || b.kind == JUDGE_KVC_SECOND; };
     // The first box of each path hangs on cell 3001.
-    if (const std::optional<Box> ctl = BoxOfId(kFirstCellId)) {
+    if (const std::optional<Box> ctl = BoxOfId(FIRST_CELL_ID)) {
         for (int p = 0; p < PathCount(); ++p) {
-            const std::optional<Box> first = BoxOfId(GetCtrlLine(kFirstCellId, p, 0));
+            const std::optional<Box> first = BoxOfId(GetCtrlLine(FIRST_CELL_ID, p, 0));
             if (!first) continue;
             if (isKvc(*first))
                 LineToUnitKVC(c, mode, *ctl, *first, p);
@@ -556,7 +556,7 @@ void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const
         }
     }
     for (int r = 0; r < GetRackMax(); ++r) {
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             if (r == 0 && h == 0) continue;
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
@@ -578,15 +578,15 @@ void CWiringQZDlg::LineCableFigure(Canvas& c, int mode) const
 
 void CWiringQZDlg::Draw(Canvas& c)
 {
-    if ((m_PaintFlags & kCellsBuilt) == 0) {
+    if ((m_PaintFlags & CELLS_BUILT) == 0) {
         Guarded("CreateStaticRackAll", [&] { CreateStaticRackAll(5, 500); });
-        m_PaintFlags |= kCellsBuilt | kDrawFigure | kBuiltSpare;
+        m_PaintFlags |= CELLS_BUILT | DRAW_FIGURE | BUILT_SPARE;
     }
     PaintCells(c, GetRackMax());
-    if ((m_PaintFlags & kDrawFigure) == 0) return;
+    if ((m_PaintFlags & DRAW_FIGURE) == 0) return;
     Guarded("InOutFigure", [&] { InOutFigure(c); });
     Guarded("LineCableFigure",
-            [&] { LineCableFigure(c, m_LineMode < 0 || m_LineMode > MaxMode() ? kModeStandard : m_LineMode); });
+            [&] { LineCableFigure(c, m_LineMode < 0 || m_LineMode > MaxMode() ? MODE_STANDARD : m_LineMode); });
 }
 
 bool CWiringQZDlg::ClickAt(Point pt)
@@ -594,24 +594,24 @@ bool CWiringQZDlg::ClickAt(Point pt)
     TakePendingRepaint();
     for (int r = 0; r < GetRackMax(); ++r) {
         int k = 0;
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
-            int bottom = kOneRow;
+            int bottom = ONE_ROW;
             std::optional<Point> p;
-            if (box->kind == kJudgeKvcFirst || box->kind == kJudgeKvcSecond) {
+            if (box->kind == JUDGE_KVC_FIRST || box->kind == JUDGE_KVC_SECOND) {
                 ++k;
                 p = RowPos(r, h + k);
-                bottom = kTwoRow;
+                bottom = TWO_ROW;
             } else {
-                if (box->kind == kJudgeKvf) {
+                if (box->kind == JUDGE_KVF) {
                     ++k;
                     bottom = 40;
                 }
                 if (IsController(box->rec)) bottom = ControllerCellHeight();
                 p = BoxRowPos(*box, h + k);
             }
-            if (!p || pt.x < p->x || pt.x >= p->x + kCellWidth || pt.y < p->y || pt.y >= p->y + bottom) continue;
+            if (!p || pt.x < p->x || pt.x >= p->x + CELL_WIDTH || pt.y < p->y || pt.y >= p->y + bottom) continue;
             SelectBox(r, h, box->id());
             return true;
         }

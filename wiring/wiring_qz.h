@@ -17,17 +17,17 @@
 namespace wiring {
 
 // Kind codes of SelectJudge.
-inline constexpr int kJudgeNone = 0;
-inline constexpr int kJudgeBox = 1;
-inline constexpr int kJudgeKvcFirst = 2;
-inline constexpr int kJudgeKvcSecond = 3;
-inline constexpr int kJudgeKvf = 4;
+inline constexpr int JUDGE_NONE = 0;
+inline constexpr int JUDGE_BOX = 1;
+inline constexpr int JUDGE_KVC_FIRST = 2;
+inline constexpr int JUDGE_KVC_SECOND = 3;
+inline constexpr int JUDGE_KVF = 4;
 
 // KVC sides of SelectKVCPath.
-inline constexpr int kSideNone = 0;
-inline constexpr int kSideNotKvc = 1;
-inline constexpr int kSideA = 2;
-inline constexpr int kSideB = 3;
+inline constexpr int SIDE_NONE = 0;
+inline constexpr int SIDE_NOT_KVC = 1;
+inline constexpr int SIDE_A = 2;
+inline constexpr int SIDE_B = 3;
 
 class CWiringQZDlg : public FigureView {
 public:
@@ -52,13 +52,13 @@ public:
 protected:
     struct Box {
         model::ConstData rec;
-        int kind = kJudgeNone;
+        int kind = JUDGE_NONE;
         int rack = 0, height = 0;
-        int id() const { return kFirstCellId + kHeights * rack + height; }
+        int id() const { return FIRST_CELL_ID + HEIGHTS * rack + height; }
     };
 
     // Hooks of the derived families.
-    virtual int GetRackMax() const { return kRackCount; }
+    virtual int GetRackMax() const { return RACK_COUNT; }
     virtual int GetRack0HeightMax() const { return 18; }
     virtual int GetRackOffset() const { return 33; } // rack 0's rise for the controller box
     virtual const std::string& GetModelName() const; // the controller box's kind
@@ -72,7 +72,7 @@ protected:
     void RewriteTexts() override;
     virtual bool IsTwoRow(const model::ConstData& rec) const;
     // Whether a box counts in the row offset (GetKVCCnt) of the cells above it.
-    virtual bool CountsInRowOffset(const Box& box) const { return box.kind >= kJudgeKvcFirst; }
+    virtual bool CountsInRowOffset(const Box& box) const { return box.kind >= JUDGE_KVC_FIRST; }
     // The controller's port of a path for each side, relative to its row;
     // nothing for a path the model lacks.
     virtual std::optional<platform::Point> ControllerPort(int side, int path) const;
@@ -127,10 +127,10 @@ protected:
     // A display switch's new text into the box's cell; a box without a cell
     // is passed by with a trace line.
     void RewriteCell(const Box& box);
-    static bool IsKvc(const Box& box) { return box.kind == kJudgeKvcFirst || box.kind == kJudgeKvcSecond; }
+    static bool IsKvc(const Box& box) { return box.kind == JUDGE_KVC_FIRST || box.kind == JUDGE_KVC_SECOND; }
     int ControllerHeight() const;
 
-    std::array<std::optional<platform::Point>, kRackCount * kHeights> m_StaticPos{};
+    std::array<std::optional<platform::Point>, RACK_COUNT * HEIGHTS> m_StaticPos{};
 };
 
 } // namespace wiring

@@ -6,19 +6,19 @@
 namespace wiring {
 
 using parts::at;
+using parts::BLACK;
 using parts::blanks;
-using parts::kBlack;
-using parts::kCellWidth;
-using parts::kRackPitch;
-using parts::kWhite;
+using parts::CELL_WIDTH;
+using parts::RACK_PITCH;
+using parts::WHITE;
 using platform::Canvas;
 using platform::Point;
 using platform::Rect;
 
 namespace {
 
-constexpr int kCellGap = 3;
-constexpr int kRackUnits = 42;
+constexpr int CELL_GAP = 3;
+constexpr int RACK_UNITS = 42;
 
 } // namespace
 
@@ -33,14 +33,14 @@ int StackedFigure::Units(const Box& box) const
 {
     if (IsController(box.rec)) return ControllerUnits();
     if (IsKvc(box)) return 4;
-    return box.kind == kJudgeKvd ? 5 : 2;
+    return box.kind == JUDGE_KVD ? 5 : 2;
 }
 
 int StackedFigure::CellHeight(const Box& box) const
 {
     if (IsController(box.rec)) return ControllerCellHeight();
     if (IsKvc(box)) return 43;
-    return box.kind == kJudgeKvd ? 53 : 20;
+    return box.kind == JUDGE_KVD ? 53 : 20;
 }
 
 int StackedFigure::ClickHeight(const Box& box) const
@@ -55,17 +55,17 @@ void StackedFigure::CreateStaticRackAll(int x0, int y0)
     for (int r = 0; r < GetRackMax(); ++r) {
         int units = 0;
         int bottom = y0 + 20;
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             Box box;
             box.rack = r;
             box.height = h;
             if (std::optional<Box> found = BoxAt(r, h)) box = *found;
             units += Units(box);
-            if (units > kRackUnits) break;
+            if (units > RACK_UNITS) break;
             const int height = CellHeight(box);
-            const Rect rect{x0 + kRackPitch * r, bottom - height, kCellWidth, height};
-            m_StaticPos[static_cast<std::size_t>(kHeights * r + h)] = Point{rect.x, rect.y};
-            bottom = rect.y - kCellGap;
+            const Rect rect{x0 + RACK_PITCH * r, bottom - height, CELL_WIDTH, height};
+            m_StaticPos[static_cast<std::size_t>(HEIGHTS * r + h)] = Point{rect.x, rect.y};
+            bottom = rect.y - CELL_GAP;
             m_Cells.push_back({box.id(), rect, FirstText(box)});
         }
     }
@@ -74,7 +74,7 @@ void StackedFigure::CreateStaticRackAll(int x0, int y0)
 void StackedFigure::RewriteTexts()
 {
     for (int r = 0; r < GetRackMax(); ++r)
-        for (int h = 0; h < kHeights; ++h)
+        for (int h = 0; h < HEIGHTS; ++h)
             if (const std::optional<Box> box = BoxAt(r, h)) RewriteCell(*box);
     Invalidate(true);
 }
@@ -113,10 +113,10 @@ std::optional<Point> StackedFigure::TallAnchor(int side, bool out, bool /*plain*
 
 void StackedFigure::InOutFigure(Canvas& c) const
 {
-    c.setPen(kBlack, 1, platform::PenStyle::solid);
-    c.setBrush(kWhite);
+    c.setPen(BLACK, 1, platform::PenStyle::solid);
+    c.setBrush(WHITE);
     for (int r = 0; r < GetRackMax(); ++r) {
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
             const std::optional<Point> p = RowPos(r, h);
@@ -125,16 +125,16 @@ void StackedFigure::InOutFigure(Canvas& c) const
                 DrawControllerMarks(c, *p);
             } else if (IsKvc(*box)) {
                 parts::kvcMarks(c, *p);
-            } else if (box->kind == kJudgeKvd) {
+            } else if (box->kind == JUDGE_KVD) {
                 parts::circle(c, at(*p, 7, 19));
                 parts::circle(c, at(*p, 246, 25));
                 parts::square(c, at(*p, 26, 19));
                 parts::square(c, at(*p, 265, 25));
                 // The ports that are not available.
-                c.setBrush(kBlack);
+                c.setBrush(BLACK);
                 parts::square(c, at(*p, 45, 19));
                 parts::square(c, at(*p, 284, 25));
-                c.setBrush(kWhite);
+                c.setBrush(WHITE);
             } else {
                 parts::oneRowMarks(c, *p);
             }
@@ -146,11 +146,11 @@ bool StackedFigure::ClickAt(Point pt)
 {
     TakePendingRepaint();
     for (int r = 0; r < GetRackMax(); ++r) {
-        for (int h = 0; h < kHeights; ++h) {
+        for (int h = 0; h < HEIGHTS; ++h) {
             const std::optional<Box> box = BoxAt(r, h);
             if (!box) continue;
             const std::optional<Point> p = RowPos(r, h);
-            if (!p || pt.x < p->x || pt.x > p->x + kCellWidth || pt.y < p->y || pt.y > p->y + ClickHeight(*box))
+            if (!p || pt.x < p->x || pt.x > p->x + CELL_WIDTH || pt.y < p->y || pt.y > p->y + ClickHeight(*box))
                 continue;
             SelectBox(r, h, box->id());
             return true;
@@ -221,7 +221,7 @@ std::string CWiringSDlg::FirstText(const Box& box) const
 
 int CWiringSDlg::CellAt(int path, int height) const
 {
-    if (height < 0) return kFirstCellId;
+    if (height < 0) return FIRST_CELL_ID;
     const std::optional<Box> b = LogicalBox(path, height);
     return b ? b->id() : 0;
 }
@@ -261,7 +261,7 @@ int CWiringSDlg::NeighbourOfKvc(int d, model::ConstData rec) const
     model::ConstData other;
     if (!find(path, height, other)) return 0;
     const int next = height + (d == 2 ? 1 : -1);
-    if (next < 0) return path == 0 ? kFirstCellId : 0;
+    if (next < 0) return path == 0 ? FIRST_CELL_ID : 0;
     return CellAt(path, next);
 }
 

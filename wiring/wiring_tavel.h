@@ -11,7 +11,7 @@
 
 namespace wiring {
 
-inline constexpr int kJudgeKvd = kJudgeKvf; // the tall box of these figures
+inline constexpr int JUDGE_KVD = JUDGE_KVF; // the tall box of these figures
 
 class StackedFigure : public CWiringQZDlg {
 public:

@@ -14,16 +14,16 @@
 namespace wiring {
 
 // Paint-flag bits of a view.
-inline constexpr unsigned kCellsBuilt = 0x80000000u;
-inline constexpr unsigned kDrawFigure = 0x40000000u;
-inline constexpr unsigned kBuiltSpare = 0x20000000u;
-inline constexpr unsigned kRepaintPending = 0x10000000u;
+inline constexpr unsigned CELLS_BUILT = 0x80000000u;
+inline constexpr unsigned DRAW_FIGURE = 0x40000000u;
+inline constexpr unsigned BUILT_SPARE = 0x20000000u;
+inline constexpr unsigned REPAINT_PENDING = 0x10000000u;
 
 // Display modes the dialogs set.
-inline constexpr int kModeStandard = 0;
-inline constexpr int kModeAllPath = 7;
-inline constexpr int kModeRackToRack = 8;
-inline constexpr int kModeSelected = 9;
+inline constexpr int MODE_STANDARD = 0;
+inline constexpr int MODE_ALL_PATH = 7;
+inline constexpr int MODE_RACK_TO_RACK = 8;
+inline constexpr int MODE_SELECTED = 9;
 
 // The dialog side: a click on a box at its physical place.
 class CableSelection {

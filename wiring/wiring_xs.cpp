@@ -14,21 +14,21 @@ using platform::Rgb;
 
 namespace {
 
-constexpr int kCells = 2 * kHeights;
-using parts::kBlack;
-using parts::kWhite;
+constexpr int CELLS = 2 * HEIGHTS;
+using parts::BLACK;
+using parts::WHITE;
 
 int rackOf(int id)
 {
-    return (id - kFirstCellId) / kHeights;
+    return (id - FIRST_CELL_ID) / HEIGHTS;
 }
 int heightOf(int id)
 {
-    return (id - kFirstCellId) % kHeights;
+    return (id - FIRST_CELL_ID) % HEIGHTS;
 }
 bool inFigure(int id)
 {
-    return id >= kFirstCellId && id < kFirstCellId + kCells;
+    return id >= FIRST_CELL_ID && id < FIRST_CELL_ID + CELLS;
 }
 Point cellPos(int id)
 {
@@ -73,8 +73,8 @@ int CWiringXSDlg::GetCtrlLine(int id, int direction) const
     next.L_PathNo = rec.L_PathNo;
     next.L_Height = rec.L_Height + (direction == 0 ? 1 : -1);
     if (next.L_Height < 0 || !m_cls_ConstCtrl->Get_Logical_Data(next)) return 0;
-    if (next.P_RackNo < 0 || next.P_RackNo > 1 || next.P_Height < 0 || next.P_Height >= kHeights) return 0;
-    return kFirstCellId + kHeights * next.P_RackNo + next.P_Height;
+    if (next.P_RackNo < 0 || next.P_RackNo > 1 || next.P_Height < 0 || next.P_Height >= HEIGHTS) return 0;
+    return FIRST_CELL_ID + HEIGHTS * next.P_RackNo + next.P_Height;
 }
 
 int CWiringXSDlg::SelctCtrlColor(int /*id*/, int direction) const
@@ -84,18 +84,18 @@ int CWiringXSDlg::SelctCtrlColor(int /*id*/, int direction) const
 
 Rgb CWiringXSDlg::ColorSelect(int id) const
 {
-    if (m_LineMode == kModeStandard || (m_LineMode == kModeSelected && m_SelectId == 0)) return kCellColour;
-    if (m_LineMode == kModeSelected) {
-        if (id == m_SelectId) return kSelectColour;
-        return id == SelctCtrlColor(id, 0) || id == SelctCtrlColor(id, 1) ? kCellColour : kFaceColour;
+    if (m_LineMode == MODE_STANDARD || (m_LineMode == MODE_SELECTED && m_SelectId == 0)) return CELL_COLOUR;
+    if (m_LineMode == MODE_SELECTED) {
+        if (id == m_SelectId) return SELECT_COLOUR;
+        return id == SelctCtrlColor(id, 0) || id == SelctCtrlColor(id, 1) ? CELL_COLOUR : FACE_COLOUR;
     }
-    return GetCtrlLine(id, 0) != 0 || GetCtrlLine(id, 1) != 0 ? kCellColour : kFaceColour;
+    return GetCtrlLine(id, 0) != 0 || GetCtrlLine(id, 1) != 0 ? CELL_COLOUR : FACE_COLOUR;
 }
 
 void CWiringXSDlg::CreateStaticRack()
 {
     m_Cells.clear();
-    for (int id = kFirstCellId; id < kFirstCellId + kCells; ++id) {
+    for (int id = FIRST_CELL_ID; id < FIRST_CELL_ID + CELLS; ++id) {
         model::ConstData rec;
         Record(id, rec);
         const bool controller = rackOf(id) == 0 && IsController(rec);
@@ -123,9 +123,9 @@ void CWiringXSDlg::RewriteTexts()
 
 void CWiringXSDlg::InOutFigure(Canvas& c) const
 {
-    c.setPen(kBlack, 1, platform::PenStyle::solid);
-    c.setBrush(kWhite);
-    for (int id = kFirstCellId; id < kFirstCellId + kCells; ++id) {
+    c.setPen(BLACK, 1, platform::PenStyle::solid);
+    c.setBrush(WHITE);
+    for (int id = FIRST_CELL_ID; id < FIRST_CELL_ID + CELLS; ++id) {
         model::ConstData rec;
         if (!Record(id, rec)) continue;
         const Point p = cellPos(id);
@@ -147,7 +147,7 @@ void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
     if (!Record(from, rec)) return;
     const bool controller = rackOf(from) == 0 && IsController(rec);
     const bool racksDiffer = rackOf(from) != rackOf(to);
-    if (mode == kModeRackToRack && !racksDiffer) return;
+    if (mode == MODE_RACK_TO_RACK && !racksDiffer) return;
     const Point f = cellPos(from), t = cellPos(to);
     for (int side = 0; side < 2; ++side) {
         if (side == 1 && controller && m_cls_ConstCtrl->Get_SD_Control() == 0) continue;
@@ -156,9 +156,9 @@ void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
         case 1: solid = side == 0; break;
         case 2: solid = side == 1; break;
         case 3:
-        case kModeAllPath: solid = true; break;
-        case kModeRackToRack: solid = true; break;
-        case kModeSelected: solid = m_SelectId != 0 && (m_SelectId == from || m_SelectId == to); break;
+        case MODE_ALL_PATH: solid = true; break;
+        case MODE_RACK_TO_RACK: solid = true; break;
+        case MODE_SELECTED: solid = m_SelectId != 0 && (m_SelectId == from || m_SelectId == to); break;
         default: break;
         }
         const Point start =
@@ -172,18 +172,18 @@ void CWiringXSDlg::Cable(Canvas& c, int mode, int from, int to) const
 
 void CWiringXSDlg::Draw(Canvas& c)
 {
-    if ((m_PaintFlags & kCellsBuilt) == 0) {
+    if ((m_PaintFlags & CELLS_BUILT) == 0) {
         Guarded("CreateStaticRack", [&] { CreateStaticRack(); });
-        m_PaintFlags |= kCellsBuilt | kDrawFigure | kBuiltSpare;
+        m_PaintFlags |= CELLS_BUILT | DRAW_FIGURE | BUILT_SPARE;
     }
     PaintCells(c, 2);
-    if ((m_PaintFlags & kDrawFigure) == 0) return;
+    if ((m_PaintFlags & DRAW_FIGURE) == 0) return;
     Guarded("InOutFigure", [&] { InOutFigure(c); });
     int mode = m_LineMode;
-    if (mode < 0 || mode > 9 || (mode >= 4 && mode <= 6)) mode = kModeStandard;
+    if (mode < 0 || mode > 9 || (mode >= 4 && mode <= 6)) mode = MODE_STANDARD;
     Guarded("LineCableFigure", [&] {
-        if (const int first = GetCtrlLine(kFirstCellId, 0)) Cable(c, mode, kFirstCellId, first);
-        for (int id = kFirstCellId + 1; id < kFirstCellId + kCells; ++id)
+        if (const int first = GetCtrlLine(FIRST_CELL_ID, 0)) Cable(c, mode, FIRST_CELL_ID, first);
+        for (int id = FIRST_CELL_ID + 1; id < FIRST_CELL_ID + CELLS; ++id)
             if (const int next = GetCtrlLine(id, 0)) Cable(c, mode, id, next);
     });
 }
@@ -191,9 +191,9 @@ void CWiringXSDlg::Draw(Canvas& c)
 bool CWiringXSDlg::ClickAt(Point pt)
 {
     TakePendingRepaint();
-    for (int h = 0; h < kHeights; ++h) {
+    for (int h = 0; h < HEIGHTS; ++h) {
         for (int r = 0; r < 2; ++r) {
-            const int id = kFirstCellId + kHeights * r + h;
+            const int id = FIRST_CELL_ID + HEIGHTS * r + h;
             const Point p = cellPos(id);
             if (SelectJudge(id) != 1 || pt.x < p.x || pt.x > p.x + 300 || pt.y < p.y || pt.y > p.y + 20) continue;
             SelectBox(r, h, id);

@@ -123,7 +123,7 @@ TEST_P(CablesOfEveryFamily, EveryCountedBoxHasBothCablesDrawnIntoIt)
     for (const model::ConstData& r : model->records()) {
         if (r.P_RackNo < 0 || r.Kind == controller) continue;
         ++boxes;
-        const int id = wiring::kFirstCellId + wiring::kHeights * r.P_RackNo + r.P_Height;
+        const int id = wiring::FIRST_CELL_ID + wiring::HEIGHTS * r.P_RackNo + r.P_Height;
         for (int side = 0; side < 2; ++side)
             EXPECT_GT(into[side][id], 0) << r.Kind << " at " << r.P_RackNo << "," << r.P_Height << " has no CTL" << side
                                          << " cable\n"
@@ -140,20 +140,20 @@ TEST_P(CablesOfEveryFamily, EveryCountedBoxHasBothCablesDrawnIntoIt)
 TEST_P(CablesOfEveryFamily, SelectedControllerLeadsToTheFirstBoxOfEachPath)
 {
     const std::vector<Line> standard = paint();
-    view->SetSelectID(wiring::kFirstCellId);
-    view->SetLineMode(wiring::kModeSelected);
+    view->SetSelectID(wiring::FIRST_CELL_ID);
+    view->SetLineMode(wiring::MODE_SELECTED);
     const std::vector<Line> selected = paint();
     ASSERT_EQ(selected.size(), standard.size());
     int fromController = 0;
     for (const Line& l : selected) {
-        if (cellAt(*view, l.from) != wiring::kFirstCellId) continue;
+        if (cellAt(*view, l.from) != wiring::FIRST_CELL_ID) continue;
         ++fromController;
         const int first = cellAt(*view, l.to);
         EXPECT_TRUE(l.solid) << "into " << first << "\n" << layout;
-        EXPECT_EQ(view->ColorSelect(first), wiring::kCellColour) << "first box " << first << "\n" << layout;
+        EXPECT_EQ(view->ColorSelect(first), wiring::CELL_COLOUR) << "first box " << first << "\n" << layout;
     }
     EXPECT_GE(fromController, 2) << layout;
-    EXPECT_EQ(view->ColorSelect(wiring::kFirstCellId), wiring::kSelectColour);
+    EXPECT_EQ(view->ColorSelect(wiring::FIRST_CELL_ID), wiring::SELECT_COLOUR);
 }
 
 INSTANTIATE_TEST_SUITE_P(

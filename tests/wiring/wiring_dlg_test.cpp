@@ -308,7 +308,7 @@ TEST_F(WiringDialog, KeysAndEnd)
     h.dlg->OnOK();
     EXPECT_FALSE(h.surface.ended());
     h.dlg->OnPaint();
-    EXPECT_EQ(h.log.calls.back(), "flag " + std::to_string(wiring::kRepaintPending));
+    EXPECT_EQ(h.log.calls.back(), "flag " + std::to_string(wiring::REPAINT_PENDING));
     h.dlg->OnCommand(1024);
     EXPECT_TRUE(h.surface.ended());
     EXPECT_EQ(h.surface.result(), 2);

@@ -61,10 +61,10 @@ protected:
     std::set<int> normalWhileSelected(int id)
     {
         view->SetSelectID(id);
-        view->SetLineMode(wiring::kModeSelected);
+        view->SetLineMode(wiring::MODE_SELECTED);
         std::set<int> out;
         for (const wiring::WiringCell& c : view->Cells())
-            if (view->ColorSelect(c.id) == wiring::kCellColour) out.insert(c.id);
+            if (view->ColorSelect(c.id) == wiring::CELL_COLOUR) out.insert(c.id);
         return out;
     }
 
@@ -159,9 +159,9 @@ TEST_F(KvcFigures, PairAcrossTheLastPath)
         auto& figure = static_cast<wiring::CWiringQZDlg&>(make(c.code, c.className, c.boxes));
         const int pair = cellId(0, 1);
         // The A side serves the last path, the B side path 0, no side any other.
-        EXPECT_EQ(figure.SelectKVCPath(pair, c.lastPath), wiring::kSideA) << c.name;
-        EXPECT_EQ(figure.SelectKVCPath(pair, 0), wiring::kSideB) << c.name;
-        for (int p = 1; p < c.lastPath; ++p) EXPECT_EQ(figure.SelectKVCPath(pair, p), wiring::kSideNone) << c.name;
+        EXPECT_EQ(figure.SelectKVCPath(pair, c.lastPath), wiring::SIDE_A) << c.name;
+        EXPECT_EQ(figure.SelectKVCPath(pair, 0), wiring::SIDE_B) << c.name;
+        for (int p = 1; p < c.lastPath; ++p) EXPECT_EQ(figure.SelectKVCPath(pair, p), wiring::SIDE_NONE) << c.name;
         // Each half leads on along its own path.
         EXPECT_EQ(figure.GetCtrlLine(pair, c.lastPath, 0), cellId(1, 1)) << c.name;
         EXPECT_EQ(figure.GetCtrlLine(pair, 0, 0), cellId(1, 2)) << c.name;

@@ -187,7 +187,7 @@ TEST_F(ParvoFigure, SornaM3PathsTwoAndThreeAndTheSelectedController)
     EXPECT_TRUE(view->OnLButtonDown({100, 480}));
     EXPECT_TRUE(view->OnLButtonDown({100, 519})); // the 42-pixel cell answers to its foot
     EXPECT_EQ(view->SelectId(), 3001);
-    for (int path = 0; path < 4; ++path) EXPECT_EQ(view->ColorSelect(boxAt(path, 0)), wiring::kCellColour) << path;
+    for (int path = 0; path < 4; ++path) EXPECT_EQ(view->ColorSelect(boxAt(path, 0)), wiring::CELL_COLOUR) << path;
     repaint();
     for (const std::string& l : cables()) EXPECT_NE(l.find(" 2 solid "), std::string::npos) << l;
 }
@@ -301,7 +301,7 @@ TEST_F(ParvoFigure, EightPathPensByMode)
     }
     // Rack To Rack: solid exactly the cables whose ends lie in different racks.
     make("CWiringSORNAH_HDlg", "KVB 24", 1, 0, 1);
-    view->SetLineMode(wiring::kModeRackToRack);
+    view->SetLineMode(wiring::MODE_RACK_TO_RACK);
     repaint();
     const std::vector<std::string> lines = cables();
     int crossing = 0;

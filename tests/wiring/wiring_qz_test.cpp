@@ -163,14 +163,14 @@ TEST_F(QzFigure, ColoursByMode)
 {
     make(kFourPaths);
     const int box = cellId(0, 1), empty = cellId(2, 0);
-    EXPECT_EQ(view->ColorSelect(empty), wiring::kCellColour); // Standard
+    EXPECT_EQ(view->ColorSelect(empty), wiring::CELL_COLOUR); // Standard
     view->SetLineMode(3);
-    EXPECT_EQ(view->ColorSelect(box), wiring::kCellColour);
-    EXPECT_EQ(view->ColorSelect(empty), wiring::kFaceColour);
+    EXPECT_EQ(view->ColorSelect(box), wiring::CELL_COLOUR);
+    EXPECT_EQ(view->ColorSelect(empty), wiring::FACE_COLOUR);
     view->SetLineMode(12); // above 9: coloured as modes 1 to 8
-    EXPECT_EQ(view->ColorSelect(empty), wiring::kFaceColour);
+    EXPECT_EQ(view->ColorSelect(empty), wiring::FACE_COLOUR);
     view->SetLineMode(9); // no selection
-    EXPECT_EQ(view->ColorSelect(empty), wiring::kCellColour);
+    EXPECT_EQ(view->ColorSelect(empty), wiring::CELL_COLOUR);
 }
 
 TEST_F(QzFigure, SelectingTheController)
@@ -181,10 +181,10 @@ TEST_F(QzFigure, SelectingTheController)
     EXPECT_EQ(view->SelectId(), 3001);
     EXPECT_EQ(view->LineMode(), 9);
     EXPECT_EQ(invalidations, (std::vector<bool>{false}));
-    EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
+    EXPECT_EQ(view->ColorSelect(3001), wiring::SELECT_COLOUR);
     for (int first : {cellId(0, 1), cellId(0, 2), cellId(1, 0), cellId(1, 1)})
-        EXPECT_EQ(view->ColorSelect(first), wiring::kCellColour) << first;
-    EXPECT_EQ(view->ColorSelect(cellId(1, 2)), wiring::kFaceColour);
+        EXPECT_EQ(view->ColorSelect(first), wiring::CELL_COLOUR) << first;
+    EXPECT_EQ(view->ColorSelect(cellId(1, 2)), wiring::FACE_COLOUR);
     paint();
     EXPECT_EQ(solidPattern(), "1111111100");
 }
@@ -194,9 +194,9 @@ TEST_F(QzFigure, SelectingABoxHighlightsItsCablesAndNeighbours)
     make(kFourPaths);
     EXPECT_TRUE(view->OnLButtonDown({20, 450})); // rack 0 height 1, path 0 height 0
     EXPECT_EQ(clicks.got, (std::vector<std::pair<int, int>>{{0, 1}}));
-    EXPECT_EQ(view->ColorSelect(cellId(1, 2)), wiring::kCellColour); // above it on path 0
-    EXPECT_EQ(view->ColorSelect(3001), wiring::kCellColour);         // below: the controller
-    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::kFaceColour);
+    EXPECT_EQ(view->ColorSelect(cellId(1, 2)), wiring::CELL_COLOUR); // above it on path 0
+    EXPECT_EQ(view->ColorSelect(3001), wiring::CELL_COLOUR);         // below: the controller
+    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::FACE_COLOUR);
     paint();
     EXPECT_EQ(solidPattern(), "1100000011");
 }
@@ -204,10 +204,10 @@ TEST_F(QzFigure, SelectingABoxHighlightsItsCablesAndNeighbours)
 TEST_F(QzFigure, PendingRepaintDoesNotSwallowTheClick)
 {
     make(kFourPaths);
-    view->SetPaintFlag(wiring::kRepaintPending);
+    view->SetPaintFlag(wiring::REPAINT_PENDING);
     EXPECT_TRUE(view->OnLButtonDown({20, 450}));
     EXPECT_EQ(invalidations, (std::vector<bool>{true, false}));
-    EXPECT_EQ(view->PaintFlags() & wiring::kRepaintPending, 0u);
+    EXPECT_EQ(view->PaintFlags() & wiring::REPAINT_PENDING, 0u);
     EXPECT_EQ(clicks.got.size(), 1u);
 }
 
@@ -245,11 +245,11 @@ TEST_F(QzFigure, KvcRoutingThroughItsSides)
     make("CTL c 0,0; KVC.A 0,0 0,1 #01; KVC.B 1,0 0,1 #02; KVB 2,0 1,0 #05; KVB 3,0 1,1 #06; KVB 0,1 0,2 #03; "
          "KVB 1,1 0,3 #04");
     const int pair = cellId(0, 1);
-    EXPECT_EQ(view->SelectKVCPath(pair, 0), wiring::kSideA);
-    EXPECT_EQ(view->SelectKVCPath(pair, 1), wiring::kSideB);
-    EXPECT_EQ(view->SelectKVCPath(pair, 2), wiring::kSideNone);
-    EXPECT_EQ(view->SelectKVCPath(cellId(0, 2), 0), wiring::kSideNotKvc);
-    EXPECT_EQ(view->SelectKVCPath(cellId(5, 5), 0), wiring::kSideNone);
+    EXPECT_EQ(view->SelectKVCPath(pair, 0), wiring::SIDE_A);
+    EXPECT_EQ(view->SelectKVCPath(pair, 1), wiring::SIDE_B);
+    EXPECT_EQ(view->SelectKVCPath(pair, 2), wiring::SIDE_NONE);
+    EXPECT_EQ(view->SelectKVCPath(cellId(0, 2), 0), wiring::SIDE_NOT_KVC);
+    EXPECT_EQ(view->SelectKVCPath(cellId(5, 5), 0), wiring::SIDE_NONE);
     EXPECT_EQ(cellRect(pair), (Rect{5, 421, 300, 43}));
     EXPECT_EQ(cellText(pair), model::PadUnitName(model_testkit::boxName(BOX_KVC), 0) + "    #01&#02");
     EXPECT_EQ(cables(), (std::vector<std::string>{

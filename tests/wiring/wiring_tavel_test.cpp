@@ -222,10 +222,10 @@ TEST_F(MhFigure, HitAreasAndTheColoursOfASelectedKvc)
 
     hit(100, 400);
     EXPECT_EQ(view->SelectId(), cellId(0, 2));
-    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::kSelectColour);
+    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::SELECT_COLOUR);
     for (int normal : {3001, cellId(0, 3), cellId(1, 0)}) // below, above each half
-        EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
-    for (int face : {cellId(0, 1), cellId(0, 4)}) EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
+        EXPECT_EQ(view->ColorSelect(normal), wiring::CELL_COLOUR) << normal;
+    for (int face : {cellId(0, 1), cellId(0, 4)}) EXPECT_EQ(view->ColorSelect(face), wiring::FACE_COLOUR) << face;
     paint();
     EXPECT_EQ(solidPattern(), "00111100001111");
 }
@@ -234,12 +234,12 @@ TEST_F(MhFigure, SelectedControllerKeepsTheFirstBoxOfEveryPathNormal)
 {
     make("CWiringMH10Dlg", kMh, kMhRow);
     EXPECT_EQ(hit(100, 500), (std::pair<int, int>{0, 0}));
-    EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
+    EXPECT_EQ(view->ColorSelect(3001), wiring::SELECT_COLOUR);
     // Path 0's KVD, the pair that starts paths 1 and 2, path 3's box.
     for (int normal : {cellId(0, 1), cellId(0, 2), cellId(2, 0)})
-        EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
+        EXPECT_EQ(view->ColorSelect(normal), wiring::CELL_COLOUR) << normal;
     for (int face : {cellId(0, 3), cellId(1, 0), cellId(0, 4), cellId(2, 1)})
-        EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
+        EXPECT_EQ(view->ColorSelect(face), wiring::FACE_COLOUR) << face;
     paint();
     EXPECT_EQ(solidPattern(), "11111111000000");
 }
@@ -375,22 +375,22 @@ TEST_F(SFigure, SelectionNeighboursAndHitAreas)
     EXPECT_EQ(hit(100, 510), (std::pair<int, int>{0, 0}));
     EXPECT_EQ(view->LineMode(), 9);
     // The controller: the first boxes of path 0 and of path 1 (here one pair) stay normal.
-    EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
-    EXPECT_EQ(view->ColorSelect(cellId(0, 1)), wiring::kCellColour);
+    EXPECT_EQ(view->ColorSelect(3001), wiring::SELECT_COLOUR);
+    EXPECT_EQ(view->ColorSelect(cellId(0, 1)), wiring::CELL_COLOUR);
     for (int face : {cellId(0, 2), cellId(1, 0), cellId(0, 3)})
-        EXPECT_EQ(view->ColorSelect(face), wiring::kFaceColour) << face;
+        EXPECT_EQ(view->ColorSelect(face), wiring::FACE_COLOUR) << face;
     paint();
     EXPECT_EQ(solidPattern(), "11110000");
 
     EXPECT_EQ(hit(100, 494), (std::pair<int, int>{0, 1})); // the pair, down to its 40th row
     EXPECT_EQ(hit(100, 495), (std::pair<int, int>{-1, -1}));
     for (int normal : {3001, cellId(0, 2), cellId(1, 0)})
-        EXPECT_EQ(view->ColorSelect(normal), wiring::kCellColour) << normal;
+        EXPECT_EQ(view->ColorSelect(normal), wiring::CELL_COLOUR) << normal;
     EXPECT_EQ(hit(100, 450), (std::pair<int, int>{0, 2})); // the KVD's lowest row
     EXPECT_EQ(hit(100, 380), (std::pair<int, int>{-1, -1}));
     EXPECT_EQ(hit(320, 505), (std::pair<int, int>{1, 0}));
-    EXPECT_EQ(view->ColorSelect(cellId(0, 1)), wiring::kCellColour); // upstream on path 1
-    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::kFaceColour);
+    EXPECT_EQ(view->ColorSelect(cellId(0, 1)), wiring::CELL_COLOUR); // upstream on path 1
+    EXPECT_EQ(view->ColorSelect(cellId(0, 2)), wiring::FACE_COLOUR);
 }
 
 TEST_F(SFigure, CellTextsForTheFourSwitchCombinations)

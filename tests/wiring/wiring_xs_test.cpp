@@ -100,9 +100,9 @@ TEST_F(XsFigure, SelectingTheController)
     EXPECT_FALSE(view->OnLButtonDown({320, 480})); // an empty cell
     EXPECT_TRUE(view->OnLButtonDown({5, 520}));    // bounds included
     EXPECT_EQ(clicks.got, (std::vector<std::pair<int, int>>{{0, 0}}));
-    EXPECT_EQ(view->ColorSelect(3001), wiring::kSelectColour);
-    EXPECT_EQ(view->ColorSelect(3002), wiring::kCellColour);
-    EXPECT_EQ(view->ColorSelect(3003), wiring::kFaceColour);
+    EXPECT_EQ(view->ColorSelect(3001), wiring::SELECT_COLOUR);
+    EXPECT_EQ(view->ColorSelect(3002), wiring::CELL_COLOUR);
+    EXPECT_EQ(view->ColorSelect(3003), wiring::FACE_COLOUR);
     paint();
     EXPECT_EQ(figure_listing::solidPattern(ops), "110000");
 }
