@@ -234,14 +234,14 @@ public:
 
     // Marks given to a view the editor creates.
     int m_LogiOver = 0, m_PhysiOver = 0;
-    int m_LogiPathOver[views::ConfigView::kPaths] = {};
-    int m_PhysiPathOver[views::ConfigView::kPaths] = {};
+    int m_LogiPathOver[views::ConfigView::PATHS] = {};
+    int m_PhysiPathOver[views::ConfigView::PATHS] = {};
     int m_LogiBlue = 0, m_PhysiBlue = 0;
     int m_SelectId = 0, m_DropId = 0;
     // The marks as loaded or traced, which Clear gives back.
     int m_LoadLogiOver = 0, m_LoadPhysiOver = 0;
-    int m_LoadLogiPathOver[views::ConfigView::kPaths] = {};
-    int m_LoadPhysiPathOver[views::ConfigView::kPaths] = {};
+    int m_LoadLogiPathOver[views::ConfigView::PATHS] = {};
+    int m_LoadPhysiPathOver[views::ConfigView::PATHS] = {};
     int m_LoadLogiBlue = 0, m_LoadPhysiBlue = 0;
 
     // Runs the drive-box count dialog of Base (the shell sets it).

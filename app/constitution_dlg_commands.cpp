@@ -89,7 +89,7 @@ int CConstitutionDlg::Create_Logical()
         m_cls_ConstCtrl->Create_Physical_Data();
         m_cls_ConstCtrl->Create_UnitID_for_Physical();
         WindowTextAll();
-        m_Edit_Mode = views::edit_mode::None;
+        m_Edit_Mode = views::edit_mode::NONE;
     }
     TraceLog("CConstitutionDlg::Create_Logical, FUNC_OUT, return:%d", {r});
     return r;
@@ -102,7 +102,7 @@ int CConstitutionDlg::Create_Physical()
         r = m_cls_ConstCtrl->Create_Logical_Data();
         const bool checked = traits().checksDerivedSide;
         if (checked) r = m_cls_ConstCtrl->Check_Logical_Data_Phy();
-        if (r != 0 && checked && m_Edit_Mode != views::edit_mode::None) m_cls_ConstCtrl->Delete_Logical_Data();
+        if (r != 0 && checked && m_Edit_Mode != views::edit_mode::NONE) m_cls_ConstCtrl->Delete_Logical_Data();
     }
     if (r != 0) {
         ErrorMassage(r);
@@ -110,7 +110,7 @@ int CConstitutionDlg::Create_Physical()
         m_cls_ConstCtrl->Create_UnitID_for_Physical();
         numberLogical();
         WindowTextAll();
-        m_Edit_Mode = views::edit_mode::None;
+        m_Edit_Mode = views::edit_mode::NONE;
     }
     TraceLog("CConstitutionDlg::Create_Physical, FUNC_OUT, return:%d", {r});
     return r;
@@ -118,8 +118,8 @@ int CConstitutionDlg::Create_Physical()
 
 int CConstitutionDlg::generate()
 {
-    if (m_Edit_Mode == views::edit_mode::Logical) return Create_Logical();
-    if (!traits().checksOnlyUnedited || m_Edit_Mode == views::edit_mode::Physical) return Create_Physical();
+    if (m_Edit_Mode == views::edit_mode::LOGICAL) return Create_Logical();
+    if (!traits().checksOnlyUnedited || m_Edit_Mode == views::edit_mode::PHYSICAL) return Create_Physical();
     // The 8-path and SORNA M models only check both sides in edit mode 0.
     int r = m_cls_ConstCtrl->Check_Logical_Data();
     if (r == 0) r = m_cls_ConstCtrl->Check_Physical_Data();
@@ -144,12 +144,12 @@ void CConstitutionDlg::OnBnClickedCreate()
 
 void CConstitutionDlg::enterEditMode(int mode)
 {
-    const bool wasPhysical = m_Edit_Mode == views::edit_mode::Physical;
+    const bool wasPhysical = m_Edit_Mode == views::edit_mode::PHYSICAL;
     model::CConstCtrl_Base& c = *m_cls_ConstCtrl;
     c.m_KVC_a_Flag = 0;
     c.Check_Logical_Data_KVC_a();
     c.enableCreateButton(true);
-    if (mode == views::edit_mode::Logical && wasPhysical && traits().rackButtons) {
+    if (mode == views::edit_mode::LOGICAL && wasPhysical && traits().rackButtons) {
         // The logical side is derived from the physical one first.
         c.m_CtlOnlyFlag = 1;
         const int r = c.Create_Logical_Data();
@@ -161,12 +161,12 @@ void CConstitutionDlg::enterEditMode(int mode)
         const F family = this->family();
         if (family == F::TavelMh)
             resetViewMarks(true, tenRackMhView());
-        else if (family != F::Qz || mode == views::edit_mode::Physical ||
+        else if (family != F::Qz || mode == views::edit_mode::PHYSICAL ||
                  wasPhysical) // LUMIS only into or out of physical edits
             resetViewMarks(true, true);
     }
     clearModelMarks();
-    WindowTextClearAll(mode == views::edit_mode::Logical ? 0 : 1);
+    WindowTextClearAll(mode == views::edit_mode::LOGICAL ? 0 : 1);
     m_Edit_Mode = mode;
     SetSelectColor(0, 0);
 }
@@ -174,16 +174,16 @@ void CConstitutionDlg::enterEditMode(int mode)
 void CConstitutionDlg::OnBnClicked_L_Edit()
 {
     command("OnBnClicked_L_Edit", [&] {
-        if (m_Edit_Mode != views::edit_mode::Logical && ask(resources::IDS_INIT_PHYSICAL))
-            enterEditMode(views::edit_mode::Logical);
+        if (m_Edit_Mode != views::edit_mode::LOGICAL && ask(resources::IDS_INIT_PHYSICAL))
+            enterEditMode(views::edit_mode::LOGICAL);
     });
 }
 
 void CConstitutionDlg::OnBnClicked_P_Edit()
 {
     command("OnBnClicked_P_Edit", [&] {
-        if (m_Edit_Mode != views::edit_mode::Physical && ask(resources::IDS_INIT_LOGICAL))
-            enterEditMode(views::edit_mode::Physical);
+        if (m_Edit_Mode != views::edit_mode::PHYSICAL && ask(resources::IDS_INIT_LOGICAL))
+            enterEditMode(views::edit_mode::PHYSICAL);
     });
 }
 
@@ -252,7 +252,7 @@ void CConstitutionDlg::OnBnClickedBase()
                 std::vector<model::ConstData> backup;
                 if (c.Backup_ConstData(backup, m_Edit_Mode) == 0) {
                     if (c.Create_LP_Data_Base(dlg.counts()) == 0)
-                        m_Edit_Mode = views::edit_mode::None;
+                        m_Edit_Mode = views::edit_mode::NONE;
                     else
                         editor::restoreBackup(c, backup, m_Edit_Mode);
                     c.Update_Select_ControlIDs();
@@ -290,7 +290,7 @@ void CConstitutionDlg::OnBnClickedClear()
                     PhysicalScreen(c.GetRackCount(), 0);
                 WindowTextAll();
                 if (m_PhysiView) m_PhysiView->Init_RackUnitSize();
-                if (m_Edit_Mode == views::edit_mode::None) {
+                if (m_Edit_Mode == views::edit_mode::NONE) {
                     failed = c.recountDriveSlots(model::kClearRecount, m_HDD) != 0;
                 } else {
                     c.m_Marks.clearCounters();
@@ -304,7 +304,7 @@ void CConstitutionDlg::OnBnClickedClear()
                     m_LogiView->Get_Path_Slot_Disp();
                     m_LogiOver = m_LogiView->m_ArrayOverId = m_LoadLogiOver;
                     m_PhysiOver = m_PhysiView->m_ArrayOverId = m_LoadPhysiOver;
-                    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+                    for (int p = 0; p < views::ConfigView::PATHS; ++p) {
                         m_LogiPathOver[p] = m_LogiView->m_PathOverId[p] = m_LoadLogiPathOver[p];
                         m_PhysiPathOver[p] = m_PhysiView->m_PathOverId[p] = m_LoadPhysiPathOver[p];
                     }

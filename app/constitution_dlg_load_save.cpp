@@ -42,7 +42,7 @@ void CConstitutionDlg::OnBnClickedSave()
         if (!ended) {
             c.m_DKB_Copy = m_DKB;
             c.Set_ONOFF_DKB(m_DKB);
-            if (m_Edit_Mode == views::edit_mode::None && c.Check_Logical_Data() != 0) {
+            if (m_Edit_Mode == views::edit_mode::NONE && c.Check_Logical_Data() != 0) {
                 ErrorMassage(23);
                 ended = true;
             }
@@ -68,7 +68,7 @@ void CConstitutionDlg::OnBnClickedSave()
             bool refused = false;
             if (family() == model::ModelFamily::TavelS) {
                 c.Set_ONOFF_HDD(c.m_TAVELS_360HDD);
-                if (c.m_TAVELS_360HDD == 0 && m_Edit_Mode == views::edit_mode::None &&
+                if (c.m_TAVELS_360HDD == 0 && m_Edit_Mode == views::edit_mode::NONE &&
                     c.Check_Drive_Num_For_Save() != 0) {
                     ErrorMassage(23);
                     refused = true;
@@ -122,7 +122,7 @@ void CConstitutionDlg::placeRecords(model::CConstCtrl_Base& c, const std::vector
 {
     const std::string& kvc = BoxDispName[BOX_KVC];
     for (const model::ConstData& rec : records) {
-        if (m_Edit_Mode != views::edit_mode::Physical)
+        if (m_Edit_Mode != views::edit_mode::PHYSICAL)
             c.Set_Logical_Data(rec);
         else if (rec.Kind == kvc)
             c.Set_P_Data_KVC_Array(rec);
@@ -187,7 +187,7 @@ void CConstitutionDlg::rollback(const Backup& b)
         giveNameSettings(*m_cls_ConstCtrl);
         m_cls_ConstCtrl->AddRackDefault();
         m_cls_ConstCtrl->Create_LP_Data_Default(m_SerialNo);
-        m_Edit_Mode = views::edit_mode::None;
+        m_Edit_Mode = views::edit_mode::NONE;
     }
     repointViews();
 }
@@ -265,7 +265,7 @@ void CConstitutionDlg::OnBnClickedLoad()
                 ErrorMassage(22);
                 continue;
             }
-            if (m_Edit_Mode == views::edit_mode::None &&
+            if (m_Edit_Mode == views::edit_mode::NONE &&
                 m_cls_ConstCtrl->recountDriveSlots(model::kLoadRecount, m_HDD) != 0) {
                 // A configuration that fails its checks does not stay behind 22.
                 rollback(before);
@@ -278,7 +278,7 @@ void CConstitutionDlg::OnBnClickedLoad()
             m_Load_Dual = m_Dual;
             m_Load_HDD = m_HDD;
             m_Load_DKB = m_DKB;
-            if (m_Edit_Mode != views::edit_mode::None) {
+            if (m_Edit_Mode != views::edit_mode::NONE) {
                 c.m_Marks.clearCounters();
                 clearModelMarks();
             }
@@ -288,7 +288,7 @@ void CConstitutionDlg::OnBnClickedLoad()
             takeViewMarks();
             keepMarksAsLoaded();
             OnInitDialog();
-            if (m_Edit_Mode == views::edit_mode::None) {
+            if (m_Edit_Mode == views::edit_mode::NONE) {
                 markHandOver();
             } else {
                 SetSelectColor(0, 0);

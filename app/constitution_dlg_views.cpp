@@ -30,7 +30,7 @@ std::unique_ptr<views::ConfigView> CConstitutionDlg::makeView(const views::ViewC
     v->m_UnitNameSettings = m_UnitNameSettings;
     v->m_MessageHost = m_Host;
     v->m_ArrayOverId = logical ? m_LogiOver : m_PhysiOver;
-    for (int p = 0; p < views::ConfigView::kPaths; ++p)
+    for (int p = 0; p < views::ConfigView::PATHS; ++p)
         v->m_PathOverId[p] = logical ? m_LogiPathOver[p] : m_PhysiPathOver[p];
     v->m_BlueId = logical ? m_LogiBlue : m_PhysiBlue;
     v->m_Edit_Mode = m_Edit_Mode;
@@ -181,13 +181,12 @@ void CConstitutionDlg::markHandOver()
     const bool mh10 = mh && tenRackMhView();
     if (!mh || mh10) m_PhysiView->m_ArrayOverId = c.m_Marks.array().PhysiCellId;
     if (mh10 || lumis)
-        for (int p = 0; p < views::ConfigView::kPaths; ++p)
-            m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
+        for (int p = 0; p < views::ConfigView::PATHS; ++p) m_PhysiView->m_PathOverId[p] = c.m_Marks.path(p).PhysiCellId;
     if (family == F::TavelS || mh10) m_PhysiView->m_BlueId = c.m_Marks.HalfAPhysiCellId;
     // The logical view took its marks from the model when it was filled.
     views::ConfigView& l = *m_LogiView;
     l.m_ArrayOverId = l.m_PendingOverId[0];
-    for (int p = 0; p < views::ConfigView::kPaths; ++p) l.m_PathOverId[p] = l.m_PendingOverId[1 + p];
+    for (int p = 0; p < views::ConfigView::PATHS; ++p) l.m_PathOverId[p] = l.m_PendingOverId[1 + p];
     l.m_BlueId = l.m_PendingBlueId;
     takeViewMarks();
     SetSelectColor(0, 0);
@@ -199,7 +198,7 @@ void CConstitutionDlg::takeViewMarks()
     const views::ConfigView* r = m_PhysiView.get();
     m_LogiOver = l ? l->m_ArrayOverId : 0;
     m_PhysiOver = r ? r->m_ArrayOverId : 0;
-    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+    for (int p = 0; p < views::ConfigView::PATHS; ++p) {
         m_LogiPathOver[p] = l ? l->m_PathOverId[p] : 0;
         m_PhysiPathOver[p] = r ? r->m_PathOverId[p] : 0;
     }
@@ -211,7 +210,7 @@ void CConstitutionDlg::keepMarksAsLoaded()
 {
     m_LoadLogiOver = m_LogiOver;
     m_LoadPhysiOver = m_PhysiOver;
-    for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+    for (int p = 0; p < views::ConfigView::PATHS; ++p) {
         m_LoadLogiPathOver[p] = m_LogiPathOver[p];
         m_LoadPhysiPathOver[p] = m_PhysiPathOver[p];
     }
@@ -225,9 +224,9 @@ std::optional<platform::Rgb> CConstitutionDlg::staticBackground(int controlId) c
     static constexpr int kPhysicalSide[] = {1002, 1003, 1004, 1005, 1014, 1029, 1030, 1032, 1033};
     auto has = [&](const auto& ids) { return std::find(std::begin(ids), std::end(ids), controlId) != std::end(ids); };
     if (has(kLogicalSide))
-        return m_Edit_Mode == views::edit_mode::Logical ? views::colours::Edit : views::colours::Face;
+        return m_Edit_Mode == views::edit_mode::LOGICAL ? views::colours::EDIT : views::colours::FACE;
     if (has(kPhysicalSide))
-        return m_Edit_Mode == views::edit_mode::Physical ? views::colours::Edit : views::colours::Face;
+        return m_Edit_Mode == views::edit_mode::PHYSICAL ? views::colours::EDIT : views::colours::FACE;
     return std::nullopt;
 }
 

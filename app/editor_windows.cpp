@@ -33,10 +33,10 @@ template <class Dialog>
 void showCountDialog(TemplateDialog& window, Dialog& dlg)
 {
     dlg.OnInitDialog();
-    window.setBackground(views::colours::Face);
+    window.setBackground(views::colours::FACE);
     for (int id : window.controlIds()) {
         window.setFont(id, dlg.font());
-        if (window.window(id) == nullptr) window.setColours(id, views::colours::Black, views::colours::Face);
+        if (window.window(id) == nullptr) window.setColours(id, views::colours::BLACK, views::colours::FACE);
     }
     window.setCaption(dlg.m_Caption);
     for (const auto& [id, text] : dlg.controlTexts()) window.setText(id, text);
@@ -219,7 +219,7 @@ void EditorWindow::unhost(views::ConfigFrame& frame)
 
 void EditorWindow::onInitDialog()
 {
-    setBackground(views::colours::Face);
+    setBackground(views::colours::FACE);
     for (int id : controlIds())
         setFont(id, CConstitutionDlg::usesSmallFont(id) ? m_Editor.smallFont() : m_Editor.font());
     for (const auto& [id, text] : m_Editor.controlTexts()) setText(id, text);
@@ -233,7 +233,7 @@ void EditorWindow::onInitDialog()
             c.drawLine({r.x, r.y + r.h - 1}, {r.x + r.w, r.y + r.h - 1});
             c.drawLine({r.x + r.w - 1, r.y}, {r.x + r.w - 1, r.y + r.h});
             c.setFont(m_Editor.smallFont());
-            c.setTextColour(views::colours::Black);
+            c.setTextColour(views::colours::BLACK);
             c.drawTextCentred(text(id), r);
         });
     if (!m_Editor.OnInitDialog()) {
@@ -274,7 +274,7 @@ void EditorWindow::showColours()
     for (int id : controlIds()) {
         const std::optional<platform::Rgb> side = m_Editor.staticBackground(id);
         if (window(id) == nullptr || dynamic_cast<wxRadioButton*>(window(id)) != nullptr)
-            setColours(id, views::colours::Black, side.value_or(views::colours::Face));
+            setColours(id, views::colours::BLACK, side.value_or(views::colours::FACE));
     }
 }
 

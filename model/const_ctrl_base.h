@@ -40,13 +40,13 @@ struct OverMark {
 // What the checks leave for the views.
 struct SlotMarks {
     static constexpr int kArray = 0; // Over[0] is the array mark,
-    static constexpr int kPaths = 4; // Over[1 + p] the mark of path p
-    OverMark Over[1 + kPaths];
+    static constexpr int PATHS = 4;  // Over[1 + p] the mark of path p
+    OverMark Over[1 + PATHS];
     int ArraySlotTotal = 0;
     int ArraySlotOver = 0;
-    int ArrayOverPerPath[kPaths] = {};
-    int PathUsable[kPaths] = {};
-    int PathOver[kPaths] = {};
+    int ArrayOverPerPath[PATHS] = {};
+    int PathUsable[PATHS] = {};
+    int PathOver[PATHS] = {};
     Slot HalfA;                 // a KVC half "a"; (0, 0) = none
     int HalfAPartnerCellId = 0; // logical cell where its second half belongs
     int HalfAPhysiCellId = 0;

@@ -46,8 +46,8 @@ int CConstCtrl_Base::pathBalance(int uncounted)
         className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
-            const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
-            int onPath[SlotMarks::kPaths] = {};
+            const int paths = std::min(GetPathCount(), SlotMarks::PATHS);
+            int onPath[SlotMarks::PATHS] = {};
             for (int p = 0; p < paths; ++p)
                 for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) ++onPath[p];
@@ -192,7 +192,7 @@ int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLi
         };
         const int paths = GetPathCount();
         m.ArraySlotTotal = m.ArraySlotOver = 0;
-        std::fill(m.ArrayOverPerPath, m.ArrayOverPerPath + std::min(paths, SlotMarks::kPaths), 0);
+        std::fill(m.ArrayOverPerPath, m.ArrayOverPerPath + std::min(paths, SlotMarks::PATHS), 0);
         m.array().Place = {};
         m.array().LogiCellId = m.array().PhysiCellId = 0;
         if (rule.MirrorPath0) m.PathUsable[0] = m.PathOver[0] = 0;
@@ -210,7 +210,7 @@ int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLi
                     m.array().LogiCellId = logiCellId(p, h);
                     m.ArraySlotTotal = walk.limit;
                     m.ArraySlotOver = walk.sum - walk.limit;
-                    if (rule.OverPerPath && p < SlotMarks::kPaths) m.ArrayOverPerPath[p] = m.ArraySlotOver;
+                    if (rule.OverPerPath && p < SlotMarks::PATHS) m.ArrayOverPerPath[p] = m.ArraySlotOver;
                     if (rule.MirrorPath0) {
                         m.PathUsable[0] = walk.limit;
                         m.PathOver[0] = m.ArraySlotOver;
@@ -235,7 +235,7 @@ int CConstCtrl_Base::markPathSlots(std::span<const BoxKind> kinds, const SlotLim
             SlotMarks& m = m_Marks;
             const SlotMarks kept = m;
             // Only the model's own paths: the marks of the others are never touched.
-            const int paths = std::min(GetPathCount(), SlotMarks::kPaths);
+            const int paths = std::min(GetPathCount(), SlotMarks::PATHS);
             auto restore = [&] {
                 for (int p = 0; p < paths; ++p) {
                     m.path(p).Place = kept.Over[1 + p].Place;

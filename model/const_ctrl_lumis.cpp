@@ -121,7 +121,7 @@ int CConstCtrl_LUMIS::recountDriveSlots(const SlotRecount& step, int)
 ArraySlotCounts CConstCtrl_LUMIS::arraySlotCounts() const
 {
     ArraySlotCounts n;
-    for (int p = 0; p < SlotMarks::kPaths; ++p) {
+    for (int p = 0; p < SlotMarks::PATHS; ++p) {
         n.Usable += m_Marks.PathUsable[p];
         n.Over += m_Marks.PathOver[p];
     }

@@ -9,14 +9,14 @@ namespace model {
 void SlotMarks::clearCounters()
 {
     ArraySlotTotal = ArraySlotOver = 0;
-    for (int p = 0; p < kPaths; ++p) ArrayOverPerPath[p] = PathUsable[p] = PathOver[p] = 0;
+    for (int p = 0; p < PATHS; ++p) ArrayOverPerPath[p] = PathUsable[p] = PathOver[p] = 0;
 }
 
 void SlotMarks::copyCounters(const SlotMarks& from)
 {
     ArraySlotTotal = from.ArraySlotTotal;
     ArraySlotOver = from.ArraySlotOver;
-    for (int p = 0; p < kPaths; ++p) {
+    for (int p = 0; p < PATHS; ++p) {
         ArrayOverPerPath[p] = from.ArrayOverPerPath[p];
         PathUsable[p] = from.PathUsable[p];
         PathOver[p] = from.PathOver[p];
@@ -73,7 +73,7 @@ void CConstCtrl_Base::Update_Select_ControlID()
 
 void CConstCtrl_Base::Update_Select_ControlIDs()
 {
-    updateMarkPhysiCellIds(1 + SlotMarks::kPaths);
+    updateMarkPhysiCellIds(1 + SlotMarks::PATHS);
 }
 
 void CConstCtrl_Base::updateMarkPhysiCellIds(int markCount)
@@ -86,7 +86,7 @@ void CConstCtrl_Base::updateMarkPhysiCellIds(int markCount)
 
 void CConstCtrl_Base::clearOverMarks(int paths)
 {
-    for (int k = 0; k <= std::min(paths, SlotMarks::kPaths); ++k) m_Marks.Over[k] = OverMark{};
+    for (int k = 0; k <= std::min(paths, SlotMarks::PATHS); ++k) m_Marks.Over[k] = OverMark{};
 }
 
 } // namespace model

@@ -37,9 +37,9 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
     return guarded(
         className(), "Check_Logical_Data_Path", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
-            constexpr int kPaths = 4;
-            int onPath[kPaths] = {};
-            for (int p = 0; p < kPaths; ++p)
+            constexpr int PATHS = 4;
+            int onPath[PATHS] = {};
+            for (int p = 0; p < PATHS; ++p)
                 for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) ++onPath[p];
             // Paths 1 and 2 belong to different groups and are not compared.
@@ -55,7 +55,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
                 if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
             }
             spot = 1;
-            for (int p = 0; p < kPaths; ++p) {
+            for (int p = 0; p < PATHS; ++p) {
                 int firstEmpty = 0;
                 while (firstEmpty < HEIGHTS && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
                 if (firstEmpty < onPath[p]) return result::kPathGap + p; // a unit stands above a gap

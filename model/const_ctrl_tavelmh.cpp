@@ -159,7 +159,7 @@ int CConstCtrl_TAVELMH::Check_Logical_Data_Blue()
 void CConstCtrl_TAVELMH::Create_UnitID_for_Physical()
 {
     const std::string ctl = controller();
-    physicalNumbering({.Unnumbered = &ctl, .MarkCount = 1 + SlotMarks::kPaths});
+    physicalNumbering({.Unnumbered = &ctl, .MarkCount = 1 + SlotMarks::PATHS});
 }
 
 int CConstCtrl_TAVELMH::recountDriveSlots(const SlotRecount& step, int)
@@ -172,7 +172,7 @@ int CConstCtrl_TAVELMH::recountDriveSlots(const SlotRecount& step, int)
 ArraySlotCounts CConstCtrl_TAVELMH::arraySlotCounts() const
 {
     ArraySlotCounts n{m_Marks.ArraySlotTotal, 0};
-    for (int p = 0; p < SlotMarks::kPaths; ++p) {
+    for (int p = 0; p < SlotMarks::PATHS; ++p) {
         const int x = m_Marks.ArrayOverPerPath[p];
         n.Over += x != 0 ? x : m_Marks.PathOver[p];
         if (x == 0) n.Usable -= m_Marks.PathOver[p];

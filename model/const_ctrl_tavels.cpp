@@ -9,7 +9,7 @@ namespace model {
 
 namespace {
 
-constexpr int kPaths = 2;
+constexpr int PATHS = 2;
 constexpr int kMaxBoxesPerPath = 10;
 constexpr Slot kControllerPlace{1, 0};
 constexpr Slot kFirstDrivePlace{0, 1};
@@ -27,7 +27,7 @@ constexpr DriveSlotLayout kLayout{
               .CtlUnits = 2,
               .CtlPlace = kControllerPlace,
               .Kinds = kKinds},
-    .Paths = kPaths,
+    .Paths = PATHS,
     .Racks = {.MaxRacks = 3},
     .FirstDrivePlace = kFirstDrivePlace,
     .Physical = {.FailWhenNoRoom = true},
@@ -221,7 +221,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
     return guarded(
         className(), "Check_Drive_Num_1Path", [&] { return traceValues(" path=%d height=%d", path, 0); },
         [&] {
-            for (path = 0; path < kPaths; ++path) {
+            for (path = 0; path < PATHS; ++path) {
                 int halves = 0;
                 const int slots = pathSlotsOff(path, halves);
                 // A path of five KVC halves may hold the controller box's slots too.
@@ -235,7 +235,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
 int CConstCtrl_TAVELS::Check_Drive_Num_1Path_OFFHDD()
 {
     return guarded(className(), "Check_Drive_Num_1Path_OFFHDD", [&] {
-        for (int path = 0; path < kPaths; ++path) {
+        for (int path = 0; path < PATHS; ++path) {
             int halves = 0;
             m_Marks.PathUsable[path] = pathSlotsOff(path, halves);
             m_Marks.PathOver[path] = 0;
@@ -268,7 +268,7 @@ int CConstCtrl_TAVELS::Check_KVD_360HDD_Logical()
 {
     if (!ini360Off()) return 0;
     for (int h = 0; h < HEIGHTS; ++h)
-        for (int p = 0; p < kPaths; ++p) {
+        for (int p = 0; p < PATHS; ++p) {
             const int i = Search_Logical_Data(p, h);
             if (i != -1 && isKind(recordAt(i), BOX_KVD)) return 1;
         }

@@ -19,9 +19,9 @@ namespace views {
 
 namespace {
 
-constexpr int kLanguageStep = 1024;
-constexpr int kEightPathUpper = 4084;
-constexpr int kAbsentRackSize = 42;
+constexpr int LANGUAGE_STEP = 1024;
+constexpr int EIGHT_PATH_UPPER = 4084;
+constexpr int ABSENT_RACK_SIZE = 42;
 
 std::string blanks(int n)
 {
@@ -85,17 +85,17 @@ ConfigFrame::~ConfigFrame()
 int ConfigFrame::cellId(CellPlace pl) const
 {
     if (pl.column < 0 || pl.column >= cls_.columns || pl.height < 0 || pl.height >= cls_.heights) return 0;
-    if (cls_.side == Side::Physical) return kFirstPhysicalCell + pl.column * cls_.heights + pl.height;
+    if (cls_.side == Side::Physical) return FIRST_PHYSICAL_CELL + pl.column * cls_.heights + pl.height;
     switch (cls_.numbering) {
     case Numbering::EightPath:
-        return pl.column < 4 ? kFirstLogicalCell + 4 * pl.height + pl.column
-                             : kEightPathUpper + 4 * pl.height + (pl.column - 4);
+        return pl.column < 4 ? FIRST_LOGICAL_CELL + 4 * pl.height + pl.column
+                             : EIGHT_PATH_UPPER + 4 * pl.height + (pl.column - 4);
     case Numbering::TavelS:
-        if (pl.height == 0) return pl.column == 1 ? kFirstLogicalCell : 0;
-        return kFirstLogicalCell - 1 + 2 * pl.height + pl.column;
+        if (pl.height == 0) return pl.column == 1 ? FIRST_LOGICAL_CELL : 0;
+        return FIRST_LOGICAL_CELL - 1 + 2 * pl.height + pl.column;
     case Numbering::Grid: break;
     }
-    return kFirstLogicalCell + pl.height * cls_.columns + pl.column;
+    return FIRST_LOGICAL_CELL + pl.height * cls_.columns + pl.column;
 }
 
 std::optional<CellPlace> ConfigFrame::placeOf(int id) const
@@ -121,7 +121,7 @@ const std::string& ConfigFrame::cellText(int id) const
 
 bool ConfigFrame::cellHidden(int id) const
 {
-    return upperPathsHidden_ && cls_.numbering == Numbering::EightPath && id >= kEightPathUpper;
+    return upperPathsHidden_ && cls_.numbering == Numbering::EightPath && id >= EIGHT_PATH_UPPER;
 }
 
 void ConfigFrame::setText(CellPlace place, std::string text)
@@ -241,7 +241,7 @@ void ConfigFrame::systemError(const char* method)
 void ConfigFrame::showSystemError()
 {
     platform::MessageHost& host = m_MessageHost ? *m_MessageHost : platform::runningHost();
-    const unsigned id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
+    const unsigned id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + LANGUAGE_STEP * m_Language);
     host.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
@@ -263,7 +263,7 @@ void ConfigFrame::guarded(const char* method, const std::function<void()>& body)
 void ConfigFrame::OnInitialUpdate()
 {
     guarded("OnInitialUpdate", [&] {
-        const int lang = kLanguageStep * m_Language;
+        const int lang = LANGUAGE_STEP * m_Language;
         labels_.clear();
         for (int c = 0; c < cls_.columns; ++c) {
             const int id = cls_.side == Side::Physical ? resources::IDS_RACK_LABEL + c
@@ -401,7 +401,7 @@ void ConfigFrame::showRackSizes()
 {
     for (int r = 0; r < static_cast<int>(rackSizes_.size()); ++r) {
         int size = m_cls_ConstCtrl->GetRackUnitSize(r);
-        if (size == -1 && cls_.traced) size = kAbsentRackSize;
+        if (size == -1 && cls_.traced) size = ABSENT_RACK_SIZE;
         rackSizes_[static_cast<std::size_t>(r)] = std::to_string(size);
     }
     if (onRackSizesShown) onRackSizesShown();
@@ -484,24 +484,24 @@ int ConfigFrame::dragScroll(int x) const
 bool ConfigFrame::shownOver(int id) const
 {
     if (cls_.overShown >= 1 && id == m_ArrayOverId) return true;
-    for (int p = 0; p < cls_.overShown - 1 && p < kPaths; ++p)
+    for (int p = 0; p < cls_.overShown - 1 && p < PATHS; ++p)
         if (id == m_PathOverId[p]) return true;
     return false;
 }
 
 platform::Rgb ConfigFrame::cellColour(int id) const
 {
-    if (id == 0) return colours::Cell;
-    if (id == m_SelectId || id == m_DropId) return colours::Select;
-    if (shownOver(id)) return colours::Over;
-    if (cls_.blueShown && id == m_BlueId) return colours::Blue;
-    return colours::Cell;
+    if (id == 0) return colours::CELL;
+    if (id == m_SelectId || id == m_DropId) return colours::SELECT;
+    if (shownOver(id)) return colours::OVER;
+    if (cls_.blueShown && id == m_BlueId) return colours::BLUE;
+    return colours::CELL;
 }
 
 platform::Rgb ConfigFrame::background() const
 {
     const int own = cls_.side == Side::Logical ? 1 : 2;
-    return m_Edit_Mode == own ? colours::Edit : colours::Face;
+    return m_Edit_Mode == own ? colours::EDIT : colours::FACE;
 }
 
 // ---------------------------------------------------------------- layout and painting
@@ -561,7 +561,7 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
     paintedColours_ = cellColours();
     const platform::Size size = extent(units);
     canvas.fillRect({0, 0, size.w, size.h}, background());
-    canvas.setTextColour(colours::Black);
+    canvas.setTextColour(colours::BLACK);
     for (int c = 0; c < static_cast<int>(labels_.size()); ++c) {
         if (upperPathsHidden_ && c >= 4) continue;
         const platform::Rect r = platform::dluToPixels(
@@ -572,7 +572,7 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
         const int id = firstCellId() + i;
         if (cellHidden(id)) continue;
         const platform::Rect r = cellRect(id, units);
-        canvas.setPen(colours::Black);
+        canvas.setPen(colours::BLACK);
         canvas.setBrush(cellColour(id));
         canvas.drawRectangle(r);
         const std::string& text = texts_[static_cast<std::size_t>(i)];
@@ -586,8 +586,8 @@ void ConfigFrame::paint(platform::Canvas& canvas, platform::BaseUnits units) con
             canvas.drawText("U", {f.right() + 3, f.y + 1});
             continue;
         }
-        canvas.setPen(colours::Black);
-        canvas.setBrush(colours::Field);
+        canvas.setPen(colours::BLACK);
+        canvas.setBrush(colours::FIELD);
         canvas.drawRectangle(f);
         canvas.drawTextCentred(rackSizes_[static_cast<std::size_t>(r)], f, labelFont());
         canvas.setFont(labelFont());

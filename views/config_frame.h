@@ -24,14 +24,14 @@ struct SlotMarks;
 namespace views {
 
 namespace colours {
-inline constexpr platform::Rgb Edit{200, 250, 200};
-inline constexpr platform::Rgb Face{240, 240, 240};
-inline constexpr platform::Rgb Cell{250, 250, 250};
-inline constexpr platform::Rgb Select{255, 215, 0};
-inline constexpr platform::Rgb Over{255, 255, 153};
-inline constexpr platform::Rgb Blue{153, 255, 255};
-inline constexpr platform::Rgb Black{0, 0, 0};
-inline constexpr platform::Rgb Field{255, 255, 255};
+inline constexpr platform::Rgb EDIT{200, 250, 200};
+inline constexpr platform::Rgb FACE{240, 240, 240};
+inline constexpr platform::Rgb CELL{250, 250, 250};
+inline constexpr platform::Rgb SELECT{255, 215, 0};
+inline constexpr platform::Rgb OVER{255, 255, 153};
+inline constexpr platform::Rgb BLUE{153, 255, 255};
+inline constexpr platform::Rgb BLACK{0, 0, 0};
+inline constexpr platform::Rgb FIELD{255, 255, 255};
 } // namespace colours
 
 // A place of the view's grid: path or rack, and height.
@@ -66,7 +66,7 @@ public:
 
     // ---- Cells ----
     int cellCount() const { return static_cast<int>(texts_.size()); }
-    int firstCellId() const { return cls_.side == Side::Logical ? kFirstLogicalCell : kFirstPhysicalCell; }
+    int firstCellId() const { return cls_.side == Side::Logical ? FIRST_LOGICAL_CELL : FIRST_PHYSICAL_CELL; }
     bool isCell(int id) const { return id >= firstCellId() && id < firstCellId() + cellCount(); }
     // The cell of a place; 0 when the view has none there.
     int cellId(CellPlace place) const;

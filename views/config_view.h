@@ -21,16 +21,16 @@ class EditorLink;
 enum class Side { Logical, Physical };
 
 // Cell ids: logical cells from 4000, physical cells from 5000.
-inline constexpr int kFirstLogicalCell = 4000;
-inline constexpr int kFirstPhysicalCell = 5000;
+inline constexpr int FIRST_LOGICAL_CELL = 4000;
+inline constexpr int FIRST_PHYSICAL_CELL = 5000;
 inline constexpr bool isPhysicalCell(int id)
 {
-    return id >= kFirstPhysicalCell;
+    return id >= FIRST_PHYSICAL_CELL;
 }
 
 class ConfigView {
 public:
-    static constexpr int kPaths = 4;
+    static constexpr int PATHS = 4;
 
     virtual ~ConfigView() = default;
 
@@ -48,9 +48,9 @@ public:
     // Marks as cell ids, 0 = none. Shown: what the view paints; pending: what the
     // last refill took over from the model (array, path 0 to 3), read by the editor.
     int m_ArrayOverId = 0;
-    int m_PathOverId[kPaths] = {};
+    int m_PathOverId[PATHS] = {};
     int m_BlueId = 0;
-    int m_PendingOverId[1 + kPaths] = {};
+    int m_PendingOverId[1 + PATHS] = {};
     int m_PendingBlueId = 0;
 
     // Copy of the editor's edit mode; the editor writes it when its own differs.

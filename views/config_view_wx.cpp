@@ -15,7 +15,7 @@ public:
     bool run(const DragOffer& offer) override
     {
         if (!window_.panel_ || !offer.block) return false;
-        return platform::wx::dragFrom(window_.panel_, kDragFormat, *offer.block, &window_.frame_);
+        return platform::wx::dragFrom(window_.panel_, DRAG_FORMAT, *offer.block, &window_.frame_);
     }
 
 private:
@@ -41,7 +41,7 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
     frame_.onDragScroll = [this](int step) { panel_->scrollLines(step); };
     panel_->Bind(wxEVT_DESTROY, &ConfigViewWindow::panelDestroyed, this);
     platform::wx::acceptDrops(panel_, platform::drag::DropSite(
-                                          kDragFormat, [this](const platform::drag::Drop& d) { return dragOver(d); },
+                                          DRAG_FORMAT, [this](const platform::drag::Drop& d) { return dragOver(d); },
                                           [this](const platform::drag::Drop& d) { return dropped(d); }));
     if (frame_.side() == Side::Physical) {
         // Sizes are typed into real fields: digits only, two at most.
@@ -50,9 +50,9 @@ ConfigViewWindow::ConfigViewWindow(wxWindow* parent, ConfigFrame& frame, const w
         for (int r = 0; r < static_cast<int>(frame_.rackSizeTexts().size()); ++r) {
             const platform::Rect f = frame_.rackFieldRect(r, UNITS);
             // Wider to the left by the native field's own padding, so two digits show whole.
-            constexpr int kPadding = 14;
-            auto* field = new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - kPadding, f.y),
-                                                       wxSize(f.w + kPadding, f.h), 2);
+            constexpr int PADDING = 14;
+            auto* field = new platform::wx::DigitField(panel_, wxID_ANY, wxPoint(f.x - PADDING, f.y),
+                                                       wxSize(f.w + PADDING, f.h), 2);
             field->SetFont(font);
             // A right click on a size field does nothing and shows no menu.
             field->Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
@@ -124,13 +124,13 @@ bool ConfigViewWindow::dragOver(const platform::drag::Drop& d)
 {
     // Another program's drag under the same format has no effect.
     CEditForDaD* cell = d.session ? cellUnder(d.at) : nullptr;
-    return cell && cell->dropTarget().OnDragOver(DragOffer{{kDragFormat}, nullptr}, d.at.x) == 1;
+    return cell && cell->dropTarget().OnDragOver(DragOffer{{DRAG_FORMAT}, nullptr}, d.at.x) == 1;
 }
 
 bool ConfigViewWindow::dropped(const platform::drag::Drop& d)
 {
     CEditForDaD* cell = d.session ? cellUnder(d.at) : nullptr;
-    return cell && cell->dropTarget().OnDrop(DragOffer{{kDragFormat}, d.payload});
+    return cell && cell->dropTarget().OnDrop(DragOffer{{DRAG_FORMAT}, d.payload});
 }
 
 } // namespace views

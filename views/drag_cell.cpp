@@ -17,9 +17,9 @@ namespace views {
 
 namespace {
 
-constexpr unsigned kEnglish = 1024;
+constexpr unsigned ENGLISH = 1024;
 
-constexpr int kWideRacks = 10; // the ten-rack physical view
+constexpr int WIDE_RACKS = 10; // the ten-rack physical view
 
 bool isCellId(int id)
 {
@@ -71,7 +71,7 @@ bool CDropTarget::accepts(const DragOffer& offer) const
     // Only a drag this program started from a cell that still exists, never
     // from the cell itself, and never across sides.
     const CEditForDaD* source = dragContext().source;
-    return offer.has(kDragFormat) && source && source != &cell_ && source->physical() == cell_.physical();
+    return offer.has(DRAG_FORMAT) && source && source != &cell_ && source->physical() == cell_.physical();
 }
 
 int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
@@ -79,7 +79,7 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
     try {
         if (!accepts(offer)) return 0;
         const DragContext& ctx = dragContext();
-        const bool wide = cell_.physical() ? ctx.rackPhysiNumber >= 4 && ctx.rackPhysiNumber <= kWideRacks
+        const bool wide = cell_.physical() ? ctx.rackPhysiNumber >= 4 && ctx.rackPhysiNumber <= WIDE_RACKS
                                            : model::isEightPath(ctx.dragModelCode);
         if (wide) {
             const int step = cell_.view().dragScroll(viewX);
@@ -89,8 +89,8 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
     } catch (const std::exception&) {
         TraceLog("CDropTarget::OnDragOver, SYSTEM_ERR");
         hostOf(cell_.view())
-            .DoMessageBox(resources::text(resources::IDS_SYSTEM_ERROR + kEnglish),
-                          platform::box::OK | platform::box::ICON_STOP, resources::IDS_SYSTEM_ERROR + kEnglish);
+            .DoMessageBox(resources::text(resources::IDS_SYSTEM_ERROR + ENGLISH),
+                          platform::box::OK | platform::box::ICON_STOP, resources::IDS_SYSTEM_ERROR + ENGLISH);
         return 0;
     }
 }
@@ -98,7 +98,7 @@ int CDropTarget::OnDragOver(const DragOffer& offer, int viewX)
 bool CDropTarget::OnDrop(const DragOffer& offer)
 {
     TraceLog("CDropTarget::OnDrop, FUNC_IN");
-    if (!offer.has(kDragFormat)) {
+    if (!offer.has(DRAG_FORMAT)) {
         TraceLog("CDropTarget::OnDrop, This form is not supported");
         return false;
     }
@@ -124,7 +124,7 @@ CEditForDaD::~CEditForDaD()
 void CEditForDaD::systemError(const char* method)
 {
     TraceLog(std::string("CEditForDaD::") + method + ", SYSTEM_ERR");
-    const unsigned id = resources::IDS_SYSTEM_ERROR + kEnglish * static_cast<unsigned>(language());
+    const unsigned id = resources::IDS_SYSTEM_ERROR + ENGLISH * static_cast<unsigned>(language());
     hostOf(view_).DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }
 
@@ -139,7 +139,7 @@ bool CEditForDaD::GetParentsPoint()
         if (model::physicalViewByRackCount(code))
             ctx.rackPhysiNumber = view_.m_cls_ConstCtrl->GetRackCount();
         else if (model::editorTraits(code).rackButtons || !model::servedByEditor(code))
-            ctx.rackPhysiNumber = kWideRacks;
+            ctx.rackPhysiNumber = WIDE_RACKS;
     }
     TraceLog("CEditForDaD::GetParentsPoint, FUNC_OUT, rackPhysiNumber:%d", {ctx.rackPhysiNumber});
     return m_pConstitutionDlg != nullptr;
@@ -151,15 +151,15 @@ void CEditForDaD::OnLButtonDown(DragSession& session)
     try {
         if (isCellId(id_) && GetParentsPoint()) {
             const int mode = m_pConstitutionDlg->editMode();
-            if ((mode == edit_mode::Logical && !physical()) || (mode == edit_mode::Physical && physical())) {
+            if ((mode == edit_mode::LOGICAL && !physical()) || (mode == edit_mode::PHYSICAL && physical())) {
                 drag(session);
             } else {
                 const unsigned question = physical() ? resources::IDS_INIT_LOGICAL : resources::IDS_INIT_PHYSICAL;
-                const unsigned id = question + kEnglish * static_cast<unsigned>(language());
+                const unsigned id = question + ENGLISH * static_cast<unsigned>(language());
                 const int answer = hostOf(view_).DoMessageBox(
                     resources::text(id), platform::box::OK_CANCEL | platform::box::ICON_QUESTION, id);
                 if (answer == platform::button::OK)
-                    switchSides(mode, physical() ? edit_mode::Physical : edit_mode::Logical);
+                    switchSides(mode, physical() ? edit_mode::PHYSICAL : edit_mode::LOGICAL);
             }
         }
     } catch (const std::exception&) {
@@ -176,7 +176,7 @@ void CEditForDaD::switchSides(int mode, int newMode)
     m.enableCreateButton(true);
     const model::ModelEntry* entry = model::findModel(view_.m_ModelCode);
     const bool offPaths = entry && entry->controller == model::ControllerPlace::OffPath;
-    if (newMode == edit_mode::Logical && mode == edit_mode::Physical && offPaths) {
+    if (newMode == edit_mode::LOGICAL && mode == edit_mode::PHYSICAL && offPaths) {
         // Only the controller, which stands off the paths, goes back to the logical side.
         m.m_CtlOnlyFlag = 1;
         m.Create_Logical_Data();
@@ -194,7 +194,7 @@ void CEditForDaD::drag(DragSession& session)
     m_pConstitutionDlg->SetSelectColor(id_, 0);
     std::string block = view_.cellText(id_);
     block.push_back('\0');
-    const DragOffer offer{{kDragFormat}, &block};
+    const DragOffer offer{{DRAG_FORMAT}, &block};
     const bool copied = session.run(offer);
     // The drag has ended: a later drop names no source.
     const bool sourceAlive = ctx.source == this;
@@ -257,7 +257,7 @@ void CEditForDaD::OnRButtonDown(const DriveDialogRunner& runDialog)
     try {
         if (isCellId(id_) && GetParentsPoint()) {
             const int mode = m_pConstitutionDlg->editMode();
-            if ((mode == edit_mode::Logical && !physical()) || (mode == edit_mode::Physical && physical())) {
+            if ((mode == edit_mode::LOGICAL && !physical()) || (mode == edit_mode::PHYSICAL && physical())) {
                 m_pConstitutionDlg->SetSelectColor(id_, 0);
                 model::CConstCtrl_Base& m = *view_.m_cls_ConstCtrl;
                 DragRules rules(m, view_.m_ModelCode, language(), hostOf(view_));

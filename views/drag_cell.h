@@ -17,12 +17,12 @@ class CEditForDaD;
 class CSelectDriveDlg;
 
 // The format a cell's drag data is offered under.
-inline constexpr const char* kDragFormat = "TextTest.Format";
+inline constexpr const char* DRAG_FORMAT = "TextTest.Format";
 
 // What a drop target is offered by a drag.
 struct DragOffer {
     std::vector<std::string> formats;
-    const std::string* block = nullptr; // the data under kDragFormat; null when there is none
+    const std::string* block = nullptr; // the data under DRAG_FORMAT; null when there is none
 
     bool has(const std::string& format) const;
 };

@@ -17,12 +17,12 @@ namespace views {
 
 namespace {
 
-constexpr int kController = 4000;
+constexpr int CONTROLLER = 4000;
 
 using G = RuleGrid;
 
 // By model::DragRuleFamily.
-const RuleFamily kFamilies[] = {
+const RuleFamily FAMILIES[] = {
     {"DragAndDropXS", G::OnePath, {0, -1, -1, -1}, true, false},
     {"DragAndDropS", G::TavelS, {1, -1, -1, -1}, true, true},
     {"DragAndDropQZ_S", G::OnePath, {4, 5, -1, -1}, true, false},
@@ -33,7 +33,7 @@ const RuleFamily kFamilies[] = {
     {"DragAndDropSORNA_S", G::OnePath, {11, 12, 13, 14}, true, false},
     {"DragAndDropMH", G::FourPaths, {-1, -1, -1, -1}, false, true}, // the controller row of the code
 };
-static_assert(std::size(kFamilies) == static_cast<std::size_t>(model::DragRuleFamily::Other) + 1);
+static_assert(std::size(FAMILIES) == static_cast<std::size_t>(model::DragRuleFamily::Other) + 1);
 
 model::ConstData emptyAt(bool physical, Place p)
 {
@@ -92,7 +92,7 @@ Place placeOfCell(int code, int id, int rackCount)
 
 const RuleFamily& ruleFamilyFor(int code)
 {
-    return kFamilies[static_cast<std::size_t>(model::dragRulesOf(code))];
+    return FAMILIES[static_cast<std::size_t>(model::dragRulesOf(code))];
 }
 
 DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language, platform::MessageHost& host)
@@ -101,7 +101,7 @@ DragRules::DragRules(model::CConstCtrl_Base& model, int modelCode, int language,
 
 bool DragRules::isController(const std::string& kind) const
 {
-    if (&family_ == &kFamilies[static_cast<std::size_t>(model::DragRuleFamily::Other)]) {
+    if (&family_ == &FAMILIES[static_cast<std::size_t>(model::DragRuleFamily::Other)]) {
         // TAVEL MH and KORIN/LUMIS; another code has no controller set.
         if (!model::servedByEditor(code_)) throw std::logic_error("no controller set for the model code");
         return kind == CtlDispName[model::controllerRowOf(code_)];
@@ -251,8 +251,8 @@ int DragRules::SetLogicalDataKVCDaD(model::ConstData first, model::ConstData sec
 int DragRules::DragDrop_KVC(model::ConstData s, model::ConstData t, int flags)
 {
     return traced("DragDrop_KVC", [&] {
-        const bool sFirst = flags & kvc_flag::SourceFirst;
-        const bool tFirst = flags & kvc_flag::TargetFirst;
+        const bool sFirst = flags & kvc_flag::SOURCE_FIRST;
+        const bool tFirst = flags & kvc_flag::TARGET_FIRST;
         if (sFirst == tFirst) return SetLogicalDataKVCDaD(s, t, sFirst ? 0 : 1);
         // Dropped on the other half of a pair: the move concerns that pair's matching half.
         Place q;
@@ -272,7 +272,7 @@ int DragRules::Drag_KVC(model::ConstData s, model::ConstData t, int flags)
         const bool gridEnds = model::refusesKvcAtGridEnds(code_);
         const bool tavelS = family_.grid == G::TavelS;
         Place n;
-        if (flags & kvc_flag::SourceFirst) {
+        if (flags & kvc_flag::SOURCE_FIRST) {
             const Place last = tavelS ? Place{1, 20} : Place{3, 20};
             if (gridEnds && tp == last) return refuse(resources::IDS_CANNOT_SET_HERE);
             if (nextSlot(tp, n) && !readAt(false, n).Kind.empty()) return refuse(resources::IDS_RIGHT_SIDE_TAKEN);
@@ -292,10 +292,10 @@ int DragRules::ruleBody(int sourceId, int targetId)
     const model::ConstData s = readAt(physical, placeOfCell(code_, sourceId, racks));
     const model::ConstData t = readAt(physical, placeOfCell(code_, targetId, racks));
     if (!physical && family_.logicalCtlCheck) {
-        if (sourceId == kController) {
+        if (sourceId == CONTROLLER) {
             if (isController(s.Kind)) return refuse(resources::IDS_CONTROLLER_FIXED);
             if (!t.Kind.empty()) return refuse(resources::IDS_CANNOT_SET_HERE);
-        } else if (targetId == kController) {
+        } else if (targetId == CONTROLLER) {
             if (isController(t.Kind)) return refuse(resources::IDS_CONTROLLER_FIXED);
             if (!s.Kind.empty()) return refuse(resources::IDS_CANNOT_SET_HERE);
         }
@@ -304,8 +304,8 @@ int DragRules::ruleBody(int sourceId, int targetId)
         return refuse(resources::IDS_CANNOT_SET_HERE);
     if (!physical && family_.kvcPairs && (isKvc(s) || isKvc(t))) {
         int flags = 0;
-        if (isKvc(s)) flags |= kvc_flag::Source | (isFirstHalf(s) ? kvc_flag::SourceFirst : 0);
-        if (isKvc(t)) flags |= kvc_flag::Target | (isFirstHalf(t) ? kvc_flag::TargetFirst : 0);
+        if (isKvc(s)) flags |= kvc_flag::SOURCE | (isFirstHalf(s) ? kvc_flag::SOURCE_FIRST : 0);
+        if (isKvc(t)) flags |= kvc_flag::TARGET | (isFirstHalf(t) ? kvc_flag::TARGET_FIRST : 0);
         int result = 1;
         if (isKvc(s) && isKvc(t))
             result = DragDrop_KVC(s, t, flags);

@@ -50,10 +50,10 @@ const RuleFamily& ruleFamilyFor(int modelCode);
 
 // KVC move flags.
 namespace kvc_flag {
-inline constexpr int Source = 0x80;
-inline constexpr int SourceFirst = 0x08;
-inline constexpr int Target = 0x40;
-inline constexpr int TargetFirst = 0x04;
+inline constexpr int SOURCE = 0x80;
+inline constexpr int SOURCE_FIRST = 0x08;
+inline constexpr int TARGET = 0x40;
+inline constexpr int TARGET_FIRST = 0x04;
 } // namespace kvc_flag
 
 class DragRules {

@@ -9,9 +9,9 @@ class ConfigView;
 
 // The editor's edit mode: which side the engineer is editing.
 namespace edit_mode {
-inline constexpr int None = 0;     // nothing edited yet
-inline constexpr int Logical = 1;  // the logical side is edited
-inline constexpr int Physical = 2; // the physical side is edited
+inline constexpr int NONE = 0;     // nothing edited yet
+inline constexpr int LOGICAL = 1;  // the logical side is edited
+inline constexpr int PHYSICAL = 2; // the physical side is edited
 } // namespace edit_mode
 
 class EditorLink {

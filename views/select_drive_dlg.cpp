@@ -15,8 +15,8 @@ namespace views {
 
 namespace {
 
-constexpr int kCodeLength = 8;
-constexpr int kKvdCodeLength = 15;
+constexpr int CODE_LENGTH = 8;
+constexpr int KVD_CODE_LENGTH = 15;
 
 // The drive-box row of each row code; -1 for Empty and the controller.
 int boxRowOf(int code)
@@ -41,7 +41,7 @@ std::vector<int> kindsOfSet(int set, bool& withEmpty)
     switch (set) {
     case 0: return {KVB, KVQ, KVC};
     case 1: return {KVB, KVQ};
-    case 2: withEmpty = false; return {Controller};
+    case 2: withEmpty = false; return {CONTROLLER};
     case 4: return {KVB, KVQ, KVC, KVD};
     case 5: return {KVD};
     case 6: return {KVB, KVQ, KVC, KVE};
@@ -101,12 +101,12 @@ void CSelectDriveDlg::OnInitDialog()
         const unsigned lang = 1024u * static_cast<unsigned>(m_Language);
         m_TitleText = std::string(resources::text(resources::IDS_SELECT_DRIVE_TITLE + lang));
         m_PromptText = std::string(resources::text(resources::IDS_DRIVE_CODE_PROMPT + lang));
-        limit_ = m_UnitData == BoxDispName[BOX_KVD] ? kKvdCodeLength : kCodeLength;
+        limit_ = m_UnitData == BoxDispName[BOX_KVD] ? KVD_CODE_LENGTH : CODE_LENGTH;
         m_KindSet = model_.GetSelectKindSet(m_Width, m_Height, m_ConstKind, m_UnitData);
         bool withEmpty = false;
         rows_.clear();
         for (int code : kindsOfSet(m_KindSet, withEmpty)) {
-            if (code == kind_row::Controller) {
+            if (code == kind_row::CONTROLLER) {
                 const int row = model::controllerRowOf(modelCode_);
                 rows_.push_back({code, CtlDispName[row < CTL_ROW_COUNT ? row : 3]});
                 continue;
@@ -115,10 +115,10 @@ void CSelectDriveDlg::OnInitDialog()
             if (name != "off") rows_.push_back({code, name});
         }
         if (withEmpty)
-            rows_.push_back({kind_row::Empty, std::string(resources::text(resources::IDS_EMPTY_KIND + lang))});
+            rows_.push_back({kind_row::EMPTY, std::string(resources::text(resources::IDS_EMPTY_KIND + lang))});
         selected_ = rows_.empty() ? -1 : static_cast<int>(rows_.size()) - 1;
         for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].code != kind_row::Empty && (rows_[i].text == m_UnitData || m_KindSet == 2)) {
+            if (rows_[i].code != kind_row::EMPTY && (rows_[i].text == m_UnitData || m_KindSet == 2)) {
                 selected_ = static_cast<int>(i);
                 break;
             }
@@ -144,9 +144,9 @@ platform::DialogTemplate CSelectDriveDlg::dialogTemplate() const
     t.controls = {
         {1000, ControlKind::text, {48, 12, 78, 12}, ctl::CENTRE, m_TitleText},
         // A drop-down list: its closed height (the list opens by itself).
-        {kKindList, ControlKind::comboBox, {34, 28, 105, 14}, ctl::TAB_STOP, ""},
+        {KIND_LIST, ControlKind::comboBox, {34, 28, 105, 14}, ctl::TAB_STOP, ""},
         {1008, ControlKind::text, {7, 96, 162, 12}, ctl::CENTRE, m_PromptText},
-        {kCodeField, ControlKind::edit, {37, 108, 105, 16}, ctl::CENTRE | ctl::TAB_STOP, m_AUT_EDTInputUnitNum},
+        {CODE_FIELD, ControlKind::edit, {37, 108, 105, 16}, ctl::CENTRE | ctl::TAB_STOP, m_AUT_EDTInputUnitNum},
         {1,
          ControlKind::defaultButton,
          {29, 134, 50, 16},
@@ -166,7 +166,7 @@ void CSelectDriveDlg::OnSelChange(int row)
     selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
     if (selected_ < 0) return;
     m_SelectKind = rows_[static_cast<std::size_t>(selected_)].code;
-    limit_ = m_SelectKind == kind_row::KVD ? kKvdCodeLength : kCodeLength;
+    limit_ = m_SelectKind == kind_row::KVD ? KVD_CODE_LENGTH : CODE_LENGTH;
 }
 
 bool CSelectDriveDlg::OnBnClickedOk()
@@ -178,9 +178,9 @@ bool CSelectDriveDlg::OnBnClickedOk()
         if (selected_ >= 0) {
             const Row& row = rows_[static_cast<std::size_t>(selected_)];
             const int code = m_SelectKind = row.code;
-            const std::string kind = code == kind_row::Empty ? std::string() : row.text;
-            std::string boxCode = code == kind_row::Empty ? std::string() : m_AUT_EDTInputUnitNum;
-            const std::size_t longest = code == kind_row::KVD ? kKvdCodeLength : kCodeLength;
+            const std::string kind = code == kind_row::EMPTY ? std::string() : row.text;
+            std::string boxCode = code == kind_row::EMPTY ? std::string() : m_AUT_EDTInputUnitNum;
+            const std::size_t longest = code == kind_row::KVD ? KVD_CODE_LENGTH : CODE_LENGTH;
             if (!boxCode.empty() && (boxCode.size() > longest || !alphanumeric(boxCode))) {
                 show(code == kind_row::KVD ? resources::IDS_LONG_CODE_REFUSED : resources::IDS_CODE_REFUSED);
             } else {

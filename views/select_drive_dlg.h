@@ -21,7 +21,7 @@ namespace views {
 
 // Row codes of the kind list.
 namespace kind_row {
-inline constexpr int KVB = 0, KVQ = 1, KVC = 2, Empty = 3, Controller = 4, KVD = 5, KVE = 6, KVF = 7, KVG = 8;
+inline constexpr int KVB = 0, KVQ = 1, KVC = 2, EMPTY = 3, CONTROLLER = 4, KVD = 5, KVE = 6, KVF = 7, KVG = 8;
 }
 
 class CSelectDriveDlg {
@@ -50,8 +50,8 @@ public:
 
     // The dialog's controls, in its language; ids of the choice and code fields.
     platform::DialogTemplate dialogTemplate() const;
-    static constexpr int kKindList = 1027;
-    static constexpr int kCodeField = 1009;
+    static constexpr int KIND_LIST = 1027;
+    static constexpr int CODE_FIELD = 1009;
 
     // The box code field, as typed.
     std::string m_AUT_EDTInputUnitNum;

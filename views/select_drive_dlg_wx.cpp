@@ -25,14 +25,14 @@ void SelectDriveWindow::onInitDialog()
     for (int id : {1000, 1008}) setColours(id, {0, 0, 0}, {240, 240, 240});
     const auto& rows = dlg_.rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        addItem(CSelectDriveDlg::kKindList, rows[i].text, static_cast<long>(i));
-    select(CSelectDriveDlg::kKindList, dlg_.selectedRow());
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::kCodeField)))
+        addItem(CSelectDriveDlg::KIND_LIST, rows[i].text, static_cast<long>(i));
+    select(CSelectDriveDlg::KIND_LIST, dlg_.selectedRow());
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::CODE_FIELD)))
         edit->SetMaxLength(static_cast<unsigned long>(dlg_.codeLimit()));
-    if (auto* list = dynamic_cast<wxChoice*>(window(CSelectDriveDlg::kKindList)))
+    if (auto* list = dynamic_cast<wxChoice*>(window(CSelectDriveDlg::KIND_LIST)))
         list->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            dlg_.OnSelChange(selection(CSelectDriveDlg::kKindList));
-            if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::kCodeField)))
+            dlg_.OnSelChange(selection(CSelectDriveDlg::KIND_LIST));
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(window(CSelectDriveDlg::CODE_FIELD)))
                 edit->SetMaxLength(static_cast<unsigned long>(dlg_.codeLimit()));
         });
 }
@@ -47,8 +47,8 @@ void SelectDriveWindow::onCommand(int id)
         TemplateDialog::onCommand(id);
         return;
     }
-    dlg_.OnSelChange(selection(CSelectDriveDlg::kKindList));
-    dlg_.m_AUT_EDTInputUnitNum = text(CSelectDriveDlg::kCodeField);
+    dlg_.OnSelChange(selection(CSelectDriveDlg::KIND_LIST));
+    dlg_.m_AUT_EDTInputUnitNum = text(CSelectDriveDlg::CODE_FIELD);
     if (dlg_.OnBnClickedOk()) endDialog(1);
 }
 

@@ -10,30 +10,30 @@ namespace {
 
 constexpr Side L = Side::Logical;
 constexpr Side P = Side::Physical;
-constexpr std::array<int, 4> kNoRows{-1, -1, -1, -1};
+constexpr std::array<int, 4> NO_ROWS{-1, -1, -1, -1};
 
 // Cell texts of the logical views.
-constexpr TextRule kLogiOneBlank{.gap = 1};
-constexpr TextRule kLogiQz{.gap = 2};
-constexpr TextRule kLogiParvoS{.ctlGap = 1, .gap = 5};
-constexpr TextRule kLogiSornaS{.ctlGap = 1, .gap = 4};
-constexpr TextRule kLogiXs{.ctlGap = 1, .gap = 2, .slashGap = 2};
-constexpr TextRule kLogiS{.ctlGap = 1, .gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
-constexpr TextRule kLogiMh{.gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
+constexpr TextRule LOGI_ONE_BLANK{.gap = 1};
+constexpr TextRule LOGI_QZ{.gap = 2};
+constexpr TextRule LOGI_PARVO_S{.ctlGap = 1, .gap = 5};
+constexpr TextRule LOGI_SORNA_S{.ctlGap = 1, .gap = 4};
+constexpr TextRule LOGI_XS{.ctlGap = 1, .gap = 2, .slashGap = 2};
+constexpr TextRule LOGI_S{.ctlGap = 1, .gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
+constexpr TextRule LOGI_MH{.gap = 2, .slashGap = 2, .kvcHalves = true, .kvdShort = true};
 // Cell texts of the physical views.
-constexpr TextRule kPhysiParvo{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
-constexpr TextRule kPhysiSorna{.ctlGap = 5, .ctlUnitId = false, .gap = 4};
-constexpr TextRule kPhysiParvoS{.ctlGap = 1, .ctlRack0Only = true, .gap = 5};
-constexpr TextRule kPhysiSornaS{.ctlGap = 1, .ctlRack0Only = true, .gap = 4, .gapRack1 = 5};
-constexpr TextRule kPhysiQz{.gap = 4, .slashGap = 4, .qzPairs = true};
-constexpr TextRule kPhysiXs{.ctlGap = 1, .ctlRack0Only = true, .gap = 4};
-constexpr TextRule kPhysiS{.ctlGap = 1, .gap = 4, .kvdShort = true};
-constexpr TextRule kPhysiMhReduced{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
-constexpr TextRule kPhysiMh10{.ctlGap = 5, .ctlUnitId = false, .gap = 4, .kvdShort = true};
+constexpr TextRule PHYSI_PARVO{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
+constexpr TextRule PHYSI_SORNA{.ctlGap = 5, .ctlUnitId = false, .gap = 4};
+constexpr TextRule PHYSI_PARVO_S{.ctlGap = 1, .ctlRack0Only = true, .gap = 5};
+constexpr TextRule PHYSI_SORNA_S{.ctlGap = 1, .ctlRack0Only = true, .gap = 4, .gapRack1 = 5};
+constexpr TextRule PHYSI_QZ{.gap = 4, .slashGap = 4, .qzPairs = true};
+constexpr TextRule PHYSI_XS{.ctlGap = 1, .ctlRack0Only = true, .gap = 4};
+constexpr TextRule PHYSI_S{.ctlGap = 1, .gap = 4, .kvdShort = true};
+constexpr TextRule PHYSI_MH_REDUCED{.ctlGap = 5, .ctlUnitId = false, .gap = 5};
+constexpr TextRule PHYSI_MH10{.ctlGap = 5, .ctlUnitId = false, .gap = 4, .kvdShort = true};
 
-constexpr platform::Size kNarrow{261, 302};
-constexpr platform::Size kEightPath{522, 302};
-constexpr platform::Size kTenRack{807, 302};
+constexpr platform::Size NARROW{261, 302};
+constexpr platform::Size EIGHT_PATH{522, 302};
+constexpr platform::Size TEN_RACK{807, 302};
 constexpr platform::Size reduced(int racks)
 {
     return {27 + 78 * racks, 290};
@@ -57,43 +57,43 @@ constexpr platform::Size reduced(int racks)
     ViewClass                                                                                                          \
     {                                                                                                                  \
         "CConstPhysiMH" #n "Dlg", P, 114 + n, reduced(n), n, 20, Numbering::Grid, 12, 78, 78, 258, 276, 12, 0,         \
-            {2, -1, -1, -1}, kPhysiMhReduced, 0, false, false, false, 0, false, 0, SlotCounts::None,                   \
+            {2, -1, -1, -1}, PHYSI_MH_REDUCED, 0, false, false, false, 0, false, 0, SlotCounts::None,                  \
             RackField::Clamp9, false, n > 3                                                                            \
     }
 
-const ViewClass kClasses[] = {
-    LOGI("CConstLogiPARVOHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 0, kNoRows, kLogiOneBlank, 0, false,
+const ViewClass CLASSES[] = {
+    LOGI("CConstLogiPARVOHDlg", 146, EIGHT_PATH, 8, Numbering::EightPath, 12, 62, 0, NO_ROWS, LOGI_ONE_BLANK, 0, false,
          false, 0, false, 3, SlotCounts::None, true),
-    LOGI("CConstLogiSORNAHDlg", 146, kEightPath, 8, Numbering::EightPath, 12, 62, 5, kNoRows, kLogiOneBlank, 0, false,
+    LOGI("CConstLogiSORNAHDlg", 146, EIGHT_PATH, 8, Numbering::EightPath, 12, 62, 5, NO_ROWS, LOGI_ONE_BLANK, 0, false,
          false, 0, false, 3, SlotCounts::None, true),
-    LOGI("CConstLogiPARVOMDlg", 144, kNarrow, 2, Numbering::Grid, 12, 118, 0, kNoRows, kLogiOneBlank, 3, false, true, 3,
+    LOGI("CConstLogiPARVOMDlg", 144, NARROW, 2, Numbering::Grid, 12, 118, 0, NO_ROWS, LOGI_ONE_BLANK, 3, false, true, 3,
          false, 3, SlotCounts::None, false),
-    LOGI("CConstLogiSORNAMDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 5, kNoRows, kLogiOneBlank, 0, false, false, 0,
+    LOGI("CConstLogiSORNAMDlg", 129, NARROW, 4, Numbering::Grid, 12, 59, 5, NO_ROWS, LOGI_ONE_BLANK, 0, false, false, 0,
          false, 5, SlotCounts::None, false),
-    LOGI("CConstLogiQZDlg", 129, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiQz, 5, false, true, 5, false, 5,
+    LOGI("CConstLogiQZDlg", 129, NARROW, 4, Numbering::Grid, 12, 59, 0, NO_ROWS, LOGI_QZ, 5, false, true, 5, false, 5,
          SlotCounts::QzMh, false),
-    LOGI("CConstLogiMHDlg", 112, kNarrow, 4, Numbering::Grid, 12, 59, 0, kNoRows, kLogiMh, 5, true, true, 5, true, 5,
+    LOGI("CConstLogiMHDlg", 112, NARROW, 4, Numbering::Grid, 12, 59, 0, NO_ROWS, LOGI_MH, 5, true, true, 5, true, 5,
          SlotCounts::QzMh, false),
-    LOGI("CConstLogiSDlg", 111, kNarrow, 2, Numbering::TavelS, 12, 118, 0, (std::array<int, 4>{1, -1, -1, -1}), kLogiS,
+    LOGI("CConstLogiSDlg", 111, NARROW, 2, Numbering::TavelS, 12, 118, 0, (std::array<int, 4>{1, -1, -1, -1}), LOGI_S,
          1, true, true, 3, true, 3, SlotCounts::TavelS, false),
-    LOGI("CConstLogiPARVOSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{4, 5, -1, -1}),
-         kLogiParvoS, 1, false, true, 2, false, 2, SlotCounts::None, false),
-    LOGI("CConstLogiSORNASDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 5, (std::array<int, 4>{11, 12, 13, 14}),
-         kLogiSornaS, 0, false, false, 2, false, 2, SlotCounts::None, false),
-    LOGI("CConstLogiXSDlg", 109, kNarrow, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{0, -1, -1, -1}), kLogiXs,
+    LOGI("CConstLogiPARVOSDlg", 109, NARROW, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{4, 5, -1, -1}),
+         LOGI_PARVO_S, 1, false, true, 2, false, 2, SlotCounts::None, false),
+    LOGI("CConstLogiSORNASDlg", 109, NARROW, 1, Numbering::Grid, 70, 120, 5, (std::array<int, 4>{11, 12, 13, 14}),
+         LOGI_SORNA_S, 0, false, false, 2, false, 2, SlotCounts::None, false),
+    LOGI("CConstLogiXSDlg", 109, NARROW, 1, Numbering::Grid, 70, 120, 0, (std::array<int, 4>{0, -1, -1, -1}), LOGI_XS,
          1, false, true, 2, false, 2, SlotCounts::TavelXs, false),
 
-    PHYSI("CConstPhysiPARVOHDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{8, -1, -1, -1}), kPhysiParvo, 0,
+    PHYSI("CConstPhysiPARVOHDlg", 127, TEN_RACK, 10, 12, 78, 12, 0, (std::array<int, 4>{8, -1, -1, -1}), PHYSI_PARVO, 0,
           false, false, 0, false, 5, RackField::Table, true),
-    PHYSI("CConstPhysiSORNAHDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{9, -1, -1, -1}), kPhysiSorna, 0,
+    PHYSI("CConstPhysiSORNAHDlg", 127, TEN_RACK, 10, 12, 78, 12, 5, (std::array<int, 4>{9, -1, -1, -1}), PHYSI_SORNA, 0,
           false, false, 0, false, 5, RackField::Table, true),
-    PHYSI("CConstPhysiPARVOMDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{6, 7, -1, -1}), kPhysiParvo, 3,
+    PHYSI("CConstPhysiPARVOMDlg", 127, TEN_RACK, 10, 12, 78, 12, 0, (std::array<int, 4>{6, 7, -1, -1}), PHYSI_PARVO, 3,
           false, true, 3, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiSORNAMDlg", 127, kTenRack, 10, 12, 78, 12, 5, (std::array<int, 4>{10, -1, -1, -1}), kPhysiSorna,
+    PHYSI("CConstPhysiSORNAMDlg", 127, TEN_RACK, 10, 12, 78, 12, 5, (std::array<int, 4>{10, -1, -1, -1}), PHYSI_SORNA,
           0, false, true, 3, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiQZDlg", 127, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{3, -1, -1, -1}), kPhysiQz, 5, false,
+    PHYSI("CConstPhysiQZDlg", 127, TEN_RACK, 10, 12, 78, 12, 0, (std::array<int, 4>{3, -1, -1, -1}), PHYSI_QZ, 5, false,
           true, 5, false, 5, RackField::Clamp9, true),
-    PHYSI("CConstPhysiMH10Dlg", 124, kTenRack, 10, 12, 78, 12, 0, (std::array<int, 4>{2, -1, -1, -1}), kPhysiMh10, 5,
+    PHYSI("CConstPhysiMH10Dlg", 124, TEN_RACK, 10, 12, 78, 12, 0, (std::array<int, 4>{2, -1, -1, -1}), PHYSI_MH10, 5,
           true, true, 5, true, 5, RackField::Clamp9, true),
     MH_REDUCED(3),
     MH_REDUCED(4),
@@ -102,13 +102,13 @@ const ViewClass kClasses[] = {
     MH_REDUCED(7),
     MH_REDUCED(8),
     MH_REDUCED(9),
-    PHYSI("CConstPhysiSDlg", 113, kNarrow, 3, 12, 78, 12, 0, (std::array<int, 4>{1, -1, -1, -1}), kPhysiS, 1, true,
-          true, 3, true, 3, RackField::UpToTen, false),
-    PHYSI("CConstPhysiPARVOSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{4, 5, -1, -1}), kPhysiParvoS, 1,
+    PHYSI("CConstPhysiSDlg", 113, NARROW, 3, 12, 78, 12, 0, (std::array<int, 4>{1, -1, -1, -1}), PHYSI_S, 1, true, true,
+          3, true, 3, RackField::UpToTen, false),
+    PHYSI("CConstPhysiPARVOSDlg", 110, NARROW, 2, 12, 120, 6, 0, (std::array<int, 4>{4, 5, -1, -1}), PHYSI_PARVO_S, 1,
           false, true, 2, false, 2, RackField::TwoRack, false),
-    PHYSI("CConstPhysiSORNASDlg", 110, kNarrow, 2, 12, 120, 6, 5, (std::array<int, 4>{11, 12, 13, 14}), kPhysiSornaS, 0,
+    PHYSI("CConstPhysiSORNASDlg", 110, NARROW, 2, 12, 120, 6, 5, (std::array<int, 4>{11, 12, 13, 14}), PHYSI_SORNA_S, 0,
           false, true, 2, false, 2, RackField::TwoRack, false),
-    PHYSI("CConstPhysiXSDlg", 110, kNarrow, 2, 12, 120, 6, 0, (std::array<int, 4>{0, -1, -1, -1}), kPhysiXs, 1, false,
+    PHYSI("CConstPhysiXSDlg", 110, NARROW, 2, 12, 120, 6, 0, (std::array<int, 4>{0, -1, -1, -1}), PHYSI_XS, 1, false,
           true, 2, false, 2, RackField::TwoRack, false),
 };
 
@@ -127,12 +127,12 @@ bool inRange(int v, int first, int last)
 
 std::span<const ViewClass> viewClasses()
 {
-    return kClasses;
+    return CLASSES;
 }
 
 const ViewClass* findViewClass(std::string_view name)
 {
-    for (const ViewClass& c : kClasses)
+    for (const ViewClass& c : CLASSES)
         if (name == c.name) return &c;
     return nullptr;
 }
@@ -170,7 +170,7 @@ const ViewClass* physicalViewFor(int rackCount, int modelCode)
     if (rackCount == 3 && family == ViewFamily::S) return findViewClass("CConstPhysiSDlg");
     // Only TAVEL MH numbers its places by 20 heights with fewer racks; the
     // other families keep their ten-rack layout at any rack count.
-    if (family == ViewFamily::Mh && inRange(rackCount, 3, 9)) return &kClasses[16 + (rackCount - 3)];
+    if (family == ViewFamily::Mh && inRange(rackCount, 3, 9)) return &CLASSES[16 + (rackCount - 3)];
     switch (family) {
     case ViewFamily::Mh: return findViewClass("CConstPhysiMH10Dlg");
     case ViewFamily::ParvoH: return findViewClass("CConstPhysiPARVOHDlg");

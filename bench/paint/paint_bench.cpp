@@ -393,10 +393,10 @@ int main(int argc, char** argv)
 
     // The baseline: a minimal dialog's face, one line of text and one button.
     const Picture minimal{{260, 110}, [](Canvas& c) {
-                              c.fillRect({0, 0, 260, 110}, views::colours::Face);
+                              c.fillRect({0, 0, 260, 110}, views::colours::FACE);
                               const platform::FontSpec font{"MS Shell Dlg", 90};
                               c.setFont(font);
-                              c.setTextColour(views::colours::Black);
+                              c.setTextColour(views::colours::BLACK);
                               c.drawText("Do you want to save the changes?", {16, 20});
                               wiring::drawDialogButton(c, {90, 70, 80, 24}, "OK", false, true, font);
                           }};

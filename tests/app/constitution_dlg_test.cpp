@@ -1078,9 +1078,9 @@ TEST_F(EditorTest, SideColoursAndEditModeHandOver)
         std::optional<platform::Rgb> colour;
     };
     const Case cases[] = {
-        {1, 1000, views::colours::Edit}, {1, 1031, views::colours::Edit}, {1, 1002, views::colours::Face},
-        {2, 1033, views::colours::Edit}, {2, 1013, views::colours::Face}, {0, 1006, views::colours::Face},
-        {0, 1014, views::colours::Face}, {1, 1001, std::nullopt},         {2, 1020, std::nullopt},
+        {1, 1000, views::colours::EDIT}, {1, 1031, views::colours::EDIT}, {1, 1002, views::colours::FACE},
+        {2, 1033, views::colours::EDIT}, {2, 1013, views::colours::FACE}, {0, 1006, views::colours::FACE},
+        {0, 1014, views::colours::FACE}, {1, 1001, std::nullopt},         {2, 1020, std::nullopt},
     };
     auto e = start(5);
     ASSERT_TRUE(e->OnInitDialog());
@@ -1292,7 +1292,7 @@ TEST_F(EditorTest, LoadDropsThePreviousMarks)
         ASSERT_TRUE(e->OnInitDialog());
         e->m_LogiOver = e->m_LoadLogiOver = 4001;
         e->m_PhysiOver = e->m_LoadPhysiOver = 5001;
-        for (int p = 0; p < views::ConfigView::kPaths; ++p) {
+        for (int p = 0; p < views::ConfigView::PATHS; ++p) {
             e->m_LogiPathOver[p] = e->m_LoadLogiPathOver[p] = 4002 + p;
             e->m_PhysiPathOver[p] = e->m_LoadPhysiPathOver[p] = 5002 + p;
         }

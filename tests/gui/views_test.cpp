@@ -327,7 +327,7 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
     bool* startedFlag = nullptr;
     source->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
         if (startedFlag) *startedFlag = true;
-        wxCustomDataObject data(wxDataFormat(views::kDragFormat));
+        wxCustomDataObject data(wxDataFormat(views::DRAG_FORMAT));
         data.SetData(forged.size(), forged.data());
         wxDropSource drag(data, source);
         result = drag.DoDragDrop(wxDrag_CopyOnly);
@@ -358,7 +358,7 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
         std::optional<platform::drag::Session> ours;
         if (oursOpen) {
             // Ours offers other bytes: those of a cell now empty.
-            ours.emplace(views::kDragFormat, std::string(1, '\0'), e.views_[1].get());
+            ours.emplace(views::DRAG_FORMAT, std::string(1, '\0'), e.views_[1].get());
             views::dragContext().source = cells.cell(5001);
         }
         result = wxDragError;
@@ -477,7 +477,7 @@ TEST(ConfigViewsOnScreen, RightClickChoosesTheKindInTheDialog)
         // An empty place offers "empty" first; the user picks the drive box.
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* d = dynamic_cast<views::SelectDriveWindow*>(top))
-                if (auto* kinds = dynamic_cast<wxChoice*>(d->window(views::CSelectDriveDlg::kKindList)))
+                if (auto* kinds = dynamic_cast<wxChoice*>(d->window(views::CSelectDriveDlg::KIND_LIST)))
                     picked = kinds->SetStringSelection(model_testkit::boxName(BOX_KVB));
         probe::key(XK_Return);
     });

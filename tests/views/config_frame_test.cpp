@@ -385,24 +385,24 @@ TEST_F(ViewTest, CellColourPrecedence)
     };
     using namespace views::colours;
     const Case cases[] = {
-        {"CConstPhysiMH10Dlg", 5005, 5006, 5005, 0, 5005, 5005, Select}, // selected, "over" and KVC mark
-        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5006, 0, 5006, Select},    // drop target and a path's "over"
-        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5007, 5007, Over},   // array "over" and KVC mark
-        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5008, 5008, 5008, Over},   // path "over" and KVC mark
-        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5009, Blue},
-        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5010, Cell},
-        {"CConstPhysiMH10Dlg", 0, 0, 0, 0, 0, 5000, Cell}, // ids of 0 name no cell
-        {"CConstLogiMHDlg", 4005, 0, 4007, 4007, 4007, 4007, Over},
-        {"CConstLogiSDlg", 4005, 0, 4007, 0, 4007, 4007, Over},
-        {"CConstLogiSDlg", 4005, 0, 0, 4008, 4008, 4008, Blue}, // no path marks painted
-        {"CConstLogiPARVOMDlg", 0, 0, 0, 4006, 0, 4006, Over},  // path 1 of two
-        {"CConstPhysiSORNAMDlg", 5005, 0, 5007, 0, 0, 5007, Cell},
-        {"CConstPhysiSORNASDlg", 5005, 0, 5007, 0, 0, 5007, Cell},
-        {"CConstPhysiXSDlg", 5005, 0, 0, 5008, 5008, 5008, Cell},
-        {"CConstPhysiSDlg", 5005, 0, 5007, 0, 5007, 5007, Over},
-        {"CConstPhysiSDlg", 5005, 0, 0, 0, 5009, 5009, Blue},
-        {"CConstLogiPARVOHDlg", 4005, 0, 4007, 0, 0, 4007, Cell},
-        {"CConstPhysiMH4Dlg", 5005, 0, 5005, 0, 0, 5005, Cell},
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5005, 0, 5005, 5005, SELECT}, // selected, "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5006, 0, 5006, SELECT},    // drop target and a path's "over"
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5007, 5007, OVER},   // array "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 0, 5008, 5008, 5008, OVER},   // path "over" and KVC mark
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5009, BLUE},
+        {"CConstPhysiMH10Dlg", 5005, 5006, 5007, 0, 5009, 5010, CELL},
+        {"CConstPhysiMH10Dlg", 0, 0, 0, 0, 0, 5000, CELL}, // ids of 0 name no cell
+        {"CConstLogiMHDlg", 4005, 0, 4007, 4007, 4007, 4007, OVER},
+        {"CConstLogiSDlg", 4005, 0, 4007, 0, 4007, 4007, OVER},
+        {"CConstLogiSDlg", 4005, 0, 0, 4008, 4008, 4008, BLUE}, // no path marks painted
+        {"CConstLogiPARVOMDlg", 0, 0, 0, 4006, 0, 4006, OVER},  // path 1 of two
+        {"CConstPhysiSORNAMDlg", 5005, 0, 5007, 0, 0, 5007, CELL},
+        {"CConstPhysiSORNASDlg", 5005, 0, 5007, 0, 0, 5007, CELL},
+        {"CConstPhysiXSDlg", 5005, 0, 0, 5008, 5008, 5008, CELL},
+        {"CConstPhysiSDlg", 5005, 0, 5007, 0, 5007, 5007, OVER},
+        {"CConstPhysiSDlg", 5005, 0, 0, 0, 5009, 5009, BLUE},
+        {"CConstLogiPARVOHDlg", 4005, 0, 4007, 0, 0, 4007, CELL},
+        {"CConstPhysiMH4Dlg", 5005, 0, 5005, 0, 0, 5005, CELL},
     };
     for (const Case& c : cases) {
         ConfigFrame view(*views::findViewClass(c.cls));
@@ -443,9 +443,9 @@ TEST_F(ViewTest, PaintShowsTextsInTheirCellColours)
         return "brush " + platform::toString(colour) + "\nrect " + platform::toString(view.cellRect(id, {}));
     };
     EXPECT_NE(listing.find("fill 0,0 "), std::string::npos);
-    EXPECT_NE(listing.find(platform::toString(views::colours::Edit)), std::string::npos);
-    for (const auto& [id, colour] : {std::pair{5001, views::colours::Select}, std::pair{5002, views::colours::Over},
-                                     std::pair{5003, views::colours::Cell}})
+    EXPECT_NE(listing.find(platform::toString(views::colours::EDIT)), std::string::npos);
+    for (const auto& [id, colour] : {std::pair{5001, views::colours::SELECT}, std::pair{5002, views::colours::OVER},
+                                     std::pair{5003, views::colours::CELL}})
         EXPECT_NE(listing.find(cellFill(id, colour)), std::string::npos) << id << "\n" << listing.substr(0, 600);
     EXPECT_NE(listing.find("kvb     #01/S0000001"), std::string::npos);
     EXPECT_NE(listing.find("Rack2"), std::string::npos);
@@ -511,8 +511,8 @@ TEST_F(ViewTest, BackgroundFollowsTheEditedSide)
     ConfigFrame physi(*views::findViewClass("CConstPhysiQZDlg"));
     for (int mode : {0, 1, 2}) {
         logi.m_Edit_Mode = physi.m_Edit_Mode = mode;
-        EXPECT_EQ(logi.background(), mode == 1 ? views::colours::Edit : views::colours::Face) << mode;
-        EXPECT_EQ(physi.background(), mode == 2 ? views::colours::Edit : views::colours::Face) << mode;
+        EXPECT_EQ(logi.background(), mode == 1 ? views::colours::EDIT : views::colours::FACE) << mode;
+        EXPECT_EQ(physi.background(), mode == 2 ? views::colours::EDIT : views::colours::FACE) << mode;
     }
 }
 

@@ -138,9 +138,9 @@ TEST_F(CellTest, DropsThatHaveNoEffect)
     open(4, "", 2); // the controller and a KVQ box at rack 0, height 1
     const std::string before = model_testkit::describe(*model_, 3);
     const std::string block = std::string("x") + '\0';
-    const DragOffer ours{{views::kDragFormat}, &block};
+    const DragOffer ours{{views::DRAG_FORMAT}, &block};
     const DragOffer foreign{{"text/plain"}, &block};
-    const DragOffer noBlock{{views::kDragFormat}, nullptr};
+    const DragOffer noBlock{{views::DRAG_FORMAT}, nullptr};
     views::DragContext& ctx = views::dragContext();
     CEditForDaD& target = cell(5005);
 
@@ -170,7 +170,7 @@ TEST_F(CellTest, DropsThatHaveNoEffect)
 TEST_F(CellTest, ViewGoingEndsItsOpenDrag)
 {
     open(0, "KVB 1", 2);
-    platform::drag::Session session(views::kDragFormat, physical_->cellText(5001) + '\0', physical_.get());
+    platform::drag::Session session(views::DRAG_FORMAT, physical_->cellText(5001) + '\0', physical_.get());
     logicalCells_.reset();
     logical_.reset();
     EXPECT_EQ(platform::drag::Session::open(), &session) << "another view's drag";

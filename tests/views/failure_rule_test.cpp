@@ -224,7 +224,7 @@ TEST_F(FailureRule, CellAndDialogOperations)
         int effect = 1;
         expectRule(
             [&] {
-                effect = cells.cell(5002)->dropTarget().OnDragOver({{views::kDragFormat}, &block}, 10);
+                effect = cells.cell(5002)->dropTarget().OnDragOver({{views::DRAG_FORMAT}, &block}, 10);
             },
             {"CDropTarget::OnDragOver, SYSTEM_ERR", "", 7723});
         EXPECT_EQ(effect, 0);
