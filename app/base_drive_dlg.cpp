@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLanguageStep = 1024;
+constexpr int LANGUAGE_STEP = 1024;
 
 struct KindSet {
     std::vector<int> rows;
@@ -21,7 +21,7 @@ struct KindSet {
 
 const KindSet& kindSet(int set)
 {
-    static const KindSet kSets[] = {
+    static const KindSet SETS[] = {
         {{BOX_KVB, BOX_KVQ}, {}},
         {{BOX_KVB, BOX_KVQ, BOX_KVC}, {}},
         {{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVE}, {BOX_KVQ, BOX_KVB, BOX_KVC}},
@@ -34,8 +34,8 @@ const KindSet& kindSet(int set)
         {{BOX_KVB, BOX_KVQ, BOX_KVE, BOX_KVF, BOX_KVG}, {}},
         {{BOX_KVB, BOX_KVQ, BOX_KVF, BOX_KVG}, {}},
     };
-    static const KindSet kAll{{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG}, {}};
-    return set >= 0 && set < static_cast<int>(std::size(kSets)) ? kSets[set] : kAll;
+    static const KindSet ALL{{BOX_KVB, BOX_KVQ, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG}, {}};
+    return set >= 0 && set < static_cast<int>(std::size(SETS)) ? SETS[set] : ALL;
 }
 
 bool isOff(int row)
@@ -87,10 +87,10 @@ void CBaseDriveDlg::OnInitDialog()
     TraceLog("CBaseDriveDlg::OnInitDialog, FUNC_IN");
     try {
         m_Caption =
-            resources::text(static_cast<std::uint32_t>(resources::IDS_BASE_DRIVE_TITLE + kLanguageStep * m_Language));
-        std::array<int, kRows> preset{};
+            resources::text(static_cast<std::uint32_t>(resources::IDS_BASE_DRIVE_TITLE + LANGUAGE_STEP * m_Language));
+        std::array<int, ROWS> preset{};
         m_Shown.fill(false);
-        for (int r = 0; r < kRows; ++r) m_Labels[r] = BoxDispName[r];
+        for (int r = 0; r < ROWS; ++r) m_Labels[r] = BoxDispName[r];
         const KindSet& set = kindSet(m_pConstCtrl->GetBoxKindSet());
         for (int r : set.rows) m_Shown[r] = true;
         if (!set.presetOrder.empty()) {
@@ -102,7 +102,7 @@ void CBaseDriveDlg::OnInitDialog()
                 }
             preset[chosen] = 1;
         }
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < ROWS; ++r) {
             if (isOff(r)) m_Shown[r] = false;
             m_EditText[r] = std::to_string(preset[r]);
         }
@@ -118,8 +118,8 @@ bool CBaseDriveDlg::OnBnClickedOk()
     TraceLog("CBaseDriveDlg::OnBnClickedOk, FUNC_IN");
     bool ended = false;
     try {
-        std::array<int, kRows> v{};
-        for (int r = 0; r < kRows; ++r) v[r] = editor::readEditNumber(m_EditText[r]);
+        std::array<int, ROWS> v{};
+        for (int r = 0; r < ROWS; ++r) v[r] = editor::readEditNumber(m_EditText[r]);
         std::vector<model::ConstData> backup;
         if (m_pConstCtrl->Backup_ConstData(backup, m_EditMode) == 0) {
             model::BoxCounts c;
@@ -176,12 +176,12 @@ const platform::DialogTemplate& CBaseDriveDlg::Template()
             IDD, {200, 130}, platform::dlg::CAPTION | platform::dlg::SYS_MENU, {"MS PGothic", 90, 0, false}, "", {}};
         d.controls.push_back({IDC_TITLE, ControlKind::text, {10, 8, 180, 10}, ctl::CENTRE, ""});
         // KVB, KVQ, KVC, KVD in the left column; KVE, KVF, KVG in the right one.
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < ROWS; ++r) {
             const int x = r < 4 ? 10 : 104, y = 26 + 18 * (r < 4 ? r : r - 4);
             d.controls.push_back(
-                {kLabelIds[static_cast<std::size_t>(r)], ControlKind::text, {x, y + 2, 50, 10}, 0, ""});
+                {LABEL_IDS[static_cast<std::size_t>(r)], ControlKind::text, {x, y + 2, 50, 10}, 0, ""});
             d.controls.push_back(
-                {kEditIds[static_cast<std::size_t>(r)], ControlKind::edit, {x + 52, y, 26, 13}, ctl::TAB_STOP, ""});
+                {EDIT_IDS[static_cast<std::size_t>(r)], ControlKind::edit, {x + 52, y, 26, 13}, ctl::TAB_STOP, ""});
         }
         d.controls.push_back({1, ControlKind::defaultButton, {40, 104, 50, 16}, ctl::TAB_STOP, ""});
         d.controls.push_back({2, ControlKind::button, {110, 104, 50, 16}, ctl::TAB_STOP, ""});
@@ -197,7 +197,7 @@ platform::FontSpec CBaseDriveDlg::font() const
 
 std::vector<std::pair<int, std::string>> CBaseDriveDlg::controlTexts() const
 {
-    const int lang = kLanguageStep * m_Language;
+    const int lang = LANGUAGE_STEP * m_Language;
     return {
         {IDC_TITLE, std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_BASE_DRIVE_TITLE + lang)))},
         {1, std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_OK + lang)))},

@@ -21,10 +21,10 @@ void restoreBackup(model::CConstCtrl_Base& model, const std::vector<model::Const
 class CBaseDriveDlg {
 public:
     // Rows in the order of the drive-box table: KVB, KVQ, KVC, KVD, KVE, KVF, KVG.
-    static constexpr int kRows = 7;
+    static constexpr int ROWS = 7;
     // Label and edit control of each row.
-    static constexpr std::array<int, kRows> kLabelIds{1001, 1002, 1003, 1004, 1005, 1011, 1015};
-    static constexpr std::array<int, kRows> kEditIds{1006, 1007, 1008, 1009, 1010, 1012, 1034};
+    static constexpr std::array<int, ROWS> LABEL_IDS{1001, 1002, 1003, 1004, 1005, 1011, 1015};
+    static constexpr std::array<int, ROWS> EDIT_IDS{1006, 1007, 1008, 1009, 1010, 1012, 1034};
 
     enum : int { IDD = 106, IDC_TITLE = 1000 };
     // Template 106 in the template font.
@@ -56,9 +56,9 @@ public:
     void ErrorMassage(int code);
 
     std::string m_Caption;
-    std::array<std::string, kRows> m_Labels;
-    std::array<bool, kRows> m_Shown{};
-    std::array<std::string, kRows> m_EditText;
+    std::array<std::string, ROWS> m_Labels;
+    std::array<bool, ROWS> m_Shown{};
+    std::array<std::string, ROWS> m_EditText;
 
 private:
     platform::MessageHost& host() const;

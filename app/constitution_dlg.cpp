@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kLanguageStep = 1024;
-constexpr int kDefaultControllerRow = 2;
+constexpr int LANGUAGE_STEP = 1024;
+constexpr int DEFAULT_CONTROLLER_ROW = 2;
 
 bool isOff(int boxRow)
 {
@@ -52,7 +52,7 @@ void CConstitutionDlg::giveNameSettings(model::CConstCtrl_Base& c) const
 
 unsigned CConstitutionDlg::inLanguage(int id) const
 {
-    return static_cast<unsigned>(id + kLanguageStep * m_Language);
+    return static_cast<unsigned>(id + LANGUAGE_STEP * m_Language);
 }
 
 CConstitutionDlg::CConstitutionDlg(platform::MessageHost* host, editor::ViewMaker makeView) : m_Host(host)
@@ -149,9 +149,9 @@ int CConstitutionDlg::Initialize(int flag)
 editor::Setup CConstitutionDlg::setup() const
 {
     editor::Setup s;
-    const int lang = kLanguageStep * m_Language;
+    const int lang = LANGUAGE_STEP * m_Language;
     const model::ModelEntry* entry = model::servedByEditor(m_Model) ? model::findModel(m_Model) : nullptr;
-    int row = kDefaultControllerRow;
+    int row = DEFAULT_CONTROLLER_ROW;
     std::array<int, 2> suffixes{resources::IDS_DEFAULT_CAPTION_SUFFIX, 0};
     if (entry != nullptr) {
         row = entry->controllerRow;

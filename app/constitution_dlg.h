@@ -58,8 +58,8 @@ struct WiringRequest {
 };
 
 // The file dialogs of Load and Save: their filter and default extension.
-inline constexpr const char* kConstFileFilter = "Constitution File(*.csv)|*.csv|";
-inline constexpr const char* kConstFileExtension = ".csv";
+inline constexpr const char* CONST_FILE_FILTER = "Constitution File(*.csv)|*.csv|";
+inline constexpr const char* CONST_FILE_EXTENSION = ".csv";
 
 // Makes the view of a class; the default makes the window-free view frame.
 using ViewMaker = std::function<std::unique_ptr<views::ConfigView>(const views::ViewClass&)>;

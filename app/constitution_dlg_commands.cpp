@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kSizeTooLarge = 26; // result codes shown for a refused rack size
-constexpr int kFirstRackTooSmall = 27;
+constexpr int SIZE_TOO_LARGE = 26; // result codes shown for a refused rack size
+constexpr int FIRST_RACK_TOO_SMALL = 27;
 
 } // namespace
 
@@ -62,7 +62,7 @@ int CConstitutionDlg::rackSizeStep()
     for (int i = 0; i < racks; ++i) {
         const int r = m_cls_ConstCtrl->CheckRackUnitSize(i, sizes[static_cast<std::size_t>(i)]);
         if (r != 0) {
-            ErrorMassage(r == 1 ? kSizeTooLarge : kFirstRackTooSmall);
+            ErrorMassage(r == 1 ? SIZE_TOO_LARGE : FIRST_RACK_TOO_SMALL);
             return 1;
         }
         m_cls_ConstCtrl->ModifyRackUnitSize(i, sizes[static_cast<std::size_t>(i)]);

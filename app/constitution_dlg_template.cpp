@@ -62,7 +62,7 @@ const platform::DialogTemplate& CConstitutionDlg::Template()
 
 std::vector<std::pair<int, std::string>> CConstitutionDlg::controlTexts() const
 {
-    static constexpr std::pair<int, int> kTexts[] = {
+    static constexpr std::pair<int, int> TEXTS[] = {
         {IDC_LOAD, 6056},          {IDC_SAVE, 6057},          {IDC_BASE, 6058},         {IDC_CLEAR, 6059},
         {IDC_CREATE, 6060},        {IDC_END, 6061},           {IDC_LOGI_CAPTION, 6033}, {IDC_LOGI_EDIT, 6052},
         {IDC_PHYSI_CAPTION, 6038}, {IDC_SINGLE, 6050},        {IDC_DUAL, 6051},         {IDC_ADD_RACK, 6054},
@@ -72,7 +72,7 @@ std::vector<std::pair<int, std::string>> CConstitutionDlg::controlTexts() const
         {IDC_OVER_CAPTION, 6101},  {IDC_TOTAL_CAPTION, 6102},
     };
     std::vector<std::pair<int, std::string>> texts;
-    for (const auto& [control, id] : kTexts) texts.emplace_back(control, std::string(resources::text(inLanguage(id))));
+    for (const auto& [control, id] : TEXTS) texts.emplace_back(control, std::string(resources::text(inLanguage(id))));
     return texts;
 }
 

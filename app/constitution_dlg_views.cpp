@@ -220,12 +220,12 @@ void CConstitutionDlg::keepMarksAsLoaded()
 
 std::optional<platform::Rgb> CConstitutionDlg::staticBackground(int controlId) const
 {
-    static constexpr int kLogicalSide[] = {1000, 1006, 1013, 1023, 1024, 1025, 1026, 1027, 1028, 1031};
-    static constexpr int kPhysicalSide[] = {1002, 1003, 1004, 1005, 1014, 1029, 1030, 1032, 1033};
+    static constexpr int LOGICAL_SIDE[] = {1000, 1006, 1013, 1023, 1024, 1025, 1026, 1027, 1028, 1031};
+    static constexpr int PHYSICAL_SIDE[] = {1002, 1003, 1004, 1005, 1014, 1029, 1030, 1032, 1033};
     auto has = [&](const auto& ids) { return std::find(std::begin(ids), std::end(ids), controlId) != std::end(ids); };
-    if (has(kLogicalSide))
+    if (has(LOGICAL_SIDE))
         return m_Edit_Mode == views::edit_mode::LOGICAL ? views::colours::EDIT : views::colours::FACE;
-    if (has(kPhysicalSide))
+    if (has(PHYSICAL_SIDE))
         return m_Edit_Mode == views::edit_mode::PHYSICAL ? views::colours::EDIT : views::colours::FACE;
     return std::nullopt;
 }

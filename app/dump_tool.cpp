@@ -18,15 +18,15 @@
 namespace {
 
 // Texts of the log input (English = id | 0x4000).
-constexpr unsigned kInstallInProgramFolder = 0x3FF0;
-constexpr unsigned kInstallInSystemPath = 0x3FF1;
+constexpr unsigned INSTALL_IN_PROGRAM_FOLDER = 0x3FF0;
+constexpr unsigned INSTALL_IN_SYSTEM_PATH = 0x3FF1;
 
-constexpr int kTarNotArchive = 0x8018;
+constexpr int TAR_NOT_ARCHIVE = 0x8018;
 // Past the last byte the identification reads (the dword at 6444).
-constexpr std::size_t kModelBytes = 6448;
+constexpr std::size_t MODEL_BYTES = 6448;
 
-const char* const kMembers[] = {"dkc200\\config\\dkcprp.dat", "dkc200\\config\\reseqp.dat", "dkc200\\config\\lmcpt.dat",
-                                "dkc200\\others\\svpinfo.dat"};
+const char* const MEMBERS[] = {"dkc200\\config\\dkcprp.dat", "dkc200\\config\\reseqp.dat", "dkc200\\config\\lmcpt.dat",
+                               "dkc200\\others\\svpinfo.dat"};
 
 class LinkedConverter : public DumpConverter {
 public:
@@ -152,7 +152,7 @@ bool CDumpTool::LoadArchiverDll()
 
 void CDumpTool::ShowArchiverDllError()
 {
-    const unsigned id = Kind == KindSystemDump ? kInstallInSystemPath : kInstallInProgramFolder;
+    const unsigned id = Kind == KindSystemDump ? INSTALL_IN_SYSTEM_PATH : INSTALL_IN_PROGRAM_FOLDER;
     const std::string message = platform::format(text(id), {ArchiverFileName(Kind)});
     m_Services.app.DoMessageBox(message, platform::box::OK | platform::box::ICON_STOP, 0);
 }
@@ -210,7 +210,7 @@ std::string CDumpTool::configFile(const char* name) const
 
 void CDumpTool::DeleteTempFolder()
 {
-    const std::string path = m_Services.app.programFolder() + kTempFolderName;
+    const std::string path = m_Services.app.programFolder() + TEMP_FOLDER_NAME;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
     if (S_ISLNK(st.st_mode))
@@ -223,7 +223,7 @@ int CDumpTool::UnpackAndIdentify()
 {
     DeleteTempFolder();
     if (noRegularFile(DumpPath)) return 3;
-    TempFolder = m_Services.app.programFolder() + kTempFolderName;
+    TempFolder = m_Services.app.programFolder() + TEMP_FOLDER_NAME;
     m_MainWindow = m_Services.app.mainWindow(); // the worker reads only fields
     int r = -1;
     if (::mkdir(TempFolder.c_str(), 0777) == 0) {
@@ -242,13 +242,13 @@ int CDumpTool::UnpackThreadProc()
         if (m_Tar == nullptr || DumpPath.find('"') != std::string::npos || TempFolder.find('"') != std::string::npos)
             return -1;
         std::string line = "--display-dialog=0 --message-loop=0 -xvf \"" + DumpPath + "\" -o \"" + TempFolder + "\"";
-        for (const char* member : kMembers) line += std::string(" ") + member;
+        for (const char* member : MEMBERS) line += std::string(" ") + member;
         const int r = m_Tar(m_MainWindow, line.c_str(), nullptr, 0);
-        return r == 0 ? 0 : r == kTarNotArchive ? 3 : -1;
+        return r == 0 ? 0 : r == TAR_NOT_ARCHIVE ? 3 : -1;
     }
     if (Kind == KindSystemDump) {
         int error = 0;
-        return m_Services.converter.ConvertSystemDump(DumpPath, TempFolder, kConvertFlags, &error) != 0 ? -1 : 0;
+        return m_Services.converter.ConvertSystemDump(DumpPath, TempFolder, CONVERT_FLAGS, &error) != 0 ? -1 : 0;
     }
     return 0;
 }
@@ -256,7 +256,7 @@ int CDumpTool::UnpackThreadProc()
 int CDumpTool::IdentifyModel()
 {
     setModelCode("????????");
-    const FileHead file = readHead(configFile("dkcprp.dat"), kModelBytes);
+    const FileHead file = readHead(configFile("dkcprp.dat"), MODEL_BYTES);
     if (file.status == FileHead::Status::CannotOpen) return 3;
     if (file.status != FileHead::Status::Read) return -1;
     const std::string& b = file.bytes;

@@ -38,8 +38,8 @@ public:
     enum : int { KindArchive = 1, KindSystemDump = 2, KindTrace = 3 };
     // Dump results: 0 ready (served), 1 unsupported, 2 unit type not identified,
     // 3 not a dump, -1 loading failed.
-    static constexpr int kConvertFlags = 0x10002; // shared-memory dumps and configuration files
-    static constexpr const char* kTempFolderName = "nelktemp";
+    static constexpr int CONVERT_FLAGS = 0x10002; // shared-memory dumps and configuration files
+    static constexpr const char* TEMP_FOLDER_NAME = "nelktemp";
 
     explicit CDumpTool(DumpToolServices services);
     virtual ~CDumpTool() = default;

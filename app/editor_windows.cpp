@@ -15,14 +15,14 @@ using platform::wx::TemplateDialog;
 
 namespace {
 
-constexpr int kCountDigits = 2;
+constexpr int COUNT_DIGITS = 2;
 
 // Count and size edits take digits only, two at most; a pasted text still
 // reads through the controller's own number rule.
 void limitToDigits(TemplateDialog& dlg, int id)
 {
     if (auto* edit = dynamic_cast<wxTextCtrl*>(dlg.window(id))) {
-        edit->SetMaxLength(kCountDigits);
+        edit->SetMaxLength(COUNT_DIGITS);
         edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     }
 }
@@ -76,19 +76,19 @@ BaseDriveWindow::BaseDriveWindow(wxWindow* parent, CBaseDriveDlg& dlg)
 void BaseDriveWindow::onInitDialog()
 {
     showCountDialog(*this, m_Dlg);
-    for (std::size_t r = 0; r < CBaseDriveDlg::kRows; ++r) {
-        setText(CBaseDriveDlg::kLabelIds[r], m_Dlg.m_Labels[r]);
-        setText(CBaseDriveDlg::kEditIds[r], m_Dlg.m_EditText[r]);
-        show(CBaseDriveDlg::kLabelIds[r], m_Dlg.m_Shown[r]);
-        show(CBaseDriveDlg::kEditIds[r], m_Dlg.m_Shown[r]);
-        limitToDigits(*this, CBaseDriveDlg::kEditIds[r]);
+    for (std::size_t r = 0; r < CBaseDriveDlg::ROWS; ++r) {
+        setText(CBaseDriveDlg::LABEL_IDS[r], m_Dlg.m_Labels[r]);
+        setText(CBaseDriveDlg::EDIT_IDS[r], m_Dlg.m_EditText[r]);
+        show(CBaseDriveDlg::LABEL_IDS[r], m_Dlg.m_Shown[r]);
+        show(CBaseDriveDlg::EDIT_IDS[r], m_Dlg.m_Shown[r]);
+        limitToDigits(*this, CBaseDriveDlg::EDIT_IDS[r]);
     }
 }
 
 void BaseDriveWindow::onCommand(int id)
 {
     if (id == 1) {
-        for (std::size_t r = 0; r < CBaseDriveDlg::kRows; ++r) m_Dlg.m_EditText[r] = text(CBaseDriveDlg::kEditIds[r]);
+        for (std::size_t r = 0; r < CBaseDriveDlg::ROWS; ++r) m_Dlg.m_EditText[r] = text(CBaseDriveDlg::EDIT_IDS[r]);
         if (m_Dlg.OnBnClickedOk()) endDialog(1);
     } else if (id == 2) {
         m_Dlg.OnBnClickedCancel();
@@ -107,22 +107,22 @@ void MaxRackWindow::onInitDialog()
     showCountDialog(*this, m_Dlg);
     for (const std::string& item : CMaxRackDlg::rackCountItems()) addItem(CMaxRackDlg::IDC_COUNT, item, 0);
     select(CMaxRackDlg::IDC_COUNT, 0);
-    for (std::size_t i = 0; i < CMaxRackDlg::kMaxRacks; ++i) {
+    for (std::size_t i = 0; i < CMaxRackDlg::MAX_RACKS; ++i) {
         const bool shown = m_Dlg.m_RowShown[i];
-        setText(CMaxRackDlg::kLabelIds[i], m_Dlg.m_Labels[i]);
-        setText(CMaxRackDlg::kSizeEditIds[i], m_Dlg.m_SizeText[i]);
-        for (int id : {CMaxRackDlg::kLabelIds[i], CMaxRackDlg::kSizeEditIds[i],
-                       CMaxRackDlg::kFirstUnitLabel + static_cast<int>(i)})
+        setText(CMaxRackDlg::LABEL_IDS[i], m_Dlg.m_Labels[i]);
+        setText(CMaxRackDlg::SIZE_EDIT_IDS[i], m_Dlg.m_SizeText[i]);
+        for (int id : {CMaxRackDlg::LABEL_IDS[i], CMaxRackDlg::SIZE_EDIT_IDS[i],
+                       CMaxRackDlg::FIRST_UNIT_LABEL + static_cast<int>(i)})
             show(id, shown);
-        limitToDigits(*this, CMaxRackDlg::kSizeEditIds[i]);
+        limitToDigits(*this, CMaxRackDlg::SIZE_EDIT_IDS[i]);
     }
 }
 
 void MaxRackWindow::onCommand(int id)
 {
     if (id == 1) {
-        for (std::size_t i = 0; i < CMaxRackDlg::kMaxRacks; ++i)
-            m_Dlg.m_SizeText[i] = text(CMaxRackDlg::kSizeEditIds[i]);
+        for (std::size_t i = 0; i < CMaxRackDlg::MAX_RACKS; ++i)
+            m_Dlg.m_SizeText[i] = text(CMaxRackDlg::SIZE_EDIT_IDS[i]);
         if (m_Dlg.OnBnClickedOk()) endDialog(1);
     } else if (id == 2) {
         if (m_Dlg.OnBnClickedCancel()) endDialog(2);
@@ -156,12 +156,12 @@ EditorWindow::EditorWindow(CConstitutionDlg& editor, wxWindow* parent)
         return wiring::RunCableFigure(this, r.model, r.modelCode, r.language, r.settings, r.dkb);
     };
     m_Editor.m_ChooseOpenFile = [this](const std::string& folder) {
-        return platform::wx::chooseFileToOpen(this, openFileTitle(), editor::kConstFileFilter,
-                                              editor::kConstFileExtension, folder);
+        return platform::wx::chooseFileToOpen(this, openFileTitle(), editor::CONST_FILE_FILTER,
+                                              editor::CONST_FILE_EXTENSION, folder);
     };
     m_Editor.m_ChooseSaveFile = [this](const std::string& folder, const std::string& name) {
-        return platform::wx::chooseFileToSave(this, saveFileTitle(), editor::kConstFileFilter,
-                                              editor::kConstFileExtension, folder, name);
+        return platform::wx::chooseFileToSave(this, saveFileTitle(), editor::CONST_FILE_FILTER,
+                                              editor::CONST_FILE_EXTENSION, folder, name);
     };
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onRadio(e.GetId()); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {

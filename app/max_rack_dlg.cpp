@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLanguageStep = 1024;
+constexpr int LANGUAGE_STEP = 1024;
 
 } // namespace
 
@@ -23,13 +23,13 @@ platform::MessageHost& CMaxRackDlg::host() const
 
 void CMaxRackDlg::show(int id, unsigned type)
 {
-    const auto full = static_cast<unsigned>(id + kLanguageStep * m_Language);
+    const auto full = static_cast<unsigned>(id + LANGUAGE_STEP * m_Language);
     host().DoMessageBox(resources::text(full), type, full);
 }
 
 int CMaxRackDlg::GetRackUnitSize(int index) const
 {
-    return index >= 0 && index < kMaxRacks ? m_Sizes[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < MAX_RACKS ? m_Sizes[static_cast<std::size_t>(index)] : 0;
 }
 
 void CMaxRackDlg::Initialize()
@@ -39,7 +39,7 @@ void CMaxRackDlg::Initialize()
         int maxRacks = 0, maxSize = 0;
         m_pConstCtrl->GetRackLimits(maxRacks, maxSize);
         // Ten racks is the dialog's limit.
-        m_RackCount = std::min(maxRacks, kMaxRacks);
+        m_RackCount = std::min(maxRacks, MAX_RACKS);
         m_Sizes.fill(0);
         for (int i = 0; i < m_RackCount; ++i) m_Sizes[static_cast<std::size_t>(i)] = maxSize;
     } catch (const std::exception&) {
@@ -53,13 +53,13 @@ void CMaxRackDlg::OnInitDialog()
 {
     TraceLog("CMaxRackDlg::OnInitDialog, FUNC_IN");
     try {
-        const int lang = kLanguageStep * m_Language;
+        const int lang = LANGUAGE_STEP * m_Language;
         const int row = model::rackDialogRow(m_RackCount, m_ModelCode);
         m_Caption =
             (row == model::kNoRackDialogRow ? std::string() : CtlDispName[row]) +
             std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_RACK_SIZE_CAPTION_SUFFIX + lang)));
-        const int shown = m_RackCount == 2 ? 2 : m_RackCount == 3 ? 3 : kMaxRacks;
-        for (int i = 0; i < kMaxRacks; ++i) {
+        const int shown = m_RackCount == 2 ? 2 : m_RackCount == 3 ? 3 : MAX_RACKS;
+        for (int i = 0; i < MAX_RACKS; ++i) {
             const int id = i < 5 ? resources::IDS_FIRST_RACK_LABELS + i : resources::IDS_LATER_RACK_LABELS + (i - 5);
             m_Labels[static_cast<std::size_t>(i)] = resources::text(static_cast<std::uint32_t>(id + lang));
             m_RowShown[static_cast<std::size_t>(i)] = i < shown;
@@ -77,7 +77,7 @@ bool CMaxRackDlg::OnBnClickedOk()
     TraceLog("CMaxRackDlg::OnBnClickedOk, FUNC_IN");
     bool ended = false;
     try {
-        for (int i = 0; i < kMaxRacks; ++i)
+        for (int i = 0; i < MAX_RACKS; ++i)
             m_Sizes[static_cast<std::size_t>(i)] = editor::readEditNumber(m_SizeText[static_cast<std::size_t>(i)]);
         ended = true;
         for (int i = 0; i < m_RackCount; ++i) {
@@ -103,7 +103,7 @@ bool CMaxRackDlg::OnBnClickedCancel()
     TraceLog("CMaxRackDlg::OnBnClickedCancel, FUNC_IN");
     bool ended = false;
     try {
-        const auto full = static_cast<unsigned>(resources::IDS_CANCEL_LOG_QUESTION + kLanguageStep * m_Language);
+        const auto full = static_cast<unsigned>(resources::IDS_CANCEL_LOG_QUESTION + LANGUAGE_STEP * m_Language);
         ended = host().DoMessageBox(resources::text(full), platform::box::OK_CANCEL | platform::box::ICON_QUESTION,
                                     full) == platform::button::OK;
     } catch (const std::exception&) {
@@ -125,12 +125,12 @@ const platform::DialogTemplate& CMaxRackDlg::Template()
         d.controls.push_back({IDC_COUNT_LABEL, ControlKind::text, {10, 20, 60, 10}, ctl::CENTRE | ctl::HIDDEN, ""});
         d.controls.push_back({IDC_COUNT, ControlKind::comboBox, {72, 18, 40, 14}, ctl::HIDDEN, ""});
         // Racks 1 to 5 in the left column, 6 to 10 in the right one.
-        for (int i = 0; i < kMaxRacks; ++i) {
+        for (int i = 0; i < MAX_RACKS; ++i) {
             const int x = i < 5 ? 10 : 104, y = 22 + 16 * (i % 5);
             const auto k = static_cast<std::size_t>(i);
-            d.controls.push_back({kLabelIds[k], ControlKind::text, {x, y + 2, 40, 10}, ctl::CENTRE, ""});
-            d.controls.push_back({kSizeEditIds[k], ControlKind::edit, {x + 42, y, 26, 13}, ctl::TAB_STOP, ""});
-            d.controls.push_back({kFirstUnitLabel + i, ControlKind::text, {x + 71, y + 2, 10, 10}, 0, "U"});
+            d.controls.push_back({LABEL_IDS[k], ControlKind::text, {x, y + 2, 40, 10}, ctl::CENTRE, ""});
+            d.controls.push_back({SIZE_EDIT_IDS[k], ControlKind::edit, {x + 42, y, 26, 13}, ctl::TAB_STOP, ""});
+            d.controls.push_back({FIRST_UNIT_LABEL + i, ControlKind::text, {x + 71, y + 2, 10, 10}, 0, "U"});
         }
         d.controls.push_back({1, ControlKind::defaultButton, {40, 110, 50, 16}, ctl::TAB_STOP, ""});
         d.controls.push_back({2, ControlKind::button, {110, 110, 50, 16}, ctl::TAB_STOP, ""});
@@ -146,7 +146,7 @@ platform::FontSpec CMaxRackDlg::font() const
 
 std::vector<std::pair<int, std::string>> CMaxRackDlg::controlTexts() const
 {
-    const int lang = kLanguageStep * m_Language;
+    const int lang = LANGUAGE_STEP * m_Language;
     auto text = [lang](int id) { return std::string(resources::text(static_cast<std::uint32_t>(id + lang))); };
     return {{IDC_TITLE, text(resources::IDS_RACK_SIZE_TITLE)},
             {IDC_COUNT_LABEL, text(resources::IDS_RACK_COUNT_LABEL)},
@@ -157,6 +157,6 @@ std::vector<std::pair<int, std::string>> CMaxRackDlg::controlTexts() const
 std::vector<std::string> CMaxRackDlg::rackCountItems()
 {
     std::vector<std::string> items;
-    for (int n = 3; n <= kMaxRacks; ++n) items.push_back(std::to_string(n));
+    for (int n = 3; n <= MAX_RACKS; ++n) items.push_back(std::to_string(n));
     return items;
 }

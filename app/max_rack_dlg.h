@@ -13,11 +13,11 @@
 
 class CMaxRackDlg {
 public:
-    static constexpr int kMaxRacks = 10;
-    static constexpr std::array<int, kMaxRacks> kSizeEditIds{1006, 1007, 1008, 1009, 1011,
-                                                             1016, 1017, 1018, 1019, 1020};
-    static constexpr std::array<int, kMaxRacks> kLabelIds{1001, 1002, 1003, 1004, 1005, 1010, 1012, 1013, 1014, 1015};
-    static constexpr int kFirstUnitLabel = 1026; // "U" beside racks 1 to 10: 1026 to 1035
+    static constexpr int MAX_RACKS = 10;
+    static constexpr std::array<int, MAX_RACKS> SIZE_EDIT_IDS{1006, 1007, 1008, 1009, 1011,
+                                                              1016, 1017, 1018, 1019, 1020};
+    static constexpr std::array<int, MAX_RACKS> LABEL_IDS{1001, 1002, 1003, 1004, 1005, 1010, 1012, 1013, 1014, 1015};
+    static constexpr int FIRST_UNIT_LABEL = 1026; // "U" beside racks 1 to 10: 1026 to 1035
     enum : int { IDD = 105, IDC_TITLE = 1000, IDC_COUNT_LABEL = 1021, IDC_COUNT = 1022 };
     // Template 105 in the template font.
     static const platform::DialogTemplate& Template();
@@ -49,9 +49,9 @@ public:
     int GetRackUnitSize(int index) const;
 
     std::string m_Caption;
-    std::array<std::string, kMaxRacks> m_Labels;
-    std::array<bool, kMaxRacks> m_RowShown{};
-    std::array<std::string, kMaxRacks> m_SizeText;
+    std::array<std::string, MAX_RACKS> m_Labels;
+    std::array<bool, MAX_RACKS> m_RowShown{};
+    std::array<std::string, MAX_RACKS> m_SizeText;
 
 private:
     platform::MessageHost& host() const;
@@ -61,5 +61,5 @@ private:
     int m_Language = 0;
     int m_ModelCode = 0;
     int m_RackCount = 0;
-    std::array<int, kMaxRacks> m_Sizes{};
+    std::array<int, MAX_RACKS> m_Sizes{};
 };

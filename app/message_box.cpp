@@ -36,8 +36,8 @@ namespace msgbox {
 
 unsigned withDefaultIcon(unsigned type)
 {
-    if ((type & iconMask) != 0) return type;
-    switch (type & buttonMask) {
+    if ((type & ICON_MASK) != 0) return type;
+    switch (type & BUTTON_MASK) {
     case 0:
     case 1: return type | 0x30;
     case 3:
@@ -48,7 +48,7 @@ unsigned withDefaultIcon(unsigned type)
 
 unsigned diagnosticCode(unsigned helpId)
 {
-    return helpId >= firstCodeHelpId ? helpId : 0;
+    return helpId >= FIRST_CODE_HELP_ID ? helpId : 0;
 }
 
 std::string codeLine(unsigned c)
@@ -62,7 +62,7 @@ std::string codeLine(unsigned c)
 
 StockIcon iconFor(unsigned type)
 {
-    switch (type & iconMask) {
+    switch (type & ICON_MASK) {
     case 0x10: return StockIcon::error;
     case 0x20: return StockIcon::question;
     case 0x30: return StockIcon::warning;
@@ -76,7 +76,7 @@ std::vector<StandardButton> standardButtonsFor(unsigned type, int language)
     const std::string abort = english ? "Abort" : "\xE4\xB8\xAD\xE6\xAD\xA2";             // 中止
     const std::string retry = english ? "Retry" : "\xE5\x86\x8D\xE8\xA9\xA6\xE8\xA1\x8C"; // 再試行
     const std::string ignore = english ? "Ignore" : "\xE7\x84\xA1\xE8\xA6\x96";           // 無視
-    switch (type & buttonMask) {
+    switch (type & BUTTON_MASK) {
     case 1: return {{1, ""}, {2, ""}};
     case 2: return {{3, abort}, {4, retry}, {5, ignore}};
     case 3: return {{6, ""}, {7, ""}, {2, ""}};
@@ -185,7 +185,7 @@ void CMessageDlg::OnInitDialog(DialogSurface& s)
     Rect button = s.rect(1);
     button.x += d;
     button.y += m_Growth;
-    if ((m_Type & msgbox::buttonMask) == 1) {
+    if ((m_Type & msgbox::BUTTON_MASK) == 1) {
         s.setFont(2, font);
         s.setText(2, cancelText);
         s.setRect(2, button);

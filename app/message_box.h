@@ -17,9 +17,9 @@ bool IsCustomMessageBox();
 
 namespace msgbox {
 
-inline constexpr unsigned buttonMask = 0x0F;
-inline constexpr unsigned iconMask = 0xF0;
-inline constexpr unsigned firstCodeHelpId = 0x10000000;
+inline constexpr unsigned BUTTON_MASK = 0x0F;
+inline constexpr unsigned ICON_MASK = 0xF0;
+inline constexpr unsigned FIRST_CODE_HELP_ID = 0x10000000;
 
 // Icon bits for a type without any: OK and OK/Cancel get the exclamation,
 // Yes/No/Cancel and Yes/No the question; other button sets none.
@@ -77,7 +77,7 @@ public:
     // buttons move down with it.
     void OnInitDialog(platform::DialogSurface& surface);
     // Enter presses OK only when OK is the box's only button.
-    bool EnterPressesOk() const { return (m_Type & msgbox::buttonMask) == 0; }
+    bool EnterPressesOk() const { return (m_Type & msgbox::BUTTON_MASK) == 0; }
 
     const std::string& Text() const { return m_Text; }
     unsigned Type() const { return m_Type; }

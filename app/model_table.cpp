@@ -1,6 +1,6 @@
 #include "app/model_table.h"
 
-const std::array<ModelRow, MODEL_ROW_COUNT + 1> ModelTable = [] {
+const std::array<ModelRow, MODEL_ROW_COUNT + 1> MODEL_TABLE = [] {
     std::array<ModelRow, MODEL_ROW_COUNT + 1> table{};
     std::size_t i = 0;
     for (const model::ModelEntry& entry : model::modelCatalogue())

@@ -21,7 +21,7 @@ inline constexpr int MODEL_CODE_MASK = 0xFFFFFF;   // that model's code
 inline constexpr std::size_t MODEL_ROW_COUNT = model::kModelCount;
 
 // The 30 rows and the closing row, CtlRow 0 throughout.
-extern const std::array<ModelRow, MODEL_ROW_COUNT + 1> ModelTable;
+extern const std::array<ModelRow, MODEL_ROW_COUNT + 1> MODEL_TABLE;
 
 // The controller row of a model code; 21 for a code of no row.
 int ModelCodeToCtlRow(int code);

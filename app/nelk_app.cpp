@@ -9,7 +9,7 @@
 
 CNELKApp::CNELKApp(Shell& shell, std::string programFolder, std::string appName, std::string lockFolder)
     : m_Shell(shell), m_pszHelpFilePath(std::move(programFolder)), m_pszAppName(std::move(appName)),
-      m_Mutex(MutexName, std::move(lockFolder))
+      m_Mutex(MUTEX_NAME, std::move(lockFolder))
 {
     // Messages shown before the context is set come here too.
     platform::setRunningHost(this);

@@ -22,7 +22,7 @@ public:
         virtual void* MainWindow() const = 0;
     };
 
-    inline static const char* const MutexName = "Nelk Layout Desk";
+    inline static const char* const MUTEX_NAME = "Nelk Layout Desk";
 
     // programFolder ends in "/"; lockFolder empty: the user's runtime folder.
     CNELKApp(Shell& shell, std::string programFolder, std::string appName, std::string lockFolder = {});

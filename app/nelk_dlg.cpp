@@ -15,13 +15,13 @@ using platform::Rgb;
 
 namespace {
 
-constexpr Rgb listBackground{241, 247, 252};
-constexpr Rgb bandColour{117, 96, 94};
-constexpr Rgb panelColour{135, 138, 135};
-constexpr Rgb white{255, 255, 255};
+constexpr Rgb LIST_BACKGROUND{241, 247, 252};
+constexpr Rgb BAND_COLOUR{117, 96, 94};
+constexpr Rgb PANEL_COLOUR{135, 138, 135};
+constexpr Rgb WHITE{255, 255, 255};
 
-constexpr unsigned kEditorLanguageStep = 1024;
-constexpr int kPluginRejectedDump = 4;
+constexpr unsigned EDITOR_LANGUAGE_STEP = 1024;
+constexpr int PLUGIN_REJECTED_DUMP = 4;
 
 // Restores NELK's own message dialog however the editor returns.
 struct StandardBoxesWhileEditing {
@@ -37,7 +37,7 @@ CNELKDlg::CNELKDlg(platform::DialogSurface& surface, const TextSource& texts, CA
       m_pSettings(settings), m_Services(std::move(services))
 {
     for (std::size_t i = 0; i < m_ModelTable.size(); ++i) {
-        m_ModelTable[i] = ModelTable[i];
+        m_ModelTable[i] = MODEL_TABLE[i];
         if (m_ModelTable[i].Code != -1) m_ModelTable[i].CtlRow = ModelCodeToCtlRow(m_ModelTable[i].Code);
     }
 }
@@ -71,7 +71,7 @@ void CNELKDlg::OnInitDialog()
     platform::DialogSurface& s = m_Surface;
     try {
         s.setCaption(m_Services.appName);
-        s.setBackground(DialogBackground);
+        s.setBackground(DIALOG_BACKGROUND);
         SetItemText(IDC_TITLE, IDC_TITLE);
         SetItemText(IDC_DISPLAY, IDC_DISPLAY, true);
         SetItemText(IDC_LOG_INPUT, IDC_LOG_INPUT);
@@ -108,12 +108,12 @@ void CNELKDlg::OnInitDialog()
             s.setClientSize({client.w, client.h - lift});
         }
 
-        s.setColours(IDC_MODEL_LIST, {0, 0, 0}, listBackground);
-        s.setColours(IDC_STATUS_BAND, white, bandColour);
-        s.setColours(IDC_STATUS, white, bandColour);
-        s.setColours(IDC_PANEL, white, panelColour);
-        s.setColours(IDC_PANEL_LOG, white, panelColour);
-        s.setColours(IDC_TITLE, white, s.isShown(IDC_PANEL) ? panelColour : DialogBackground);
+        s.setColours(IDC_MODEL_LIST, {0, 0, 0}, LIST_BACKGROUND);
+        s.setColours(IDC_STATUS_BAND, WHITE, BAND_COLOUR);
+        s.setColours(IDC_STATUS, WHITE, BAND_COLOUR);
+        s.setColours(IDC_PANEL, WHITE, PANEL_COLOUR);
+        s.setColours(IDC_PANEL_LOG, WHITE, PANEL_COLOUR);
+        s.setColours(IDC_TITLE, WHITE, s.isShown(IDC_PANEL) ? PANEL_COLOUR : DIALOG_BACKGROUND);
     } catch (...) {
         ShowSystemError();
         s.endDialog(3);
@@ -156,10 +156,10 @@ std::string logInputFilter(int logKinds)
 {
     const unsigned language = static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT;
     std::string filter;
-    if (logKinds & (model::kLogDumpArchive | model::kLogSystemDump)) {
+    if (logKinds & (model::kLogDumpArchive | model::LOG_SYSTEM_DUMP)) {
         std::string patterns;
         if (logKinds & model::kLogDumpArchive) patterns = platform::format("*%s", {".tgz"});
-        if (logKinds & model::kLogSystemDump)
+        if (logKinds & model::LOG_SYSTEM_DUMP)
             patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
         filter += platform::format(resources::text(resources::IDS_DUMP_FILTER | language), {patterns, patterns});
     }
@@ -171,7 +171,7 @@ std::string logInputFilter(int logKinds)
 std::string logInputDefaultExtension(int logKinds)
 {
     return (logKinds & model::kLogDumpArchive)   ? ".tgz"
-           : (logKinds & model::kLogSystemDump)  ? ".dmp"
+           : (logKinds & model::LOG_SYSTEM_DUMP) ? ".dmp"
            : (logKinds & model::kLogSimpleTrace) ? ".dat"
                                                  : "";
 }
@@ -194,7 +194,7 @@ void CNELKDlg::OnLogInput()
             refusal = 3;
         } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & model::kLogDumpArchive)) ||
                    (kind == CDumpTool::KindTrace && !(m_LogKinds & model::kLogSimpleTrace)) ||
-                   (kind == CDumpTool::KindSystemDump && !(m_LogKinds & model::kLogSystemDump))) {
+                   (kind == CDumpTool::KindSystemDump && !(m_LogKinds & model::LOG_SYSTEM_DUMP))) {
             refusal = 1;
         } else if (kind == CDumpTool::KindSystemDump) {
             refusal = tool.IdentifyByConverter();
@@ -225,7 +225,7 @@ void CNELKDlg::OnLogInput()
             tool.ShowDumpError(1);
             continue;
         }
-        if (OpenSelectedModel(row) != kPluginRejectedDump) return;
+        if (OpenSelectedModel(row) != PLUGIN_REJECTED_DUMP) return;
     }
 }
 
@@ -235,7 +235,7 @@ bool CNELKDlg::traceInput(const std::string& path, const std::string& status)
     CNELKToolDlg launcher(io.runEditor, &m_Services.app);
     launcher.m_Language = m_pSettings->m_Language;
     if (CheckTraceFile(path, launcher.m_TracePath) != 0) {
-        const unsigned id = resources::IDS_TRACE_REFUSED + kEditorLanguageStep * static_cast<unsigned>(GetLanguage());
+        const unsigned id = resources::IDS_TRACE_REFUSED + EDITOR_LANGUAGE_STEP * static_cast<unsigned>(GetLanguage());
         m_Services.app.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
         return false;
     }

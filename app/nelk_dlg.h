@@ -83,7 +83,7 @@ public:
     CBlinkStatic& Status() { return m_Status; }
     const ModelRow& Row(std::size_t i) const { return m_ModelTable[i]; }
 
-    static constexpr platform::Rgb DialogBackground{110, 111, 110};
+    static constexpr platform::Rgb DIALOG_BACKGROUND{110, 111, 110};
 
 private:
     void OnOK();

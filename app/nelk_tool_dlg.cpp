@@ -7,7 +7,7 @@
 #include "resources/text_ids.h"
 
 namespace {
-constexpr int kLanguageStep = 1024;
+constexpr int LANGUAGE_STEP = 1024;
 } // namespace
 
 CNELKToolDlg::CNELKToolDlg(ModalRunner run, platform::MessageHost* host, editor::ViewMaker makeView)
@@ -24,7 +24,7 @@ void CNELKToolDlg::OpenModel(int modelCode, const std::string&, const CUnitNameS
 
 void CNELKToolDlg::showSystemError()
 {
-    const auto id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + kLanguageStep * m_Language);
+    const auto id = static_cast<unsigned>(resources::IDS_SYSTEM_ERROR + LANGUAGE_STEP * m_Language);
     platform::MessageHost& host = m_Host != nullptr ? *m_Host : platform::runningHost();
     host.DoMessageBox(resources::text(id), platform::box::OK | platform::box::ICON_STOP, id);
 }

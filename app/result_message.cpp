@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLanguageStep = 1024;
+constexpr int LANGUAGE_STEP = 1024;
 
 // One row per result code range: the text of the first code, the drive-box
 // rows inserted as %1 and %2 (-1: none).
@@ -19,7 +19,7 @@ struct MessageRow {
     int insert1 = -1, insert2 = -1;
 };
 
-constexpr MessageRow kMessages[] = {
+constexpr MessageRow MESSAGES[] = {
     {1, 1, 6601, BOX_KVB}, {2, 2, 6602, BOX_KVQ},   {3, 3, 6603, BOX_KVC},
     {4, 31, 6604},         {32, 32, 6632, BOX_KVC}, {33, 40, 6633},
     {47, 48, 6647},        {51, 51, 6104, BOX_KVD}, {52, 53, 6105},
@@ -29,7 +29,7 @@ constexpr MessageRow kMessages[] = {
 
 const MessageRow* messageRow(int code)
 {
-    for (const MessageRow& r : kMessages)
+    for (const MessageRow& r : MESSAGES)
         if (code >= r.first && code <= r.last) return &r;
     return nullptr;
 }
@@ -47,7 +47,7 @@ int resultTextId(int code)
 void showResultMessage(platform::MessageHost& host, int language, int code)
 {
     const MessageRow* row = messageRow(code);
-    const auto id = static_cast<unsigned>(resultTextId(code) + kLanguageStep * language);
+    const auto id = static_cast<unsigned>(resultTextId(code) + LANGUAGE_STEP * language);
     std::string text(resources::text(id));
     if (row != nullptr && row->insert1 >= 0) {
         const std::string second = row->insert2 >= 0 ? BoxDispName[row->insert2] : std::string();

@@ -106,7 +106,7 @@ int WxShell::showStandard(const std::string& text, const std::string& caption, u
     // Help contexts have no meaning here.
     std::vector<platform::wx::BoxButton> buttons;
     for (const auto& b : msgbox::standardButtonsFor(type, GetLanguage())) buttons.push_back({b.result, b.label});
-    const platform::StockIcon icon = (type & msgbox::iconMask) ? msgbox::iconFor(type) : platform::StockIcon::none;
+    const platform::StockIcon icon = (type & msgbox::ICON_MASK) ? msgbox::iconFor(type) : platform::StockIcon::none;
     return platform::wx::showStandardBox(platform::wx::Application::activeOwner(), text, caption, icon, buttons);
 }
 

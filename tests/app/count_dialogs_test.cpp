@@ -78,7 +78,7 @@ TEST_F(CountDialogTest, DriveBoxRowsAndPreset)
         d.m_pConstCtrl = m.get();
         d.OnInitDialog();
         std::vector<int> rows;
-        for (int r = 0; r < CBaseDriveDlg::kRows; ++r) {
+        for (int r = 0; r < CBaseDriveDlg::ROWS; ++r) {
             if (d.m_Shown[r]) rows.push_back(r);
             EXPECT_EQ(d.m_EditText[r], r == c.preset ? "1" : "0") << c.code << " row " << r;
             EXPECT_EQ(d.m_Labels[r], model_testkit::boxName(r));
@@ -152,7 +152,7 @@ TEST_F(CountDialogTest, RackDialogRowsAndCaption)
         d.OnInitDialog();
         EXPECT_EQ(d.GetRackCount(), c.racks) << c.code;
         int shown = 0;
-        for (int i = 0; i < CMaxRackDlg::kMaxRacks; ++i) {
+        for (int i = 0; i < CMaxRackDlg::MAX_RACKS; ++i) {
             shown += d.m_RowShown[i] ? 1 : 0;
             EXPECT_EQ(d.m_SizeText[i], i < c.racks ? "42" : "0") << c.code << " rack " << i;
         }

@@ -41,7 +41,7 @@ TEST(ModelTable, CatalogueInListOrder)
     const auto catalogue = model::modelCatalogue();
     ASSERT_EQ(catalogue.size(), MODEL_ROW_COUNT);
     for (std::size_t i = 0; i < MODEL_ROW_COUNT; ++i) {
-        const ModelRow& row = ModelTable[i];
+        const ModelRow& row = MODEL_TABLE[i];
         const model::ModelEntry& entry = catalogue[i];
         EXPECT_EQ(row.Code, entry.code) << "row " << i;
         EXPECT_EQ(row.SuffixId, entry.listSuffix) << "row " << i;
@@ -50,7 +50,7 @@ TEST(ModelTable, CatalogueInListOrder)
         EXPECT_EQ(row.CtlRow, 0) << "row " << i;
         EXPECT_EQ(ModelCodeToCtlRow(row.Code), entry.controllerRow) << "row " << i;
     }
-    EXPECT_EQ(ModelTable[MODEL_ROW_COUNT].Code, -1);
+    EXPECT_EQ(MODEL_TABLE[MODEL_ROW_COUNT].Code, -1);
     EXPECT_EQ(ModelCodeToCtlRow(24), 21);
     EXPECT_EQ(ModelCodeToCtlRow(0x100105), 21);
     EXPECT_EQ(ModelCodeToCtlRow(-1), 21);

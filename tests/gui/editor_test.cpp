@@ -140,7 +140,7 @@ TEST(EditorOnScreen, EveryModelOpensFromTheMainDialogAndClosesThroughEnd)
                                  const int n = main.itemCount(CNELKDlg::IDC_MODEL_LIST);
                                  for (int i = 0; i < n; ++i) {
                                      const long row = main.itemData(CNELKDlg::IDC_MODEL_LIST, i);
-                                     if (ModelTable[static_cast<std::size_t>(row)].Code == code)
+                                     if (MODEL_TABLE[static_cast<std::size_t>(row)].Code == code)
                                          main.select(CNELKDlg::IDC_MODEL_LIST, i);
                                  }
                                  clickControl(main, CNELKDlg::IDC_DISPLAY);
@@ -399,13 +399,13 @@ TEST(EditorOnScreen, TraceStartAsksTheRackSizesInTheRackDialog)
         {"rack dialog", [check = painted(caption)] { return modal<MaxRackWindow>() && check(); },
          [&] {
              probe::save(probe::capture(*probe::find(caption)), "editor_rack_dialog_en");
-             typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::kSizeEditIds[2], "43");
+             typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::SIZE_EDIT_IDS[2], "43");
          }},
-        {"43 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::kSizeEditIds[2]) == "43"; },
+        {"43 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::SIZE_EDIT_IDS[2]) == "43"; },
          [] { clickControl(*modal<MaxRackWindow>(), 1); }},
         {"refused", [&] { return running.boxes.shown.size() == 1 && modal<MaxRackWindow>(); },
-         [] { typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::kSizeEditIds[2], "42"); }},
-        {"42 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::kSizeEditIds[2]) == "42"; },
+         [] { typeInto(*modal<MaxRackWindow>(), CMaxRackDlg::SIZE_EDIT_IDS[2], "42"); }},
+        {"42 typed", [] { return modal<MaxRackWindow>()->text(CMaxRackDlg::SIZE_EDIT_IDS[2]) == "42"; },
          [] { clickControl(*modal<MaxRackWindow>(), 1); }},
     });
     EXPECT_EQ(e->Initialize(1), 0);

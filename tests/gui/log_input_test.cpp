@@ -272,7 +272,7 @@ TEST(LogInputOnScreen, ConsistentTraceOpensTheEditorWithItsConfiguration)
          [&] {
              MaxRackWindow& r = *modal<MaxRackWindow>();
              for (std::size_t i = 0; i < 2; ++i) {
-                 auto* edit = dynamic_cast<wxTextCtrl*>(r.window(CMaxRackDlg::kSizeEditIds[i]));
+                 auto* edit = dynamic_cast<wxTextCtrl*>(r.window(CMaxRackDlg::SIZE_EDIT_IDS[i]));
                  ASSERT_NE(edit, nullptr);
                  edit->ChangeValue("42");
              }

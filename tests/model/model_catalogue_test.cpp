@@ -41,7 +41,7 @@ struct Expected {
 };
 
 // The main dialog's list, in order.
-const Expected kRows[] = {
+const Expected ROWS[] = {
     {0x100, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, 1, 0x413, {0, 0}},
     {0x100104, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, {0, 0}},
     {0x100100, F::Newer, 16, kNone, P::Library, nullptr, kKelda, 3, 0, {0, 0}},
@@ -91,9 +91,9 @@ std::string text(const char* s)
 TEST(ModelCatalogue, RowsInListOrder)
 {
     const auto catalogue = model::modelCatalogue();
-    ASSERT_EQ(std::size(kRows), catalogue.size());
+    ASSERT_EQ(std::size(ROWS), catalogue.size());
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const Expected& e = kRows[i];
+        const Expected& e = ROWS[i];
         const model::ModelEntry& m = catalogue[i];
         SCOPED_TRACE("list row " + std::to_string(i) + ", code " + std::to_string(e.code));
         EXPECT_EQ(m.code, e.code);
