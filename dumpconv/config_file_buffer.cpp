@@ -10,7 +10,7 @@
 namespace dmpcnv {
 namespace {
 
-constexpr size_t kFillBlock = 256u << 10;
+constexpr size_t FILL_BLOCK = 256u << 10;
 
 // A block of one byte value, made once and kept: fill is written from it.
 const uint8_t* fillBlock(uint8_t value)
@@ -20,8 +20,8 @@ const uint8_t* fillBlock(uint8_t value)
     std::lock_guard<std::mutex> lock(mutex);
     std::unique_ptr<uint8_t[]>& block = blocks[value];
     if (!block) {
-        block.reset(new uint8_t[kFillBlock]);
-        std::memset(block.get(), value, kFillBlock);
+        block.reset(new uint8_t[FILL_BLOCK]);
+        std::memset(block.get(), value, FILL_BLOCK);
     }
     return block.get();
 }
@@ -94,8 +94,8 @@ std::vector<FilePiece> ConfigFileBuffer::pieces() const
         case Kind::View: out.push_back({s.src, s.length}); break;
         case Kind::Own: out.push_back({own_.data() + s.own, s.length}); break;
         case Kind::Fill:
-            for (size_t done = 0; done < s.length; done += kFillBlock)
-                out.push_back({fillBlock(s.fill), std::min(kFillBlock, s.length - done)});
+            for (size_t done = 0; done < s.length; done += FILL_BLOCK)
+                out.push_back({fillBlock(s.fill), std::min(FILL_BLOCK, s.length - done)});
             break;
         }
     }

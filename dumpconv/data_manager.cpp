@@ -27,8 +27,8 @@ void takeBuffers(std::unique_ptr<uint8_t[]>& record, std::unique_ptr<uint8_t[]>&
         record = std::move(g_keptRecord);
         compressed = std::move(g_keptCompressed);
     }
-    if (!record) record = std::make_unique_for_overwrite<uint8_t[]>(kRecordBufferSize);
-    if (!compressed) compressed = std::make_unique_for_overwrite<uint8_t[]>(kCompressedBufferSize);
+    if (!record) record = std::make_unique_for_overwrite<uint8_t[]>(RECORD_BUFFER_SIZE);
+    if (!compressed) compressed = std::make_unique_for_overwrite<uint8_t[]>(COMPRESSED_BUFFER_SIZE);
 }
 
 void keepBuffers(std::unique_ptr<uint8_t[]> record, std::unique_ptr<uint8_t[]> compressed)
@@ -76,7 +76,7 @@ CDataManager::CDataManager(const DmpcnvOptions* options, const ZlibLibrary* zlib
     : modelType_(modelType), options_(options), zlib_(zlib)
 {
     takeBuffers(buffer_, compressed_);
-    std::memset(buffer_.get(), 0, kRecordHeaderSize);
+    std::memset(buffer_.get(), 0, RECORD_HEADER_SIZE);
 }
 
 CDataManager::~CDataManager()
@@ -98,14 +98,14 @@ bool CDataManager::ReadFileHeader()
 {
     size_t got = 0;
     bool eof = false;
-    bool ok = input_.Read(buffer_.get(), kFileHeaderSize, got, eof);
+    bool ok = input_.Read(buffer_.get(), FILE_HEADER_SIZE, got, eof);
     const char* refusal = nullptr;
     if (ok && got == 0 && eof) {
         refusal = "(Illegal header(EOF))";
-    } else if (!ok || got != kFileHeaderSize || std::memcmp(buffer_.get(), "DumpCGI", 8) != 0) {
+    } else if (!ok || got != FILE_HEADER_SIZE || std::memcmp(buffer_.get(), "DumpCGI", 8) != 0) {
         refusal = "(Illegal header)";
     } else {
-        ByteView h(buffer_.get(), kFileHeaderSize);
+        ByteView h(buffer_.get(), FILE_HEADER_SIZE);
         uint32_t family = h.u32(16);
         uint32_t type = ModelTypeOf(family, h.u32(20));
         if (family < 1 || family > 4)
@@ -123,7 +123,7 @@ bool CDataManager::ReadFileHeader()
 
 void CDataManager::SetRecordSize(uint32_t size)
 {
-    PutU32(buffer_.get() + record::kSize, size);
+    PutU32(buffer_.get() + record::SIZE, size);
 }
 
 bool CDataManager::ReadNextRecord(bool& eof)
@@ -135,7 +135,7 @@ bool CDataManager::ReadNextRecord(bool& eof)
 
     size_t got = 0;
     bool atEnd = false;
-    if (!input_.Read(buffer_.get(), kRecordHeaderSize, got, atEnd)) {
+    if (!input_.Read(buffer_.get(), RECORD_HEADER_SIZE, got, atEnd)) {
         WriteDmpcnvLog("!!! Error !!! Failed in the reading of the data header.(Offset=0x%08X_%08X)", hi, lo);
         return false;
     }
@@ -151,19 +151,19 @@ bool CDataManager::ReadNextRecord(bool& eof)
     firstRecord_ = false;
 
     const ByteView h = header();
-    const uint32_t apid = h.u32(record::kApid);
-    const uint32_t flags = h.u32(record::kCompression);
-    const bool compressed = (apid == 1 || apid == 2 || apid == kApidWev) && (flags & 0xC) != 0;
-    const uint32_t size = h.u32(record::kSize);
+    const uint32_t apid = h.u32(record::APID);
+    const uint32_t flags = h.u32(record::COMPRESSION);
+    const bool compressed = (apid == 1 || apid == 2 || apid == APID_WEV) && (flags & 0xC) != 0;
+    const uint32_t size = h.u32(record::SIZE);
     auto logDataRead = [&] {
         if (!DmpcnvLogEnabled()) return;
         WriteDmpcnvLog("DataRead : Offset=0x%08X_%08X, Size=0x%08X, Compress=%s, Data=%s", hi, lo, size + 32,
-                       compressed ? "true " : "false", HexDump(buffer_.get(), kRecordHeaderSize).c_str());
+                       compressed ? "true " : "false", HexDump(buffer_.get(), RECORD_HEADER_SIZE).c_str());
     };
 
     // A size whose payload would not fit its buffer is refused, never copied.
-    const uint64_t room = compressed ? kCompressedBufferSize : kRecordBufferSize - kRecordHeaderSize;
-    if (size <= 128 || size < kRecordSizeBase || size - kRecordSizeBase > room) {
+    const uint64_t room = compressed ? COMPRESSED_BUFFER_SIZE : RECORD_BUFFER_SIZE - RECORD_HEADER_SIZE;
+    if (size <= 128 || size < RECORD_SIZE_BASE || size - RECORD_SIZE_BASE > room) {
         DmpcnvSetLastError(kInvalidDataHeader);
         WriteDmpcnvLog("!!! Error !!! Illegal data header.(Offset=0x%08X_%08X)", hi, lo);
         logDataRead();
@@ -171,7 +171,7 @@ bool CDataManager::ReadNextRecord(bool& eof)
     }
     logDataRead();
 
-    const size_t length = size - kRecordSizeBase;
+    const size_t length = size - RECORD_SIZE_BASE;
     if (length == 0) return true;
 
     DumpRecordClass cls;
@@ -181,7 +181,7 @@ bool CDataManager::ReadNextRecord(bool& eof)
         return input_.SeekForward(length, skippedToEnd);
     }
 
-    uint8_t* target = compressed ? compressed_.get() : buffer_.get() + record::kPayload;
+    uint8_t* target = compressed ? compressed_.get() : buffer_.get() + record::PAYLOAD;
     if (!input_.Read(target, length, got, atEnd)) return false;
     if (got != length) { // the file ended where the payload should be
         DmpcnvSetLastError(kReadFile);
@@ -193,18 +193,18 @@ bool CDataManager::ReadNextRecord(bool& eof)
 
     size_t outLength = 0;
     bool decoded = false;
-    const bool zlibRecord = (flags & kCompressZlib) != 0;
+    const bool zlibRecord = (flags & COMPRESS_ZLIB) != 0;
     if (zlibRecord) {
         decoded = Inflate(compressed_.get(), length, outLength);
-    } else if (flags & kCompressLz4) {
+    } else if (flags & COMPRESS_LZ4) {
         decoded = DecodeLz4(compressed_.get(), length, outLength);
     } else {
         WriteDmpcnvLog("!!! Unknown compress type !!!");
-        SetRecordSize(kRecordSizeBase);
+        SetRecordSize(RECORD_SIZE_BASE);
         return true;
     }
     if (decoded) {
-        SetRecordSize(uint32_t(outLength) + kRecordSizeBase);
+        SetRecordSize(uint32_t(outLength) + RECORD_SIZE_BASE);
         return true;
     }
     if (zlibRecord && (!zlib_ || !zlib_->module)) {
@@ -212,7 +212,7 @@ bool CDataManager::ReadNextRecord(bool& eof)
         WriteDmpcnvLog("!!! Error !!! Failed to load zlib library.\n");
         return false;
     }
-    SetRecordSize(kRecordSizeBase); // the record goes on without its payload
+    SetRecordSize(RECORD_SIZE_BASE); // the record goes on without its payload
     return true;
 }
 
@@ -229,8 +229,8 @@ bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength
     }
     s.next_in = const_cast<Bytef*>(in);
     s.avail_in = uInt(inLength);
-    s.next_out = buffer_.get() + record::kPayload;
-    s.avail_out = uInt(kMaxDecompressedSize);
+    s.next_out = buffer_.get() + record::PAYLOAD;
+    s.avail_out = uInt(MAX_DECOMPRESSED_SIZE);
     WriteDmpcnvLog("zlib API(inflate) Start. stream.avail_in=%u", unsigned(s.avail_in));
     r = zlib_->inflate(&s, Z_NO_FLUSH);
     WriteDmpcnvLog("zlib API(inflate) End. ret=%d", r);
@@ -251,9 +251,9 @@ bool CDataManager::Inflate(const uint8_t* in, size_t inLength, size_t& outLength
 
 bool CDataManager::DecodeLz4(const uint8_t* in, size_t inLength, size_t& outLength)
 {
-    int r = LZ4_decompress_safe(reinterpret_cast<const char*>(in),
-                                reinterpret_cast<char*>(buffer_.get() + record::kPayload), int(inLength),
-                                int(kMaxDecompressedSize));
+    int r =
+        LZ4_decompress_safe(reinterpret_cast<const char*>(in), reinterpret_cast<char*>(buffer_.get() + record::PAYLOAD),
+                            int(inLength), int(MAX_DECOMPRESSED_SIZE));
     if (r < 0) {
         WriteDmpcnvLog("!!! lz4 API(decompress) Error !!! ret=%d", r);
         return false;
@@ -287,11 +287,11 @@ std::string CDataManagerVOKSIAN::CheckDumpName(uint32_t addInfo0, uint32_t addIn
 void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const
 {
     const ByteView h = header();
-    const uint32_t apid = h.u32(record::kApid);
+    const uint32_t apid = h.u32(record::APID);
     out = DumpRecordClass{};
-    out.subCode = h.u32(record::kSubCode);
-    out.addInfo0 = h.u32(record::kAddInfo0) & 0x7fffffff;
-    out.addInfo1 = h.u32(record::kAddInfo1);
+    out.subCode = h.u32(record::SUB_CODE);
+    out.addInfo0 = h.u32(record::ADD_INFO0) & 0x7fffffff;
+    out.addInfo1 = h.u32(record::ADD_INFO1);
     const uint32_t a = out.addInfo0, b = out.addInfo1;
     auto dump = [&](bool on, std::string name) {
         out.kind = on ? kKindDkcDump : kKindSwitchedOff;
@@ -330,7 +330,7 @@ void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const
             out.name = "dkc200/dump/dkcdummy.dmp";
             break;
         }
-    } else if (apid == kApidWev) {
+    } else if (apid == APID_WEV) {
         switch (out.subCode) {
         case 17:
         case 19:
@@ -347,7 +347,7 @@ void CDataManager::ClassifyRecord(DumpRecordClass& out, bool log) const
     if (log)
         WriteDmpcnvLog("DumpData : TransSta=0x%08X, APID=0x%08X, SubCode=0x%08X, AddInfo=[0x%08X, "
                        "0x%08X], SeqNum=0x%08X",
-                       h.u32(record::kTransSta), apid, out.subCode, out.addInfo0, out.addInfo1, h.u32(record::kSeqNum));
+                       h.u32(record::TRANS_STA), apid, out.subCode, out.addInfo0, out.addInfo1, h.u32(record::SEQ_NUM));
 }
 
 void CDataManager::PostProcess(const std::string&) {}

@@ -16,31 +16,31 @@
 namespace dmpcnv {
 
 // Layout of a record in the record buffer.
-constexpr size_t kFileHeaderSize = 64;
-constexpr size_t kRecordHeaderSize = 192;
-constexpr size_t kRecordBufferSize = 0x100000;
-constexpr size_t kCompressedBufferSize = 0x100000;
-constexpr size_t kMaxDecompressedSize = 0xA2800; // 665600
-constexpr uint32_t kRecordSizeBase = 160;        // record size = 160 + payload length
-constexpr uint32_t kEndMarker = 0xFFFFFFFF;
+constexpr size_t FILE_HEADER_SIZE = 64;
+constexpr size_t RECORD_HEADER_SIZE = 192;
+constexpr size_t RECORD_BUFFER_SIZE = 0x100000;
+constexpr size_t COMPRESSED_BUFFER_SIZE = 0x100000;
+constexpr size_t MAX_DECOMPRESSED_SIZE = 0xA2800; // 665600
+constexpr uint32_t RECORD_SIZE_BASE = 160;        // record size = 160 + payload length
+constexpr uint32_t END_MARKER = 0xFFFFFFFF;
 
 namespace record {
-constexpr size_t kTransSta = 4;
-constexpr size_t kEndMarkerField = 16;
-constexpr size_t kCompression = 28;
-constexpr size_t kApid = 36;
-constexpr size_t kSize = 40;
-constexpr size_t kSubCode = 64;
-constexpr size_t kAddInfo0 = 68;
-constexpr size_t kAddInfo1 = 72;
-constexpr size_t kErrorCode = 76;
-constexpr size_t kSeqNum = 80;
-constexpr size_t kPayload = 192;
+constexpr size_t TRANS_STA = 4;
+constexpr size_t END_MARKER_FIELD = 16;
+constexpr size_t COMPRESSION = 28;
+constexpr size_t APID = 36;
+constexpr size_t SIZE = 40;
+constexpr size_t SUB_CODE = 64;
+constexpr size_t ADD_INFO0 = 68;
+constexpr size_t ADD_INFO1 = 72;
+constexpr size_t ERROR_CODE = 76;
+constexpr size_t SEQ_NUM = 80;
+constexpr size_t PAYLOAD = 192;
 } // namespace record
 
-constexpr uint32_t kCompressZlib = 0x4;
-constexpr uint32_t kCompressLz4 = 0x8;
-constexpr uint32_t kApidWev = 0x30001;
+constexpr uint32_t COMPRESS_ZLIB = 0x4;
+constexpr uint32_t COMPRESS_LZ4 = 0x8;
+constexpr uint32_t APID_WEV = 0x30001;
 
 enum RecordKind : uint32_t {
     kKindUnclassified = 0,
@@ -79,22 +79,22 @@ public:
     // The current record.
     ByteView record() const
     {
-        return ByteView(buffer_.get(), kRecordBufferSize).sub(0, kRecordHeaderSize + payloadLength());
+        return ByteView(buffer_.get(), RECORD_BUFFER_SIZE).sub(0, RECORD_HEADER_SIZE + payloadLength());
     }
-    uint32_t RecordSize() const { return header().u32(record::kSize); }
-    uint32_t TransSta() const { return header().u32(record::kTransSta); }
-    uint32_t SeqNum() const { return header().u32(record::kSeqNum); }
-    uint32_t EndMarker() const { return header().u32(record::kEndMarkerField); }
-    uint32_t ErrorCode() const { return header().u32(record::kErrorCode); }
+    uint32_t RecordSize() const { return header().u32(record::SIZE); }
+    uint32_t TransSta() const { return header().u32(record::TRANS_STA); }
+    uint32_t SeqNum() const { return header().u32(record::SEQ_NUM); }
+    uint32_t EndMarker() const { return header().u32(record::END_MARKER_FIELD); }
+    uint32_t ErrorCode() const { return header().u32(record::ERROR_CODE); }
     size_t payloadLength() const
     {
         uint32_t size = RecordSize();
-        return size > kRecordSizeBase ? size - kRecordSizeBase : 0;
+        return size > RECORD_SIZE_BASE ? size - RECORD_SIZE_BASE : 0;
     }
-    ByteView payload() const { return record().sub(record::kPayload, payloadLength()); }
+    ByteView payload() const { return record().sub(record::PAYLOAD, payloadLength()); }
 
 protected:
-    ByteView header() const { return {buffer_.get(), kRecordHeaderSize}; }
+    ByteView header() const { return {buffer_.get(), RECORD_HEADER_SIZE}; }
     // The name of a check-dump record (SubCode 49).
     virtual std::string CheckDumpName(uint32_t addInfo0, uint32_t addInfo1) const;
 

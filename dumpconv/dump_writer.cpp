@@ -116,7 +116,7 @@ bool CDumpWriter::Pend(uint32_t s)
     // first one written: the rest of an image's chunks are.
     std::optional<uint64_t> place;
     const uint32_t ahead = s - (lastWritten_ + 1);
-    if (file_ && file_->canPlace() && stride_ > 0 && ahead < kPlaceAhead)
+    if (file_ && file_->canPlace() && stride_ > 0 && ahead < PLACE_AHEAD)
         place = file_->position() + uint64_t(ahead) * stride_;
     return pending_->hold(s, reader_.record().sub(start, length), place);
 }
@@ -183,13 +183,13 @@ void CDumpWriterWev::LogResult() const
 void CDumpWriterDkc::GetRange(size_t& start, size_t& length) const
 {
     uint32_t size = reader_.RecordSize();
-    start = record::kPayload;
-    length = size >= kRecordSizeBase ? size - kRecordSizeBase : 0;
+    start = record::PAYLOAD;
+    length = size >= RECORD_SIZE_BASE ? size - RECORD_SIZE_BASE : 0;
 }
 
 bool CDumpWriterDkc::IsFinished() const
 {
-    return reader_.EndMarker() == kEndMarker;
+    return reader_.EndMarker() == END_MARKER;
 }
 
 void CDumpWriterDkc::LogResult() const

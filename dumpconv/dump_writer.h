@@ -66,7 +66,7 @@ private:
     // Only the records' data ranges, outside memory.
     std::unique_ptr<HeldRecords> pending_;
     // Records are placed ahead in the file at most this many SeqNums ahead.
-    static constexpr uint32_t kPlaceAhead = 65536;
+    static constexpr uint32_t PLACE_AHEAD = 65536;
     size_t stride_ = 0; // data length of the first record written since the start
     bool firstRecord_ = true;
     uint32_t startSeqNum_ = 0;

@@ -9,7 +9,7 @@ struct ErrorText {
 };
 
 // Indexed by code.
-const ErrorText kErrorTexts[] = {
+const ErrorText ERROR_TEXTS[] = {
     {"正常終了。\n", "Normal End.\n"},
     {"zlib1.dllのロードに失敗しました。\n", "Failed to load zlib1.dll.\n"},
     {"zlib1.dllのロードに失敗しました。\n", "Failed to load zlib1.dll.\n"},
@@ -39,7 +39,7 @@ const ErrorText kErrorTexts[] = {
     {"指定されたファイルには有効なデータがありません。\n", "The specified file does not have effective data.\n"},
     {"ファイルのシークに失敗しました。\n", "Failed to seek the file.\n"},
 };
-const ErrorText kUnknownText = {"不明なメッセージです。\n", "unkown message.\n"};
+const ErrorText UNKNOWN_TEXT = {"不明なメッセージです。\n", "unkown message.\n"};
 
 int g_lastError = kNormalEnd;
 
@@ -48,7 +48,7 @@ int g_lastError = kNormalEnd;
 const char* GetDmpcnvErrorText(int code, Language language)
 {
     const ErrorText& t =
-        code >= 0 && code < int(sizeof kErrorTexts / sizeof kErrorTexts[0]) ? kErrorTexts[code] : kUnknownText;
+        code >= 0 && code < int(sizeof ERROR_TEXTS / sizeof ERROR_TEXTS[0]) ? ERROR_TEXTS[code] : UNKNOWN_TEXT;
     return language == Language::Japanese ? t.japanese : t.english;
 }
 

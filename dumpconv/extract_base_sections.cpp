@@ -20,7 +20,7 @@ struct BaseSectionLayout {
 };
 
 // clang-format off
-constexpr BaseSectionLayout kBaseSectionLayouts[3] = {
+constexpr BaseSectionLayout BASE_SECTION_LAYOUTS[3] = {
     // ends of ldhkt, acfgt, pdhkt, cmptlst; E; cpback, cpypnt; length0, length1; A; P, Q; rsgprt
     {0x465030, 0x495040, 0x49B0D0, 0x4A40F0, 0x4E1B00, 0x966F40, 0x96CF90, 0x97F150, 0x9E5170, 0x9E9990, 0xC03990, 0xC83DA0, 0x400},
     {0x455030, 0x485040, 0x4880D0, 0x4910F0, 0x4CEB00, 0x953F40, 0x956F90, 0x960090, 0x9C60B0, 0x9CA8D0, 0xBE48D0, 0xC64AE0, 0x200},
@@ -30,7 +30,7 @@ constexpr BaseSectionLayout kBaseSectionLayouts[3] = {
 
 const BaseSectionLayout& layoutOf(uint32_t modelType)
 {
-    return kBaseSectionLayouts[modelType >= 1 && modelType <= 3 ? modelType - 1 : 0];
+    return BASE_SECTION_LAYOUTS[modelType >= 1 && modelType <= 3 ? modelType - 1 : 0];
 }
 
 struct Range {
@@ -46,7 +46,7 @@ static bool findSection(ByteView image, const char* tag, ByteView& data, uint32_
     size_t at = 0;
     if (!FindTableTag(image, 0, image.size(), tag, at)) return false;
     length = image.u32(at + 12);
-    data = image.sub(at + kTableHeader, image.size());
+    data = image.sub(at + TABLE_HEADER, image.size());
     return true;
 }
 

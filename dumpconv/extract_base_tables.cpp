@@ -14,51 +14,51 @@ BlockTable blockTable(BlockTable t, size_t mirrorFrom = 0, size_t headBytesAt = 
     return t;
 }
 
-const BlockTable kDkcprp{"dkcprp.dat", MakeOrgPairs({{4, 22, 1}}), 1, 0x2480, 0, 0x2480};
-const BlockTable kHdevprp = [] {
+const BlockTable DKCPRP{"dkcprp.dat", MakeOrgPairs({{4, 22, 1}}), 1, 0x2480, 0, 0x2480};
+const BlockTable HDEVPRP = [] {
     BlockTable t{"hdevprp%x.dat", MakeOrgPairs({{3, 16, 4}, {2, 28, 4}}), 8, 0x20000, 16, 0x20114, 4};
     t.headIndex = true;
     return t;
 }();
-const BlockTable kIscsiChap =
+const BlockTable ISCSI_CHAP =
     blockTable({"iscsichap%02x.dat", MakeOrgPairs({{84, 0, 32}, {85, 0, 32}, {86, 0, 32}, {87, 0, 32}}), 128, 0x28020,
                 16, 0x28030},
-               128 * 0x28030 + kTableHeader, 0x28020);
-const BlockTable kIscsiTarget =
+               128 * 0x28030 + TABLE_HEADER, 0x28020);
+const BlockTable ISCSI_TARGET =
     blockTable({"iscsitarget%02x.dat", MakeOrgPairs({{80, 0, 32}, {81, 0, 32}, {82, 0, 32}, {83, 0, 32}}), 128, 0x22010,
                 16, 0x22020},
-               128 * 0x22020 + kTableHeader, 0x22010);
-const BlockTable kLmcpt{"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, 0xC0, 0, 0xC0};
-const BlockTable kPdevprp{"pdevprp%x.dat", MakeOrgPairs({{3, 21, 4}}), 4, 0x21000, 16, 0x21010};
-const BlockTable kPdevTypeBk = [] {
+               128 * 0x22020 + TABLE_HEADER, 0x22010);
+const BlockTable LMCPT{"lmcpt.dat", MakeOrgPairs({{4, 27, 1}}), 1, 0xC0, 0, 0xC0};
+const BlockTable PDEVPRP{"pdevprp%x.dat", MakeOrgPairs({{3, 21, 4}}), 4, 0x21000, 16, 0x21010};
+const BlockTable PDEV_TYPE_BK = [] {
     BlockTable t{"pdevtypebk.dat", MakeOrgPairs({{127, 7, 1}}), 1, 0x190, 0, 0x190};
     t.mirrorTag = "ptypbkvld2r ";
     return t;
 }();
-const BlockTable kVdv2hdv{"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}}), 1, 0x20000, 16, 0x20010};
-const BlockTable kActmn{"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
-const BlockTable kOwn = [] {
+const BlockTable VDV2_HDV{"vdv2hdv%x.dat", MakeOrgPairs({{5, 26, 1}}), 1, 0x20000, 16, 0x20010};
+const BlockTable ACTMN{"actmn.dat", MakeOrgPairs({{127, 1, 1}}), 1, 0x10830, 0, 0x10830};
+const BlockTable OWN = [] {
     BlockTable t{"own%02x.dat", {}, 8, 0x40000, 0, 0x40000};
     t.noMirror = true;
     return t;
 }();
 
-const HeadBlocks kHsemut{"hsemut.dat", 0x80A0, {5, 25}, false, 16, 0x800, 0, MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
-const HeadBlocks kReseqpHv{"reseqphv%02x.dat",        0x4030, {2, 0}, true,   32, 0x800, 0,
+const HeadBlocks HSEMUT{"hsemut.dat", 0x80A0, {5, 25}, false, 16, 0x800, 0, MakeOrgPairs({{5, 21, 4}, {20, 4, 12}})};
+const HeadBlocks RESEQP_HV{"reseqphv%02x.dat",        0x4030, {2, 0}, true,   32, 0x800, 0,
                            MakeOrgPairs({{2, 0, 8}}), 0,      true,   {11, 4}};
-const HeadBlocks kAbresHv{
+const HeadBlocks ABRES_HV{
     "abreshv%02x.dat", 0x4020, {1, 0}, false, 16, 0x200, 1, MakeOrgPairs({{1, 1, 7}, {15, 8, 24}}), 0x3E00};
 
-const IscsiInitiatorLayout kIscsiInitiator{0x13110, 0x13110, 0x13310};
+const IscsiInitiatorLayout ISCSI_INITIATOR{0x13110, 0x13110, 0x13310};
 
 // Segment maps: the buffers start as 0xFF, with or without a mirror.
-const Region kRescndRegions[] = {
+const Region RESCND_REGIONS[] = {
     {0x10, 0x90, {0, 0}},     {0xA0, 0x40, {0, 1}},    {0xE0, 0x40, {0, 3}},   {0x120, 0x10, {0, 26}},
     {0x130, 0x10, {0, 2}},    {0x140, 0x10, {0, 4}},   {0x150, 0x50, {0, 15}}, {0x1A0, 0x20, {0, 5}},
     {0x1C0, 0x40, {0, 6}},    {0x200, 0xC00, {0, 8}},  {0xE00, 0xC00, {0, 9}}, {0x1A00, 0xC00, {0, 10}},
     {0x2600, 0xC00, {0, 11}}, {0x3210, 0x280, {0, 7}},
 };
-const RegionMap kRescnd{"rescnd.dat", 0x3550, 0xFF, kRescndRegions, std::size(kRescndRegions)};
+const RegionMap RESCND{"rescnd.dat", 0x3550, 0xFF, RESCND_REGIONS, std::size(RESCND_REGIONS)};
 
 const std::vector<Region>& reseqpRegions()
 {
@@ -116,16 +116,16 @@ bool headBlocks(CExtractConfig& x, int row, ByteView table)
 
 bool iscsiInitiator(CExtractConfig& x, int row, ByteView table)
 {
-    return CutIscsiInitiator(x, row, table, kIscsiInitiator);
+    return CutIscsiInitiator(x, row, table, ISCSI_INITIATOR);
 }
 bool iscsiNetInf(CExtractConfig& x, int row, ByteView table)
 {
-    x.writeSpan("iscsinetinf.dat", x.findCopies(table, kRowTags[row], 0, false).primary, 0, 0x3F810);
+    x.writeSpan("iscsinetinf.dat", x.findCopies(table, ROW_TAGS[row], 0, false).primary, 0, 0x3F810);
     return true;
 }
 bool rescnd(CExtractConfig& x, int row, ByteView table)
 {
-    return CutRegionMap(x, row, table, kRescnd);
+    return CutRegionMap(x, row, table, RESCND);
 }
 bool reseqp(CExtractConfig& x, int row, ByteView table)
 {
@@ -144,13 +144,13 @@ bool envmon(CExtractConfig& x, int, ByteView table)
 
 } // namespace
 
-const DispatchRow kBaseDispatchRows[kDispatchRows] = {
-    MakeRow(0, blocks<kDkcprp>),        MakeRow(1, blocks<kHdevprp>),  MakeRow(2, headBlocks<kHsemut>),
-    MakeRow(3, blocks<kIscsiChap>),     MakeRow(4, iscsiInitiator),    MakeRow(5, iscsiNetInf),
-    MakeRow(6, blocks<kIscsiTarget>),   MakeRow(7, blocks<kLmcpt>),    MakeRow(8, blocks<kPdevprp>),
-    MakeRow(9, blocks<kPdevTypeBk>),    MakeRow(10, rescnd),           MakeRow(11, reseqp),
-    MakeRow(12, headBlocks<kReseqpHv>), MakeRow(13, blocks<kVdv2hdv>), MakeRow(14, abres),
-    MakeRow(15, headBlocks<kAbresHv>),  MakeRow(16, blocks<kActmn>),   MakeRow(17, blocks<kOwn>),
+const DispatchRow BASE_DISPATCH_ROWS[DISPATCH_ROWS] = {
+    MakeRow(0, blocks<DKCPRP>),         MakeRow(1, blocks<HDEVPRP>),   MakeRow(2, headBlocks<HSEMUT>),
+    MakeRow(3, blocks<ISCSI_CHAP>),     MakeRow(4, iscsiInitiator),    MakeRow(5, iscsiNetInf),
+    MakeRow(6, blocks<ISCSI_TARGET>),   MakeRow(7, blocks<LMCPT>),     MakeRow(8, blocks<PDEVPRP>),
+    MakeRow(9, blocks<PDEV_TYPE_BK>),   MakeRow(10, rescnd),           MakeRow(11, reseqp),
+    MakeRow(12, headBlocks<RESEQP_HV>), MakeRow(13, blocks<VDV2_HDV>), MakeRow(14, abres),
+    MakeRow(15, headBlocks<ABRES_HV>),  MakeRow(16, blocks<ACTMN>),    MakeRow(17, blocks<OWN>),
     MakeRow(18, ExtractNothing),        MakeRow(19, envmon),
 };
 

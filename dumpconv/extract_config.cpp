@@ -12,13 +12,13 @@
 
 namespace dmpcnv {
 
-const char* const kRowTags[kDispatchRows] = {
+const char* const ROW_TAGS[DISPATCH_ROWS] = {
     "rcft_fxdkct ", "RCF FXHDV G0", "RCF HSEM G0 ", "iSCSI_INIINF", "iSCSI_I_TGT",  "iSCSI_NETINF", "iSCSI_TGTINF",
     "rcft_lmcpt  ", "rcrt_fxpdvt ", "ptypbkvldr  ", "rcft_phrest ", "rcft_eqrest ", "RCF EQHDV G0", "vdvtoldvt   ",
     "rcft_abrest ", "RCF ABHDV G0", "rcf_actmtt",   "sm_ownp",      "cvdevinf    ", "ENVMON  ",
 };
 
-const char* const kRowLabels[kDispatchRows] = {
+const char* const ROW_LABELS[DISPATCH_ROWS] = {
     "rcft_fxdkct",   "rcft_fxhdvt",     "rcft_hsemut",  "rcft_chapinft",  "rcft_iscsi_i_targett",
     "rcft_iscsinft", "rcft_alliscwwnt", "rcft_lmcpt",   "rcft_fxpdvt",    "rcft_ptypbkvldt",
     "rcft_phrest",   "rcft_eqrest",     "rcft_eqhdvt",  "rcft_vdvtoldvt", "rcft_abrest",
@@ -28,7 +28,7 @@ const char* const kRowLabels[kDispatchRows] = {
 namespace {
 
 // The scan's prefixes, in this order; none matches row 18's tag.
-const char* const kScanPrefixes[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "ptyp", "vdvt", "sm_o", "ENVMON  "};
+const char* const SCAN_PREFIXES[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "ptyp", "vdvt", "sm_o", "ENVMON  "};
 
 // Whether the row's tag stands at the start of table: at most 12 characters,
 // and a shorter tag needs a zero byte right after it.
@@ -77,7 +77,7 @@ bool CExtractConfig::ExtractFamilyFiles()
         SharedMemoryImage image;
         if (!readImage(name, image)) continue;
         tags.add(image.view);
-        for (const char* prefix : kScanPrefixes) ScanAndDispatch(image.view, prefix);
+        for (const char* prefix : SCAN_PREFIXES) ScanAndDispatch(image.view, prefix);
         if (!image.owned.empty()) tags.remove(image.view.data());
     }
     {
@@ -93,8 +93,8 @@ bool CExtractConfig::ExtractFamilyFiles()
     WriteCopyInfo();
     if (isTessin4BType(modelType_)) return true;
 
-    std::vector<uint8_t> map(kVolumeMapSize, 0);
-    for (uint32_t entry = 0; entry < kVolumeMapSize / 32; ++entry) {
+    std::vector<uint8_t> map(VOLUME_MAP_SIZE, 0);
+    for (uint32_t entry = 0; entry < VOLUME_MAP_SIZE / 32; ++entry) {
         PutU32(map.data() + 32 * size_t(entry), 0xFFFFFFFFu);
         PutU32(map.data() + 32 * size_t(entry) + 4, entry);
     }
@@ -140,7 +140,7 @@ bool CExtractConfig::DispatchTable(ByteView table, size_t& advance)
 {
     advance = 4;
     const DispatchRow* rows = dispatchRows();
-    for (int r = 0; r < kDispatchRows; ++r) {
+    for (int r = 0; r < DISPATCH_ROWS; ++r) {
         if (!tagMatches(table, rows[r].tag)) continue;
         if (rowDone_[r]) return true;
         const bool ok = rows[r].handler(*this, r, table);
@@ -152,24 +152,24 @@ bool CExtractConfig::DispatchTable(ByteView table, size_t& advance)
 
 const DispatchRow* CExtractConfig::dispatchRows() const
 {
-    return kBaseDispatchRows;
+    return BASE_DISPATCH_ROWS;
 }
 
 bool CExtractConfig::org(OrgBit bit) const
 {
-    return bit.word < kOrgBitmapWords && bit.bit < 32 && (OrgBitmap_[bit.word] & (0x80000000u >> bit.bit)) != 0;
+    return bit.word < ORG_BITMAP_WORDS && bit.bit < 32 && (OrgBitmap_[bit.word] & (0x80000000u >> bit.bit)) != 0;
 }
 
 TableCopies CExtractConfig::findCopies(ByteView table, const char* tag, size_t mirrorFrom, bool searchMirror) const
 {
     TableCopies c;
     c.length = table.u32(12);
-    c.primary = table.sub(kTableHeader, table.size());
+    c.primary = table.sub(TABLE_HEADER, table.size());
     if (!searchMirror) return c;
-    const size_t from = mirrorFrom ? mirrorFrom : size_t(c.length) + kTableHeader;
+    const size_t from = mirrorFrom ? mirrorFrom : size_t(c.length) + TABLE_HEADER;
     size_t at = 0;
     if (FindTableTag(table, from, table.size(), tag, at)) {
-        c.mirror = table.sub(at + kTableHeader, table.size());
+        c.mirror = table.sub(at + TABLE_HEADER, table.size());
         c.hasMirror = true;
     }
     return c;
@@ -203,8 +203,8 @@ bool CExtractConfig::loadOrgWords(size_t words)
     if (!readImage("dkcsm00.dmp", image)) return false;
     size_t at = 0;
     if (FindTableTag(image.view, 0, image.view.size(), "rcft_allorgt", at)) {
-        for (size_t w = 0; w < words && w < kOrgBitmapWords; ++w)
-            OrgBitmap_[w] = image.view.u32(at + kTableHeader + 4 * w);
+        for (size_t w = 0; w < words && w < ORG_BITMAP_WORDS; ++w)
+            OrgBitmap_[w] = image.view.u32(at + TABLE_HEADER + 4 * w);
     }
     return true;
 }
@@ -266,7 +266,7 @@ bool CExtractConfig::writeVolumeMap(ByteView a, ByteView b, uint8_t* buffer, con
 
 bool CExtractConfig::writeCopyInfo(const CopyPairLimits& limits)
 {
-    std::vector<uint8_t> actmm(kActmmBlock);
+    std::vector<uint8_t> actmm(ACTMM_BLOCK);
     uint8_t word[4] = {};
     {
         SharedMemoryImage image;

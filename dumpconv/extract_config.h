@@ -44,14 +44,14 @@ struct DispatchRow {
     RowHandler handler;
 };
 
-constexpr int kDispatchRows = 20;
-constexpr size_t kOrgBitmapWords = 256;
-constexpr size_t kTableHeader = 24;
-constexpr size_t kVolumeMapSize = 0x200000;
+constexpr int DISPATCH_ROWS = 20;
+constexpr size_t ORG_BITMAP_WORDS = 256;
+constexpr size_t TABLE_HEADER = 24;
+constexpr size_t VOLUME_MAP_SIZE = 0x200000;
 
 // The tags and labels of the 20 rows, the same in every extractor.
-extern const char* const kRowTags[kDispatchRows];
-extern const char* const kRowLabels[kDispatchRows];
+extern const char* const ROW_TAGS[DISPATCH_ROWS];
+extern const char* const ROW_LABELS[DISPATCH_ROWS];
 
 // Walks image in 4-byte steps from start while below end, comparing the tag
 // chunk by chunk; a mismatch starts the tag again at the next word. Only
@@ -142,8 +142,8 @@ private:
     uint32_t modelType_;
     std::string dumpFolder_;
     std::string configFolder_;
-    uint32_t rowDone_[kDispatchRows] = {};
-    uint32_t OrgBitmap_[kOrgBitmapWords] = {};
+    uint32_t rowDone_[DISPATCH_ROWS] = {};
+    uint32_t OrgBitmap_[ORG_BITMAP_WORDS] = {};
     FileConfigSink fileSink_;
     DumpFolderSource folderSource_;
     ConfigSink* sink_;
@@ -152,11 +152,11 @@ private:
 
 inline DispatchRow MakeRow(int row, RowHandler handler)
 {
-    return {kRowTags[row], kRowLabels[row], handler};
+    return {ROW_TAGS[row], ROW_LABELS[row], handler};
 }
 
 // Base row handlers (the base family's dispatch table), by row.
-extern const DispatchRow kBaseDispatchRows[kDispatchRows];
+extern const DispatchRow BASE_DISPATCH_ROWS[DISPATCH_ROWS];
 
 // A row whose handler writes nothing and counts as done.
 bool ExtractNothing(CExtractConfig& self, int row, ByteView table);

@@ -7,9 +7,9 @@ namespace dmpcnv {
 std::vector<uint8_t> BuildCopyPairList(ByteView actmm, ByteView pairBlock, ByteView volumeBlock, ByteView groupBlock,
                                        const CopyPairLimits& limits)
 {
-    std::vector<uint8_t> list(kCopyPairListSize, 0);
+    std::vector<uint8_t> list(COPY_PAIR_LIST_SIZE, 0);
     size_t records = 0;
-    for (size_t j = 0; j <= 510 && records < kCopyPairRecords; ++j) {
+    for (size_t j = 0; j <= 510 && records < COPY_PAIR_RECORDS; ++j) {
         const size_t a = actmm.u16(20 + 4 * j);
         if (a == 0xFFFF) continue;
         // An entry's reads reach 64 a + 2104; past the block they would leave it.

@@ -11,9 +11,9 @@
 
 namespace dmpcnv {
 
-constexpr size_t kActmmBlock = 67632;
-constexpr size_t kCopyPairListSize = 5156;
-constexpr size_t kCopyPairRecords = 256;
+constexpr size_t ACTMM_BLOCK = 67632;
+constexpr size_t COPY_PAIR_LIST_SIZE = 5156;
+constexpr size_t COPY_PAIR_RECORDS = 256;
 
 struct CopyPairLimits {
     uint32_t R, U, V;

@@ -18,7 +18,7 @@ std::unique_ptr<CExtractConfig> make(const DmpcnvOptions& options, uint32_t mode
     return std::make_unique<T>(options, modelType, Layout());
 }
 
-const ExtractorFamily kFamilies[] = {
+const ExtractorFamily FAMILIES[] = {
     {1, 3, make<CExtractConfig>},
     {11, 13, make<CExtractConfigSORNA, SornaLayoutHMEM>},
     {14, 14, make<CExtractConfigSORNA, SornaLayoutMMEM>},
@@ -33,7 +33,7 @@ const ExtractorFamily kFamilies[] = {
 
 const ExtractorFamily* FindExtractorFamily(uint32_t modelType)
 {
-    for (const ExtractorFamily& f : kFamilies)
+    for (const ExtractorFamily& f : FAMILIES)
         if (f.create && modelType >= f.firstType && modelType <= f.lastType) return &f;
     return nullptr;
 }

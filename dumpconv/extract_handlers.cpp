@@ -38,7 +38,7 @@ std::string IndexedName(const char* format, size_t index)
 
 bool CutBlockTable(CExtractConfig& x, int row, ByteView table, const BlockTable& d)
 {
-    const char* tag = d.mirrorTag ? d.mirrorTag : kRowTags[row];
+    const char* tag = d.mirrorTag ? d.mirrorTag : ROW_TAGS[row];
     const TableCopies copies = x.findCopies(table, tag, d.mirrorFrom, !d.noMirror);
     const size_t files = d.files > d.blocks ? d.files : d.blocks;
     for (size_t j = 0; j < files; ++j) {
@@ -67,14 +67,14 @@ BlockTable PerPortTable(const char* name, OrgPairs pairs, size_t blocks, size_t 
             .blockSize = blockSize,
             .source = 16,
             .fileSize = blockSize + 16,
-            .mirrorFrom = files * (blockSize + 16) + kTableHeader,
+            .mirrorFrom = files * (blockSize + 16) + TABLE_HEADER,
             .headBytesAt = blockSize,
             .files = files};
 }
 
 bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks& d)
 {
-    const TableCopies copies = x.findCopies(table, kRowTags[row]);
+    const TableCopies copies = x.findCopies(table, ROW_TAGS[row]);
     ConfigFileBuffer file(d.fileSize);
     file.put(0, x.choose(copies, d.head), 0, d.fileSize);
     if (d.clearHead) file.fill(0, 16, 0);
@@ -90,7 +90,7 @@ bool CutHeadBlocks(CExtractConfig& x, int row, ByteView table, const HeadBlocks&
 
 bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d)
 {
-    const TableCopies copies = x.findCopies(table, kRowTags[row]);
+    const TableCopies copies = x.findCopies(table, ROW_TAGS[row]);
     if (!copies.hasMirror) {
         ConfigFileBuffer file(d.fileSize, d.noMirrorFill);
         file.put(0, copies.primary, 0, d.fileSize);
@@ -109,13 +109,13 @@ bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d
 
 bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d)
 {
-    const TableCopies copies = x.findCopies(table, kRowTags[row]);
+    const TableCopies copies = x.findCopies(table, ROW_TAGS[row]);
     for (size_t f = 0; f < d.fileCount; ++f) {
         ConfigFileBuffer file(d.files[f].size);
         for (size_t i = 0; i < d.count; ++i) {
             const GatherPiece& p = d.pieces[i];
             if (p.file != f) continue;
-            const ByteView from = p.bit.word == kPrimary ? copies.primary : x.choose(copies, p.bit);
+            const ByteView from = p.bit.word == PRIMARY ? copies.primary : x.choose(copies, p.bit);
             file.put(p.dst, from, p.src, p.length);
         }
         x.writeBuffer(d.files[f].name, file);
@@ -126,7 +126,7 @@ bool CutGather(CExtractConfig& x, int row, ByteView table, const Gather& d)
 bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiInitiatorLayout& d)
 {
     const size_t fileSize = d.blockSize + 48;
-    const TableCopies copies = x.findCopies(table, kRowTags[row], 16 * fileSize + kTableHeader);
+    const TableCopies copies = x.findCopies(table, ROW_TAGS[row], 16 * fileSize + TABLE_HEADER);
     ConfigFileBuffer port(d.portLength + 16);
     port.put(0, copies.primary, 0, d.portLength);
     x.writeBuffer("iscsiiniport.dat", port);
@@ -142,7 +142,7 @@ bool CutIscsiInitiator(CExtractConfig& x, int row, ByteView table, const IscsiIn
 
 bool CutIscsiNetInf(CExtractConfig& x, int row, ByteView table, size_t a, size_t c)
 {
-    const ByteView data = x.findCopies(table, kRowTags[row], 0, false).primary;
+    const ByteView data = x.findCopies(table, ROW_TAGS[row], 0, false).primary;
     for (size_t i = 0; i < 4; ++i) {
         ConfigFileBuffer file(a + c + 16);
         file.put(0, data, 16 + i * a, a);
@@ -171,7 +171,7 @@ AbresFiles MakeAbresFiles(const AbresLayout& l)
     const char* const names[4] = {"abres00.dat", "abres01.dat", "abres02.dat", "abres03.dat"};
     for (size_t f = 0; f < 4; ++f) a.files[f] = {names[f], l.sizes[f]};
     auto& p = a.pieces;
-    p.push_back({0, 0, 0, 16, {kPrimary, 0}});
+    p.push_back({0, 0, 0, 16, {PRIMARY, 0}});
     for (size_t i = 0; i < 4; ++i) p.push_back({0, 0x10 + i * 0x1000, 0x10 + i * 0x1000, 0x1000, {1, uint8_t(8 + i)}});
     for (size_t k = 0; k < 12; ++k)
         p.push_back({0, 0x4010 + k * 0x1000, 0x4010 + k * 0x1000, 0x1000, {17, uint8_t(4 + k)}});
@@ -196,7 +196,7 @@ AbresFiles MakeAbresFiles(const AbresLayout& l)
 
 bool ExtractDkcprp(CExtractConfig& self, int row, ByteView table)
 {
-    const TableCopies copies = self.findCopies(table, kRowTags[row]);
+    const TableCopies copies = self.findCopies(table, ROW_TAGS[row]);
     const ByteView data = self.choose(copies, {4, 22}).sub(0, copies.length);
     self.WriteConfigFile(data.data(), data.size(), "dkcprp.dat");
     return true;

@@ -97,9 +97,9 @@ struct RegionMap {
 };
 bool CutRegionMap(CExtractConfig& x, int row, ByteView table, const RegionMap& d);
 
-// Files gathered from pieces at other offsets; a piece with the word kPrimary
+// Files gathered from pieces at other offsets; a piece with the word PRIMARY
 // always comes from the primary copy.
-constexpr uint16_t kPrimary = 0xFFFF;
+constexpr uint16_t PRIMARY = 0xFFFF;
 struct GatherPiece {
     uint8_t file;
     size_t dst;

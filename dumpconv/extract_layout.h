@@ -106,7 +106,7 @@ template <class Layout, class Base, RowHandler Row18>
 const DispatchRow* LayoutExtractor<Layout, Base, Row18>::dispatchRows() const
 {
     using X = LayoutExtractor;
-    static const DispatchRow rows[kDispatchRows] = {
+    static const DispatchRow rows[DISPATCH_ROWS] = {
         MakeRow(0, ExtractDkcprp),
         MakeRow(1, forward<&X::ExtractHdevprp>),
         MakeRow(2, forward<&X::ExtractHsemut>),

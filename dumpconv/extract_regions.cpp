@@ -63,7 +63,7 @@ bool CutSection(CExtractConfig& x, const RegionLayout& l, ByteView image, const 
 {
     size_t at = 0;
     if (!FindTableTag(image, 0, image.size(), tag, at)) return true;
-    const ByteView data = image.sub(at + kTableHeader, image.size());
+    const ByteView data = image.sub(at + TABLE_HEADER, image.size());
     const int c = l.column;
     for (size_t i = 0; i < count; ++i) {
         const SectionPiece& p = pieces[i];

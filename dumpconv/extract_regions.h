@@ -45,16 +45,16 @@ enum class RegionCut {
     Aluahg,
 };
 
-constexpr size_t kLayoutColumns = 3;
+constexpr size_t LAYOUT_COLUMNS = 3;
 
 // A region of a section: its start and end (0: the cut fixes its length) in
 // each layout's column, and for the two-copy regions the start of copy B.
 struct SectionPiece {
     const char* name;
     RegionCut cut;
-    uint32_t start[kLayoutColumns];
-    uint32_t end[kLayoutColumns];
-    uint32_t startB[kLayoutColumns];
+    uint32_t start[LAYOUT_COLUMNS];
+    uint32_t end[LAYOUT_COLUMNS];
+    uint32_t startB[LAYOUT_COLUMNS];
 };
 
 // A piece of a cut file: `length` bytes from `from` in the region, put at `to`;

@@ -6,7 +6,7 @@ namespace dmpcnv {
 namespace {
 
 // clang-format off
-const SectionPiece kCnfDmp1[] = {
+const SectionPiece CNF_DMP1[] = {
     {"aryunt.dat",      RegionCut::Whole,   {0x0, 0x0, 0x0},                   {0x120, 0x120, 0x120},                {}},
     {"cfrev.dat",       RegionCut::Whole,   {0x120, 0x120, 0x120},             {0x140, 0x140, 0x140},                {}},
     {"chextnt",         RegionCut::Chextnt, {0x140, 0x140, 0x140},             {0x80180, 0x80180, 0x80180},          {}},
@@ -41,7 +41,7 @@ const SectionPiece kCnfDmp1[] = {
                                                                                {0x253E178, 0x1D66978, 0x1C91AB8}},
 };
 
-const SectionPiece kCnfDmp2[] = {
+const SectionPiece CNF_DMP2[] = {
     {"ldevnickname",    RegionCut::LdevNickname, {0x0, 0x0, 0x0},                {0x282020, 0xA0820, 0xA0820},      {}},
     {"ldevprp",         RegionCut::Ldevprp,      {0x282020, 0xA0820, 0xA0820},   {},                                {}},
     {"lunsec",          RegionCut::Lunsec,       {0x582040, 0x3A0840, 0x3A0840}, {0xC2A460, 0x4758E0, 0x40B0A0},    {}},
@@ -60,11 +60,11 @@ const SectionPiece kCnfDmp2[] = {
     {"alua",            RegionCut::Alua,         {0x11A3860, 0x824430, 0x7B9B30}, {0x11E3870, 0x82C440, 0x7BDB40},  {0x13E3880, 0xA2C450, 0x9BDB50}},
 };
 
-const SectionPiece kCnfDmp3[] = {
+const SectionPiece CNF_DMP3[] = {
     {"opnpath", RegionCut::Opnpath, {0x0, 0x0, 0x0}, {0xBC80D0, 0x179990, 0xBD230}, {}},
 };
 
-const SectionPiece kCnfDmp4[] = {
+const SectionPiece CNF_DMP4[] = {
     {"head",         RegionCut::CnfDmp4Head, {0x0, 0x0, 0x0},                   {0x80010, 0x20010, 0x20010},       {}},
     {"devgrp",       RegionCut::Devgrp,      {0x100020, 0x40020, 0x40020},      {},                                {0x114140, 0x54140, 0x54140}},
     {"cpygrp.dat",   RegionCut::Cpygrp,      {0x128260, 0x68260, 0x68260},      {0x144380, 0x84380, 0x84380},      {0x144380, 0x84380, 0x84380}},
@@ -79,7 +79,7 @@ const SectionPiece kCnfDmp4[] = {
 
 SectionTables SornaSections()
 {
-    return {kCnfDmp1, kCnfDmp2, kCnfDmp3, kCnfDmp4};
+    return {CNF_DMP1, CNF_DMP2, CNF_DMP3, CNF_DMP4};
 }
 
 } // namespace dmpcnv

@@ -40,7 +40,7 @@ std::vector<Region> reseqpRegions(std::initializer_list<uint32_t> bounds, size_t
 
 // The abres pieces of each layout, by column.
 // clang-format off
-const AbresLayout kAbres[] = {
+const AbresLayout ABRES[] = {
     {.p1 = 520352, .p2 = 618688, .q = 0x3400, .v = {65552, 225344, 278608, 331856}, .w = {118816, 172080},
      .r = 0x6000, .r2 = 3072, .r3 = 0x3000, .k = {122912, 135216, 98320, 110608},
      .u = {385136, 508048, 520368, 483456, 495744}, .sizes = {65888, 213184, 106656, 233664}},
@@ -286,7 +286,7 @@ void fillLayout(SornaLayout& l, Layout v)
                 .noMirrorFill = 0xFF,
                 .regions = l.reseqpRegions.data(),
                 .count = l.reseqpRegions.size()};
-    l.abres = MakeAbresFiles(kAbres[v]);
+    l.abres = MakeAbresFiles(ABRES[v]);
 
     const size_t port = pick(0x13110, 0x2710, 0x1410);
     l.iscsiInitiator = {
@@ -341,7 +341,7 @@ bool CutCvdevprp(CExtractConfig& self, int row, ByteView table)
 
 bool CExtractConfigSORNA::ExtractCvdevprp(int row, ByteView table)
 {
-    const TableCopies copies = findCopies(table, kRowTags[row]);
+    const TableCopies copies = findCopies(table, ROW_TAGS[row]);
     for (size_t k = 0; k < 16; ++k) {
         const ByteView from = choose(copies, {38, uint8_t(k)});
         ConfigFileBuffer file(0x40020);

@@ -6,7 +6,7 @@ namespace dmpcnv {
 namespace {
 
 // clang-format off
-const SectionPiece kCnfDmp1[] = {
+const SectionPiece CNF_DMP1[] = {
     {"aryunt.dat",      RegionCut::Whole,   {0x0, 0x0},             {0x120, 0x120},         {}},
     {"cfrev.dat",       RegionCut::Whole,   {0x120, 0x120},         {0x140, 0x140},         {}},
     {"chextnt",         RegionCut::Chextnt, {0x140, 0x140},         {},                     {}},
@@ -40,7 +40,7 @@ const SectionPiece kCnfDmp1[] = {
     {"rsg",             RegionCut::Rsg,     {0x279CCB0, 0x2677030}, {0x28DD0C0, 0x27B7440}, {0x28DD0C0, 0x27B7440}},
 };
 
-const SectionPiece kCnfDmp2[] = {
+const SectionPiece CNF_DMP2[] = {
     {"ldevnickname",    RegionCut::LdevNickname, {0x0, 0x0},             {0x282020, 0x282020},   {}},
     {"ldevprp",         RegionCut::Ldevprp,      {0x282020, 0x282020},   {},                     {}},
     {"lunsec",          RegionCut::Lunsec,       {0x582040, 0x582040},   {0xC2A460, 0xC2A460},   {}},
@@ -59,11 +59,11 @@ const SectionPiece kCnfDmp2[] = {
     {"alua",            RegionCut::Alua,         {0x11A3860, 0x11A3860}, {0x11E3870, 0x11E3870}, {0x13E3880, 0x13E3880}},
 };
 
-const SectionPiece kCnfDmp3[] = {
+const SectionPiece CNF_DMP3[] = {
     {"opnpath", RegionCut::Opnpath, {0x0, 0x0}, {0xF480D0, 0xF480D0}, {}},
 };
 
-const SectionPiece kCnfDmp4[] = {
+const SectionPiece CNF_DMP4[] = {
     {"devgrp",       RegionCut::Devgrp,      {0x100020, 0x100020},   {},                     {0x114140, 0x114140}},
     {"cpygrp.dat",   RegionCut::Cpygrp,      {0x128260, 0x128260},   {0x144380, 0x144380},   {0x144380, 0x144380}},
     {"snapshotset",  RegionCut::Snapshotset, {0x1604A0, 0x1604A0},   {},                     {}},
@@ -77,7 +77,7 @@ const SectionPiece kCnfDmp4[] = {
 
 SectionTables Tessin4BSections()
 {
-    return {kCnfDmp1, kCnfDmp2, kCnfDmp3, kCnfDmp4};
+    return {CNF_DMP1, CNF_DMP2, CNF_DMP3, CNF_DMP4};
 }
 
 } // namespace dmpcnv

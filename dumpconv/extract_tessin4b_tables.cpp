@@ -37,7 +37,7 @@ namespace {
 
 const DispatchRow* voksianRows()
 {
-    static const DispatchRow rows[kDispatchRows] = {
+    static const DispatchRow rows[DISPATCH_ROWS] = {
         MakeRow(0, ExtractDkcprp),   MakeRow(1, ExtractNothing),  MakeRow(2, ExtractNothing),
         MakeRow(3, ExtractNothing),  MakeRow(4, ExtractNothing),  MakeRow(5, ExtractNothing),
         MakeRow(6, ExtractNothing),  MakeRow(7, ExtractNothing),  MakeRow(8, ExtractNothing),
@@ -62,7 +62,7 @@ namespace {
 
 // The abres pieces of each layout, by column.
 // clang-format off
-const AbresLayout kAbres[] = {
+const AbresLayout ABRES[] = {
     {.p1 = 0x7F0A0, .p2 = 0x970C0, .q = 0x3400, .v = {0x10010, 0x37040, 0x44050, 0x51050}, .w = {0x1D020, 0x2A030},
      .r = 0x6000, .r2 = 0xC00, .r3 = 0x3000, .k = {0x1E020, 0x21030, 0x18010, 0x1B010},
      .u = {0x5E070, 0x7C090, 0x7F0B0, 0x76080, 0x79080}, .sizes = {0x10160, 0x340C0, 0x1A0A0, 0x390C0}},
@@ -282,7 +282,7 @@ void fillLayout(Tessin4BLayout& l, int v)
                 .noMirrorFill = 0,
                 .regions = l.rescndRegions.data(),
                 .count = l.rescndRegions.size()};
-    l.abres = MakeAbresFiles(kAbres[v]);
+    l.abres = MakeAbresFiles(ABRES[v]);
 
     l.iscsiInitiator = {.portLength = 0x13110, .headBase = 0x1C910, .dataBase = 0x1CB10};
     l.netinfA = 0xEE00;

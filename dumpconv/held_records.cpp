@@ -16,9 +16,9 @@ namespace dmpcnv {
 namespace {
 
 // Where a held record's data are, besides an offset in the temporary file.
-constexpr uint64_t kInMemory = uint64_t(1) << 63;
-constexpr uint64_t kPlaced = uint64_t(1) << 62; // in the output, at this offset
-constexpr uint64_t kWhere = kInMemory | kPlaced;
+constexpr uint64_t IN_MEMORY = uint64_t(1) << 63;
+constexpr uint64_t PLACED = uint64_t(1) << 62; // in the output, at this offset
+constexpr uint64_t WHERE = IN_MEMORY | PLACED;
 
 } // namespace
 
@@ -84,7 +84,7 @@ uint64_t HeldRecords::keep(ByteView data)
     uint64_t offset = 0;
     if (appendToFile(data.data(), data.size(), offset)) return offset;
     // No room in the file: memory serves while it lasts.
-    offset = kInMemory | memory_.size();
+    offset = IN_MEMORY | memory_.size();
     while (memory_.count(offset)) ++offset;
     memory_.emplace(offset, std::vector<uint8_t>(data.data(), data.data() + data.size()));
     return offset;
@@ -107,7 +107,7 @@ std::optional<uint64_t> HeldRecords::keepFrom(int fd, uint64_t at, size_t length
 
 bool HeldRecords::place(uint64_t at, ByteView data)
 {
-    if (!placing_ || !out_ || data.empty() || at >= kPlaced || placed_.size() + movedOut_.size() >= limits_.placed ||
+    if (!placing_ || !out_ || data.empty() || at >= PLACED || placed_.size() + movedOut_.size() >= limits_.placed ||
         placed_.count(at) || movedOut_.count(at))
         return false;
     // The place must be free of other placed records.
@@ -158,7 +158,7 @@ bool HeldRecords::beforeTruncate()
 bool HeldRecords::hold(uint32_t seq, ByteView data, std::optional<uint64_t> at)
 {
     try {
-        const uint64_t offset = at && place(*at, data) ? kPlaced | *at : keep(data);
+        const uint64_t offset = at && place(*at, data) ? PLACED | *at : keep(data);
         table_.emplace(seq, Entry{seq, uint32_t(data.size()), offset});
     } catch (const std::bad_alloc&) {
         DmpcnvReportNoMemory();
@@ -265,15 +265,15 @@ uint32_t HeldRecords::headSeqNum() const
 void HeldRecords::forgetData(const Entry& e)
 {
     uint64_t offset = e.offset;
-    if (offset & kPlaced) {
-        const uint64_t at = offset & ~kWhere;
+    if (offset & PLACED) {
+        const uint64_t at = offset & ~WHERE;
         placed_.erase(at);
         auto moved = movedOut_.find(at);
         if (moved == movedOut_.end()) return;
         offset = moved->second;
         movedOut_.erase(moved);
     }
-    if (offset & kInMemory) memory_.erase(offset);
+    if (offset & IN_MEMORY) memory_.erase(offset);
 }
 
 void HeldRecords::forgetHead()
@@ -318,7 +318,7 @@ bool HeldRecords::fail()
 bool HeldRecords::writeKept(uint64_t offset, size_t length)
 {
     if (!beforeWrite(length)) return false;
-    if (offset & kInMemory) {
+    if (offset & IN_MEMORY) {
         const std::vector<uint8_t>& data = memory_.at(offset);
         return out_->Write(data.data(), data.size());
     }
@@ -332,8 +332,8 @@ bool HeldRecords::writeHead()
     bool ok = true;
     if (e.length > 0 && !out_) {
         ok = false;
-    } else if (e.length > 0 && (e.offset & kPlaced)) {
-        const uint64_t at = e.offset & ~kWhere;
+    } else if (e.length > 0 && (e.offset & PLACED)) {
+        const uint64_t at = e.offset & ~WHERE;
         auto placed = placed_.find(at);
         if (placed != placed_.end() && out_->position() == at) {
             ok = out_->Skip(e.length); // already where it belongs

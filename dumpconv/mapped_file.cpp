@@ -24,8 +24,8 @@ std::mutex g_mutex;
 std::vector<Mapping> g_mapped;
 std::vector<Interval> g_noted;
 size_t g_notedBytes = 0;
-constexpr size_t kNotedBytes = 8u << 20;
-constexpr size_t kNotedIntervals = 4;
+constexpr size_t NOTED_BYTES = 8u << 20;
+constexpr size_t NOTED_INTERVALS = 4;
 
 const Mapping* mappingOf(uintptr_t at)
 {
@@ -39,10 +39,10 @@ void releaseLocked(uintptr_t from, uintptr_t to)
     static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     // A fault maps the cached pages around the one touched too, a whole
     // folio of the page cache (up to 2 MiB): those go with the range.
-    constexpr uintptr_t kAround = 2u << 20;
+    constexpr uintptr_t AROUND = 2u << 20;
     for (const Mapping& m : g_mapped) {
-        const uintptr_t a = std::max(from & ~(kAround - 1), m.from);
-        const uintptr_t b = std::min((to + kAround - 1) & ~(kAround - 1), (m.to + page - 1) & ~(page - 1));
+        const uintptr_t a = std::max(from & ~(AROUND - 1), m.from);
+        const uintptr_t b = std::min((to + AROUND - 1) & ~(AROUND - 1), (m.to + page - 1) & ~(page - 1));
         // Pages of a file mapping drop whole: bytes of other ranges on them are read again when touched.
         if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
     }
@@ -114,18 +114,18 @@ void NoteMappedRead(const uint8_t* data, size_t size)
     const uintptr_t from = uintptr_t(data), to = from + size;
     if (!mappingOf(from)) return;
     // Joined with an interval it touches or nearly does (within a folio).
-    constexpr uintptr_t kNear = 2u << 20;
+    constexpr uintptr_t NEAR = 2u << 20;
     auto near = std::find_if(g_noted.begin(), g_noted.end(),
-                             [&](const Interval& i) { return from <= i.to + kNear && i.from <= to + kNear; });
+                             [&](const Interval& i) { return from <= i.to + NEAR && i.from <= to + NEAR; });
     if (near != g_noted.end()) {
         near->from = std::min(near->from, from);
         near->to = std::max(near->to, to);
     } else {
-        if (g_noted.size() == kNotedIntervals) releaseNotedLocked();
+        if (g_noted.size() == NOTED_INTERVALS) releaseNotedLocked();
         g_noted.push_back({from, to});
     }
     g_notedBytes += size;
-    if (g_notedBytes >= kNotedBytes) releaseNotedLocked();
+    if (g_notedBytes >= NOTED_BYTES) releaseNotedLocked();
 }
 
 } // namespace dmpcnv

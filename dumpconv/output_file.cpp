@@ -69,8 +69,8 @@ bool DumpOutputFile::WritePieces(const FilePiece* pieces, size_t count, size_t l
     // the mapping faults them in, and the kernel's own copy between files
     // costs more than a read and a write); the rest goes as it is, all of it
     // by writev, one call for a file that fits the buffer.
-    constexpr size_t kReadAtLeast = 4096;
-    constexpr size_t kBuffer = 1u << 20;
+    constexpr size_t READ_AT_LEAST = 4096;
+    constexpr size_t BUFFER = 1u << 20;
     thread_local std::vector<uint8_t> buffer;
     std::vector<FilePiece> run; // what goes in the next writev
     run.reserve(count);
@@ -78,11 +78,11 @@ bool DumpOutputFile::WritePieces(const FilePiece* pieces, size_t count, size_t l
     for (size_t i = 0; i < count; ++i) {
         int from = -1;
         uint64_t offset = 0;
-        if (pieces[i].length < kReadAtLeast || !MappedFileRange(pieces[i].data, pieces[i].length, from, offset)) {
+        if (pieces[i].length < READ_AT_LEAST || !MappedFileRange(pieces[i].data, pieces[i].length, from, offset)) {
             run.push_back(pieces[i]);
             continue;
         }
-        if (buffer.size() < kBuffer) buffer.resize(kBuffer);
+        if (buffer.size() < BUFFER) buffer.resize(BUFFER);
         for (size_t done = 0; done < pieces[i].length;) {
             if (used == buffer.size()) {
                 if (!writeRun(run.data(), run.size())) return false;

@@ -9,27 +9,27 @@
 
 namespace dmpcnv {
 
-const char* const kIndexedWords[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "ptyp", "vdvt", "sm_o",
+const char* const INDEXED_WORDS[] = {"rcft", "rcrt", "rcf_", "RCF ", "iSCS", "ptyp", "vdvt", "sm_o",
                                      "ENVM", "RCF_", "drct", "VPDV", "radc", "VFSP", "CVDE", "actm"};
-const size_t kIndexedWordCount = std::size(kIndexedWords);
-static_assert(std::size(kIndexedWords) <= kMaxWordKeys);
+const size_t INDEXED_WORD_COUNT = std::size(INDEXED_WORDS);
+static_assert(std::size(INDEXED_WORDS) <= MAX_WORD_KEYS);
 
 namespace {
 
 // A search past this many bytes gives the pages it has passed back.
-constexpr size_t kSearchWindow = 4u << 20;
+constexpr size_t SEARCH_WINDOW = 4u << 20;
 // Index entries of all images together (8 bytes each).
-constexpr size_t kIndexRoom = 1u << 19;
+constexpr size_t INDEX_ROOM = 1u << 19;
 
 thread_local TagIndexScope* t_scope = nullptr;
 
-// The indexed word of a tag's first chunk, or kIndexedWordCount.
+// The indexed word of a tag's first chunk, or INDEXED_WORD_COUNT.
 size_t indexedWord(const char* tag, size_t length)
 {
-    if (length < 4) return kIndexedWordCount;
-    for (size_t k = 0; k < kIndexedWordCount; ++k)
-        if (std::memcmp(tag, kIndexedWords[k], 4) == 0) return k;
-    return kIndexedWordCount;
+    if (length < 4) return INDEXED_WORD_COUNT;
+    for (size_t k = 0; k < INDEXED_WORD_COUNT; ++k)
+        if (std::memcmp(tag, INDEXED_WORDS[k], 4) == 0) return k;
+    return INDEXED_WORD_COUNT;
 }
 
 } // namespace
@@ -47,14 +47,14 @@ size_t NextGridWord(ByteView image, size_t at, size_t end, const uint32_t* keys,
                     size_t& which)
 {
     while (at < end) {
-        const size_t windowEnd = end - at > kSearchWindow ? at + kSearchWindow : end;
+        const size_t windowEnd = end - at > SEARCH_WINDOW ? at + SEARCH_WINDOW : end;
         const size_t hit = FindGridWord(image.data(), image.size(), at, windowEnd, keys, count, mask, which);
-        const size_t passed = (hit == kNoWord ? windowEnd : hit) - at;
-        if (passed >= kSearchWindow / 2) ReleaseMappedPages(image.data() + at, passed);
-        if (hit != kNoWord) return hit;
+        const size_t passed = (hit == NO_WORD ? windowEnd : hit) - at;
+        if (passed >= SEARCH_WINDOW / 2) ReleaseMappedPages(image.data() + at, passed);
+        if (hit != NO_WORD) return hit;
         at = windowEnd;
     }
-    return kNoWord;
+    return NO_WORD;
 }
 
 bool RestOfTag(ByteView image, size_t q, size_t end, const char* tag, size_t length, size_t& next)
@@ -75,13 +75,13 @@ bool RestOfTag(ByteView image, size_t q, size_t end, const char* tag, size_t len
 
 bool TagIndex::build(ByteView image, size_t limit)
 {
-    uint32_t keys[kMaxWordKeys], mask = 0;
-    for (size_t k = 0; k < kIndexedWordCount; ++k) FirstChunk(kIndexedWords[k], 4, keys[k], mask);
-    std::vector<std::vector<uint64_t>> positions(kIndexedWordCount);
+    uint32_t keys[MAX_WORD_KEYS], mask = 0;
+    for (size_t k = 0; k < INDEXED_WORD_COUNT; ++k) FirstChunk(INDEXED_WORDS[k], 4, keys[k], mask);
+    std::vector<std::vector<uint64_t>> positions(INDEXED_WORD_COUNT);
     size_t total = 0, which = 0;
     for (size_t at = 0; at < image.size(); at += 4) {
-        at = NextGridWord(image, at, image.size(), keys, kIndexedWordCount, mask, which);
-        if (at == kNoWord) break;
+        at = NextGridWord(image, at, image.size(), keys, INDEXED_WORD_COUNT, mask, which);
+        if (at == NO_WORD) break;
         if (++total > limit) return false;
         positions[which].push_back(at);
     }
@@ -107,7 +107,7 @@ bool TagIndex::find(ByteView view, size_t start, size_t end, const char* tag, si
     const size_t length = std::strlen(tag);
     const size_t k = indexedWord(tag, length);
     const size_t rel = size_t(view.data() - base_);
-    if (k == kIndexedWordCount || (rel + start) % 4 != 0) return false;
+    if (k == INDEXED_WORD_COUNT || (rel + start) % 4 != 0) return false;
     known = true;
     end = std::min(end, view.size());
     const std::vector<uint64_t>& at = positions_[k];
@@ -145,7 +145,7 @@ void TagIndexScope::add(ByteView image)
     size_t used = 0;
     for (const TagIndex& i : indexes_) used += i.entries();
     TagIndex index;
-    if (!index.build(image, kIndexRoom - used)) return;
+    if (!index.build(image, INDEX_ROOM - used)) return;
     indexes_.push_back(std::move(index));
     starts_.push_back(image.data());
 }
@@ -185,7 +185,7 @@ bool FindTableTag(ByteView image, size_t start, size_t end, const char* tag, siz
     size_t which = 0;
     for (size_t at = start; at < end;) {
         const size_t q = NextGridWord(image, at, end, &key, 1, mask, which);
-        if (q == kNoWord) return false;
+        if (q == NO_WORD) return false;
         if (RestOfTag(image, q, end, tag, length, at)) {
             offset = q;
             return true;

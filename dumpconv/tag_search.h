@@ -14,8 +14,8 @@ namespace dmpcnv {
 
 // The first words the index keeps (the scan prefixes' and those of the tags
 // searched from an image's start), as text.
-extern const char* const kIndexedWords[];
-extern const size_t kIndexedWordCount;
+extern const char* const INDEXED_WORDS[];
+extern const size_t INDEXED_WORD_COUNT;
 
 class TagIndex {
 public:

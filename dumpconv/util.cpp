@@ -145,11 +145,11 @@ bool IsHexText(const char* text, size_t n)
 
 std::string HexDump(const uint8_t* bytes, size_t n)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
+    static const char DIGITS[] = "0123456789ABCDEF";
     std::string text(n * 2, '0');
     for (size_t i = 0; i < n; ++i) {
-        text[2 * i] = kDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kDigits[bytes[i] & 15];
+        text[2 * i] = DIGITS[bytes[i] >> 4];
+        text[2 * i + 1] = DIGITS[bytes[i] & 15];
     }
     return text;
 }

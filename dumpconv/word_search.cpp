@@ -21,7 +21,7 @@ size_t matchKey(uint32_t word, const uint32_t* keys, size_t count, uint32_t mask
 {
     for (size_t k = 0; k < count; ++k)
         if ((word & mask) == keys[k]) return k;
-    return kNoWord;
+    return NO_WORD;
 }
 
 // Word by word from at: the tail of a search, and all of it without vectors.
@@ -34,12 +34,12 @@ size_t findScalar(const uint8_t* data, size_t size, size_t at, size_t end, const
         std::memcpy(b, data + at, size - at < 4 ? size - at : 4);
         const uint32_t word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
         const size_t k = matchKey(word, keys, count, mask);
-        if (k != kNoWord) {
+        if (k != NO_WORD) {
             which = k;
             return at;
         }
     }
-    return kNoWord;
+    return NO_WORD;
 }
 
 #if defined(__x86_64__)
@@ -51,7 +51,7 @@ size_t firstHit(const uint8_t* data, size_t& at, size_t end, int bits, const uin
     const size_t p = at + 4 * size_t(__builtin_ctz(unsigned(bits)));
     if (p >= end) {
         at = end; // the hit lies past the search
-        return kNoWord;
+        return NO_WORD;
     }
     uint32_t word;
     std::memcpy(&word, data + p, 4);
@@ -109,7 +109,7 @@ const HashedKeys* hashedFor(const uint32_t* keys, size_t count, uint32_t mask)
     struct Last {
         size_t count = 0;
         uint32_t mask = 0;
-        uint32_t keys[kMaxWordKeys] = {};
+        uint32_t keys[MAX_WORD_KEYS] = {};
         bool hashed = false;
         HashedKeys h;
     };
@@ -151,14 +151,14 @@ __attribute__((target("avx2"))) size_t findAvx2(const uint8_t* data, size_t size
         const int bits = _mm256_movemask_ps(_mm256_castsi256_ps(hit));
         if (bits != 0) return firstHit(data, at, end, bits, keys, count, mask, which);
     }
-    return kNoWord;
+    return NO_WORD;
 }
 
 // Four words a step, each compared with every key.
 size_t findSse2(const uint8_t* data, size_t size, size_t& at, size_t end, const uint32_t* keys, size_t count,
                 uint32_t mask, size_t& which)
 {
-    __m128i k[kMaxWordKeys];
+    __m128i k[MAX_WORD_KEYS];
     for (size_t i = 0; i < count; ++i) k[i] = _mm_set1_epi32(int(keys[i]));
     const __m128i m = _mm_set1_epi32(int(mask));
     for (; at < end && size - at >= 16; at += 16) {
@@ -168,7 +168,7 @@ size_t findSse2(const uint8_t* data, size_t size, size_t& at, size_t end, const 
         const int bits = _mm_movemask_ps(_mm_castsi128_ps(hit));
         if (bits != 0) return firstHit(data, at, end, bits, keys, count, mask, which);
     }
-    return kNoWord;
+    return NO_WORD;
 }
 #endif
 
@@ -177,15 +177,15 @@ size_t findSse2(const uint8_t* data, size_t size, size_t& at, size_t end, const 
 size_t FindGridWord(const uint8_t* data, size_t size, size_t at, size_t end, const uint32_t* keys, size_t count,
                     uint32_t mask, size_t& which)
 {
-    if (!data || count == 0 || count > kMaxWordKeys || at >= end || at >= size) return kNoWord;
-    uint32_t masked[kMaxWordKeys];
+    if (!data || count == 0 || count > MAX_WORD_KEYS || at >= end || at >= size) return NO_WORD;
+    uint32_t masked[MAX_WORD_KEYS];
     for (size_t i = 0; i < count; ++i) masked[i] = keys[i] & mask;
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     const HashedKeys* hashed = avx2 ? hashedFor(masked, count, mask) : nullptr;
     const size_t p = hashed ? findAvx2(data, size, at, end, *hashed, masked, count, mask, which)
                             : findSse2(data, size, at, end, masked, count, mask, which);
-    if (p != kNoWord || at >= end) return p;
+    if (p != NO_WORD || at >= end) return p;
 #endif
     return findScalar(data, size, at, end, masked, count, mask, which);
 }

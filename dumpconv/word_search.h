@@ -7,13 +7,13 @@
 
 namespace dmpcnv {
 
-constexpr size_t kNoWord = SIZE_MAX;
-constexpr size_t kMaxWordKeys = 16;
+constexpr size_t NO_WORD = SIZE_MAX;
+constexpr size_t MAX_WORD_KEYS = 16;
 
 // The first position p of at, at + 4, ... below end, with p + 4 <= size (or
 // the mask's bytes inside size), whose little-endian word masked by mask
-// equals one of keys[0 .. count - 1] (count <= kMaxWordKeys); which tells the
-// key. kNoWord when there is none.
+// equals one of keys[0 .. count - 1] (count <= MAX_WORD_KEYS); which tells the
+// key. NO_WORD when there is none.
 size_t FindGridWord(const uint8_t* data, size_t size, size_t at, size_t end, const uint32_t* keys, size_t count,
                     uint32_t mask, size_t& which);
 

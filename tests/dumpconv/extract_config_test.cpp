@@ -52,8 +52,8 @@ Images everyTag(uint32_t dkcprpLength = 0x40)
     SmImage sm00(0x10000);
     sm00.orgBitmap(0, {});
     size_t at = 0x1000;
-    for (int r = 0; r < dmpcnv::kDispatchRows; ++r, at += 0x200)
-        sm00.table(at, dmpcnv::kRowTags[r], r == 0 ? dkcprpLength : 0x100, 1, 0x100);
+    for (int r = 0; r < dmpcnv::DISPATCH_ROWS; ++r, at += 0x200)
+        sm00.table(at, dmpcnv::ROW_TAGS[r], r == 0 ? dkcprpLength : 0x100, 1, 0x100);
     sm00.table(at, "VFSPPDIR", 0x100, 1);
     SmImage sm01(0x1000), sm03(0x1000), sm04(0x1000), sm05(0x2000), sm09(0x1000);
     sm01.section(0x100, "RCF_CNFDMP4", 0x100, 3);

@@ -261,7 +261,7 @@ TEST(NewerFamilyFiles, CopyInformationNeedsActmmAfterItsTable)
 // The limits of the 4U class, with blocks of their full sizes.
 struct CopyPairFixture {
     dmpcnv::CopyPairLimits limits{208, 128, 96, 501312, 426016, 426128};
-    Bytes actmm = Bytes(dmpcnv::kActmmBlock, 0);
+    Bytes actmm = Bytes(dmpcnv::ACTMM_BLOCK, 0);
     Bytes pairs = Bytes(limits.pairBlock, 0), volumes = Bytes(limits.volumeBlock, 0),
           groups = Bytes(limits.groupBlock, 0);
     CopyPairFixture()

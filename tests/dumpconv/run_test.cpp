@@ -83,7 +83,7 @@ protected:
     void writeSmallDump()
     {
         Record wevRecord = smRecord(1, 0, 20);
-        wevRecord.apid = dumpgen::kApidWev;
+        wevRecord.apid = dumpgen::APID_WEV;
         writeDump(Dump(4, 5).add(smRecord(1, 1, 10, 1, true)).add(smRecord(1, 5, 10, 5, true)).add(wevRecord));
     }
 };

@@ -26,7 +26,7 @@ size_t walk(const std::vector<uint8_t>& data, size_t at, size_t end, const std::
                 return at;
             }
     }
-    return dmpcnv::kNoWord;
+    return dmpcnv::NO_WORD;
 }
 
 TEST(WordSearch, FindsTheFirstWordAnyKeyMatches)
@@ -48,7 +48,7 @@ TEST(WordSearch, FindsTheFirstWordAnyKeyMatches)
                 ASSERT_EQ(dmpcnv::FindGridWord(data.data(), data.size(), at, end, keys.data(), count, mask, got),
                           expected)
                     << at << " to " << end;
-                if (expected != dmpcnv::kNoWord) {
+                if (expected != dmpcnv::NO_WORD) {
                     ASSERT_EQ(got, want);
                 }
             }

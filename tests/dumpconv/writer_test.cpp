@@ -154,7 +154,7 @@ TEST_F(ConverterTest, ResultRecordsOfTheNewerFamilyShow192Bytes)
 Record wev(uint32_t sub, uint32_t seq, uint32_t status, const std::string& data)
 {
     Record r;
-    r.apid = dumpgen::kApidWev;
+    r.apid = dumpgen::APID_WEV;
     r.subCode = sub;
     r.seqNum = seq;
     r.payload.assign(16, 0);
