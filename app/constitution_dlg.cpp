@@ -283,14 +283,14 @@ int CConstitutionDlg::Initialize_FileInput()
                     c.Create_Physical_Data();
                     return 0;
                 }
-                if (check == model::result::kRackFull) ErrorMassage(29);
+                if (check == model::result::RACK_FULL) ErrorMassage(29);
                 c.Delete_Logical_Data();
                 for (int i = 0; i < rack.GetRackCount(); ++i)
                     if (c.DeleteRack(i)) {
                         TraceLog("CConstitutionDlg::Initialize_FileInput, DeleteRack fail rackno=%d", {i});
                         return 99;
                     }
-                if (check != model::result::kRackFull) {
+                if (check != model::result::RACK_FULL) {
                     m_cls_ConstCtrl.reset();
                     return 3;
                 }

@@ -291,7 +291,7 @@ void CConstitutionDlg::OnBnClickedClear()
                 WindowTextAll();
                 if (m_PhysiView) m_PhysiView->Init_RackUnitSize();
                 if (m_Edit_Mode == views::edit_mode::NONE) {
-                    failed = c.recountDriveSlots(model::kClearRecount, m_HDD) != 0;
+                    failed = c.recountDriveSlots(model::CLEAR_RECOUNT, m_HDD) != 0;
                 } else {
                     c.m_Marks.clearCounters();
                 }

@@ -266,7 +266,7 @@ void CConstitutionDlg::OnBnClickedLoad()
                 continue;
             }
             if (m_Edit_Mode == views::edit_mode::NONE &&
-                m_cls_ConstCtrl->recountDriveSlots(model::kLoadRecount, m_HDD) != 0) {
+                m_cls_ConstCtrl->recountDriveSlots(model::LOAD_RECOUNT, m_HDD) != 0) {
                 // A configuration that fails its checks does not stay behind 22.
                 rollback(before);
                 ErrorMassage(22);

@@ -56,7 +56,7 @@ void CMaxRackDlg::OnInitDialog()
         const int lang = LANGUAGE_STEP * m_Language;
         const int row = model::rackDialogRow(m_RackCount, m_ModelCode);
         m_Caption =
-            (row == model::kNoRackDialogRow ? std::string() : CtlDispName[row]) +
+            (row == model::NO_RACK_DIALOG_ROW ? std::string() : CtlDispName[row]) +
             std::string(resources::text(static_cast<std::uint32_t>(resources::IDS_RACK_SIZE_CAPTION_SUFFIX + lang)));
         const int shown = m_RackCount == 2 ? 2 : m_RackCount == 3 ? 3 : MAX_RACKS;
         for (int i = 0; i < MAX_RACKS; ++i) {

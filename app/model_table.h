@@ -13,12 +13,12 @@ struct ModelRow {
     int CtlRow;          // row in the controller name table; filled at run time
 };
 
-inline constexpr int LOG_KIND_TGZ = model::kLogDumpArchive;
-inline constexpr int LOG_KIND_DMP = model::kLogSystemDump;
-inline constexpr int LOG_KIND_DAT = model::kLogSimpleTrace;
+inline constexpr int LOG_KIND_TGZ = model::LOG_DUMP_ARCHIVE;
+inline constexpr int LOG_KIND_DMP = model::LOG_SYSTEM_DUMP;
+inline constexpr int LOG_KIND_DAT = model::LOG_SIMPLE_TRACE;
 inline constexpr int MODEL_SWITCH_BIT = 0x1000000; // a plug-in's result naming a model to open
 inline constexpr int MODEL_CODE_MASK = 0xFFFFFF;   // that model's code
-inline constexpr std::size_t MODEL_ROW_COUNT = model::kModelCount;
+inline constexpr std::size_t MODEL_ROW_COUNT = model::MODEL_COUNT;
 
 // The 30 rows and the closing row, CtlRow 0 throughout.
 extern const std::array<ModelRow, MODEL_ROW_COUNT + 1> MODEL_TABLE;

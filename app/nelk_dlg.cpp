@@ -84,7 +84,7 @@ void CNELKDlg::OnInitDialog()
         m_LogKinds = 0;
         for (std::size_t i = 0; m_ModelTable[i].Code != -1; ++i) {
             const ModelRow& row = m_ModelTable[i];
-            if (row.CtlRow < 0 || row.CtlRow >= model::kNoControllerRow) continue;
+            if (row.CtlRow < 0 || row.CtlRow >= model::NO_CONTROLLER_ROW) continue;
             const std::string& name = *m_pSettings->m_CtlTable[row.CtlRow].DispName;
             if (name == "off") continue;
             std::string suffix;
@@ -156,24 +156,24 @@ std::string logInputFilter(int logKinds)
 {
     const unsigned language = static_cast<unsigned>(GetLanguage()) << MESSAGE_LANGUAGE_BIT;
     std::string filter;
-    if (logKinds & (model::kLogDumpArchive | model::LOG_SYSTEM_DUMP)) {
+    if (logKinds & (model::LOG_DUMP_ARCHIVE | model::LOG_SYSTEM_DUMP)) {
         std::string patterns;
-        if (logKinds & model::kLogDumpArchive) patterns = platform::format("*%s", {".tgz"});
+        if (logKinds & model::LOG_DUMP_ARCHIVE) patterns = platform::format("*%s", {".tgz"});
         if (logKinds & model::LOG_SYSTEM_DUMP)
             patterns += (patterns.empty() ? "" : ";") + platform::format("*%s", {".dmp"});
         filter += platform::format(resources::text(resources::IDS_DUMP_FILTER | language), {patterns, patterns});
     }
-    if (logKinds & model::kLogSimpleTrace)
+    if (logKinds & model::LOG_SIMPLE_TRACE)
         filter += platform::format(resources::text(resources::IDS_TRACE_FILTER | language), {".dat", ".dat"});
     return filter + "|";
 }
 
 std::string logInputDefaultExtension(int logKinds)
 {
-    return (logKinds & model::kLogDumpArchive)   ? ".tgz"
-           : (logKinds & model::LOG_SYSTEM_DUMP) ? ".dmp"
-           : (logKinds & model::kLogSimpleTrace) ? ".dat"
-                                                 : "";
+    return (logKinds & model::LOG_DUMP_ARCHIVE)   ? ".tgz"
+           : (logKinds & model::LOG_SYSTEM_DUMP)  ? ".dmp"
+           : (logKinds & model::LOG_SIMPLE_TRACE) ? ".dat"
+                                                  : "";
 }
 
 void CNELKDlg::OnLogInput()
@@ -192,8 +192,8 @@ void CNELKDlg::OnLogInput()
         int refusal = 0;
         if (kind <= 0) {
             refusal = 3;
-        } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & model::kLogDumpArchive)) ||
-                   (kind == CDumpTool::KindTrace && !(m_LogKinds & model::kLogSimpleTrace)) ||
+        } else if ((kind == CDumpTool::KindArchive && !(m_LogKinds & model::LOG_DUMP_ARCHIVE)) ||
+                   (kind == CDumpTool::KindTrace && !(m_LogKinds & model::LOG_SIMPLE_TRACE)) ||
                    (kind == CDumpTool::KindSystemDump && !(m_LogKinds & model::LOG_SYSTEM_DUMP))) {
             refusal = 1;
         } else if (kind == CDumpTool::KindSystemDump) {

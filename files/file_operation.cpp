@@ -31,9 +31,9 @@ constexpr int RACK_ITEMS = 10;
 bool acceptedUnitData(const std::string& text)
 {
     for (int i = 0; i < ACCEPTED_CONTROLLER_ROWS; ++i)
-        if (text == CtlNameTable[i].Name || text == CtlNameTable[i].Code) return true;
+        if (text == CTL_NAME_TABLE[i].Name || text == CTL_NAME_TABLE[i].Code) return true;
     for (int i = 0; i < ACCEPTED_BOX_ROWS; ++i)
-        if (text == DriveBoxNameTable[i].Name || text == DriveBoxNameTable[i].Code) return true;
+        if (text == DRIVE_BOX_NAME_TABLE[i].Name || text == DRIVE_BOX_NAME_TABLE[i].Code) return true;
     return false;
 }
 
@@ -400,7 +400,7 @@ std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
 
     if (m_Edit_Mode != 2) {
         model::ConstData rec;
-        rec.L_PathNo = rec.L_Height = model::kOffPath;
+        rec.L_PathNo = rec.L_Height = model::OFF_PATH;
         if (controllerOffPath() && ctrl.Get_Logical_Data(rec)) appendUnitLine(text, rec);
         for (int p = 0; p <= 8; ++p) {
             for (int h = 0; h < model::HEIGHTS; ++h) {
@@ -412,7 +412,7 @@ std::string CFileOperation::saveText(model::CConstCtrl_Base& ctrl)
         }
     } else {
         for (int r = 0; r <= 9; ++r) {
-            for (int q = 0; q < model::kPositions; ++q) {
+            for (int q = 0; q < model::POSITIONS; ++q) {
                 model::ConstData at;
                 at.P_RackNo = r;
                 at.P_Height = q;

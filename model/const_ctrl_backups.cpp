@@ -9,7 +9,7 @@ namespace model {
 
 namespace {
 
-constexpr const char* kBase = "CConstCtrl_Base";
+constexpr const char* BASE = "CConstCtrl_Base";
 
 } // namespace
 
@@ -17,7 +17,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
 {
     int spot = 0;
     return guarded(
-        kBase, "Backup_ConstData", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Backup_ConstData", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             if (editMode == 0 || editMode == 1) {
                 spot = 1;
@@ -36,7 +36,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
             spot = 3;
             int result = 0;
             for (int r = 0; r < GetRackCount(); ++r)
-                for (int pos = 0; pos < kPositions; ++pos) {
+                for (int pos = 0; pos < POSITIONS; ++pos) {
                     const int i = Search_Physical_Data(r, pos);
                     if (i == -1) continue;
                     ConstData rec = recordAt(i);
@@ -45,7 +45,7 @@ int CConstCtrl_Base::Backup_ConstData(std::vector<ConstData>& array, int editMod
                     if (Get_Physical_Data_KVC(rec))
                         array.push_back(rec);
                     else
-                        result = result::kOutOfStep;
+                        result = result::OUT_OF_STEP;
                 }
             return result;
         });
@@ -59,7 +59,7 @@ void CConstCtrl_Base::Free_BackupConstData(std::vector<ConstData>& array)
 void CConstCtrl_Base::Create_Default_Info()
 {
     guarded(
-        kBase, "Create_Default_Info",
+        BASE, "Create_Default_Info",
         [&] { return traceValues(" SpotCode=%d datacount=%d i=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] {
             m_DefaultConstData = m_ConstData;
@@ -70,7 +70,7 @@ void CConstCtrl_Base::Create_Default_Info()
 void CConstCtrl_Base::InitConstData()
 {
     guarded(
-        kBase, "InitConstData",
+        BASE, "InitConstData",
         [&] {
             return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_DefaultConstData.size()),
                                0);
@@ -88,13 +88,13 @@ int CConstCtrl_Base::InitRackData()
     const int orgRackNum = GetRackCount();
     int i = 0;
     return guarded(
-        kBase, "InitRackData", [&] { return traceValues(" org_racknum=%d i=%d", orgRackNum, i); },
+        BASE, "InitRackData", [&] { return traceValues(" org_racknum=%d i=%d", orgRackNum, i); },
         [&] {
             // A rack list out of step with its numbers is reported, but the default
             // racks always come back whole.
             int result = 0;
             for (; i < orgRackNum; ++i)
-                if (GetRackUnitSize(i) == -1) result = result::kOutOfStep;
+                if (GetRackUnitSize(i) == -1) result = result::OUT_OF_STEP;
             m_RackData = m_DefaultRackData;
             return result;
         });

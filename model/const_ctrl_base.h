@@ -39,8 +39,8 @@ struct OverMark {
 
 // What the checks leave for the views.
 struct SlotMarks {
-    static constexpr int kArray = 0; // Over[0] is the array mark,
-    static constexpr int PATHS = 4;  // Over[1 + p] the mark of path p
+    static constexpr int ARRAY = 0; // Over[0] is the array mark,
+    static constexpr int PATHS = 4; // Over[1 + p] the mark of path p
     OverMark Over[1 + PATHS];
     int ArraySlotTotal = 0;
     int ArraySlotOver = 0;
@@ -52,7 +52,7 @@ struct SlotMarks {
     int HalfAPhysiCellId = 0;
     std::string HalfAUnitID;
 
-    OverMark& array() { return Over[kArray]; }
+    OverMark& array() { return Over[ARRAY]; }
     OverMark& path(int p) { return Over[1 + p]; }
     // The places and cell ids the views paint; counters and unit numbers stay.
     void clearMarkState();
@@ -102,11 +102,11 @@ struct SlotRecount {
     bool KvfDeployment = true; // LUMIS is recounted
     bool ClearsMarks = true;   // ClearSelectMark after every recount
 };
-inline constexpr SlotRecount kClearRecount{};
-inline constexpr SlotRecount kLoadRecount{.KvfDeployment = false, .ClearsMarks = false};
+inline constexpr SlotRecount CLEAR_RECOUNT{};
+inline constexpr SlotRecount LOAD_RECOUNT{.KvfDeployment = false, .ClearsMarks = false};
 
 // Rack units of a record of a kind the model does not know, in the rack walks.
-inline constexpr int kOtherKindUnits = 2;
+inline constexpr int OTHER_KIND_UNITS = 2;
 
 // What the walks the models share need to know of a model's layout.
 struct ModelLayout {
@@ -114,7 +114,7 @@ struct ModelLayout {
     int CtlUnits;                   // the controller box's height in U
     Slot CtlPlace;                  // its logical place; (-2, -2) when it stands on no path
     std::span<const BoxKind> Kinds; // the kinds the model knows; any other record takes 2 U
-    bool offPath() const { return CtlPlace == Slot{kOffPath, kOffPath}; }
+    bool offPath() const { return CtlPlace == Slot{OFF_PATH, OFF_PATH}; }
     const BoxKind* kind(int row) const
     {
         for (const BoxKind& k : Kinds)
@@ -376,10 +376,10 @@ protected:
     int controllerAt(const std::string& ctlName, Slot ctlPlace) const;
     std::string controllerSerialAt(const std::string& ctlName, Slot ctlPlace) const;
     // Models whose controller stands off the paths at (-2, -2):
-    int controllerOffPath(const std::string& ctlName) const { return controllerAt(ctlName, {kOffPath, kOffPath}); }
+    int controllerOffPath(const std::string& ctlName) const { return controllerAt(ctlName, {OFF_PATH, OFF_PATH}); }
     std::string controllerSerialOffPath(const std::string& ctlName) const
     {
-        return controllerSerialAt(ctlName, {kOffPath, kOffPath});
+        return controllerSerialAt(ctlName, {OFF_PATH, OFF_PATH});
     }
     void backupControllerOffPath(std::vector<ConstData>& array) const;
     // Path balance of up to 4 paths: 8.. (fewer than the next path), 11.. (two more),
@@ -460,7 +460,7 @@ protected:
     std::vector<ConstData> m_DefaultConstData;
     std::vector<RackData> m_RackData;
     std::vector<RackData> m_DefaultRackData;
-    int m_MaxRackSize = kMaxRackSize;
+    int m_MaxRackSize = MAX_RACK_SIZE;
     int m_SD_Control = 1;
     int m_ONOFF_HDD = 0;
     int m_ONOFF_DKB = 0;

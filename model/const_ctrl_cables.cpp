@@ -131,7 +131,7 @@ int CConstCtrl_Base::selectedBoxCables(int rack, int pos, const std::string& ctl
             }
             spot = 3;
             // A stored place off the paths (a hand-edited file's) has no neighbours.
-            if (rec.L_PathNo < 0 || rec.L_PathNo >= GetPathCount() || rec.L_Height < 0 || rec.L_Height > kMaxHeight)
+            if (rec.L_PathNo < 0 || rec.L_PathNo >= GetPathCount() || rec.L_Height < 0 || rec.L_Height > MAX_HEIGHT)
                 return 0;
             int cables = sub(rec.L_PathNo, rec.L_Height);
             if (rec.IsKvcHalf()) {

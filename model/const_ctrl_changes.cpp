@@ -11,7 +11,7 @@ namespace model {
 
 namespace {
 
-constexpr const char* kBase = "CConstCtrl_Base";
+constexpr const char* BASE = "CConstCtrl_Base";
 
 // One half of a KVC pair made from the record, at a logical place.
 ConstData halfAt(ConstData rec, const char* half, Slot place)
@@ -56,7 +56,7 @@ void CConstCtrl_Base::Set_Logical_Data(ConstData rec)
 {
     int spot = 0, element = -1;
     guarded(
-        kBase, "Set_Logical_Data", [&] { return traceValues(" SpotCode=%d element=%d", spot, element); },
+        BASE, "Set_Logical_Data", [&] { return traceValues(" SpotCode=%d element=%d", spot, element); },
         [&] {
             const Slot place{rec.L_PathNo, rec.L_Height};
             spot = 1;
@@ -79,7 +79,7 @@ void CConstCtrl_Base::Set_Logical_Data_DaD(ConstData rec)
 {
     int spot = 0;
     guarded(
-        kBase, "Set_Logical_Data_DaD", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Set_Logical_Data_DaD", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
             const int found = Search_Logical_Data(rec.L_PathNo, rec.L_Height);
@@ -97,25 +97,25 @@ void CConstCtrl_Base::Set_Logical_Data_DaD(ConstData rec)
 
 int CConstCtrl_Base::Set_Logical_Data_KVC(ConstData rec)
 {
-    return guarded(kBase, "Set_Logical_Data_KVC",
-                   [&] { return rec.KvcHalf == kHalfB ? Set_Logical_KVC_B(rec) : Set_Logical_KVC_A(rec); });
+    return guarded(BASE, "Set_Logical_Data_KVC",
+                   [&] { return rec.KvcHalf == HALF_B ? Set_Logical_KVC_B(rec) : Set_Logical_KVC_A(rec); });
 }
 
 int CConstCtrl_Base::Set_Logical_KVC_A(ConstData rec)
 {
     int spot = 0;
     return guarded(
-        kBase, "Set_Logical_KVC_A", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Set_Logical_KVC_A", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
             const Slot place{rec.L_PathNo, rec.L_Height};
             const Slot next = nextSlot(place, GetPathCount());
-            const ConstData first = halfAt(rec, kHalfA, place);
-            const ConstData second = halfAt(rec, kHalfB, next);
-            if (next.Height > kMaxHeight) return 2;
+            const ConstData first = halfAt(rec, HALF_A, place);
+            const ConstData second = halfAt(rec, HALF_B, next);
+            if (next.Height > MAX_HEIGHT) return 2;
             spot = 2;
             const int atNext = findLogical(next);
-            if (atNext != -1 && recordAt(atNext).KvcHalf != kHalfB) return 1;
+            if (atNext != -1 && recordAt(atNext).KvcHalf != HALF_B) return 1;
             spot = 3;
             int found = findLogical(place);
             if (found == -1) {
@@ -141,14 +141,14 @@ int CConstCtrl_Base::Set_Logical_KVC_B(ConstData rec)
 {
     int spot = 0;
     return guarded(
-        kBase, "Set_Logical_KVC_B", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Set_Logical_KVC_B", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
             const Slot place{rec.L_PathNo, rec.L_Height};
             const Slot prev = previousSlot(place, GetPathCount());
             if (prev.Height < 0) return 1;
-            const ConstData first = halfAt(rec, kHalfA, prev);
-            const ConstData second = halfAt(rec, kHalfB, place);
+            const ConstData first = halfAt(rec, HALF_A, prev);
+            const ConstData second = halfAt(rec, HALF_B, place);
             spot = 2;
             // Both places are emptied (with KVC partners), so the pair never lands on
             // a place that still holds a unit.
@@ -165,7 +165,7 @@ void CConstCtrl_Base::Set_Physical_Data(ConstData rec)
 {
     int spot = 0;
     guarded(
-        kBase, "Set_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Set_Physical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
             const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
@@ -187,9 +187,9 @@ void CConstCtrl_Base::Set_Physical_Data(ConstData rec)
 void CConstCtrl_Base::placePhysicalPair(ConstData rec, const std::string& secondUnitId)
 {
     ConstData first = rec;
-    first.KvcHalf = kHalfA;
+    first.KvcHalf = HALF_A;
     ConstData second = rec;
-    second.KvcHalf = kHalfB;
+    second.KvcHalf = HALF_B;
     second.UnitID = secondUnitId;
     const int found = Search_Physical_Data(rec.P_RackNo, rec.P_Height);
     if (found == -1) {
@@ -205,27 +205,27 @@ void CConstCtrl_Base::placePhysicalPair(ConstData rec, const std::string& second
 void CConstCtrl_Base::Set_Physical_Data_KVC(ConstData rec)
 {
     guarded(
-        kBase, "Set_Physical_Data_KVC", [] { return traceValues(" SpotCode=%d", 1); },
+        BASE, "Set_Physical_Data_KVC", [] { return traceValues(" SpotCode=%d", 1); },
         [&] { placePhysicalPair(rec, rec.UnitID); });
 }
 
 void CConstCtrl_Base::Set_Physical_Data_KVC_QZ(ConstData rec, std::string secondUnitId)
 {
     guarded(
-        kBase, "Set_Physical_Data_KVC_QZ", [] { return traceValues(" SpotCode=%d", 1); },
+        BASE, "Set_Physical_Data_KVC_QZ", [] { return traceValues(" SpotCode=%d", 1); },
         [&] { placePhysicalPair(rec, secondUnitId); });
 }
 
 void CConstCtrl_Base::Set_P_Data_KVC_Array(ConstData rec)
 {
-    guarded(kBase, "Set_P_Data_KVC_Array", [&] { append(rec); });
+    guarded(BASE, "Set_P_Data_KVC_Array", [&] { append(rec); });
 }
 
 bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
 {
     int spot = 0;
     return guarded(
-        kBase, "Delete_KVC_Pair_for_Logical", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Delete_KVC_Pair_for_Logical", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             spot = 1;
             const ConstData& rec = recordAt(index);
@@ -236,7 +236,7 @@ bool CConstCtrl_Base::Delete_KVC_Pair_for_Logical(int index)
             const Slot place{rec.L_PathNo, rec.L_Height};
             const int paths = GetPathCount();
             // A place off the paths (a hand-edited file's) has no neighbouring slot.
-            if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > kMaxHeight) return true;
+            if (place.Path < 0 || place.Path >= paths || place.Height < 0 || place.Height > MAX_HEIGHT) return true;
             const Slot partner = rec.IsFirstHalf() ? nextSlot(place, paths) : previousSlot(place, paths);
             const int found = findLogical(partner);
             if (found == -1) return true;
@@ -250,7 +250,7 @@ void CConstCtrl_Base::Delete_KVC_Pair_for_Physical(int index)
 {
     int spot = 0;
     guarded(
-        kBase, "Delete_KVC_Pair_for_Physical", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Delete_KVC_Pair_for_Physical", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             if (recordAt(index).IsLoneHalf()) return;
             spot = 1;
@@ -274,7 +274,7 @@ void CConstCtrl_Base::deleteSide(bool logical)
 void CConstCtrl_Base::Delete_Logical_Data()
 {
     guarded(
-        kBase, "Delete_Logical_Data",
+        BASE, "Delete_Logical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] { deleteSide(true); });
 }
@@ -282,7 +282,7 @@ void CConstCtrl_Base::Delete_Logical_Data()
 void CConstCtrl_Base::Delete_Physical_Data()
 {
     guarded(
-        kBase, "Delete_Physical_Data",
+        BASE, "Delete_Physical_Data",
         [&] { return traceValues(" SpotCode=%d datacount=%d element=%d", 1, static_cast<int>(m_ConstData.size()), 0); },
         [&] { deleteSide(false); });
 }
@@ -291,7 +291,7 @@ int CConstCtrl_Base::Check_Logical_Data_KVC_a()
 {
     int i = 0, j = 0;
     return guarded(
-        kBase, "Check_Logical_Data_KVC_a", [&] { return traceValues(" i=%d j=%d", i, j); },
+        BASE, "Check_Logical_Data_KVC_a", [&] { return traceValues(" i=%d j=%d", i, j); },
         [&] {
             const int paths = GetPathCount();
             for (j = 0; j < HEIGHTS; ++j)
@@ -300,8 +300,8 @@ int CConstCtrl_Base::Check_Logical_Data_KVC_a()
                     if (found == -1) continue;
                     const ConstData rec = recordAt(found);
                     if (!isKind(rec, BOX_KVC) || !rec.IsLoneHalf()) continue;
-                    if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::kOutOfStep;
-                    if (Set_Logical_Data_KVC(rec) != 0) return result::kOutOfStep;
+                    if (Search_Logical_Data_KVC(i, j, 0) != -1) return result::OUT_OF_STEP;
+                    if (Set_Logical_Data_KVC(rec) != 0) return result::OUT_OF_STEP;
                 }
             return 0;
         });
@@ -311,7 +311,7 @@ int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, 
 {
     int spot = 0;
     return guarded(
-        kBase, "Create_Logical_Data_KVC", [&] { return traceValues(" SpotCode=%d", spot); },
+        BASE, "Create_Logical_Data_KVC", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
             const int paths = GetPathCount();
             auto advance = [&] {
@@ -328,18 +328,18 @@ int CConstCtrl_Base::Create_Logical_Data_KVC(int index, int& path, int& height, 
             };
             spot = 1;
             if (oldRec.IsLoneHalf()) return 0;
-            if (oldRec.KvcHalf == kHalfA) {
+            if (oldRec.KvcHalf == HALF_A) {
                 spot = 2;
                 replaceAt(index, newRec);
                 advance();
                 const int second = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 0, index);
-                if (second == -1) return result::kOutOfStep;
+                if (second == -1) return result::OUT_OF_STEP;
                 placeAtCursor(second);
                 return 0;
             }
             spot = 3;
             const int first = physicalPartner(oldRec.P_RackNo, oldRec.P_Height, 1, index);
-            if (first == -1) return result::kOutOfStep;
+            if (first == -1) return result::OUT_OF_STEP;
             placeAtCursor(first);
             newRec.L_PathNo = path;
             newRec.L_Height = height;

@@ -11,7 +11,7 @@
 namespace model {
 namespace {
 
-constexpr const char* kBase = "CConstCtrl_Base";
+constexpr const char* BASE = "CConstCtrl_Base";
 
 } // namespace
 
@@ -19,7 +19,7 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
 {
     int i = 0, j = 0;
     return guarded(
-        kBase, "Check_KVD_after_cnt", [&] { return traceValues(" i=%d j=%d", i, j); },
+        BASE, "Check_KVD_after_cnt", [&] { return traceValues(" i=%d j=%d", i, j); },
         [&] {
             const int paths = GetPathCount();
             for (i = 0; i < paths; ++i) {
@@ -33,7 +33,7 @@ int CConstCtrl_Base::Check_KVD_after_cnt()
                     else
                         kvdSeen = isKind(recordAt(found), BOX_KVD);
                 }
-                if (after > 2) return result::kAfterKvdOver;
+                if (after > 2) return result::AFTER_KVD_OVER;
             }
             return 0;
         });
@@ -54,9 +54,9 @@ int CConstCtrl_Base::pathBalance(int uncounted)
             if (reservedOrigin()) ++onPath[0];
             spot = 2;
             for (int p = 0; p + 1 < paths; ++p)
-                if (onPath[p] < onPath[p + 1]) return result::kPathFewer + p;
+                if (onPath[p] < onPath[p + 1]) return result::PATH_FEWER + p;
             for (int p = 0; p + 1 < paths; ++p)
-                if (onPath[p + 1] + 1 < onPath[p]) return result::kPathTwoMore + p;
+                if (onPath[p + 1] + 1 < onPath[p]) return result::PATH_TWO_MORE + p;
             spot = 3;
             const int expected = static_cast<int>(m_ConstData.size()) - uncounted;
             int counted = 0;
@@ -67,7 +67,7 @@ int CConstCtrl_Base::pathBalance(int uncounted)
                         ++counted;
                         continue;
                     }
-                    return counted == expected ? 0 : result::kPathGap + p;
+                    return counted == expected ? 0 : result::PATH_GAP + p;
                 }
             return 0;
         });
@@ -89,7 +89,7 @@ int CConstCtrl_Base::pathBoxMax(const std::function<int(const ConstData&)>& weig
                 int boxes = 0;
                 for (j = 0; j < HEIGHTS; ++j) {
                     const int found = Search_Logical_Data(i, j);
-                    if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::kPathBoxesOver;
+                    if (found != -1 && (boxes += weight(recordAt(found))) > limit) return result::PATH_BOXES_OVER;
                 }
             }
             return 0;
@@ -181,8 +181,8 @@ int CConstCtrl_Base::markArraySlots(std::span<const BoxKind> kinds, const SlotLi
             m.ArraySlotTotal = kept.ArraySlotTotal;
             m.ArraySlotOver = kept.ArraySlotOver;
             std::copy(std::begin(kept.ArrayOverPerPath), std::end(kept.ArrayOverPerPath), m.ArrayOverPerPath);
-            m.array().Place = kept.Over[SlotMarks::kArray].Place;
-            m.array().PhysiCellId = kept.Over[SlotMarks::kArray].PhysiCellId;
+            m.array().Place = kept.Over[SlotMarks::ARRAY].Place;
+            m.array().PhysiCellId = kept.Over[SlotMarks::ARRAY].PhysiCellId;
             m.array().LogiCellId = logiCellIdOrZero(m.array().Place);
             if (rule.MirrorPath0) {
                 m.PathUsable[0] = kept.PathUsable[0];
@@ -277,8 +277,8 @@ int CConstCtrl_Base::countLimits(std::initializer_list<CountLimit> limits, int t
 {
     for (const CountLimit& l : limits)
         if (l.Count > l.Max) return l.Code;
-    if (total > maxTotal) return result::kTooManyBoxes;
-    if (total < minTotal) return result::kNoDriveBox;
+    if (total > maxTotal) return result::TOO_MANY_BOXES;
+    if (total < minTotal) return result::NO_DRIVE_BOX;
     return 0;
 }
 
@@ -292,9 +292,9 @@ int CConstCtrl_Base::rackFitCounts(const ModelLayout& layout, std::span<const Ki
             for (const KindCount& kc : order) {
                 ++spot;
                 const BoxKind* k = layout.kind(kc.Row);
-                const int units = k ? k->RackUnits : kOtherKindUnits;
+                const int units = k ? k->RackUnits : OTHER_KIND_UNITS;
                 for (int n = 0; n < kc.Count; ++n)
-                    if (nextRackPoint(rack, pos, used, units) != 0) return result::kRackFull;
+                    if (nextRackPoint(rack, pos, used, units) != 0) return result::RACK_FULL;
             }
             return 0;
         });
@@ -316,7 +316,7 @@ int CConstCtrl_Base::countLogical(const ModelLayout& layout, int (&count)[BOX_RO
                 count[BOX_KVC] += 2; // its second half is not on this side
                 if (loneHalves == LoneHalves::CountAndFlag) m_KVC_a_Flag = 1;
             } else {
-                if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == kHalfA ? 0 : 1) == -1) return result::kOutOfStep;
+                if (Search_Logical_Data_KVC(p, h, rec.KvcHalf == HALF_A ? 0 : 1) == -1) return result::OUT_OF_STEP;
                 ++count[BOX_KVC];
             }
         }
@@ -348,14 +348,14 @@ int CConstCtrl_Base::rackFitLogical(const ModelLayout& layout, const RackFitRule
             }
             const ConstData& rec = recordAt(i);
             const BoxKind* k = findKind(rec, layout.Kinds);
-            int units = k ? k->RackUnits : kOtherKindUnits;
+            int units = k ? k->RackUnits : OTHER_KIND_UNITS;
             if (isKind(rec, BOX_KVC) && rec.IsKvcHalf()) {
-                if (k && rec.KvcHalf == kHalfA && Search_Logical_Data_KVC(p, h, 0) == -1) return result::kOutOfStep;
+                if (k && rec.KvcHalf == HALF_A && Search_Logical_Data_KVC(p, h, 0) == -1) return result::OUT_OF_STEP;
                 if (!rec.IsFirstHalf()) units = 0; // the box was counted at its first half
             }
             used += units;
             while (GetRackUnitSize(rack) < used) {
-                if (++rack >= GetRackCount()) return result::kRackFull;
+                if (++rack >= GetRackCount()) return result::RACK_FULL;
                 used = units;
             }
         }
@@ -368,18 +368,18 @@ int CConstCtrl_Base::rackFitPhysical(const ModelLayout& layout)
     for (int r = 0; r < GetRackCount(); ++r) {
         int units = 0;
         bool occupied = false;
-        for (int pos = kPositions - 1; pos >= 0; --pos) {
+        for (int pos = POSITIONS - 1; pos >= 0; --pos) {
             const int i = Search_Physical_Data(r, pos);
             if (i == -1) {
-                if (occupied) units += kOtherKindUnits; // an empty position below a box still takes room
+                if (occupied) units += OTHER_KIND_UNITS; // an empty position below a box still takes room
                 continue;
             }
             occupied = true;
             const ConstData& rec = recordAt(i);
             const BoxKind* k = findKind(rec, layout.Kinds);
-            units += rec.Kind == ctl ? layout.CtlUnits : k ? k->RackUnits : kOtherKindUnits;
+            units += rec.Kind == ctl ? layout.CtlUnits : k ? k->RackUnits : OTHER_KIND_UNITS;
         }
-        if (units > GetRackUnitSize(r)) return result::kRackFull;
+        if (units > GetRackUnitSize(r)) return result::RACK_FULL;
     }
     return 0;
 }
@@ -393,12 +393,12 @@ int CConstCtrl_Base::physicalCheck(const ModelLayout& layout,
         [&] {
             spot = 1;
             const int exist = Check_Exist_BaseUnit();
-            if (exist == result::kNotHere || exist == result::kBelowController) return exist;
-            if (exist != 0) return result::kNoController;
+            if (exist == result::NOT_HERE || exist == result::BELOW_CONTROLLER) return exist;
+            if (exist != 0) return result::NO_CONTROLLER;
             spot = 2;
             int count[BOX_ROW_COUNT];
             countPhysical(layout, count);
-            if (const int r = countCheck(count)) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
+            if (const int r = countCheck(count)) return r == result::NO_DRIVE_BOX ? result::NO_DRIVE_BOX_SET : r;
             spot = 3;
             return rackFitPhysical(layout);
         });
@@ -417,7 +417,7 @@ int CConstCtrl_Base::pathSlotSum(std::span<const BoxKind> kinds, int limit)
                     const int i = Search_Logical_Data(path, height);
                     if (const BoxKind* k = i == -1 ? nullptr : findKind(recordAt(i), kinds)) slots += k->Slots;
                 }
-                if (slots > limit) return result::kPathSlotsOver;
+                if (slots > limit) return result::PATH_SLOTS_OVER;
             }
             return 0;
         });

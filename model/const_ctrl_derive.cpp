@@ -42,11 +42,11 @@ int CConstCtrl_Base::generateBoxes(const ModelLayout& layout, Slot start, std::s
                 const BoxKind* k = layout.kind(kc.Row);
                 if (!k) throw std::logic_error("generated kind not in the model's table");
                 for (int n = 0; n < kc.Count; ++n) {
-                    if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return result::kRackFull;
+                    if (Get_Enable_RackPoint(rack, pos, used, k->SizeClass) != 0) return result::RACK_FULL;
                     if (kc.Row == BOX_KVC) {
                         // Two records at neighbouring slots, one rack place.
-                        placeAtCursor(kc.Row, kHalfA);
-                        placeAtCursor(kc.Row, kHalfB);
+                        placeAtCursor(kc.Row, HALF_A);
+                        placeAtCursor(kc.Row, HALF_B);
                     } else {
                         placeAtCursor(kc.Row, "");
                     }
@@ -76,15 +76,15 @@ int CConstCtrl_Base::finishGeneration(int result, Numbering numbering)
 
 int CConstCtrl_Base::restoreControllerOffPath(const std::string& ctlName)
 {
-    for (int pos = 0; pos < kPositions; ++pos) {
+    for (int pos = 0; pos < POSITIONS; ++pos) {
         const int found = Search_Physical_Data(0, pos);
         if (found != -1 && recordAt(found).Kind == ctlName) {
             replaceAt(found,
-                      {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = pos});
+                      {.Kind = ctlName, .L_PathNo = OFF_PATH, .L_Height = OFF_PATH, .P_RackNo = 0, .P_Height = pos});
             return 0;
         }
     }
-    insertAt(0, {.Kind = ctlName, .L_PathNo = kOffPath, .L_Height = kOffPath, .P_RackNo = 0, .P_Height = 0});
+    insertAt(0, {.Kind = ctlName, .L_PathNo = OFF_PATH, .L_Height = OFF_PATH, .P_RackNo = 0, .P_Height = 0});
     return 0;
 }
 
@@ -95,18 +95,18 @@ int CConstCtrl_Base::deriveLogical(const ModelLayout& layout, const LogicalDeriv
     // Never two records on one place: pass over every place still held.
     auto skip = [&](Slot& cursor) {
         if (rule.SkipHeld)
-            while (cursor.Height <= kMaxHeight && findLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
+            while (cursor.Height <= MAX_HEIGHT && findLogical(cursor) != -1) cursor = nextSlot(cursor, paths);
     };
     // A reserved origin is never given out: the walk starts past it.
     Slot cursor = reservedOrigin() ? nextSlot({0, 0}, paths) : Slot{0, 0};
     for (int r = 0; r < GetRackCount(); ++r)
-        for (int pos = 0; pos < kPositions; ++pos) {
+        for (int pos = 0; pos < POSITIONS; ++pos) {
             const int found = Search_Physical_Data(r, pos);
             if (found == -1) continue;
             const ConstData old = recordAt(found);
             ConstData copy = old;
             if (old.Kind == ctl && layout.offPath()) {
-                copy.L_PathNo = copy.L_Height = kOffPath;
+                copy.L_PathNo = copy.L_Height = OFF_PATH;
                 replaceAt(found, copy);
                 cursor.Path = 0; // the next box starts the current height
                 skip(cursor);
@@ -167,7 +167,7 @@ void CConstCtrl_Base::derivePhysical(const ModelLayout& layout, const PhysicalDe
                 replaceAt(i, copy);
                 continue;
             }
-            const int units = k ? k->RackUnits : kOtherKindUnits;
+            const int units = k ? k->RackUnits : OTHER_KIND_UNITS;
             if (used + units > GetRackUnitSize(rack)) {
                 do {
                     ++rack;
@@ -217,8 +217,8 @@ void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<
         std::vector<ConstData> records;
         records.push_back({.Kind = controllerName(layout.CtlRow),
                            .SerialNo = serialNo,
-                           .L_PathNo = kOffPath,
-                           .L_Height = kOffPath,
+                           .L_PathNo = OFF_PATH,
+                           .L_Height = OFF_PATH,
                            .P_RackNo = 0,
                            .P_Height = 0});
         // The first kind of this model the ini file shows; never one it does not use.
@@ -226,14 +226,14 @@ void CConstCtrl_Base::createDefaultOffPath(const ModelLayout& layout, std::span<
         if (kind == boxName(BOX_KVC)) {
             records.push_back({.Kind = kind,
                                .UnitID = formatUnitId(0),
-                               .KvcHalf = kHalfA,
+                               .KvcHalf = HALF_A,
                                .L_PathNo = 0,
                                .L_Height = 0,
                                .P_RackNo = 0,
                                .P_Height = 1});
             records.push_back({.Kind = kind,
                                .UnitID = formatUnitId(halves == KvcNumbers::Apart ? 1 : 0),
-                               .KvcHalf = kHalfB,
+                               .KvcHalf = HALF_B,
                                .L_PathNo = 1,
                                .L_Height = 0,
                                .P_RackNo = 0,

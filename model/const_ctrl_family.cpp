@@ -14,7 +14,7 @@ void FamilyBase::AddRackDefault()
 void FamilyBase::GetRackLimits(int& maxRacks, int& maxSize)
 {
     maxRacks = rackLimits().MaxRacks;
-    maxSize = kMaxRackSize;
+    maxSize = MAX_RACK_SIZE;
 }
 
 int FamilyBase::CheckRackUnitSize(int rackIndex, int size)

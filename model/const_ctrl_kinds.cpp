@@ -33,8 +33,8 @@ const BoxKind* CConstCtrl_Base::findKind(const ConstData& rec, std::span<const B
 
 std::string CConstCtrl_Base::defaultKindName(std::span<const BoxKind> kinds)
 {
-    static constexpr int kOrder[] = {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG};
-    for (int row : kOrder) {
+    static constexpr int ORDER[] = {BOX_KVQ, BOX_KVB, BOX_KVC, BOX_KVD, BOX_KVE, BOX_KVF, BOX_KVG};
+    for (int row : ORDER) {
         const bool used = std::any_of(kinds.begin(), kinds.end(), [&](const BoxKind& k) { return k.Row == row; });
         if (used && !BoxDispName[row].empty() && BoxDispName[row] != "off") return BoxDispName[row];
     }
@@ -56,15 +56,15 @@ int CConstCtrl_Base::controllerAt(const std::string& ctlName, Slot ctlPlace) con
             if (atCtlPlace != -1) return recordAt(atCtlPlace).Kind == ctlName ? 0 : 1;
             spot = 3;
             bool ctlSeen = false, boxBelow = false;
-            for (int pos = 0; pos < kPositions; ++pos) {
+            for (int pos = 0; pos < POSITIONS; ++pos) {
                 const int i = Search_Physical_Data(0, pos);
                 if (i == -1) continue;
                 if (recordAt(i).Kind != ctlName) {
                     boxBelow = true;
                     continue;
                 }
-                if (ctlSeen) return result::kNotHere;
-                if (boxBelow) return result::kBelowController;
+                if (ctlSeen) return result::NOT_HERE;
+                if (boxBelow) return result::BELOW_CONTROLLER;
                 ctlSeen = true;
             }
             return ctlSeen ? 0 : 1;
@@ -89,14 +89,14 @@ std::string CConstCtrl_Base::controllerSerialAt(const std::string& ctlName, Slot
 void CConstCtrl_Base::backupControllerOffPath(std::vector<ConstData>& array) const
 {
     guarded(className(), "Backup_BaseUnit", [&] {
-        const int i = Search_Logical_Data(kOffPath, kOffPath);
+        const int i = Search_Logical_Data(OFF_PATH, OFF_PATH);
         if (i != -1) array.push_back(recordAt(i));
     });
 }
 
 int CConstCtrl_Base::rack0KindSet(const std::string& ctlName, int pos, int driveSet)
 {
-    for (int p = 0; p < kPositions; ++p) {
+    for (int p = 0; p < POSITIONS; ++p) {
         const int i = Search_Physical_Data(0, p);
         if (i == -1) continue;
         if (recordAt(i).Kind == ctlName) return p == pos ? 2 : driveSet;

@@ -7,11 +7,11 @@ namespace model {
 
 namespace {
 
-constexpr int kControllerUnits = 5;
-constexpr int kPathSlotLimit = 288;
+constexpr int CONTROLLER_UNITS = 5;
+constexpr int PATH_SLOT_LIMIT = 288;
 
 // Row, U, drive slots (a KVC: per half), size class; in the generator's order.
-constexpr BoxKind kKinds[] = {
+constexpr BoxKind KINDS[] = {
     {BOX_KVE, 2, 12, 1},
     {BOX_KVC, 4, 24, 0},
     {BOX_KVQ, 2, 24, 1},
@@ -19,14 +19,14 @@ constexpr BoxKind kKinds[] = {
 };
 // Each half of a KVC box has a number of its own; a generated configuration is
 // numbered by the QZ form. No drive-slot marks.
-constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_KORIN::kControllerRow,
-              .CtlUnits = kControllerUnits,
-              .CtlPlace = {kOffPath, kOffPath},
-              .Kinds = kKinds},
+constexpr DriveSlotLayout LAYOUT{
+    .Model = {.CtlRow = CConstCtrl_KORIN::CONTROLLER_ROW,
+              .CtlUnits = CONTROLLER_UNITS,
+              .CtlPlace = {OFF_PATH, OFF_PATH},
+              .Kinds = KINDS},
     .Paths = 4,
     .Racks = {.MaxRacks = 10,
-              .MinFirstRack = kControllerUnits, // the controller box alone
+              .MinFirstRack = CONTROLLER_UNITS, // the controller box alone
               .ClassUnits = {4, 2, 2}},
     .FirstDrivePlace = {0, 0},
     .Generated = Numbering::LogicalQz,
@@ -39,7 +39,7 @@ constexpr DriveSlotLayout kLayout{
 
 const DriveSlotLayout& CConstCtrl_KORIN::korinLayout()
 {
-    return kLayout;
+    return LAYOUT;
 }
 
 std::vector<KindCount> CConstCtrl_KORIN::generationOrder(const BoxCounts& c) const
@@ -51,10 +51,10 @@ std::vector<KindCount> CConstCtrl_KORIN::generationOrder(const BoxCounts& c) con
 
 int CConstCtrl_KORIN::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int)
 {
-    return countLimits({{kvb, 48, result::kTooManyKvb},
-                        {kvq, 48, result::kTooManyKvq},
-                        {kvc, 24, result::kTooManyKvc},
-                        {kve, 48, result::kTooManyKve}},
+    return countLimits({{kvb, 48, result::TOO_MANY_KVB},
+                        {kvq, 48, result::TOO_MANY_KVQ},
+                        {kvc, 24, result::TOO_MANY_KVC},
+                        {kve, 48, result::TOO_MANY_KVE}},
                        kvq + kvb + 2 * kvc + kve, 48, 1);
 }
 
@@ -71,14 +71,14 @@ int CConstCtrl_KORIN::Check_LP_Data_Base(const BoxCounts& c)
 int CConstCtrl_KORIN::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
         int n[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], 0);
-        if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
+        if (r != 0) return r == result::NO_DRIVE_BOX ? result::NO_DRIVE_BOX_SET : r;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_1Path()) return s;
-        return rackFitLogical(shared(), {.StartUnits = kControllerUnits});
+        return rackFitLogical(shared(), {.StartUnits = CONTROLLER_UNITS});
     });
 }
 
@@ -91,7 +91,7 @@ int CConstCtrl_KORIN::Check_Physical_Data()
 
 int CConstCtrl_KORIN::Check_Drive_Num_1Path()
 {
-    return pathSlotSum(kKinds, kPathSlotLimit);
+    return pathSlotSum(KINDS, PATH_SLOT_LIMIT);
 }
 
 // ---------------------------------------------------------------- derivations

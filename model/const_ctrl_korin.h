@@ -11,7 +11,7 @@ namespace model {
 
 class CConstCtrl_KORIN : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = controller_row::Qz;
+    static constexpr int CONTROLLER_ROW = controller_row::QZ;
 
     int GetBoxKindSet() override { return 2; }
     int Check_LP_Data_Base(const BoxCounts& counts) override;

@@ -8,14 +8,14 @@ namespace model {
 
 namespace {
 
-constexpr const char* kBase = "CConstCtrl_Base";
+constexpr const char* BASE = "CConstCtrl_Base";
 
 // Partner search at one place: "A" is taken in mode 1, "a" never, any other
 // half in mode 0. The record the search starts from is never its own partner.
 bool takenAsPartner(const ConstData& rec, int mode)
 {
-    if (rec.KvcHalf == kHalfA) return mode == 1;
-    if (rec.KvcHalf == kHalfLoneA) return false;
+    if (rec.KvcHalf == HALF_A) return mode == 1;
+    if (rec.KvcHalf == HALF_LONE_A) return false;
     return mode == 0;
 }
 
@@ -25,7 +25,7 @@ int CConstCtrl_Base::firstAt(bool logical, int a, int b) const
 {
     int element = 0;
     return guarded(
-        kBase, logical ? "Search_Logical_Data" : "Search_Physical_Data",
+        BASE, logical ? "Search_Logical_Data" : "Search_Physical_Data",
         [&] {
             return traceValues(logical ? " path=%d height=%d datacount=%d element=%d"
                                        : " rack=%d height=%d datacount=%d element=%d",
@@ -54,7 +54,7 @@ int CConstCtrl_Base::Search_Logical_Data_KVC(int path, int height, int mode)
 {
     int element = 0;
     return guarded(
-        kBase, "Search_Logical_Data_KVC",
+        BASE, "Search_Logical_Data_KVC",
         [&] { return traceValues(" pathno=%d height=%d mode=%d element=%d", path, height, mode, element); },
         [&] {
             const int paths = GetPathCount();
@@ -76,7 +76,7 @@ int CConstCtrl_Base::physicalPartner(int rack, int pos, int mode, int exclude) c
 {
     int element = 0;
     return guarded(
-        kBase, "Search_Physical_Data_KVC",
+        BASE, "Search_Physical_Data_KVC",
         [&] { return traceValues(" rackno=%d height=%d mode=%d element=%d", rack, pos, mode, element); },
         [&] {
             for (; element < static_cast<int>(m_ConstData.size()); ++element) {
@@ -90,17 +90,17 @@ int CConstCtrl_Base::physicalPartner(int rack, int pos, int mode, int exclude) c
 int CConstCtrl_Base::physicalPartnerOf(int index) const
 {
     const ConstData& rec = recordAt(index);
-    return physicalPartner(rec.P_RackNo, rec.P_Height, rec.KvcHalf == kHalfB ? 1 : 0, index);
+    return physicalPartner(rec.P_RackNo, rec.P_Height, rec.KvcHalf == HALF_B ? 1 : 0, index);
 }
 
 int CConstCtrl_Base::Search_BaseUnit_By_Physical_Data(const std::string& kind) const
 {
     int pos = 0;
     return guarded(
-        kBase, "Search_BaseUnit_By_Physical_Data",
+        BASE, "Search_BaseUnit_By_Physical_Data",
         [&] { return traceValues(" datacount=%d element=%d", static_cast<int>(m_ConstData.size()), pos); },
         [&] {
-            for (; pos < kPositions; ++pos) {
+            for (; pos < POSITIONS; ++pos) {
                 const int i = Search_Physical_Data(0, pos);
                 if (i != -1 && m_ConstData[i].Kind == kind) return i;
             }
@@ -110,7 +110,7 @@ int CConstCtrl_Base::Search_BaseUnit_By_Physical_Data(const std::string& kind) c
 
 bool CConstCtrl_Base::copyFirstAt(bool logical, ConstData& rec) const
 {
-    return guarded(kBase, logical ? "Get_Logical_Data" : "Get_Physical_Data", [&] {
+    return guarded(BASE, logical ? "Get_Logical_Data" : "Get_Physical_Data", [&] {
         const int i = logical ? Search_Logical_Data(rec.L_PathNo, rec.L_Height)
                               : Search_Physical_Data(rec.P_RackNo, rec.P_Height);
         if (i == -1) return false;
@@ -133,10 +133,10 @@ bool CConstCtrl_Base::Get_Physical_Data_KVC(ConstData& rec) const
 {
     int element = -1;
     return guarded(
-        kBase, "Get_Physical_Data_KVC", [&] { return traceValues(" element=%d", element); },
+        BASE, "Get_Physical_Data_KVC", [&] { return traceValues(" element=%d", element); },
         [&] {
             if (rec.IsLoneHalf()) return false;
-            element = Search_Physical_Data_KVC(rec.P_RackNo, rec.P_Height, rec.KvcHalf == kHalfA ? 0 : 1);
+            element = Search_Physical_Data_KVC(rec.P_RackNo, rec.P_Height, rec.KvcHalf == HALF_A ? 0 : 1);
             if (element == -1) return false;
             rec = m_ConstData[element];
             return true;

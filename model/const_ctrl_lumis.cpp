@@ -7,24 +7,24 @@ namespace model {
 
 namespace {
 
-constexpr int kControllerUnits = 5;
-constexpr int kMaxBoxesPerPath = 12;
+constexpr int CONTROLLER_UNITS = 5;
+constexpr int MAX_BOXES_PER_PATH = 12;
 
 // Row, U, drive slots (a KVC: per half), size class; in the generator's order.
-constexpr BoxKind kKinds[] = {
+constexpr BoxKind KINDS[] = {
     {BOX_KVE, 2, 12, 1}, {BOX_KVF, 4, 60, 0}, {BOX_KVC, 4, 24, 0}, {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1},
 };
 
 // A KVD box is never generated, but a loaded one is judged by the slot and path rules.
-constexpr BoxKind kKvd{BOX_KVD, 2, 84, 1};
-constexpr BoxKind kSlotKinds[] = {kKinds[0], kKinds[1], kKinds[2], kKinds[3], kKinds[4], kKvd};
-constexpr BoxKind kPathBoxKinds[] = {kKinds[0], kKinds[2], kKinds[3], kKinds[4], kKvd}; // KVF does not count
+constexpr BoxKind KVD{BOX_KVD, 2, 84, 1};
+constexpr BoxKind SLOT_KINDS[] = {KINDS[0], KINDS[1], KINDS[2], KINDS[3], KINDS[4], KVD};
+constexpr BoxKind PATH_BOX_KINDS[] = {KINDS[0], KINDS[2], KINDS[3], KINDS[4], KVD}; // KVF does not count
 
 // The last box may pass the limit and is marked; a KVD that passes it is refused
 // at once, leaving the marks as the check left them.
-constexpr SlotLimitRule kArrayRule{
-    .Limit = 1152, .ResultCode = result::kArraySlotsOver, .RestoreOnKvdRefusal = false, .OverPerPath = false};
-constexpr SlotLimitRule kPathRule{.Limit = 288, .ResultCode = result::kPathSlotsOver, .RestoreOnKvdRefusal = false};
+constexpr SlotLimitRule ARRAY_RULE{
+    .Limit = 1152, .ResultCode = result::ARRAY_SLOTS_OVER, .RestoreOnKvdRefusal = false, .OverPerPath = false};
+constexpr SlotLimitRule PATH_RULE{.Limit = 288, .ResultCode = result::PATH_SLOTS_OVER, .RestoreOnKvdRefusal = false};
 
 } // namespace
 
@@ -32,15 +32,15 @@ constexpr SlotLimitRule kPathRule{.Limit = 288, .ResultCode = result::kPathSlots
 // with drive-slot marks.
 const DriveSlotLayout& CConstCtrl_LUMIS::layout() const
 {
-    static const DriveSlotLayout kLayout = [] {
+    static const DriveSlotLayout LAYOUT = [] {
         DriveSlotLayout l = korinLayout();
-        l.Model.Kinds = kKinds;
+        l.Model.Kinds = KINDS;
         l.Generated = Numbering::Logical;
         l.ClearsMarks = true;
         l.BaseUnitPath = 0;
         return l;
     }();
-    return kLayout;
+    return LAYOUT;
 }
 
 std::vector<KindCount> CConstCtrl_LUMIS::generationOrder(const BoxCounts& c) const
@@ -50,41 +50,41 @@ std::vector<KindCount> CConstCtrl_LUMIS::generationOrder(const BoxCounts& c) con
 
 int CConstCtrl_LUMIS::CheckBoxCount(int kvq, int kvb, int kvc, int, int kve, int kvf)
 {
-    return countLimits({{kvb, 48, result::kTooManyKvb},
-                        {kvq, 48, result::kTooManyKvq},
-                        {kvc, 24, result::kTooManyKvc},
-                        {kve, 48, result::kTooManyKve},
-                        {kvf, 20, result::kTooManyKvf}},
+    return countLimits({{kvb, 48, result::TOO_MANY_KVB},
+                        {kvq, 48, result::TOO_MANY_KVQ},
+                        {kvc, 24, result::TOO_MANY_KVC},
+                        {kve, 48, result::TOO_MANY_KVE},
+                        {kvf, 20, result::TOO_MANY_KVF}},
                        kvq + kvb + 2 * kvc + kve + kvf, 48, 1);
 }
 
 int CConstCtrl_LUMIS::Check_1Path_Box_Max()
 {
-    return pathBoxMax(kPathBoxKinds, kMaxBoxesPerPath);
+    return pathBoxMax(PATH_BOX_KINDS, MAX_BOXES_PER_PATH);
 }
 
 int CConstCtrl_LUMIS::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
         int n[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, 0, n[BOX_KVE], n[BOX_KVF]);
-        if (r != 0) return r == result::kNoDriveBox ? result::kNoDriveBoxSet : r;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (r != 0) return r == result::NO_DRIVE_BOX ? result::NO_DRIVE_BOX_SET : r;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
-        return rackFitLogical(shared(), {.StartUnits = kControllerUnits});
+        return rackFitLogical(shared(), {.StartUnits = CONTROLLER_UNITS});
     });
 }
 
 int CConstCtrl_LUMIS::Check_Logical_Data_Phy()
 {
     return guarded(className(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+        if (Check_KVD_after_cnt() != 0) return result::AFTER_KVD_OVER;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         int n[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), n, LoneHalves::Count)) return r; // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
@@ -100,17 +100,17 @@ int CConstCtrl_LUMIS::Create_Logical_Data()
 
 int CConstCtrl_LUMIS::Check_Drive_Num_1Path()
 {
-    return pathSlotSum(kKinds, kPathRule.Limit); // KVD not counted here
+    return pathSlotSum(KINDS, PATH_RULE.Limit); // KVD not counted here
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_Array_slot()
 {
-    return markArraySlots(kSlotKinds, kArrayRule);
+    return markArraySlots(SLOT_KINDS, ARRAY_RULE);
 }
 
 int CConstCtrl_LUMIS::Check_Drive_Num_Path_slot()
 {
-    return markPathSlots(kSlotKinds, kPathRule);
+    return markPathSlots(SLOT_KINDS, PATH_RULE);
 }
 
 int CConstCtrl_LUMIS::recountDriveSlots(const SlotRecount& step, int)

@@ -48,7 +48,7 @@ void CConstCtrl_Base::unitIdFromPlace(Slot place, std::string& unitId) const
 int CConstCtrl_Base::physiCellIdOfUnit(const std::string& unitId, int current) const
 {
     for (int r = 0; r < GetRackCount(); ++r)
-        for (int pos = 0; pos < kPositions; ++pos) {
+        for (int pos = 0; pos < POSITIONS; ++pos) {
             const int i = Search_Physical_Data(r, pos);
             if (i != -1 && recordAt(i).UnitID == unitId) current = physicalCellId(r, pos);
         }

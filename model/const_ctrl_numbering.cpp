@@ -6,7 +6,7 @@
 namespace model {
 namespace {
 
-constexpr const char* kBase = "CConstCtrl_Base";
+constexpr const char* BASE = "CConstCtrl_Base";
 
 } // namespace
 
@@ -14,7 +14,7 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
 {
     int spot = 0, path = 0, height = 0;
     guarded(
-        kBase, "Create_UnitID_for_Logical",
+        BASE, "Create_UnitID_for_Logical",
         [&] { return traceValues(" SpotCode=%d path=%d height=%d", spot, path, height); },
         [&] {
             spot = 1;
@@ -42,7 +42,7 @@ void CConstCtrl_Base::Create_UnitID_for_Logical()
 
 void CConstCtrl_Base::Create_UnitID_for_Logical_QZ()
 {
-    logicalNumberingQz(kBase, {.FirstPath = 0, .EndPath = GetPathCount()});
+    logicalNumberingQz(BASE, {.FirstPath = 0, .EndPath = GetPathCount()});
 }
 
 void CConstCtrl_Base::logicalNumberingQz(const char* className, const PathGroup& group)
@@ -81,7 +81,7 @@ void CConstCtrl_Base::physicalNumbering(const NumberingRule& rule)
             spot = 1;
             int first = 0, second = 24;
             for (rack = 0; rack < GetRackCount(); ++rack)
-                for (pos = 0; pos < kPositions; ++pos) {
+                for (pos = 0; pos < POSITIONS; ++pos) {
                     const int i = Search_Physical_Data(rack, pos);
                     if (i == -1) continue;
                     ConstData rec = recordAt(i);
@@ -95,7 +95,7 @@ void CConstCtrl_Base::physicalNumbering(const NumberingRule& rule)
                     const bool pair = rec.IsKvcHalf() && !rec.IsLoneHalf();
                     // Apart, the "B" half takes the higher number in whichever order the walk meets them.
                     auto numberOf = [&](const ConstData& r) {
-                        return formatUnitId(halvesApart && pair && r.KvcHalf == kHalfB ? number + 1 : number);
+                        return formatUnitId(halvesApart && pair && r.KvcHalf == HALF_B ? number + 1 : number);
                     };
                     rec.UnitID = numberOf(rec);
                     replaceAt(i, rec);

@@ -8,17 +8,17 @@ namespace model {
 namespace {
 
 // Size class 0 is a 4 U box, every other a 2 U box.
-constexpr ParvoLayout kOffPathLayout{.Racks = {.MaxRacks = 10, .MinFirstRack = 4, .ClassUnits = {4, 2, 2}},
-                                     .ControllerUnits = 4,
-                                     .ControllerOnPath = false,
-                                     .NeedsDriveBox = true};
-constexpr ParvoLayout kOnPathLayout{.Racks = {.MaxRacks = 2, .MinFirstRack = 2, .ClassUnits = {4, 2, 2}},
-                                    .ControllerUnits = 2,
-                                    .ControllerOnPath = true,
-                                    .NeedsDriveBox = false};
+constexpr ParvoLayout OFF_PATH_LAYOUT{.Racks = {.MaxRacks = 10, .MinFirstRack = 4, .ClassUnits = {4, 2, 2}},
+                                      .ControllerUnits = 4,
+                                      .ControllerOnPath = false,
+                                      .NeedsDriveBox = true};
+constexpr ParvoLayout ON_PATH_LAYOUT{.Racks = {.MaxRacks = 2, .MinFirstRack = 2, .ClassUnits = {4, 2, 2}},
+                                     .ControllerUnits = 2,
+                                     .ControllerOnPath = true,
+                                     .NeedsDriveBox = false};
 
 // Paths 4 to 7 are numbered from #24 on.
-constexpr int kSecondGroupNumber = 24;
+constexpr int SECOND_GROUP_NUMBER = 24;
 
 } // namespace
 
@@ -26,7 +26,7 @@ constexpr int kSecondGroupNumber = 24;
 
 const ParvoLayout& CConstCtrl_PARVOH::layout() const
 {
-    return kOffPathLayout;
+    return OFF_PATH_LAYOUT;
 }
 
 int CConstCtrl_PARVOH::Get_Option_DKB()
@@ -51,33 +51,33 @@ int CConstCtrl_PARVOH::Check_Logical_Data_Path()
             struct Group {
                 int First, Fewer, More, Gap;
             };
-            static constexpr Group kGroups[] = {
-                {0, result::kPathFewer, result::kPathTwoMore, result::kPathGap},
-                {4, result::kSecondGroupFewer, result::kSecondGroupTwoMore, result::kSecondGroupGap},
+            static constexpr Group GROUPS[] = {
+                {0, result::PATH_FEWER, result::PATH_TWO_MORE, result::PATH_GAP},
+                {4, result::SECOND_GROUP_FEWER, result::SECOND_GROUP_TWO_MORE, result::SECOND_GROUP_GAP},
             };
-            constexpr int kGroupPaths = 4;
+            constexpr int GROUP_PATHS = 4;
             spot = 1;
             int onPath[8] = {};
             for (int p = 0; p < 8; ++p)
                 for (int h = 0; h < HEIGHTS; ++h)
                     if (Search_Logical_Data(p, h) != -1) {
-                        if (p > 3 && Get_ONOFF_DKB() != 1) return result::kSecondGroupClosed;
+                        if (p > 3 && Get_ONOFF_DKB() != 1) return result::SECOND_GROUP_CLOSED;
                         ++onPath[p];
                     }
             spot = 2;
-            for (const Group& g : kGroups)
-                for (int k = 0; k + 1 < kGroupPaths; ++k)
+            for (const Group& g : GROUPS)
+                for (int k = 0; k + 1 < GROUP_PATHS; ++k)
                     if (onPath[g.First + k] < onPath[g.First + k + 1]) return g.Fewer + k;
-            for (const Group& g : kGroups)
-                for (int k = 0; k + 1 < kGroupPaths; ++k)
+            for (const Group& g : GROUPS)
+                for (int k = 0; k + 1 < GROUP_PATHS; ++k)
                     if (onPath[g.First + k] > onPath[g.First + k + 1] + 1) return g.More + k;
             spot = 3;
-            for (const Group& g : kGroups) {
+            for (const Group& g : GROUPS) {
                 int expected = 0;
-                for (int k = 0; k < kGroupPaths; ++k) expected += onPath[g.First + k];
+                for (int k = 0; k < GROUP_PATHS; ++k) expected += onPath[g.First + k];
                 int counted = 0;
                 for (int h = 0; h < HEIGHTS; ++h)
-                    for (int k = 0; k < kGroupPaths; ++k) {
+                    for (int k = 0; k < GROUP_PATHS; ++k) {
                         if (Search_Logical_Data(g.First + k, h) != -1)
                             ++counted;
                         else if (counted != expected)
@@ -92,7 +92,7 @@ void CConstCtrl_PARVOH::Create_UnitID_for_Logical_QZ()
 {
     logicalNumberingQz(className(), {.FirstPath = 0, .EndPath = 4});
     if (Get_ONOFF_DKB() == 1)
-        logicalNumberingQz(className(), {.FirstPath = 4, .EndPath = 8, .FirstNumber = kSecondGroupNumber});
+        logicalNumberingQz(className(), {.FirstPath = 4, .EndPath = 8, .FirstNumber = SECOND_GROUP_NUMBER});
 }
 
 void CConstCtrl_PARVOH::Create_UnitID_for_Physical()
@@ -111,7 +111,7 @@ int CConstCtrl_PARVOH::GetENC_CableNum_CTL(int)
 
 const ParvoLayout& CConstCtrl_PARVOM::layout() const
 {
-    return kOffPathLayout;
+    return OFF_PATH_LAYOUT;
 }
 
 int CConstCtrl_PARVOM::boxTotal(const BoxCounts& c)
@@ -135,7 +135,7 @@ void CConstCtrl_PARVOM::Create_UnitID_for_Physical()
 
 const ParvoLayout& CConstCtrl_PARVOS::layout() const
 {
-    return kOnPathLayout;
+    return ON_PATH_LAYOUT;
 }
 
 int CConstCtrl_PARVOS::boxTotal(const BoxCounts& c)

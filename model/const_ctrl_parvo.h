@@ -8,15 +8,15 @@
 namespace model {
 
 // The limits of each model; PARVO H's without the DKB option.
-inline constexpr ParvoLimits kParvoHLimits{
+inline constexpr ParvoLimits PARVO_H_LIMITS{
     .BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 0};
-inline constexpr ParvoLimits kParvoM2Limits{
+inline constexpr ParvoLimits PARVO_M2_LIMITS{
     .BoxTotal = 16, .BoxPerPath = 8, .KVQ = 16, .KVB = 16, .KVE = 16, .KVF = 8, .KVG = 0};
-inline constexpr ParvoLimits kParvoM3Limits{
+inline constexpr ParvoLimits PARVO_M3_LIMITS{
     .BoxTotal = 24, .BoxPerPath = 12, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 12, .KVG = 0};
-inline constexpr ParvoLimits kParvoS0Limits{
+inline constexpr ParvoLimits PARVO_S0_LIMITS{
     .BoxTotal = 5, .BoxPerPath = 5, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 0};
-inline constexpr ParvoLimits kParvoS1Limits{
+inline constexpr ParvoLimits PARVO_S1_LIMITS{
     .BoxTotal = 8, .BoxPerPath = 8, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 0};
 
 // ---------------------------------------------------------------- PARVO H
@@ -50,7 +50,7 @@ protected:
     int doubled(int limit) { return Get_ONOFF_DKB() == 1 ? 2 * limit : limit; }
 };
 
-class CConstCtrl_PARVOH_H : public ParvoModel<CConstCtrl_PARVOH, controller_row::ParvoH, kParvoHLimits> {};
+class CConstCtrl_PARVOH_H : public ParvoModel<CConstCtrl_PARVOH, controller_row::PARVO_H, PARVO_H_LIMITS> {};
 
 // ---------------------------------------------------------------- PARVO M
 
@@ -75,9 +75,9 @@ protected:
     bool cablesPassController() const override { return true; }
 };
 
-class CConstCtrl_PARVOM_M2 : public ParvoModel<CConstCtrl_PARVOM, controller_row::ParvoM2, kParvoM2Limits> {};
+class CConstCtrl_PARVOM_M2 : public ParvoModel<CConstCtrl_PARVOM, controller_row::PARVO_M2, PARVO_M2_LIMITS> {};
 
-class CConstCtrl_PARVOM_M3 : public ParvoModel<CConstCtrl_PARVOM, controller_row::ParvoM3, kParvoM3Limits> {};
+class CConstCtrl_PARVOM_M3 : public ParvoModel<CConstCtrl_PARVOM, controller_row::PARVO_M3, PARVO_M3_LIMITS> {};
 
 // ---------------------------------------------------------------- PARVO S
 
@@ -103,13 +103,13 @@ protected:
 };
 
 // No KVE box.
-class CConstCtrl_PARVOS_S0 : public ParvoModel<CConstCtrl_PARVOS, controller_row::ParvoS0, kParvoS0Limits> {
+class CConstCtrl_PARVOS_S0 : public ParvoModel<CConstCtrl_PARVOS, controller_row::PARVO_S0, PARVO_S0_LIMITS> {
 public:
     int GetSelectKindSet_Unit() override { return 9; }
     int GetBoxKindSet() override { return 7; }
 };
 
-class CConstCtrl_PARVOS_S1 : public ParvoModel<CConstCtrl_PARVOS, controller_row::ParvoS1, kParvoS1Limits> {
+class CConstCtrl_PARVOS_S1 : public ParvoModel<CConstCtrl_PARVOS, controller_row::PARVO_S1, PARVO_S1_LIMITS> {
 public:
     // A full set of KVF boxes leaves room for one more unit on the path.
     int GetMaxBoxPerPath(int kvf) override { return limits().BoxPerPath + (kvf == GetMaxKVF() ? 1 : 0); }

@@ -14,14 +14,14 @@ struct KindLimit {
     int Row;
     int Code;
 };
-constexpr KindLimit kLimitOrder[] = {{BOX_KVB, result::kTooManyKvb},
-                                     {BOX_KVQ, result::kTooManyKvq},
-                                     {BOX_KVE, result::kTooManyKve},
-                                     {BOX_KVF, result::kTooManyKvf},
-                                     {BOX_KVG, result::kTooManyKvg}};
+constexpr KindLimit LIMIT_ORDER[] = {{BOX_KVB, result::TOO_MANY_KVB},
+                                     {BOX_KVQ, result::TOO_MANY_KVQ},
+                                     {BOX_KVE, result::TOO_MANY_KVE},
+                                     {BOX_KVF, result::TOO_MANY_KVF},
+                                     {BOX_KVG, result::TOO_MANY_KVG}};
 
 // Row, U, drive slots (not counted in these families), size class; generator order.
-constexpr BoxKind kParvoKinds[] = {
+constexpr BoxKind PARVO_KINDS[] = {
     {BOX_KVE, 2, 0, 1},
     {BOX_KVF, 4, 0, 0},
     {BOX_KVQ, 2, 0, 1},
@@ -44,12 +44,12 @@ int countOf(const BoxCounts& c, int row)
 
 std::span<const BoxKind> ParvoFamily::kinds() const
 {
-    return kParvoKinds;
+    return PARVO_KINDS;
 }
 
 ModelLayout ParvoFamily::modelLayout() const
 {
-    const Slot ctlPlace = layout().ControllerOnPath ? Slot{0, 0} : Slot{kOffPath, kOffPath};
+    const Slot ctlPlace = layout().ControllerOnPath ? Slot{0, 0} : Slot{OFF_PATH, OFF_PATH};
     return {controllerRow(), layout().ControllerUnits, ctlPlace, kinds()};
 }
 
@@ -105,13 +105,13 @@ int ParvoFamily::pathRule()
 
 int ParvoFamily::CheckBoxCount(const BoxCounts& c)
 {
-    for (const KindLimit& l : kLimitOrder)
+    for (const KindLimit& l : LIMIT_ORDER)
         if (hasKind(l.Row) && countOf(c, l.Row) > maxCount(l.Row)) return l.Code;
     // KVF and KVG boxes never stand in one array.
-    if (hasKind(BOX_KVF) && hasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return result::kKvfWithKvg;
+    if (hasKind(BOX_KVF) && hasKind(BOX_KVG) && c.KVF != 0 && c.KVG != 0) return result::KVF_WITH_KVG;
     const int total = boxTotal(c);
-    if (total > maxBoxTotal(c)) return result::kTooManyBoxes;
-    if (layout().NeedsDriveBox && total < 1) return result::kNoDriveBox;
+    if (total > maxBoxTotal(c)) return result::TOO_MANY_BOXES;
+    if (layout().NeedsDriveBox && total < 1) return result::NO_DRIVE_BOX;
     return 0;
 }
 
@@ -139,8 +139,8 @@ int ParvoFamily::Check_Enable_Set_Path(const BoxCounts& c)
                 if (onPath[p] > limit) {
                     TraceLog(std::string(className()) +
                                  "::Check_Enable_Set_Path, FUNC_NG, return:%d, path_unit_num[%d]:%d, path_unit:%d",
-                             {result::kPathBoxesOver, p, onPath[p], limit});
-                    return result::kPathBoxesOver;
+                             {result::PATH_BOXES_OVER, p, onPath[p], limit});
+                    return result::PATH_BOXES_OVER;
                 }
             return 0;
         });
@@ -151,7 +151,7 @@ int ParvoFamily::Check_LP_Data_Base(const BoxCounts& c)
     return guarded(className(), "Check_LP_Data_Base", [&] {
         if (int r = CheckBoxCount(c)) return r;
         if (int r = Check_Enable_Set_Rack(c)) return r;
-        return Check_Enable_Set_Path(c) == result::kPathBoxesOver ? result::kTooManyBoxes : 0;
+        return Check_Enable_Set_Path(c) == result::PATH_BOXES_OVER ? result::TOO_MANY_BOXES : 0;
     });
 }
 
@@ -180,7 +180,7 @@ int ParvoFamily::Check_1Path_Box_Max()
                         kvg += k->Row == BOX_KVG;
                     }
                 }
-                if (sum > pathLimit(kvf, kvg)) return result::kPathBoxesOver;
+                if (sum > pathLimit(kvf, kvg)) return result::PATH_BOXES_OVER;
             }
             return 0;
         });
@@ -189,14 +189,14 @@ int ParvoFamily::Check_1Path_Box_Max()
 int ParvoFamily::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
         const ModelLayout shared = modelLayout();
         int count[BOX_ROW_COUNT];
         if (int r = countLogical(shared, count, LoneHalves::Count)) return r;
         const int r = CheckBoxCount(countsOf(count));
-        if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
+        if (r == result::NO_DRIVE_BOX) return result::NO_DRIVE_BOX_SET;
         if (r != 0) return r;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         if (int p = pathRule()) return p;
         // Off the paths the controller fills rack 0 first; on the path the walk meets it.
         return rackFitLogical(shared, {.StartUnits = layout().ControllerOnPath ? 0 : layout().ControllerUnits});
@@ -206,8 +206,8 @@ int ParvoFamily::Check_Logical_Data()
 int ParvoFamily::Check_Logical_Data_Phy()
 {
     return guarded(className(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         return 0;
     });
 }

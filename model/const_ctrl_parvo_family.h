@@ -103,7 +103,7 @@ protected:
 template <class Layer, int CtlRow, const ParvoLimits& Limits>
 class ParvoModel : public Layer {
 public:
-    static constexpr int kControllerRow = CtlRow;
+    static constexpr int CONTROLLER_ROW = CtlRow;
 
 protected:
     int controllerRow() const override { return CtlRow; }

@@ -7,18 +7,18 @@ namespace model {
 
 namespace {
 
-constexpr BoxKind kSornaKinds[] = {
+constexpr BoxKind SORNA_KINDS[] = {
     {BOX_KVE, 2, 0, 1}, {BOX_KVG, 4, 0, 0}, {BOX_KVF, 4, 0, 0}, {BOX_KVQ, 2, 0, 1}, {BOX_KVB, 2, 0, 1},
 };
 
 // The second path group is numbered from #24 on.
-constexpr int kSecondGroupNumber = 24;
+constexpr int SECOND_GROUP_NUMBER = 24;
 
 } // namespace
 
 std::span<const BoxKind> sornaKinds()
 {
-    return kSornaKinds;
+    return SORNA_KINDS;
 }
 
 // ---------------------------------------------------------------- SORNA H
@@ -46,11 +46,11 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
             struct Pair {
                 int First, Fewer, More;
             };
-            static constexpr Pair kPairs[] = {
-                {0, result::kPathFewer, result::kPathTwoMore},
-                {2, result::kPathFewer + 2, result::kPathTwoMore + 2},
+            static constexpr Pair PAIRS[] = {
+                {0, result::PATH_FEWER, result::PATH_TWO_MORE},
+                {2, result::PATH_FEWER + 2, result::PATH_TWO_MORE + 2},
             };
-            for (const Pair& g : kPairs) {
+            for (const Pair& g : PAIRS) {
                 if (onPath[g.First] < onPath[g.First + 1]) return g.Fewer;
                 if (onPath[g.First] > onPath[g.First + 1] + 1) return g.More;
             }
@@ -58,7 +58,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
             for (int p = 0; p < PATHS; ++p) {
                 int firstEmpty = 0;
                 while (firstEmpty < HEIGHTS && Search_Logical_Data(p, firstEmpty) != -1) ++firstEmpty;
-                if (firstEmpty < onPath[p]) return result::kPathGap + p; // a unit stands above a gap
+                if (firstEmpty < onPath[p]) return result::PATH_GAP + p; // a unit stands above a gap
             }
             return 0;
         });
@@ -67,7 +67,7 @@ int CConstCtrl_SORNAM::Check_Logical_Data_Path()
 void CConstCtrl_SORNAM::Create_UnitID_for_Logical_QZ()
 {
     logicalNumberingQz(className(), {.FirstPath = 0, .EndPath = 2});
-    logicalNumberingQz(className(), {.FirstPath = 2, .EndPath = 4, .FirstNumber = kSecondGroupNumber});
+    logicalNumberingQz(className(), {.FirstPath = 2, .EndPath = 4, .FirstNumber = SECOND_GROUP_NUMBER});
 }
 
 void CConstCtrl_SORNAM::Create_UnitID_for_Physical()

@@ -11,17 +11,17 @@ namespace model {
 
 // The limits of each model: SORNA H's without the DKB option, SORNA S's without
 // a full set of KVF or KVG, XS's without the C1DBEXT option.
-inline constexpr ParvoLimits kSornaHLimits{
+inline constexpr ParvoLimits SORNA_H_LIMITS{
     .BoxTotal = 24, .BoxPerPath = 6, .KVQ = 24, .KVB = 24, .KVE = 24, .KVF = 24, .KVG = 24};
-inline constexpr ParvoLimits kSornaM3Limits{
+inline constexpr ParvoLimits SORNA_M3_LIMITS{
     .BoxTotal = 36, .BoxPerPath = 12, .KVQ = 36, .KVB = 36, .KVE = 36, .KVF = 20, .KVG = 20};
-inline constexpr ParvoLimits kSornaS2Limits{
+inline constexpr ParvoLimits SORNA_S2_LIMITS{
     .BoxTotal = 11, .BoxPerPath = 11, .KVQ = 11, .KVB = 11, .KVE = 11, .KVF = 6, .KVG = 6};
-inline constexpr ParvoLimits kSornaS1Limits{
+inline constexpr ParvoLimits SORNA_S1_LIMITS{
     .BoxTotal = 7, .BoxPerPath = 7, .KVQ = 7, .KVB = 7, .KVE = 7, .KVF = 4, .KVG = 4};
-inline constexpr ParvoLimits kSornaS0Limits{
+inline constexpr ParvoLimits SORNA_S0_LIMITS{
     .BoxTotal = 7, .BoxPerPath = 7, .KVQ = 4, .KVB = 4, .KVE = 0, .KVF = 2, .KVG = 2};
-inline constexpr ParvoLimits kSornaXSLimits{
+inline constexpr ParvoLimits SORNA_XS_LIMITS{
     .BoxTotal = 3, .BoxPerPath = 7, .KVQ = 3, .KVB = 3, .KVE = 0, .KVF = 0, .KVG = 0};
 
 // The SORNA kinds in the order the generator places them: KVE, KVG, KVF, KVQ, KVB.
@@ -60,7 +60,7 @@ protected:
     bool skipHeldPlaces() const override { return true; }
 };
 
-class CConstCtrl_SORNAH_H : public ParvoModel<CConstCtrl_SORNAH, controller_row::SornaH, kSornaHLimits> {};
+class CConstCtrl_SORNAH_H : public ParvoModel<CConstCtrl_SORNAH, controller_row::SORNA_H, SORNA_H_LIMITS> {};
 
 // ---------------------------------------------------------------- SORNA M
 
@@ -80,7 +80,7 @@ protected:
     bool stopAtFirstEmpty() const override { return false; }
 };
 
-class CConstCtrl_SORNAM_M3 : public ParvoModel<CConstCtrl_SORNAM, controller_row::SornaM3, kSornaM3Limits> {};
+class CConstCtrl_SORNAM_M3 : public ParvoModel<CConstCtrl_SORNAM, controller_row::SORNA_M3, SORNA_M3_LIMITS> {};
 
 // ---------------------------------------------------------------- SORNA S
 
@@ -108,11 +108,11 @@ protected:
     int mixLimit(int kvf, int kvg, int limit);
 };
 
-class CConstCtrl_SORNAS_S2 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS2, kSornaS2Limits> {};
-class CConstCtrl_SORNAS_S1 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS1, kSornaS1Limits> {};
+class CConstCtrl_SORNAS_S2 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SORNA_S2, SORNA_S2_LIMITS> {};
+class CConstCtrl_SORNAS_S1 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SORNA_S1, SORNA_S1_LIMITS> {};
 
 // No KVE box.
-class CConstCtrl_SORNAS_S0 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaS0, kSornaS0Limits> {
+class CConstCtrl_SORNAS_S0 : public ParvoModel<CConstCtrl_SORNAS, controller_row::SORNA_S0, SORNA_S0_LIMITS> {
 public:
     int GetSelectKindSet_Unit() override { return 11; }
     int GetBoxKindSet() override { return 10; }
@@ -120,7 +120,7 @@ public:
 
 // KVQ and KVB only. The C1DBEXT option raises the KVB and total limits
 // (one more with the 3.5-inch base unit) and makes a KVQ box count twice.
-class CConstCtrl_SORNAS_XS : public ParvoModel<CConstCtrl_SORNAS, controller_row::SornaXs, kSornaXSLimits> {
+class CConstCtrl_SORNAS_XS : public ParvoModel<CConstCtrl_SORNAS, controller_row::SORNA_XS, SORNA_XS_LIMITS> {
 public:
     // 1 while the C1DBEXT option of the current language is exactly "on".
     int Get_Option_C1DBEXT();

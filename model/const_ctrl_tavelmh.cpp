@@ -7,19 +7,19 @@ namespace model {
 
 namespace {
 
-constexpr int kControllerUnits = 3;
-constexpr int kMaxBoxesPerPath = 10;
+constexpr int CONTROLLER_UNITS = 3;
+constexpr int MAX_BOXES_PER_PATH = 10;
 
 // Row, U, drive slots (a KVC: per half), size class for Get_Enable_RackPoint.
-constexpr BoxKind kKinds[] = {
+constexpr BoxKind KINDS[] = {
     {BOX_KVQ, 2, 24, 1}, {BOX_KVB, 2, 12, 1}, {BOX_KVC, 4, 24, 0}, {BOX_KVD, 5, 84, 2}, {BOX_KVE, 2, 12, 1},
 };
 // Never a rack that does not exist: what does not fit stays unplaced.
-constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_TAVELMH::kControllerRow,
-              .CtlUnits = kControllerUnits,
-              .CtlPlace = {kOffPath, kOffPath},
-              .Kinds = kKinds},
+constexpr DriveSlotLayout LAYOUT{
+    .Model = {.CtlRow = CConstCtrl_TAVELMH::CONTROLLER_ROW,
+              .CtlUnits = CONTROLLER_UNITS,
+              .CtlPlace = {OFF_PATH, OFF_PATH},
+              .Kinds = KINDS},
     .Paths = 4,
     .Racks = {.MaxRacks = 10, .MinFirstRack = 3},
     .FirstDrivePlace = {0, 0},
@@ -34,15 +34,15 @@ BoxCounts countsOf(int kvq, int kvb, int kvc, int kvd, int kve)
 }
 
 // Twelve KVD boxes may end over the array's limit; three KVD boxes fill a path exactly.
-constexpr SlotLimitRule kArrayRule{.Limit = 960, .ResultCode = result::kArraySlotsOver, .KvdRunLength = 12};
-constexpr SlotLimitRule kPathRule{
-    .Limit = 240, .ResultCode = result::kPathSlotsOver, .KvdRunLength = 3, .KvdLimit = 252};
+constexpr SlotLimitRule ARRAY_RULE{.Limit = 960, .ResultCode = result::ARRAY_SLOTS_OVER, .KvdRunLength = 12};
+constexpr SlotLimitRule PATH_RULE{
+    .Limit = 240, .ResultCode = result::PATH_SLOTS_OVER, .KvdRunLength = 3, .KvdLimit = 252};
 
 } // namespace
 
 const DriveSlotLayout& CConstCtrl_TAVELMH::layout() const
 {
-    return kLayout;
+    return LAYOUT;
 }
 
 // The generator and its dry run place the kinds in this order.
@@ -57,11 +57,11 @@ int CConstCtrl_TAVELMH::CheckBoxCount(int kvq, int kvb, int kvc, int kvd, int kv
 {
     int total = kvq + kvb + 2 * kvc + kvd + kve;
     if (m_KVC_a_Flag == 1) --total; // a half "a" was counted as a whole box
-    return countLimits({{kvb, 40, result::kTooManyKvb},
-                        {kvq, 40, result::kTooManyKvq},
-                        {kvc, 20, result::kTooManyKvc},
-                        {kvd, 12, result::kTooManyKvd},
-                        {kve, 40, result::kTooManyKve}},
+    return countLimits({{kvb, 40, result::TOO_MANY_KVB},
+                        {kvq, 40, result::TOO_MANY_KVQ},
+                        {kvc, 20, result::TOO_MANY_KVC},
+                        {kvd, 12, result::TOO_MANY_KVD},
+                        {kve, 40, result::TOO_MANY_KVE}},
                        total, 40, 1);
 }
 
@@ -89,28 +89,28 @@ int CConstCtrl_TAVELMH::Create_LP_Data_Base_Normal(int kvq, int kvb, int kvc, in
 int CConstCtrl_TAVELMH::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
         int count[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), count, LoneHalves::CountAndFlag)) return r;
-        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (Check_KVD_after_cnt() != 0) return result::AFTER_KVD_OVER;
         const int r = CheckBoxCount(count[BOX_KVQ], count[BOX_KVB], count[BOX_KVC] / 2, count[BOX_KVD], count[BOX_KVE]);
-        if (r == result::kNoDriveBox) return result::kNoDriveBoxSet;
+        if (r == result::NO_DRIVE_BOX) return result::NO_DRIVE_BOX_SET;
         if (r != 0) return r;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         if (int s = Check_Drive_Num_Array_slot()) return s;
         Check_Logical_Data_Blue();
         if (int s = Check_Logical_Data_Path()) return s;
         if (int s = Check_Drive_Num_Path_slot()) return s;
-        return rackFitLogical(shared(), {.StartUnits = kControllerUnits});
+        return rackFitLogical(shared(), {.StartUnits = CONTROLLER_UNITS});
     });
 }
 
 int CConstCtrl_TAVELMH::Check_Logical_Data_Phy()
 {
     return guarded(className(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+        if (Check_KVD_after_cnt() != 0) return result::AFTER_KVD_OVER;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         int count[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), count, LoneHalves::Count)) return r; // KVC partners
         if (int r = Check_Drive_Num_Array_slot()) return r;
@@ -129,23 +129,23 @@ int CConstCtrl_TAVELMH::Check_Physical_Data()
 
 int CConstCtrl_TAVELMH::Check_1Path_Box_Max()
 {
-    return pathBoxMax(kKinds, kMaxBoxesPerPath);
+    return pathBoxMax(KINDS, MAX_BOXES_PER_PATH);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_Array_slot()
 {
-    return markArraySlots(kKinds, kArrayRule);
+    return markArraySlots(KINDS, ARRAY_RULE);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_Path_slot()
 {
-    return markPathSlots(kKinds, kPathRule);
+    return markPathSlots(KINDS, PATH_RULE);
 }
 
 int CConstCtrl_TAVELMH::Check_Drive_Num_1Path()
 {
-    static constexpr BoxKind kCounted[] = {kKinds[0], kKinds[1], kKinds[2]}; // KVQ, KVB, KVC
-    return pathSlotSum(kCounted, kPathRule.Limit);
+    static constexpr BoxKind COUNTED[] = {KINDS[0], KINDS[1], KINDS[2]}; // KVQ, KVB, KVC
+    return pathSlotSum(COUNTED, PATH_RULE.Limit);
 }
 
 int CConstCtrl_TAVELMH::Check_Logical_Data_Blue()

@@ -9,7 +9,7 @@ namespace model {
 
 class CConstCtrl_TAVELMH : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = controller_row::TavelMh;
+    static constexpr int CONTROLLER_ROW = controller_row::TAVEL_MH;
 
     int GetBoxKindSet() override { return 4; }
     int Check_LP_Data_Base(const BoxCounts& counts) override;

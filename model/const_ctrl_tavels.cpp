@@ -10,36 +10,33 @@ namespace model {
 namespace {
 
 constexpr int PATHS = 2;
-constexpr int kMaxBoxesPerPath = 10;
-constexpr Slot kControllerPlace{1, 0};
-constexpr Slot kFirstDrivePlace{0, 1};
+constexpr int MAX_BOXES_PER_PATH = 10;
+constexpr Slot CONTROLLER_PLACE{1, 0};
+constexpr Slot FIRST_DRIVE_PLACE{0, 1};
 
 // Row, U, drive slots (a KVC: per half), size class; in the generator's order.
-constexpr BoxKind kKinds[] = {
+constexpr BoxKind KINDS[] = {
     {BOX_KVD, 5, 84, 2},
     {BOX_KVC, 4, 24, 0},
     {BOX_KVQ, 2, 24, 1},
     {BOX_KVB, 2, 12, 1},
 };
 // The controller box is met on path 1; the boxes of path 0 start at height 1.
-constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_TAVELS::kControllerRow,
-              .CtlUnits = 2,
-              .CtlPlace = kControllerPlace,
-              .Kinds = kKinds},
+constexpr DriveSlotLayout LAYOUT{
+    .Model = {.CtlRow = CConstCtrl_TAVELS::CONTROLLER_ROW, .CtlUnits = 2, .CtlPlace = CONTROLLER_PLACE, .Kinds = KINDS},
     .Paths = PATHS,
     .Racks = {.MaxRacks = 3},
-    .FirstDrivePlace = kFirstDrivePlace,
+    .FirstDrivePlace = FIRST_DRIVE_PLACE,
     .Physical = {.FailWhenNoRoom = true},
-    .FirstDriveHeight = kFirstDrivePlace.Height,
-    .BaseUnitPath = kControllerPlace.Path,
+    .FirstDriveHeight = FIRST_DRIVE_PLACE.Height,
+    .BaseUnitPath = CONTROLLER_PLACE.Path,
 };
 
 } // namespace
 
 const DriveSlotLayout& CConstCtrl_TAVELS::layout() const
 {
-    return kLayout;
+    return LAYOUT;
 }
 
 std::vector<KindCount> CConstCtrl_TAVELS::generationOrder(const BoxCounts& c) const
@@ -72,21 +69,21 @@ int CConstCtrl_TAVELS::CheckBoxCount(int kvq, int kvb, int kvc, int kvd)
     const int maxKvc = on ? 7 : 5;
     int boxes = kvq + kvb + 2 * kvc + kvd;
     if (m_KVC_a_Flag == 1) --boxes; // a half "a" was counted as a whole box
-    return countLimits({{kvb, total, result::kTooManyKvb},
-                        {kvq, maxKvq, result::kTooManyKvq},
-                        {kvc, maxKvc, result::kTooManyKvc},
-                        {kvd, 4, result::kTooManyKvd}},
+    return countLimits({{kvb, total, result::TOO_MANY_KVB},
+                        {kvq, maxKvq, result::TOO_MANY_KVQ},
+                        {kvc, maxKvc, result::TOO_MANY_KVC},
+                        {kvd, 4, result::TOO_MANY_KVD}},
                        boxes, total, INT_MIN);
 }
 
 int CConstCtrl_TAVELS::CheckDriveCount(int kvq, int kvb, int kvc)
 {
-    if (kvq * 24 > 240 || kvb * 12 > 240 || kvc * 48 > 240) return result::kArraySlotsOver;
+    if (kvq * 24 > 240 || kvb * 12 > 240 || kvc * 48 > 240) return result::ARRAY_SLOTS_OVER;
     int limit = 240;
     // Five KVC boxes beside the controller box alone may hold its slots too.
     const bool controllerOnly = m_BaseUnitDriveType == 0 ? kvq == 1 && kvb == 0 : kvq == 0 && kvb == 1;
     if (kvc == 5 && controllerOnly) limit = m_BaseUnitDriveType == 0 ? 264 : 252;
-    return kvq * 24 + kvb * 12 + kvc * 48 > limit ? result::kArraySlotsOver : 0;
+    return kvq * 24 + kvb * 12 + kvc * 48 > limit ? result::ARRAY_SLOTS_OVER : 0;
 }
 
 int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
@@ -105,13 +102,13 @@ int CConstCtrl_TAVELS::Check_LP_Data_Base(const BoxCounts& c)
 int CConstCtrl_TAVELS::Check_Logical_Data()
 {
     return guarded(className(), "Check_Logical_Data", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
         int n[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), n, LoneHalves::CountAndFlag)) return r;
-        if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
+        if (hdd360() && Check_KVD_after_cnt() != 0) return result::AFTER_KVD_OVER;
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        if (n[BOX_KVD] > 0 && !hdd360()) return result::kKvdRefused;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (n[BOX_KVD] > 0 && !hdd360()) return result::KVD_REFUSED;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         if (hdd360()) {
             if (int r = Check_Drive_Num_Array_slot()) return r;
         } else {
@@ -133,9 +130,9 @@ int CConstCtrl_TAVELS::Check_Logical_Data()
 int CConstCtrl_TAVELS::Check_Logical_Data_Phy()
 {
     return guarded(className(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (hdd360() && Check_KVD_after_cnt() != 0) return result::kAfterKvdOver;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+        if (hdd360() && Check_KVD_after_cnt() != 0) return result::AFTER_KVD_OVER;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         int n[BOX_ROW_COUNT];
         if (int r = countLogical(shared(), n, LoneHalves::Count)) return r;
         if (hdd360()) {
@@ -155,7 +152,7 @@ int CConstCtrl_TAVELS::Check_Physical_Data()
 {
     return physicalCheck(shared(), [&](const int(&n)[BOX_ROW_COUNT]) {
         if (int r = CheckBoxCount(n[BOX_KVQ], n[BOX_KVB], n[BOX_KVC] / 2, n[BOX_KVD])) return r;
-        return n[BOX_KVD] > 0 && !hdd360() ? result::kKvdRefused : 0;
+        return n[BOX_KVD] > 0 && !hdd360() ? result::KVD_REFUSED : 0;
     });
 }
 
@@ -164,10 +161,10 @@ int CConstCtrl_TAVELS::Check_1Path_Box_Max()
     return pathBoxMax(
         [&](const ConstData& rec) {
             if (rec.Kind == controller()) return 1;
-            const BoxKind* k = findKind(rec, kKinds);
+            const BoxKind* k = findKind(rec, KINDS);
             return !k ? 0 : k->Row == BOX_KVD ? 4 : 1;
         },
-        kMaxBoxesPerPath);
+        MAX_BOXES_PER_PATH);
 }
 
 int CConstCtrl_TAVELS::Check_Logical_Data_Blue()
@@ -183,23 +180,23 @@ SlotLimitRule CConstCtrl_TAVELS::markRule(int limit, int code) const
             .ResultCode = code,
             .KvdRunLength = 0,
             .RestoreOnKvdRefusal = false,
-            .ControllerRow = kControllerRow,
+            .ControllerRow = CONTROLLER_ROW,
             .ControllerSlots = controllerSlots()};
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Array_slot()
 {
-    return markArraySlots(kKinds, markRule(360, result::kArraySlotsOver));
+    return markArraySlots(KINDS, markRule(360, result::ARRAY_SLOTS_OVER));
 }
 
 int CConstCtrl_TAVELS::Check_Drive_Num_Path_slot()
 {
-    return markPathSlots(kKinds, markRule(240, result::kPathSlotsOver));
+    return markPathSlots(KINDS, markRule(240, result::PATH_SLOTS_OVER));
 }
 
 int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
 {
-    static constexpr BoxKind kCounted[] = {kKinds[1], kKinds[2], kKinds[3]}; // KVC, KVQ, KVB
+    static constexpr BoxKind COUNTED[] = {KINDS[1], KINDS[2], KINDS[3]}; // KVC, KVQ, KVB
     int slots = 0;
     kvcHalves = 0;
     for (int h = 0; h < HEIGHTS; ++h) {
@@ -207,7 +204,7 @@ int CConstCtrl_TAVELS::pathSlotsOff(int path, int& kvcHalves)
         if (i == -1) continue;
         if (recordAt(i).Kind == controller()) {
             slots += controllerSlots();
-        } else if (const BoxKind* k = findKind(recordAt(i), kCounted)) {
+        } else if (const BoxKind* k = findKind(recordAt(i), COUNTED)) {
             slots += k->Slots;
             if (k->Row == BOX_KVC) ++kvcHalves;
         }
@@ -226,7 +223,7 @@ int CConstCtrl_TAVELS::Check_Drive_Num_1Path()
                 const int slots = pathSlotsOff(path, halves);
                 // A path of five KVC halves may hold the controller box's slots too.
                 const int limit = halves == 5 ? (m_BaseUnitDriveType == 0 ? 144 : 132) : 120;
-                if (slots > limit) return result::kPathSlotsOver;
+                if (slots > limit) return result::PATH_SLOTS_OVER;
             }
             return 0;
         });
@@ -289,7 +286,7 @@ int CConstCtrl_TAVELS::Check_KVD_360HDD()
 // feeds path 0, so (0, 1) looks down to it. rack: count only neighbours in another rack.
 int CConstCtrl_TAVELS::neighbourCables(int path, int height, const int* rack)
 {
-    const Slot below = Slot{path, height} == kFirstDrivePlace ? kControllerPlace : Slot{path, height - 1};
+    const Slot below = Slot{path, height} == FIRST_DRIVE_PLACE ? CONTROLLER_PLACE : Slot{path, height - 1};
     int cables = 0;
     for (const Slot s : {below, Slot{path, height + 1}}) {
         const int i = findLogical(s);

@@ -11,7 +11,7 @@ namespace model {
 
 class CConstCtrl_TAVELS : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = controller_row::TavelS;
+    static constexpr int CONTROLLER_ROW = controller_row::TAVEL_S;
 
     int Get_Option_360HDD() override;
     int GetBoxKindSet() override { return hdd360() ? 3 : 1; }

@@ -9,29 +9,29 @@ namespace model {
 
 namespace {
 
-constexpr int kBoxUnits = 2; // every unit, the controller box included
-constexpr int kMaxBoxesOnPath = 10;
-constexpr Slot kControllerPlace{0, 0};
+constexpr int BOX_UNITS = 2; // every unit, the controller box included
+constexpr int MAX_BOXES_ON_PATH = 10;
+constexpr Slot CONTROLLER_PLACE{0, 0};
 
-constexpr BoxKind kKinds[] = {{BOX_KVQ, kBoxUnits, 24, 1}, {BOX_KVB, kBoxUnits, 12, 1}};
+constexpr BoxKind KINDS[] = {{BOX_KVQ, BOX_UNITS, 24, 1}, {BOX_KVB, BOX_UNITS, 12, 1}};
 // In physical order up the one path; the controller box, first in rack 0, takes (0, 0).
-constexpr DriveSlotLayout kLayout{
-    .Model = {.CtlRow = CConstCtrl_TAVELXS::kControllerRow,
-              .CtlUnits = kBoxUnits,
-              .CtlPlace = kControllerPlace,
-              .Kinds = kKinds},
+constexpr DriveSlotLayout LAYOUT{
+    .Model = {.CtlRow = CConstCtrl_TAVELXS::CONTROLLER_ROW,
+              .CtlUnits = BOX_UNITS,
+              .CtlPlace = CONTROLLER_PLACE,
+              .Kinds = KINDS},
     .Paths = 1,
-    .Racks = {.MaxRacks = 2, .ClassUnits = {kBoxUnits, kBoxUnits, kBoxUnits}},
+    .Racks = {.MaxRacks = 2, .ClassUnits = {BOX_UNITS, BOX_UNITS, BOX_UNITS}},
     .FirstDrivePlace = {0, 1},
     .Physical = {.FailWhenNoRoom = true},
-    .BaseUnitPath = kControllerPlace.Path,
+    .BaseUnitPath = CONTROLLER_PLACE.Path,
 };
 
 } // namespace
 
 const DriveSlotLayout& CConstCtrl_TAVELXS::layout() const
 {
-    return kLayout;
+    return LAYOUT;
 }
 
 std::vector<KindCount> CConstCtrl_TAVELXS::generationOrder(const BoxCounts& c) const
@@ -49,7 +49,7 @@ int CConstCtrl_TAVELXS::Get_Option_Dual()
 int CConstCtrl_TAVELXS::checkCounts(int kvq, int kvb) const
 {
     const int t = m_BaseUnitDriveType;
-    return countLimits({{kvb, 8 + t, result::kTooManyKvb}, {kvq, 4 + t, result::kTooManyKvq}}, kvq + kvb, 8 + t,
+    return countLimits({{kvb, 8 + t, result::TOO_MANY_KVB}, {kvq, 4 + t, result::TOO_MANY_KVQ}}, kvq + kvb, 8 + t,
                        INT_MIN);
 }
 
@@ -66,8 +66,8 @@ int CConstCtrl_TAVELXS::Check_LP_Data_Base(const BoxCounts& c)
 
 int CConstCtrl_TAVELXS::Check_1Path_Box_Max()
 {
-    return pathBoxMax([&](const ConstData& rec) { return rec.Kind == controller() || findKind(rec, kKinds) ? 1 : 0; },
-                      kMaxBoxesOnPath);
+    return pathBoxMax([&](const ConstData& rec) { return rec.Kind == controller() || findKind(rec, KINDS) ? 1 : 0; },
+                      MAX_BOXES_ON_PATH);
 }
 
 int CConstCtrl_TAVELXS::Check_Logical_Data()
@@ -76,8 +76,8 @@ int CConstCtrl_TAVELXS::Check_Logical_Data()
     return guarded(
         className(), "Check_Logical_Data", [&] { return traceValues(" SpotCode=%d", spot); },
         [&] {
-            if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-            if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+            if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+            if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
             int n[BOX_ROW_COUNT];
             countLogical(shared(), n, LoneHalves::Count);
             if (int r = checkCounts(n[BOX_KVQ], n[BOX_KVB])) return r;
@@ -91,8 +91,8 @@ int CConstCtrl_TAVELXS::Check_Logical_Data()
 int CConstCtrl_TAVELXS::Check_Logical_Data_Phy()
 {
     return guarded(className(), "Check_Logical_Data_Phy", [&] {
-        if (Check_Exist_BaseUnit() != 0) return result::kNoController;
-        if (Check_1Path_Box_Max() != 0) return result::kPathBoxesOver;
+        if (Check_Exist_BaseUnit() != 0) return result::NO_CONTROLLER;
+        if (Check_1Path_Box_Max() != 0) return result::PATH_BOXES_OVER;
         return Check_Drive_Num_Array_slot();
     });
 }
@@ -106,12 +106,12 @@ int CConstCtrl_TAVELXS::Check_Drive_Num_Array_slot()
 {
     // The controller box counts its slots; the over count stays off the per-path
     // array counters and goes to path 0's counters instead.
-    return markArraySlots(kKinds, {.Limit = 120,
-                                   .ResultCode = result::kArraySlotsOver,
-                                   .ControllerRow = kControllerRow,
-                                   .ControllerSlots = controllerSlotsOf(m_BaseUnitDriveType),
-                                   .OverPerPath = false,
-                                   .MirrorPath0 = true});
+    return markArraySlots(KINDS, {.Limit = 120,
+                                  .ResultCode = result::ARRAY_SLOTS_OVER,
+                                  .ControllerRow = CONTROLLER_ROW,
+                                  .ControllerSlots = controllerSlotsOf(m_BaseUnitDriveType),
+                                  .OverPerPath = false,
+                                  .MirrorPath0 = true});
 }
 
 // ---------------------------------------------------------------- cable counts
@@ -148,7 +148,7 @@ int CConstCtrl_TAVELXS::selectDriveCables(int rack, int pos, const int* otherTha
             if (i == -1) return 0;
             const ConstData rec = recordAt(i);
             // A stored place off the path (a hand-edited file's) has no neighbours.
-            if (rec.L_PathNo != 0 || rec.L_Height < 0 || rec.L_Height > kMaxHeight) return 0;
+            if (rec.L_PathNo != 0 || rec.L_Height < 0 || rec.L_Height > MAX_HEIGHT) return 0;
             const int below = Search_Logical_Data(0, rec.L_Height - 1);
             const int above = Search_Logical_Data(0, rec.L_Height + 1);
             auto counts = [&](int n) { return n != -1 && (!otherThan || recordAt(n).P_RackNo != *otherThan); };

@@ -11,7 +11,7 @@ namespace model {
 
 class CConstCtrl_TAVELXS : public DriveSlotFamily {
 public:
-    static constexpr int kControllerRow = controller_row::TavelXs;
+    static constexpr int CONTROLLER_ROW = controller_row::TAVEL_XS;
 
     int Get_Option_Dual() override;
     int Check_LP_Data_Base(const BoxCounts& counts) override;

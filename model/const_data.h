@@ -33,15 +33,15 @@ struct RackData {
     int UnitSize = 0;
 };
 
-inline constexpr int HEIGHTS = 21;    // logical heights 0..20 per path
-inline constexpr int kPositions = 21; // rack positions 0..20
-inline constexpr int kMaxHeight = HEIGHTS - 1;
-inline constexpr int kMaxRackSize = 42;
-inline constexpr int kOffPath = -2; // logical place of a controller that stands on no path
+inline constexpr int HEIGHTS = 21;   // logical heights 0..20 per path
+inline constexpr int POSITIONS = 21; // rack positions 0..20
+inline constexpr int MAX_HEIGHT = HEIGHTS - 1;
+inline constexpr int MAX_RACK_SIZE = 42;
+inline constexpr int OFF_PATH = -2; // logical place of a controller that stands on no path
 
-inline constexpr const char* kHalfA = "A";
-inline constexpr const char* kHalfLoneA = "a";
-inline constexpr const char* kHalfB = "B";
+inline constexpr const char* HALF_A = "A";
+inline constexpr const char* HALF_LONE_A = "a";
+inline constexpr const char* HALF_B = "B";
 
 // A logical slot; slots run height by height and, within a height, path by path.
 struct Slot {
@@ -79,7 +79,7 @@ inline int logicalCellId(int path, int height, int pathCount)
 
 inline int physicalCellId(int rack, int pos)
 {
-    return 5000 + rack * kPositions + pos;
+    return 5000 + rack * POSITIONS + pos;
 }
 
 // "#%02d": two digits at least, three from 100 on.

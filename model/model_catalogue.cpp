@@ -18,122 +18,120 @@ std::unique_ptr<CConstCtrl_Base> make()
     return std::make_unique<Model>();
 }
 
-constexpr const char* kVoks = "NELK_VOKS.dll";
-constexpr const char* kKelda = "NELK_KELDA.dll";
+constexpr const char* VOKS = "NELK_VOKS.dll";
+constexpr const char* KELDA = "NELK_KELDA.dll";
 
 // Texts after the display name.
-constexpr int kSuffix25 = 0x410;     // "(2.5" drive deployment)"
-constexpr int kSuffix35 = 0x411;     // "(3.5" drive deployment)"
-constexpr int kSuffixKvf = 0x412;    // "(KVF deployment)"
-constexpr int kSuffixSeries = 0x413; // " series"
-constexpr std::array<int, 2> kCaption25{6027, 0};
-constexpr std::array<int, 2> kCaption35{6028, 0};
-constexpr std::array<int, 2> kCaptionTavelS25{6029, 0};
-constexpr std::array<int, 2> kCaptionTavelS35{6030, 0};
-constexpr std::array<int, 2> kCaptionOne{6031, 0};
-constexpr std::array<int, 2> kCaptionKvf{6110, 6031};
-constexpr std::array<int, 2> kCaptionTavelMh{6032, 0};
-constexpr std::array<int, 2> kCaptionNone{0, 0};
-constexpr std::array<int, 2> kFigure25{6062, 0};
-constexpr std::array<int, 2> kFigure35{6063, 0};
-constexpr std::array<int, 2> kFigureTavelS25{6064, 0};
-constexpr std::array<int, 2> kFigureTavelS35{6065, 0};
-constexpr std::array<int, 2> kFigureOne{6066, 0};
-constexpr std::array<int, 2> kFigureKvf{6110, 6066};
-constexpr std::array<int, 2> kFigureOther{6067, 0};
+constexpr int SUFFIX25 = 0x410;      // "(2.5" drive deployment)"
+constexpr int SUFFIX35 = 0x411;      // "(3.5" drive deployment)"
+constexpr int SUFFIX_KVF = 0x412;    // "(KVF deployment)"
+constexpr int SUFFIX_SERIES = 0x413; // " series"
+constexpr std::array<int, 2> CAPTION25{6027, 0};
+constexpr std::array<int, 2> CAPTION35{6028, 0};
+constexpr std::array<int, 2> CAPTION_TAVEL_S25{6029, 0};
+constexpr std::array<int, 2> CAPTION_TAVEL_S35{6030, 0};
+constexpr std::array<int, 2> CAPTION_ONE{6031, 0};
+constexpr std::array<int, 2> CAPTION_KVF{6110, 6031};
+constexpr std::array<int, 2> CAPTION_TAVEL_MH{6032, 0};
+constexpr std::array<int, 2> CAPTION_NONE{0, 0};
+constexpr std::array<int, 2> FIGURE25{6062, 0};
+constexpr std::array<int, 2> FIGURE35{6063, 0};
+constexpr std::array<int, 2> FIGURE_TAVEL_S25{6064, 0};
+constexpr std::array<int, 2> FIGURE_TAVEL_S35{6065, 0};
+constexpr std::array<int, 2> FIGURE_ONE{6066, 0};
+constexpr std::array<int, 2> FIGURE_KVF{6110, 6066};
+constexpr std::array<int, 2> FIGURE_OTHER{6067, 0};
 
 using F = ModelFamily;
 using P = ControllerPlace;
 namespace R = controller_row;
 using G = FigureClass;
-constexpr int kNone = kNoDriveType;
-constexpr int kKorin = 4;
-constexpr int kLumis = 6;
+constexpr int NONE = NO_DRIVE_TYPE;
+constexpr int KORIN = 4;
+constexpr int LUMIS = 6;
 
 // What the editor asks, by family.
 using N = MountingNote;
-constexpr EditorTraits kEditLibrary{};
-constexpr EditorTraits kEditTavelXs{.slotCounts = true};
-constexpr EditorTraits kEditTavelS{.note = N::KvcKvd, .slotCounts = true};
-constexpr EditorTraits kEditTavelMh{.note = N::KvcKvd, .slotCounts = true, .rackButtons = true};
-constexpr EditorTraits kEditKorin{
+constexpr EditorTraits EDIT_LIBRARY{};
+constexpr EditorTraits EDIT_TAVEL_XS{.slotCounts = true};
+constexpr EditorTraits EDIT_TAVEL_S{.note = N::KvcKvd, .slotCounts = true};
+constexpr EditorTraits EDIT_TAVEL_MH{.note = N::KvcKvd, .slotCounts = true, .rackButtons = true};
+constexpr EditorTraits EDIT_KORIN{
     .note = N::Kvc, .rackButtons = true, .logicalNumbering = Numbering::LogicalQz, .checksDerivedSide = false};
-constexpr EditorTraits kEditLumis{.note = N::KvcKvf, .slotCounts = true, .rackButtons = true, .namedByKvf = true};
-constexpr EditorTraits kEditParvoSornaS{.note = N::KvfShown, .logicalNumbering = Numbering::LogicalQz};
-constexpr EditorTraits kEditParvoM{.note = N::KvfShown, .rackButtons = true, .logicalNumbering = Numbering::LogicalQz};
-constexpr EditorTraits kEditEightPath{.note = N::KvfShown,
-                                      .rackButtons = true,
-                                      .logicalNumbering = Numbering::LogicalQz,
-                                      .checksOnlyUnedited = true,
-                                      .dkb = DkbCopy::Saved};
-constexpr EditorTraits kEditSornaM{.note = N::KvfShown,
-                                   .rackButtons = true,
-                                   .logicalNumbering = Numbering::LogicalQz,
-                                   .checksOnlyUnedited = true,
-                                   .dkb = DkbCopy::Loaded};
-constexpr EditorTraits kEditSornaXs{.logicalNumbering = Numbering::LogicalQz};
+constexpr EditorTraits EDIT_LUMIS{.note = N::KvcKvf, .slotCounts = true, .rackButtons = true, .namedByKvf = true};
+constexpr EditorTraits EDIT_PARVO_SORNA_S{.note = N::KvfShown, .logicalNumbering = Numbering::LogicalQz};
+constexpr EditorTraits EDIT_PARVO_M{.note = N::KvfShown, .rackButtons = true, .logicalNumbering = Numbering::LogicalQz};
+constexpr EditorTraits EDIT_EIGHT_PATH{.note = N::KvfShown,
+                                       .rackButtons = true,
+                                       .logicalNumbering = Numbering::LogicalQz,
+                                       .checksOnlyUnedited = true,
+                                       .dkb = DkbCopy::Saved};
+constexpr EditorTraits EDIT_SORNA_M{.note = N::KvfShown,
+                                    .rackButtons = true,
+                                    .logicalNumbering = Numbering::LogicalQz,
+                                    .checksOnlyUnedited = true,
+                                    .dkb = DkbCopy::Loaded};
+constexpr EditorTraits EDIT_SORNA_XS{.logicalNumbering = Numbering::LogicalQz};
 
-constexpr ModelEntry kModels[] = {
-    {VOKS_MODEL, F::Enterprise, 15, kNone, P::Library, nullptr, kVoks, kLogDumpArchive, kSuffixSeries, kCaptionNone,
-     G::Qz, kFigureOther, kEditLibrary},
-    {KELDA_MH4, F::Newer, 20, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther,
-     kEditLibrary},
-    {KELDA_HN, F::Newer, 16, kNone, P::Library, nullptr, kKelda, kLogDumpArchive | kLogSystemDump, 0, kCaptionNone,
-     G::Qz, kFigureOther, kEditLibrary},
-    {KELDA_MN, F::Newer, 17, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {KELDA_SN, F::Newer, 18, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther, kEditLibrary},
-    {KELDA_S1_N, F::Newer, 19, kNone, P::Library, nullptr, kKelda, 0, 0, kCaptionNone, G::Qz, kFigureOther,
-     kEditLibrary},
-    {22, F::SornaS, R::SornaXs, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix25, kCaption25, G::SornaXs,
-     kFigure25, kEditSornaXs},
-    {23, F::SornaS, R::SornaXs, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, kSuffix35, kCaption35, G::SornaXs,
-     kFigure35, kEditSornaXs},
-    {20, F::SornaS, R::SornaS0, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix25, kCaption25, G::SornaS0,
-     kFigure25, kEditParvoSornaS},
-    {21, F::SornaS, R::SornaS0, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, kSuffix35, kCaption35, G::SornaS0,
-     kFigure35, kEditParvoSornaS},
-    {18, F::SornaS, R::SornaS1, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix25, kCaption25, G::SornaS1,
-     kFigure25, kEditParvoSornaS},
-    {19, F::SornaS, R::SornaS1, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, kSuffix35, kCaption35, G::SornaS1,
-     kFigure35, kEditParvoSornaS},
-    {16, F::SornaS, R::SornaS2, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix25, kCaption25, G::SornaS2,
-     kFigure25, kEditParvoSornaS},
-    {17, F::SornaS, R::SornaS2, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, kSuffix35, kCaption35, G::SornaS2,
-     kFigure35, kEditParvoSornaS},
-    {15, F::SornaM, R::SornaM3, kNone, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, kCaptionOne, G::SornaM3,
-     kFigureOne, kEditSornaM},
-    {14, F::SornaH, R::SornaH, kNone, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, kCaptionOne, G::Qz,
-     kFigureOther, kEditEightPath},
-    {7, F::ParvoS, R::ParvoS0, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS0,
-     kFigure25, kEditParvoSornaS},
-    {8, F::ParvoS, R::ParvoS0, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS0,
-     kFigure35, kEditParvoSornaS},
-    {9, F::ParvoS, R::ParvoS1, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix25, kCaption25, G::ParvoS1,
-     kFigure25, kEditParvoSornaS},
-    {10, F::ParvoS, R::ParvoS1, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, kSuffix35, kCaption35, G::ParvoS1,
-     kFigure35, kEditParvoSornaS},
-    {11, F::ParvoM, R::ParvoM2, kNone, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, kCaptionOne, G::ParvoM2,
-     kFigureOne, kEditParvoM},
-    {12, F::ParvoM, R::ParvoM3, kNone, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, kCaptionOne, G::ParvoM3,
-     kFigureOne, kEditParvoM},
-    {13, F::ParvoH, R::ParvoH, kNone, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, kCaptionOne, G::Qz,
-     kFigureOther, kEditEightPath},
-    {0, F::TavelXs, R::TavelXs, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix25, kCaption25,
-     G::Xs, kFigure25, kEditTavelXs},
-    {1, F::TavelXs, R::TavelXs, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, kLogSimpleTrace, kSuffix35, kCaption35,
-     G::Xs, kFigure35, kEditTavelXs},
-    {2, F::TavelS, R::TavelS, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix25,
-     kCaptionTavelS25, G::S, kFigureTavelS25, kEditTavelS},
-    {3, F::TavelS, R::TavelS, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, kLogSimpleTrace, kSuffix35,
-     kCaptionTavelS35, G::S, kFigureTavelS35, kEditTavelS},
-    {5, F::TavelMh, R::TavelMh, kNone, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, kLogSimpleTrace, 0,
-     kCaptionTavelMh, G::Mh10, kFigureOther, kEditTavelMh},
-    {kKorin, F::Qz, R::Qz, kNone, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, kCaptionOne, G::Qz, kFigureOne,
-     kEditKorin},
-    {kLumis, F::Qz, R::Qz, kNone, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, kSuffixKvf, kCaptionKvf, G::Qz,
-     kFigureKvf, kEditLumis},
+constexpr ModelEntry MODELS[] = {
+    {VOKS_MODEL, F::Enterprise, 15, NONE, P::Library, nullptr, VOKS, LOG_DUMP_ARCHIVE, SUFFIX_SERIES, CAPTION_NONE,
+     G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {KELDA_MH4, F::Newer, 20, NONE, P::Library, nullptr, KELDA, 0, 0, CAPTION_NONE, G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {KELDA_HN, F::Newer, 16, NONE, P::Library, nullptr, KELDA, LOG_DUMP_ARCHIVE | LOG_SYSTEM_DUMP, 0, CAPTION_NONE,
+     G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {KELDA_MN, F::Newer, 17, NONE, P::Library, nullptr, KELDA, 0, 0, CAPTION_NONE, G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {KELDA_SN, F::Newer, 18, NONE, P::Library, nullptr, KELDA, 0, 0, CAPTION_NONE, G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {KELDA_S1_N, F::Newer, 19, NONE, P::Library, nullptr, KELDA, 0, 0, CAPTION_NONE, G::Qz, FIGURE_OTHER, EDIT_LIBRARY},
+    {22, F::SornaS, R::SORNA_XS, 0, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, SUFFIX25, CAPTION25, G::SornaXs,
+     FIGURE25, EDIT_SORNA_XS},
+    {23, F::SornaS, R::SORNA_XS, 1, P::OnPath, make<CConstCtrl_SORNAS_XS>, nullptr, 0, SUFFIX35, CAPTION35, G::SornaXs,
+     FIGURE35, EDIT_SORNA_XS},
+    {20, F::SornaS, R::SORNA_S0, 0, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, SUFFIX25, CAPTION25, G::SornaS0,
+     FIGURE25, EDIT_PARVO_SORNA_S},
+    {21, F::SornaS, R::SORNA_S0, 1, P::OnPath, make<CConstCtrl_SORNAS_S0>, nullptr, 0, SUFFIX35, CAPTION35, G::SornaS0,
+     FIGURE35, EDIT_PARVO_SORNA_S},
+    {18, F::SornaS, R::SORNA_S1, 0, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, SUFFIX25, CAPTION25, G::SornaS1,
+     FIGURE25, EDIT_PARVO_SORNA_S},
+    {19, F::SornaS, R::SORNA_S1, 1, P::OnPath, make<CConstCtrl_SORNAS_S1>, nullptr, 0, SUFFIX35, CAPTION35, G::SornaS1,
+     FIGURE35, EDIT_PARVO_SORNA_S},
+    {16, F::SornaS, R::SORNA_S2, 0, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, SUFFIX25, CAPTION25, G::SornaS2,
+     FIGURE25, EDIT_PARVO_SORNA_S},
+    {17, F::SornaS, R::SORNA_S2, 1, P::OnPath, make<CConstCtrl_SORNAS_S2>, nullptr, 0, SUFFIX35, CAPTION35, G::SornaS2,
+     FIGURE35, EDIT_PARVO_SORNA_S},
+    {15, F::SornaM, R::SORNA_M3, NONE, P::OffPath, make<CConstCtrl_SORNAM_M3>, nullptr, 0, 0, CAPTION_ONE, G::SornaM3,
+     FIGURE_ONE, EDIT_SORNA_M},
+    {14, F::SornaH, R::SORNA_H, NONE, P::OffPath, make<CConstCtrl_SORNAH_H>, nullptr, 0, 0, CAPTION_ONE, G::Qz,
+     FIGURE_OTHER, EDIT_EIGHT_PATH},
+    {7, F::ParvoS, R::PARVO_S0, 0, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, SUFFIX25, CAPTION25, G::ParvoS0,
+     FIGURE25, EDIT_PARVO_SORNA_S},
+    {8, F::ParvoS, R::PARVO_S0, 1, P::OnPath, make<CConstCtrl_PARVOS_S0>, nullptr, 0, SUFFIX35, CAPTION35, G::ParvoS0,
+     FIGURE35, EDIT_PARVO_SORNA_S},
+    {9, F::ParvoS, R::PARVO_S1, 0, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, SUFFIX25, CAPTION25, G::ParvoS1,
+     FIGURE25, EDIT_PARVO_SORNA_S},
+    {10, F::ParvoS, R::PARVO_S1, 1, P::OnPath, make<CConstCtrl_PARVOS_S1>, nullptr, 0, SUFFIX35, CAPTION35, G::ParvoS1,
+     FIGURE35, EDIT_PARVO_SORNA_S},
+    {11, F::ParvoM, R::PARVO_M2, NONE, P::OffPath, make<CConstCtrl_PARVOM_M2>, nullptr, 0, 0, CAPTION_ONE, G::ParvoM2,
+     FIGURE_ONE, EDIT_PARVO_M},
+    {12, F::ParvoM, R::PARVO_M3, NONE, P::OffPath, make<CConstCtrl_PARVOM_M3>, nullptr, 0, 0, CAPTION_ONE, G::ParvoM3,
+     FIGURE_ONE, EDIT_PARVO_M},
+    {13, F::ParvoH, R::PARVO_H, NONE, P::OffPath, make<CConstCtrl_PARVOH_H>, nullptr, 0, 0, CAPTION_ONE, G::Qz,
+     FIGURE_OTHER, EDIT_EIGHT_PATH},
+    {0, F::TavelXs, R::TAVEL_XS, 0, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, LOG_SIMPLE_TRACE, SUFFIX25, CAPTION25,
+     G::Xs, FIGURE25, EDIT_TAVEL_XS},
+    {1, F::TavelXs, R::TAVEL_XS, 1, P::OnPath, make<CConstCtrl_TAVELXS>, nullptr, LOG_SIMPLE_TRACE, SUFFIX35, CAPTION35,
+     G::Xs, FIGURE35, EDIT_TAVEL_XS},
+    {2, F::TavelS, R::TAVEL_S, 0, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, LOG_SIMPLE_TRACE, SUFFIX25,
+     CAPTION_TAVEL_S25, G::S, FIGURE_TAVEL_S25, EDIT_TAVEL_S},
+    {3, F::TavelS, R::TAVEL_S, 1, P::OnPath, make<CConstCtrl_TAVELS>, nullptr, LOG_SIMPLE_TRACE, SUFFIX35,
+     CAPTION_TAVEL_S35, G::S, FIGURE_TAVEL_S35, EDIT_TAVEL_S},
+    {5, F::TavelMh, R::TAVEL_MH, NONE, P::OffPath, make<CConstCtrl_TAVELMH>, nullptr, LOG_SIMPLE_TRACE, 0,
+     CAPTION_TAVEL_MH, G::Mh10, FIGURE_OTHER, EDIT_TAVEL_MH},
+    {KORIN, F::Qz, R::QZ, NONE, P::OffPath, make<CConstCtrl_KORIN>, nullptr, 0, 0, CAPTION_ONE, G::Qz, FIGURE_ONE,
+     EDIT_KORIN},
+    {LUMIS, F::Qz, R::QZ, NONE, P::OffPath, make<CConstCtrl_LUMIS>, nullptr, 0, SUFFIX_KVF, CAPTION_KVF, G::Qz,
+     FIGURE_KVF, EDIT_LUMIS},
 };
-static_assert(std::size(kModels) == kModelCount);
+static_assert(std::size(MODELS) == MODEL_COUNT);
 
 using D = DragRuleFamily;
 using V = ViewFamily;
@@ -146,7 +144,7 @@ struct FamilyTraits {
     int paths;
     int fixedRacks;
 };
-constexpr FamilyTraits kFamilyTraits[] = {
+constexpr FamilyTraits FAMILY_TRAITS[] = {
     {D::Xs, V::Xs, 1, 2},         // TavelXs
     {D::S, V::S, 2, 3},           // TavelS
     {D::Other, V::Mh, 4, 0},      // TavelMh
@@ -160,30 +158,30 @@ constexpr FamilyTraits kFamilyTraits[] = {
     {D::Other, V::Qz, 4, 0},      // Enterprise
     {D::Other, V::Qz, 4, 0},      // Newer
 };
-static_assert(std::size(kFamilyTraits) == static_cast<std::size_t>(ModelFamily::Newer) + 1);
-constexpr FamilyTraits kNotServed = kFamilyTraits[static_cast<std::size_t>(ModelFamily::Newer)];
+static_assert(std::size(FAMILY_TRAITS) == static_cast<std::size_t>(ModelFamily::Newer) + 1);
+constexpr FamilyTraits NOT_SERVED = FAMILY_TRAITS[static_cast<std::size_t>(ModelFamily::Newer)];
 
 const FamilyTraits& traitsOf(ModelFamily family)
 {
-    return kFamilyTraits[static_cast<std::size_t>(family)];
+    return FAMILY_TRAITS[static_cast<std::size_t>(family)];
 }
 
 const FamilyTraits& traitsOf(int code)
 {
     const ModelEntry* entry = findModel(code);
-    return entry ? traitsOf(entry->family) : kNotServed;
+    return entry ? traitsOf(entry->family) : NOT_SERVED;
 }
 
 } // namespace
 
-std::span<const ModelEntry, kModelCount> modelCatalogue()
+std::span<const ModelEntry, MODEL_COUNT> modelCatalogue()
 {
-    return kModels;
+    return MODELS;
 }
 
 const ModelEntry* findModel(int code)
 {
-    for (const ModelEntry& entry : kModels)
+    for (const ModelEntry& entry : MODELS)
         if (entry.code == code) return &entry;
     return nullptr;
 }
@@ -203,7 +201,7 @@ bool servedByEditor(int code)
 const EditorTraits& editorTraits(int code)
 {
     const ModelEntry* entry = findModel(code);
-    return entry != nullptr ? entry->editor : kEditLibrary;
+    return entry != nullptr ? entry->editor : EDIT_LIBRARY;
 }
 
 bool isTavel(int code)
@@ -225,13 +223,13 @@ bool isEightPath(int code)
 int controllerRowOf(int code)
 {
     const ModelEntry* entry = findModel(code);
-    return entry ? entry->controllerRow : kNoControllerRow;
+    return entry ? entry->controllerRow : NO_CONTROLLER_ROW;
 }
 
 int modelCodeOf(ModelFamily family, int driveType)
 {
-    for (const ModelEntry& entry : kModels)
-        if (entry.family == family && (entry.driveType == driveType || entry.driveType == kNoDriveType))
+    for (const ModelEntry& entry : MODELS)
+        if (entry.family == family && (entry.driveType == driveType || entry.driveType == NO_DRIVE_TYPE))
             return entry.code;
     return -1;
 }
@@ -275,15 +273,15 @@ int pathCountOf(int code)
 
 int madeControllerRow(int code)
 {
-    return controllerRowOf(servedByEditor(code) ? code : kFallbackModelCode);
+    return controllerRowOf(servedByEditor(code) ? code : FALLBACK_MODEL_CODE);
 }
 
 int rackDialogRow(int rackCount, int code)
 {
     const ModelEntry* entry = servedByEditor(code) ? findModel(code) : nullptr;
-    if (rackCount == 2) return entry && entry->fixedRacks() == 2 ? entry->controllerRow : kNoRackDialogRow;
-    if (rackCount == 3) return controller_row::TavelS;
-    return editorTraits(code).rackButtons ? entry->controllerRow : controllerRowOf(kFallbackModelCode);
+    if (rackCount == 2) return entry && entry->fixedRacks() == 2 ? entry->controllerRow : NO_RACK_DIALOG_ROW;
+    if (rackCount == 3) return controller_row::TAVEL_S;
+    return editorTraits(code).rackButtons ? entry->controllerRow : controllerRowOf(FALLBACK_MODEL_CODE);
 }
 
 bool physicalViewByRackCount(int code)
@@ -293,17 +291,17 @@ bool physicalViewByRackCount(int code)
 
 bool placesKvcWithPartner(int code)
 {
-    return code == kKorin;
+    return code == KORIN;
 }
 
 bool refusesKvcAtGridEnds(int code)
 {
-    return inFamily(code, ModelFamily::TavelS) || inFamily(code, ModelFamily::TavelMh) || code == kKorin;
+    return inFamily(code, ModelFamily::TavelS) || inFamily(code, ModelFamily::TavelMh) || code == KORIN;
 }
 
 bool widensControllerSerial(int code)
 {
-    return code == kLumis;
+    return code == LUMIS;
 }
 
 bool namesClusters(int code)

@@ -38,9 +38,9 @@ enum class ControllerPlace {
 };
 
 // Log-input kinds a model accepts (bits).
-inline constexpr int kLogDumpArchive = 1; // ".tgz"
-inline constexpr int kLogSystemDump = 2;  // ".dmp"
-inline constexpr int kLogSimpleTrace = 4; // ".dat"
+inline constexpr int LOG_DUMP_ARCHIVE = 1; // ".tgz"
+inline constexpr int LOG_SYSTEM_DUMP = 2;  // ".dmp"
+inline constexpr int LOG_SIMPLE_TRACE = 4; // ".dat"
 
 // The wiring figure a model is drawn with at its own rack count.
 enum class FigureClass {
@@ -116,42 +116,42 @@ struct EditorTraits {
     bool namedByKvf = false; // a saved file is named after the KVF box, not the controller
 };
 
-inline constexpr int kNoControllerRow = 21; // the controller row of a code no model has
-inline constexpr int kNoDriveType = -1;     // the class is not told a drive type
+inline constexpr int NO_CONTROLLER_ROW = 21; // the controller row of a code no model has
+inline constexpr int NO_DRIVE_TYPE = -1;     // the class is not told a drive type
 // The drive slots of a controller's base unit by its drive type (2.5-inch 24, 3.5-inch 12).
 constexpr int controllerSlotsOf(int driveType)
 {
     return driveType == 0 ? 24 : 12;
 }
-inline constexpr int kFallbackModelCode = 4; // the model made for a code no class serves
+inline constexpr int FALLBACK_MODEL_CODE = 4; // the model made for a code no class serves
 
-inline constexpr std::size_t kModelCount = 30;
+inline constexpr std::size_t MODEL_COUNT = 30;
 
 // The controller-table rows of NELK's own models; the library models have rows
 // 15 to 20.
 namespace controller_row {
-inline constexpr int TavelXs = 0;
-inline constexpr int TavelS = 1;
-inline constexpr int TavelMh = 2;
-inline constexpr int Qz = 3; // KORIN and LUMIS
-inline constexpr int ParvoS0 = 4;
-inline constexpr int ParvoS1 = 5;
-inline constexpr int ParvoM2 = 6;
-inline constexpr int ParvoM3 = 7;
-inline constexpr int ParvoH = 8;
-inline constexpr int SornaH = 9;
-inline constexpr int SornaM3 = 10;
-inline constexpr int SornaS2 = 11;
-inline constexpr int SornaS1 = 12;
-inline constexpr int SornaS0 = 13;
-inline constexpr int SornaXs = 14;
+inline constexpr int TAVEL_XS = 0;
+inline constexpr int TAVEL_S = 1;
+inline constexpr int TAVEL_MH = 2;
+inline constexpr int QZ = 3; // KORIN and LUMIS
+inline constexpr int PARVO_S0 = 4;
+inline constexpr int PARVO_S1 = 5;
+inline constexpr int PARVO_M2 = 6;
+inline constexpr int PARVO_M3 = 7;
+inline constexpr int PARVO_H = 8;
+inline constexpr int SORNA_H = 9;
+inline constexpr int SORNA_M3 = 10;
+inline constexpr int SORNA_S2 = 11;
+inline constexpr int SORNA_S1 = 12;
+inline constexpr int SORNA_S0 = 13;
+inline constexpr int SORNA_XS = 14;
 } // namespace controller_row
 
 struct ModelEntry {
     int code;
     ModelFamily family;
     int controllerRow; // row of the controller name table
-    int driveType;     // 0 2.5-inch, 1 3.5-inch base unit; kNoDriveType
+    int driveType;     // 0 2.5-inch, 1 3.5-inch base unit; NO_DRIVE_TYPE
     ControllerPlace controller;
     std::unique_ptr<CConstCtrl_Base> (*create)(); // null: a plug-in library serves the code
     const char* library;                          // the library's file name; null for NELK's own
@@ -170,12 +170,12 @@ struct ModelEntry {
 };
 
 // Every model, in the order of the main dialog's list.
-std::span<const ModelEntry, kModelCount> modelCatalogue();
+std::span<const ModelEntry, MODEL_COUNT> modelCatalogue();
 
 // The entry of a code; null when no model has it.
 const ModelEntry* findModel(int code);
 
-// The controller row of a code; kNoControllerRow for a code no model has.
+// The controller row of a code; NO_CONTROLLER_ROW for a code no model has.
 int controllerRowOf(int code);
 
 // A model of the family has the code.
@@ -216,7 +216,7 @@ int madeControllerRow(int code);
 // The controller row the rack dialog's caption names for a rack count:
 // a two-rack model's own, TAVEL S's for three racks, else the own row of a
 // model with rack buttons and the fallback model's for the others.
-inline constexpr int kNoRackDialogRow = -1; // the caption is the suffix alone
+inline constexpr int NO_RACK_DIALOG_ROW = -1; // the caption is the suffix alone
 int rackDialogRow(int rackCount, int code);
 
 // TAVEL MH: the physical view is the layout of the model's rack count.

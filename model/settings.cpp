@@ -42,7 +42,7 @@ std::string& KvnDispName = theSettings.KvnDispName;
 std::string (&OptionValue)[OPTION_COUNT] = theSettings.OptionValue;
 std::string (&MarketValue)[MARKET_COUNT] = theSettings.MarketValue;
 
-const CtlNameRow CtlNameTable[CTL_ROW_COUNT] = {
+const CtlNameRow CTL_NAME_TABLE[CTL_ROW_COUNT] = {
     {0, "PYXA A1", &CtlDispName[0], 6, "CTLA1", 0},       {1, "PYXA A2", &CtlDispName[1], 6, "CTLA2", 0},
     {2, "PYXA A3", &CtlDispName[2], 6, "CTLA3", 0x01F},   {3, "PYXA X1", &CtlDispName[3], 6, "CTLX1", 0x013},
     {4, "JOVA B1", &CtlDispName[4], 8, "CTLB1", 0},       {5, "JOVA B2", &CtlDispName[5], 8, "CTLB2", 0},
@@ -56,23 +56,23 @@ const CtlNameRow CtlNameTable[CTL_ROW_COUNT] = {
     {20, "JOVA F5", &CtlDispName[20], 9, "CTLF5", 0x1A3},
 };
 
-const BoxNameRow DriveBoxNameTable[BOX_ROW_COUNT] = {
+const BoxNameRow DRIVE_BOX_NAME_TABLE[BOX_ROW_COUNT] = {
     {0, "KVB", &BoxDispName[0], 4, "E00"}, {1, "KVQ", &BoxDispName[1], 4, "E01"}, {2, "KVC", &BoxDispName[2], 4, "E02"},
     {3, "KVD", &BoxDispName[3], 4, "E03"}, {4, "KVE", &BoxDispName[4], 4, "E04"}, {5, "KVF", &BoxDispName[5], 4, "E05"},
     {6, "KVG", &BoxDispName[6], 5, "E06"}, {7, "KVH", &BoxDispName[7], 4, "E07"}, {8, "KVJ", &BoxDispName[8], 4, "E08"},
     {9, "KVK", &BoxDispName[9], 4, "E09"},
 };
 
-const BoxNameRow KvnNameTable = {0, "KVN", &KvnDispName, 5, "S00"};
+const BoxNameRow KVN_NAME_TABLE = {0, "KVN", &KvnDispName, 5, "S00"};
 
-const OptionRow OptionTable[OPTION_COUNT] = {
+const OptionRow OPTION_TABLE[OPTION_COUNT] = {
     {0, "DUAL", "SHOW", &OptionValue[0]},
     {1, "360HDD", "360", &OptionValue[1]},
     {2, "DKB", "DKB", &OptionValue[2]},
     {3, "C1DBEXT", "C1DBEXT", &OptionValue[3]},
 };
 
-const MarketRow MarketTable[MARKET_COUNT] = {
+const MarketRow MARKET_TABLE[MARKET_COUNT] = {
     {0, "DOMESTIC", &MarketValue[0]},
     {1, "OVERSEAS", &MarketValue[1]},
 };
@@ -129,7 +129,7 @@ bool languageNamesConsistent(int l)
     if (!anyBox) return false;
     if (!shownNamesDiffer(l)) return false;
     for (int row = 0; row < CTL_ROW_COUNT; ++row) {
-        const std::uint32_t mask = CtlNameTable[row].BoxMask;
+        const std::uint32_t mask = CTL_NAME_TABLE[row].BoxMask;
         if (CtlLangName[l][row] == OFF || mask == 0) continue;
         bool usable = false;
         for (int kind = 0; kind < BOX_ROW_COUNT; ++kind)
@@ -164,12 +164,12 @@ void LoadIniFile(CUnitNameSettings& record, const std::string& path)
     for (int l = 0; l < 2; ++l) {
         const char letter = LANGUAGE_LETTER[l];
         for (int n = 1; n <= CTL_ROW_COUNT; ++n)
-            readName("CTL", std::string("C") + letter + std::to_string(n), CtlNameTable[n - 1].Width,
+            readName("CTL", std::string("C") + letter + std::to_string(n), CTL_NAME_TABLE[n - 1].Width,
                      CtlLangName[l][n - 1]);
         for (int n = 1; n <= BOX_ROW_COUNT; ++n)
-            readName("DRIVE_BOX", std::string("D") + letter + std::to_string(n), DriveBoxNameTable[n - 1].Width,
+            readName("DRIVE_BOX", std::string("D") + letter + std::to_string(n), DRIVE_BOX_NAME_TABLE[n - 1].Width,
                      BoxLangName[l][n - 1]);
-        readName("KVN", std::string("H") + letter + "1", KvnNameTable.Width, KvnLangName[l]);
+        readName("KVN", std::string("H") + letter + "1", KVN_NAME_TABLE.Width, KvnLangName[l]);
     }
 
     std::string* const switches[OPTION_COUNT][2] = {{&record.ShowJ, &record.ShowE},
@@ -178,8 +178,8 @@ void LoadIniFile(CUnitNameSettings& record, const std::string& path)
                                                     {&record.C1dbextJ, &record.C1dbextE}};
     for (int option = 0; option < OPTION_COUNT; ++option) {
         for (int l = 0; l < 2; ++l) {
-            const std::string v =
-                read(OptionTable[option].Section, std::string(OptionTable[option].KeyPrefix) + LANGUAGE_LETTER[l], "");
+            const std::string v = read(OPTION_TABLE[option].Section,
+                                       std::string(OPTION_TABLE[option].KeyPrefix) + LANGUAGE_LETTER[l], "");
             if (v.size() < 2) {
                 ++record.ErrorCount;
                 continue;
@@ -190,7 +190,7 @@ void LoadIniFile(CUnitNameSettings& record, const std::string& path)
     }
 
     for (int m = 0; m < MARKET_COUNT; ++m) {
-        MarketValue[m] = read("MARKET", MarketTable[m].Key, "on");
+        MarketValue[m] = read("MARKET", MARKET_TABLE[m].Key, "on");
         if (!isSwitch(MarketValue[m])) ++record.ErrorCount;
     }
 
@@ -232,18 +232,18 @@ void ApplyLanguage(CUnitNameSettings& record, int language)
 std::string PadUnitName(const std::string& name, int defaultWidth)
 {
     int width = 0;
-    for (const CtlNameRow& row : CtlNameTable) {
+    for (const CtlNameRow& row : CTL_NAME_TABLE) {
         if (name == *row.DispName) {
             width = row.Width;
             break;
         }
     }
-    if (name == *KvnNameTable.DispName) width = KvnNameTable.Width;
+    if (name == *KVN_NAME_TABLE.DispName) width = KVN_NAME_TABLE.Width;
     if (width == 0) {
         width = defaultWidth;
         if (width == 0) {
             width = 4;
-            for (const BoxNameRow& row : DriveBoxNameTable) {
+            for (const BoxNameRow& row : DRIVE_BOX_NAME_TABLE) {
                 if (name == *row.DispName) {
                     width = row.Width;
                     break;
@@ -262,11 +262,11 @@ namespace {
 template <typename Visit>
 bool forEachNameRow(Visit visit)
 {
-    for (const CtlNameRow& row : CtlNameTable)
+    for (const CtlNameRow& row : CTL_NAME_TABLE)
         if (visit(row.Name, *row.DispName, row.Code)) return true;
-    for (const BoxNameRow& row : DriveBoxNameTable)
+    for (const BoxNameRow& row : DRIVE_BOX_NAME_TABLE)
         if (visit(row.Name, *row.DispName, row.Code)) return true;
-    return visit(KvnNameTable.Name, *KvnNameTable.DispName, KvnNameTable.Code);
+    return visit(KVN_NAME_TABLE.Name, *KVN_NAME_TABLE.DispName, KVN_NAME_TABLE.Code);
 }
 
 } // namespace
@@ -307,11 +307,11 @@ int OpenIniFile(CAppSettings& settings, const std::string& folder)
 void SetLanguage(CAppSettings& settings, int language)
 {
     settings.m_Language = language;
-    settings.m_CtlTable = CtlNameTable;
-    settings.m_DriveBoxTable = DriveBoxNameTable;
-    settings.m_KvnTable = &KvnNameTable;
-    settings.m_OptionTable = OptionTable;
-    settings.m_MarketTable = MarketTable;
+    settings.m_CtlTable = CTL_NAME_TABLE;
+    settings.m_DriveBoxTable = DRIVE_BOX_NAME_TABLE;
+    settings.m_KvnTable = &KVN_NAME_TABLE;
+    settings.m_OptionTable = OPTION_TABLE;
+    settings.m_MarketTable = MARKET_TABLE;
     ApplyLanguage(settings.m_UnitNameSettings, language);
 }
 

@@ -85,11 +85,11 @@ extern std::string (&OptionValue)[OPTION_COUNT];
 extern std::string (&MarketValue)[MARKET_COUNT];
 
 // The constant tables; their display-name fields point at the strings above.
-extern const CtlNameRow CtlNameTable[CTL_ROW_COUNT];
-extern const BoxNameRow DriveBoxNameTable[BOX_ROW_COUNT];
-extern const BoxNameRow KvnNameTable;
-extern const OptionRow OptionTable[OPTION_COUNT];
-extern const MarketRow MarketTable[MARKET_COUNT];
+extern const CtlNameRow CTL_NAME_TABLE[CTL_ROW_COUNT];
+extern const BoxNameRow DRIVE_BOX_NAME_TABLE[BOX_ROW_COUNT];
+extern const BoxNameRow KVN_NAME_TABLE;
+extern const OptionRow OPTION_TABLE[OPTION_COUNT];
+extern const MarketRow MARKET_TABLE[MARKET_COUNT];
 
 namespace model {
 

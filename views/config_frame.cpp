@@ -150,7 +150,7 @@ std::string ConfigFrame::logicalText(const model::ConstData& rec) const
     const std::string pad = padded(rec.Kind);
     if (t.ctlGap >= 0 && isController(rec.Kind)) return pad + blanks(t.ctlGap) + rec.UnitID + "/" + serial;
     if (t.kvcHalves && rec.Kind == kvcName()) {
-        const std::string half = rec.IsLoneHalf() ? std::string(model::kHalfA) : rec.KvcHalf;
+        const std::string half = rec.IsLoneHalf() ? std::string(model::HALF_A) : rec.KvcHalf;
         return pad + blanks(t.gap) + rec.UnitID + "-" + half + "/" + serial;
     }
     const std::string code = t.kvdShort && rec.Kind == kvdName() ? shortCode(serial) : serial;
@@ -172,7 +172,7 @@ std::string ConfigFrame::physicalText(const model::ConstData& found, int rack) c
         if (!m_cls_ConstCtrl->Get_Physical_Data_KVC(rec)) return std::string();
         const std::string serial = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
         if (kept.empty() && rec.UnitID.empty()) return pad + blanks(8) + "/" + serial;
-        const bool keptFirst = rec.KvcHalf == model::kHalfB;
+        const bool keptFirst = rec.KvcHalf == model::HALF_B;
         return pad + blanks(4) + (keptFirst ? kept : rec.UnitID) + "&" + (keptFirst ? rec.UnitID : kept) + "/" + serial;
     }
     const std::string serial = rec.SerialNo.empty() ? blanks(8) : rec.SerialNo;
@@ -200,7 +200,7 @@ void ConfigFrame::fillLogical()
         texts_[static_cast<std::size_t>(i)] = logicalText(rec);
         if (cls_.text.kvcHalves && rec.Kind == kvcName() && rec.IsLoneHalf() && i + 1 < cellCount()) {
             model::ConstData partner = rec;
-            partner.KvcHalf = model::kHalfB;
+            partner.KvcHalf = model::HALF_B;
             texts_[static_cast<std::size_t>(i + 1)] = logicalText(partner);
         }
     }

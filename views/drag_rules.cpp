@@ -119,7 +119,7 @@ model::ConstData DragRules::readAt(bool physical, Place p) const
         r.P_Height = p.height;
         if (!model_.Get_Physical_Data(r)) return emptyAt(true, p);
         // A second half stands for its box: read the first half instead.
-        if (family_.kvcPairs && r.KvcHalf == model::kHalfB && !model_.Get_Physical_Data_KVC(r)) return emptyAt(true, p);
+        if (family_.kvcPairs && r.KvcHalf == model::HALF_B && !model_.Get_Physical_Data_KVC(r)) return emptyAt(true, p);
         return r;
     }
     r.L_PathNo = p.x;
@@ -146,7 +146,7 @@ void DragRules::SelectGetData(model::ConstData& rec, int id) const
 bool DragRules::onGrid(Place p) const
 {
     const int paths = family_.grid == G::TavelS ? 2 : 4;
-    return p.x >= 0 && p.x < paths && p.height >= 0 && p.height <= model::kMaxHeight;
+    return p.x >= 0 && p.x < paths && p.height >= 0 && p.height <= model::MAX_HEIGHT;
 }
 
 bool DragRules::nextSlot(Place p, Place& out) const

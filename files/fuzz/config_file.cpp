@@ -17,8 +17,8 @@ namespace {
 // Display names equal to the internal names, every option shown.
 bool setNames()
 {
-    for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CtlNameTable[i].Name;
-    for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DriveBoxNameTable[i].Name;
+    for (int i = 0; i < CTL_ROW_COUNT; ++i) CtlDispName[i] = CTL_NAME_TABLE[i].Name;
+    for (int i = 0; i < BOX_ROW_COUNT; ++i) BoxDispName[i] = DRIVE_BOX_NAME_TABLE[i].Name;
     for (std::string& v : OptionValue) v = "on";
     return true;
 }

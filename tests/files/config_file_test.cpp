@@ -20,7 +20,7 @@ using fixtures::trace::TempFolder;
 using fixtures::trace::writeFile;
 // The files are read and written over the TAVEL MH model.
 using Model = model::CConstCtrl_TAVELMH;
-constexpr int kCtlRow = model::CConstCtrl_TAVELMH::kControllerRow;
+constexpr int kCtlRow = model::CConstCtrl_TAVELMH::CONTROLLER_ROW;
 
 std::string crlf(std::initializer_list<std::string> lines)
 {

@@ -381,7 +381,7 @@ TEST_F(ModelTest, ControllerSerialNumber)
     std::vector<model::ConstData> backup;
     m().Backup_BaseUnit(backup);
     ASSERT_EQ(backup.size(), 1u);
-    EXPECT_EQ(backup[0].L_PathNo, model::kOffPath);
+    EXPECT_EQ(backup[0].L_PathNo, model::OFF_PATH);
 }
 
 // Stored places from a hand-edited file that no walk reaches: every operation

@@ -180,7 +180,7 @@ TEST_F(ModelTest, RecountOfClearAndOfALoad)
         int lumis;      // LUMIS with a box above its path mark
         bool marksStay; // TAVEL XS and TAVEL S with 360HDD on keep their array mark
     };
-    const Case cases[] = {{"Clear", model::kClearRecount, 6, false}, {"load", model::kLoadRecount, 0, true}};
+    const Case cases[] = {{"Clear", model::CLEAR_RECOUNT, 6, false}, {"load", model::LOAD_RECOUNT, 0, true}};
     for (const Case& c : cases) {
         auto& lumis = use(6);
         build("CTL c 0,0" + column("KVQ", 0, 11) + "; KVF 0,11 -; KVB 0,12 -");

@@ -23,7 +23,7 @@ using model::ModelFamily;
 using F = ModelFamily;
 using P = ControllerPlace;
 
-constexpr int kNone = model::kNoDriveType;
+constexpr int kNone = model::NO_DRIVE_TYPE;
 constexpr const char* kVoks = "NELK_VOKS.dll";
 constexpr const char* kKelda = "NELK_KELDA.dll";
 
@@ -132,8 +132,8 @@ TEST(ModelCatalogue, LookupsByCode)
         EXPECT_EQ(model::controllerRowOf(code), 21) << code;
     }
     // The fallback model is one NELK serves itself.
-    ASSERT_TRUE(model::findModel(model::kFallbackModelCode));
-    EXPECT_TRUE(model::findModel(model::kFallbackModelCode)->create);
+    ASSERT_TRUE(model::findModel(model::FALLBACK_MODEL_CODE));
+    EXPECT_TRUE(model::findModel(model::FALLBACK_MODEL_CODE)->create);
 }
 
 // Each class, made for each of its codes, shows its controller box under the
@@ -149,12 +149,12 @@ TEST(ModelCatalogue, ClassesAgreeWithTheirRows)
         made->Create_LP_Data_Default("SN1");
         std::vector<model::ConstData> controllers;
         for (const model::ConstData& rec : made->records())
-            for (int row = 0; row < model::kNoControllerRow; ++row)
+            for (int row = 0; row < model::NO_CONTROLLER_ROW; ++row)
                 if (rec.Kind == model_testkit::ctlName(row)) controllers.push_back(rec);
         ASSERT_EQ(controllers.size(), 1u) << model_testkit::render(*made, m.controllerRow);
         EXPECT_EQ(controllers[0].Kind, model_testkit::ctlName(m.controllerRow));
         if (m.controller == ControllerPlace::OffPath) {
-            EXPECT_EQ(controllers[0].L_PathNo, model::kOffPath);
+            EXPECT_EQ(controllers[0].L_PathNo, model::OFF_PATH);
         } else {
             EXPECT_GE(controllers[0].L_PathNo, 0);
         }
@@ -193,7 +193,7 @@ TEST(ModelCatalogue, FamilyCountsAgreeWithTheClasses)
 // racks, and with any other count a rack-list model's own or else KORIN's.
 TEST(ModelCatalogue, RackDialogRowByRackCountAndCode)
 {
-    constexpr int none = model::kNoRackDialogRow;
+    constexpr int none = model::NO_RACK_DIALOG_ROW;
     const struct {
         int racks, code, row;
     } cases[] = {

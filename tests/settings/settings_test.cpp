@@ -286,11 +286,11 @@ TEST_F(Settings, SetLanguagePointsTheBlockAtTheTablesAndAppliesTheNames)
 
     model::SetLanguage(settings, LANGUAGE_JAPANESE);
     EXPECT_EQ(settings.m_Language, 0);
-    EXPECT_EQ(settings.m_CtlTable, CtlNameTable);
-    EXPECT_EQ(settings.m_DriveBoxTable, DriveBoxNameTable);
-    EXPECT_EQ(settings.m_KvnTable, &KvnNameTable);
-    EXPECT_EQ(settings.m_OptionTable, OptionTable);
-    EXPECT_EQ(settings.m_MarketTable, MarketTable);
+    EXPECT_EQ(settings.m_CtlTable, CTL_NAME_TABLE);
+    EXPECT_EQ(settings.m_DriveBoxTable, DRIVE_BOX_NAME_TABLE);
+    EXPECT_EQ(settings.m_KvnTable, &KVN_NAME_TABLE);
+    EXPECT_EQ(settings.m_OptionTable, OPTION_TABLE);
+    EXPECT_EQ(settings.m_MarketTable, MARKET_TABLE);
     EXPECT_EQ(*settings.m_CtlTable[16].DispName, "CJ17");
     EXPECT_EQ(*settings.m_DriveBoxTable[9].DispName, "BJ10");
     EXPECT_EQ(*settings.m_KvnTable->DispName, "HUBJ");
@@ -374,17 +374,17 @@ TEST_F(Settings, ScopeResetsAndRestoresEverythingProgramWide)
     {
         model::ProgramSettingsScope fresh;
         const model::ProgramSettings& now = model::programSettings();
-        EXPECT_EQ(*CtlNameTable[3].DispName, "");
+        EXPECT_EQ(*CTL_NAME_TABLE[3].DispName, "");
         EXPECT_EQ(CtlLangName[0][3], "");
         EXPECT_EQ(BoxDispName[BOX_KVQ], "");
-        EXPECT_EQ(*OptionTable[OPTION_DKB].Value, "");
-        EXPECT_EQ(*MarketTable[MARKET_OVERSEAS].Value, "");
+        EXPECT_EQ(*OPTION_TABLE[OPTION_DKB].Value, "");
+        EXPECT_EQ(*MARKET_TABLE[MARKET_OVERSEAS].Value, "");
         EXPECT_EQ(KvnDispName, "");
         EXPECT_EQ(now.MessageApp, nullptr);
         EXPECT_EQ(GetLanguage(), LANGUAGE_ENGLISH);
         CtlDispName[3] = "changed";
     }
-    EXPECT_EQ(*CtlNameTable[3].DispName, loaded);
+    EXPECT_EQ(*CTL_NAME_TABLE[3].DispName, loaded);
     EXPECT_EQ(GetLanguage(), LANGUAGE_JAPANESE);
     EXPECT_EQ(model::programSettings().MessageApp, &host);
     {

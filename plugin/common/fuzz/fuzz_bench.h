@@ -19,16 +19,16 @@ struct Names {
     Names()
     {
         for (int r = 0; r < 21; ++r) {
-            ctl[r] = CtlNameTable[r];
+            ctl[r] = CTL_NAME_TABLE[r];
             ctlNames[r] = ctl[r].Name;
             ctl[r].DispName = &ctlNames[r];
         }
         for (int r = 0; r < 10; ++r) {
-            box[r] = DriveBoxNameTable[r];
+            box[r] = DRIVE_BOX_NAME_TABLE[r];
             boxNames[r] = box[r].Name;
             box[r].DispName = &boxNames[r];
         }
-        kvn = KvnNameTable;
+        kvn = KVN_NAME_TABLE;
         kvnName = kvn.Name;
         kvn.DispName = &kvnName;
         settings.m_Language = 1;

@@ -18,7 +18,7 @@ model::CConstCtrl_Base& ModelTest::use(int code, ModelSetup setup)
 {
     // A code no class of NELK serves gets the fallback model, drawn with its row.
     const model::ModelEntry* entry = model::findModel(code);
-    if (!entry || !entry->create) entry = model::findModel(model::kFallbackModelCode);
+    if (!entry || !entry->create) entry = model::findModel(model::FALLBACK_MODEL_CODE);
     setUp(CreateConstCtrl(code), entry->controllerRow, setup);
     return *m_;
 }

@@ -64,7 +64,7 @@ private:
 template <class Model, int Code>
 class ModelOfCodeTest : public ModelTest {
 protected:
-    static constexpr int kRow = Model::kControllerRow;
+    static constexpr int kRow = Model::CONTROLLER_ROW;
     ModelOfCodeTest() : m(dynamic_cast<Model&>(use(Code, {.defaults = false}))) {}
 
     Model& m;

@@ -25,7 +25,7 @@ std::string generatedCtl(int row, char lang)
 }
 std::string generatedBox(int row, char lang)
 {
-    std::string internal = DriveBoxNameTable[row].Name; // "KVB"
+    std::string internal = DRIVE_BOX_NAME_TABLE[row].Name; // "KVB"
     std::string name = lang == 'J' ? "j" : "";
     for (char c : internal) name += static_cast<char>(c - 'A' + 'a');
     return name; // "kvb" / "jkvb"
@@ -56,7 +56,7 @@ std::string internalKind(const std::string& kind, int ctlRow)
     if (kind.empty()) return "?";
     if (ctlRow >= 0 && kind == CtlDispName[ctlRow]) return "CTL";
     for (int r = 0; r < BOX_ROW_COUNT; ++r)
-        if (kind == BoxDispName[r]) return DriveBoxNameTable[r].Name;
+        if (kind == BoxDispName[r]) return DRIVE_BOX_NAME_TABLE[r].Name;
     for (int r = 0; r < CTL_ROW_COUNT; ++r)
         if (kind == CtlDispName[r]) return "CTL" + std::to_string(r);
     return '"' + kind + '"';
@@ -66,14 +66,14 @@ std::string displayKind(const std::string& internal, int ctlRow)
 {
     if (internal == "CTL") return CtlDispName[ctlRow];
     for (int r = 0; r < BOX_ROW_COUNT; ++r)
-        if (internal == DriveBoxNameTable[r].Name) return BoxDispName[r];
+        if (internal == DRIVE_BOX_NAME_TABLE[r].Name) return BoxDispName[r];
     throw std::invalid_argument("unknown kind in description: " + internal);
 }
 
 std::pair<int, int> parsePlace(const std::string& token)
 {
     if (token == "-") return {-1, -1};
-    if (token == "c") return {model::kOffPath, model::kOffPath};
+    if (token == "c") return {model::OFF_PATH, model::OFF_PATH};
     const auto comma = token.find(',');
     if (comma == std::string::npos) throw std::invalid_argument("bad place in description: " + token);
     return {std::stoi(token.substr(0, comma)), std::stoi(token.substr(comma + 1))};
@@ -82,7 +82,7 @@ std::pair<int, int> parsePlace(const std::string& token)
 std::string placeText(int a, int b)
 {
     if (a == -1 && b == -1) return "-";
-    if (a == model::kOffPath && b == model::kOffPath) return "c";
+    if (a == model::OFF_PATH && b == model::OFF_PATH) return "c";
     return std::to_string(a) + ',' + std::to_string(b);
 }
 
@@ -205,7 +205,7 @@ std::string renderLogical(model::CConstCtrl_Base& model, int ctlRow)
     for (const model::ConstData& r : records)
         if (r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0) top = std::max(top, r.L_Height);
     std::string out = "logical\n";
-    for (int h = std::min(top, model::kMaxHeight); h >= 0; --h) {
+    for (int h = std::min(top, model::MAX_HEIGHT); h >= 0; --h) {
         std::string line = (h < 10 ? "  h0" : "  h") + std::to_string(h) + " |";
         for (int p = 0; p < paths; ++p) {
             std::string cell;
@@ -218,9 +218,9 @@ std::string renderLogical(model::CConstCtrl_Base& model, int ctlRow)
     }
     std::string off, unplaced;
     for (const model::ConstData& r : records) {
-        if (r.AtLogical(model::kOffPath, model::kOffPath))
+        if (r.AtLogical(model::OFF_PATH, model::OFF_PATH))
             off += ' ' + cellText(r, ctlRow);
-        else if (!(r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0 && r.L_Height <= model::kMaxHeight))
+        else if (!(r.L_PathNo >= 0 && r.L_PathNo < paths && r.L_Height >= 0 && r.L_Height <= model::MAX_HEIGHT))
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.L_PathNo, r.L_Height);
     }
     if (!off.empty()) out += "  off |" + off + '\n';
@@ -234,7 +234,7 @@ std::string renderPhysical(const model::CConstCtrl_Base& model, int ctlRow)
     std::string out = "physical\n";
     for (const model::RackData& rack : model.racks()) {
         std::string line = "  r" + std::to_string(rack.RackNo) + ' ' + std::to_string(rack.UnitSize) + "U |";
-        for (int pos = 0; pos < model::kPositions; ++pos) {
+        for (int pos = 0; pos < model::POSITIONS; ++pos) {
             std::string cell;
             for (const model::ConstData& r : records)
                 if (r.AtPhysical(rack.RackNo, pos)) cell += (cell.empty() ? "" : "+") + cellText(r, ctlRow);
@@ -246,7 +246,7 @@ std::string renderPhysical(const model::CConstCtrl_Base& model, int ctlRow)
     for (const model::ConstData& r : records) {
         const bool inRack = std::any_of(model.racks().begin(), model.racks().end(),
                                         [&](const model::RackData& k) { return k.RackNo == r.P_RackNo; });
-        if (!inRack || r.P_Height < 0 || r.P_Height > model::kMaxHeight)
+        if (!inRack || r.P_Height < 0 || r.P_Height > model::MAX_HEIGHT)
             unplaced += ' ' + cellText(r, ctlRow) + '@' + placeText(r.P_RackNo, r.P_Height);
     }
     if (!unplaced.empty()) out += "  none|" + unplaced + '\n';

@@ -154,7 +154,7 @@ TEST(PluginModelRows, AgreeWithNelksCatalogue)
 {
     int served = 0;
     for (const model::ModelEntry& entry : model::modelCatalogue()) {
-        const int expected = entry.library != nullptr ? entry.controllerRow : model::kNoControllerRow;
+        const int expected = entry.library != nullptr ? entry.controllerRow : model::NO_CONTROLLER_ROW;
         EXPECT_EQ(ModelCodeToCtlRow(entry.code), expected) << std::hex << entry.code;
         served += entry.library != nullptr;
     }

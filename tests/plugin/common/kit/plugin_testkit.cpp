@@ -14,26 +14,26 @@ using plugin::CConstData;
 FakeSettings::FakeSettings(int language)
 {
     for (int r = 0; r < 21; ++r) {
-        ctlNames[r] = CtlNameTable[r].Name;
-        ctlRows_[r] = CtlNameTable[r];
+        ctlNames[r] = CTL_NAME_TABLE[r].Name;
+        ctlRows_[r] = CTL_NAME_TABLE[r];
         ctlRows_[r].DispName = &ctlNames[r];
     }
     for (int r = 0; r < 10; ++r) {
-        boxNames[r] = DriveBoxNameTable[r].Name;
-        boxRows_[r] = DriveBoxNameTable[r];
+        boxNames[r] = DRIVE_BOX_NAME_TABLE[r].Name;
+        boxRows_[r] = DRIVE_BOX_NAME_TABLE[r];
         boxRows_[r].DispName = &boxNames[r];
     }
-    kvnName = KvnNameTable.Name;
-    kvnRow_ = KvnNameTable;
+    kvnName = KVN_NAME_TABLE.Name;
+    kvnRow_ = KVN_NAME_TABLE;
     kvnRow_.DispName = &kvnName;
     for (int r = 0; r < 4; ++r) {
         optionValues[r] = "on";
-        optionRows_[r] = OptionTable[r];
+        optionRows_[r] = OPTION_TABLE[r];
         optionRows_[r].Value = &optionValues[r];
     }
     for (int r = 0; r < 2; ++r) {
         marketValues[r] = "on";
-        marketRows_[r] = MarketTable[r];
+        marketRows_[r] = MARKET_TABLE[r];
         marketRows_[r].Value = &marketValues[r];
     }
     settings.m_Language = language;
