@@ -25,7 +25,7 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
 
 // Passwords shorter than this are left to the masking at their source: redacting a one- or
 // two-character text everywhere would make every log line unreadable.
-constexpr std::size_t kRedactMin = 3;
+constexpr std::size_t REDACT_MIN = 3;
 
 } // namespace
 
@@ -59,13 +59,13 @@ void qmr_redact(const QmrHandle* hdlp, char* text)
     const std::size_t before = s.size();
     // The password: the second word after "-login" on the command line.
     for (int i = 1; i < hdlp->argc; ++i)
-        if (qmr_login_word_kind(hdlp->argc, hdlp->argv, i) == 2 && std::strlen(hdlp->argv[i]) >= kRedactMin)
+        if (qmr_login_word_kind(hdlp->argc, hdlp->argv, i) == 2 && std::strlen(hdlp->argv[i]) >= REDACT_MIN)
             replaceAll(s, hdlp->argv[i], "<password>");
     // Session ids: those the run knows, and whatever follows "GlobalSessionID=".
     const std::string ids[] = {hdlp->net.req[0].sessionid, hdlp->net.contents.sessionid,
                                qmr_rec::sessionid(hdlp->in.record)};
     for (const std::string& id : ids)
-        if (id.size() >= kRedactMin) replaceAll(s, id, "<session_id>");
+        if (id.size() >= REDACT_MIN) replaceAll(s, id, "<session_id>");
     const std::string key = "GlobalSessionID=";
     for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size())) {
         const std::size_t from = at + key.size();

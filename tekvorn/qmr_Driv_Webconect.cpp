@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kRetryMs = 20; // pause after a send that would block
-constexpr int kRetries = 5;
-constexpr int kIdleMs = 20; // plain tunnel answer: pause that ends it
+constexpr int RETRY_MS = 20; // pause after a send that would block
+constexpr int RETRIES = 5;
+constexpr int IDLE_MS = 20; // plain tunnel answer: pause that ends it
 
 void sslErrorText(char* buf, std::size_t size)
 {
@@ -148,12 +148,12 @@ int QmrDrvWeb_Write(QmrHandle* hdlp, const char* data, int len)
         }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (++retries > kRetries) {
+            if (++retries > RETRIES) {
                 // A request sent only in part is a failed request.
                 QMR_TRACE(hdlp, QMR_TR_ERROR, 237, "socket send error:%d\n", errno);
                 return -1;
             }
-            qmr_select(hdlp, t.sock, 1, kRetryMs);
+            qmr_select(hdlp, t.sock, 1, RETRY_MS);
             continue;
         }
         QMR_TRACE(hdlp, QMR_TR_ERROR, 237, "socket send error:%d\n", errno);
@@ -202,7 +202,7 @@ int QmrDrvWeb_Read(QmrHandle* hdlp)
         // The tunnel answer: the proxy keeps the line open, so a short pause ends it.
         if (qmr_socket_blockCtl(hdlp, 1) != 0) return -1;
         int result = 0;
-        qmr_select(hdlp, t.sock, 0, kIdleMs);
+        qmr_select(hdlp, t.sock, 0, IDLE_MS);
         for (int tries = 0;; ++tries) {
             ssize_t n = recv(t.sock, t.rbuf, QMR_REFILL_SIZE, 0);
             if (n >= 0) {
@@ -215,8 +215,8 @@ int QmrDrvWeb_Read(QmrHandle* hdlp)
                 result = -1;
                 break;
             }
-            if (tries == kRetries) break; // silence: the answer is complete
-            qmr_sleep(0, kRetryMs / 10);
+            if (tries == RETRIES) break; // silence: the answer is complete
+            qmr_sleep(0, RETRY_MS / 10);
         }
         if (qmr_socket_blockCtl(hdlp, 0) != 0) return -1;
         if (result < 0) return -1;

@@ -14,11 +14,11 @@
 namespace {
 
 // The header block may not outgrow its fifteen slots.
-constexpr std::size_t kHeadMax = QMR_HEADER_SLOTS * QMR_SLOT_SIZE;
+constexpr std::size_t HEAD_MAX = QMR_HEADER_SLOTS * QMR_SLOT_SIZE;
 // Downloaded bytes are written in blocks of this size.
-constexpr std::size_t kWriteBlock = 1 << 20;
+constexpr std::size_t WRITE_BLOCK = 1 << 20;
 // Larger pieces go to the file as they are.
-constexpr std::size_t kWriteDirect = 64 * 1024;
+constexpr std::size_t WRITE_DIRECT = 64 * 1024;
 
 struct HeadRow {
     int id;
@@ -56,14 +56,14 @@ struct Download {
     }
     bool write(const char* data, std::size_t n)
     {
-        if (used == 0 && n >= kWriteDirect) return QmrDrvFile_Write(hdlp, &desc(), data, n) == 0;
+        if (used == 0 && n >= WRITE_DIRECT) return QmrDrvFile_Write(hdlp, &desc(), data, n) == 0;
         while (n > 0) {
-            std::size_t take = std::min(n, kWriteBlock - used);
+            std::size_t take = std::min(n, WRITE_BLOCK - used);
             std::memcpy(block + used, data, take);
             used += take;
             data += take;
             n -= take;
-            if (used == kWriteBlock && !flush()) return false;
+            if (used == WRITE_BLOCK && !flush()) return false;
         }
         return true;
     }
@@ -147,9 +147,9 @@ int splitHead(QmrHandle* hdlp, const std::string& acc, bool atEnd, std::size_t& 
 // The screen writer takes a trace line at a time: the body goes in pieces that fit one.
 int printText(QmrHandle* hdlp, bool toErr, const char* data, std::size_t n)
 {
-    constexpr std::size_t kPiece = 1000;
-    for (std::size_t at = 0; at < n; at += kPiece) {
-        std::string text(data + at, std::min(kPiece, n - at));
+    constexpr std::size_t PIECE = 1000;
+    for (std::size_t at = 0; at < n; at += PIECE) {
+        std::string text(data + at, std::min(PIECE, n - at));
         if (QmrOutMgr_fprintf(hdlp, QMR_OUT_SCREEN, toErr ? QMR_TR_STDERR : QMR_TR_STDOUT, "%s", text.c_str()) != 0)
             return -1;
     }
@@ -316,7 +316,7 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
         int r = splitHead(hdlp, acc, atEnd, bodyAt);
         if (r == 1) break;
         if (r < 0) return replyFail(hdlp, ret, 51, "respons message counter overflow err.\n");
-        if (atEnd || acc.size() > kHeadMax) return replyFail(hdlp, ret, 51, "respons message counter overflow err.\n");
+        if (atEnd || acc.size() > HEAD_MAX) return replyFail(hdlp, ret, 51, "respons message counter overflow err.\n");
         n = QmrTransMgr_Get(hdlp, 0);
         if (n < 0) return replyFail(hdlp, ret, 50, "Read Data failed.");
         if (n == 0) atEnd = true;
@@ -358,7 +358,7 @@ int Qmr_ReciveDatactl(QmrHandle* hdlp, int targeti, unsigned char* ret)
     } else if (status & QMR_CONT_OCTET) {
         Download download;
         download.hdlp = hdlp;
-        download.block = static_cast<char*>(std::malloc(kWriteBlock));
+        download.block = static_cast<char*>(std::malloc(WRITE_BLOCK));
         g_download = download.block ? &download : nullptr;
         int attached = Qmr_DownloadfileAttach(hdlp, QMR_OUT_DOWNLOAD, c.filename);
         g_download = nullptr;

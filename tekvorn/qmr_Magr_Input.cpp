@@ -102,12 +102,12 @@ void fresh(unsigned char* rec, int index)
 
 namespace {
 
-// The marker of record index i; records 1 and 10 together give kKeyword.
+// The marker of record index i; records 1 and 10 together give KEYWORD.
 constexpr unsigned char markerByte(int index, int k)
 {
     return static_cast<unsigned char>(0x4B + 0x1D * index + 0x33 * k + (index * k) % 7);
 }
-constexpr unsigned char kKeyword[7] = {
+constexpr unsigned char KEYWORD[7] = {
     static_cast<unsigned char>(markerByte(0, 0) ^ markerByte(9, 0)),
     static_cast<unsigned char>(markerByte(0, 1) ^ markerByte(9, 1)),
     static_cast<unsigned char>(markerByte(0, 2) ^ markerByte(9, 2)),
@@ -301,7 +301,7 @@ int Qmr_CfileKeywordCheck(QmrHandle* hdlp)
     }
     if (!read) return -1;
     for (int k = 0; k < qmr_rec::MARKER_LEN; ++k) {
-        if ((first[qmr_rec::MARKER + k] ^ last[qmr_rec::MARKER + k]) != kKeyword[k]) {
+        if ((first[qmr_rec::MARKER + k] ^ last[qmr_rec::MARKER + k]) != KEYWORD[k]) {
             QMR_TRACE(hdlp, QMR_TR_ERROR, -1, "Cfile Keyword NG");
             return -1;
         }

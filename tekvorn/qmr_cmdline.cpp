@@ -101,31 +101,31 @@ int valueCount(int type)
 
 // The commands and the option sets each allows: the options given once, action and object
 // included.
-constexpr int kLogin = QMR_B_LOGIN | QMR_B_SERVERNAME;
-constexpr int kOnServer = QMR_B_ACTION | QMR_B_OBJECT | QMR_B_SERVERNAME;
+constexpr int LOGIN = QMR_B_LOGIN | QMR_B_SERVERNAME;
+constexpr int ON_SERVER = QMR_B_ACTION | QMR_B_OBJECT | QMR_B_SERVERNAME;
 struct Command {
     int decider;        // the first option type given once
     int action, object; // for an action: the pair
     int sets[4];        // unused places 0
 };
-constexpr Command kCommands[] = {
-    {QMR_P_LOGIN, 0, 0, {kLogin, kLogin | QMR_B_PORT, kLogin | QMR_B_SERIAL, kLogin | QMR_B_PORT | QMR_B_SERIAL}},
+constexpr Command COMMANDS[] = {
+    {QMR_P_LOGIN, 0, 0, {LOGIN, LOGIN | QMR_B_PORT, LOGIN | QMR_B_SERIAL, LOGIN | QMR_B_PORT | QMR_B_SERIAL}},
     {QMR_P_LOGOUT, 0, 0, {QMR_B_LOGOUT | QMR_B_SERVERNAME}},
-    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_REPORT, {kOnServer, kOnServer | QMR_B_REPORT}},
-    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_REPORTINFO, {kOnServer}},
+    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_REPORT, {ON_SERVER, ON_SERVER | QMR_B_REPORT}},
+    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_REPORTINFO, {ON_SERVER}},
     {QMR_P_ACTION,
      QMR_ACT_DOWNLOAD,
      QMR_OBJ_REPORT,
-     {kOnServer | QMR_B_REPORT | QMR_B_TARGETFOLDER, kOnServer | QMR_B_REPORT_ID | QMR_B_TARGETFOLDER}},
+     {ON_SERVER | QMR_B_REPORT | QMR_B_TARGETFOLDER, ON_SERVER | QMR_B_REPORT_ID | QMR_B_TARGETFOLDER}},
     {QMR_P_ACTION,
      QMR_ACT_DELETE,
      QMR_OBJ_REPORT,
-     {kOnServer | QMR_B_REPORT, kOnServer | QMR_B_REPORT_ID, kOnServer | QMR_B_REPORT | QMR_B_FILL,
-      kOnServer | QMR_B_REPORT_ID | QMR_B_FILL}},
-    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_RELOCATIONLOG, {kOnServer, kOnServer | QMR_B_LOGNAME}},
-    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_RELOCATIONLOGINFO, {kOnServer}},
-    {QMR_P_ACTION, QMR_ACT_DOWNLOAD, QMR_OBJ_RELOCATIONLOG, {kOnServer | QMR_B_TARGETFOLDER | QMR_B_LOGNAME}},
-    {QMR_P_ACTION, QMR_ACT_DELETE, QMR_OBJ_RELOCATIONLOG, {kOnServer | QMR_B_LOGNAME}},
+     {ON_SERVER | QMR_B_REPORT, ON_SERVER | QMR_B_REPORT_ID, ON_SERVER | QMR_B_REPORT | QMR_B_FILL,
+      ON_SERVER | QMR_B_REPORT_ID | QMR_B_FILL}},
+    {QMR_P_ACTION, QMR_ACT_ADD, QMR_OBJ_RELOCATIONLOG, {ON_SERVER, ON_SERVER | QMR_B_LOGNAME}},
+    {QMR_P_ACTION, QMR_ACT_GET, QMR_OBJ_RELOCATIONLOGINFO, {ON_SERVER}},
+    {QMR_P_ACTION, QMR_ACT_DOWNLOAD, QMR_OBJ_RELOCATIONLOG, {ON_SERVER | QMR_B_TARGETFOLDER | QMR_B_LOGNAME}},
+    {QMR_P_ACTION, QMR_ACT_DELETE, QMR_OBJ_RELOCATIONLOG, {ON_SERVER | QMR_B_LOGNAME}},
 };
 
 // A word for the error list; the user name and password of "-login" never show.
@@ -364,7 +364,7 @@ void checkCommand(QmrArgBlock& a, Check& c)
     if (decider == QMR_P_LOGIN) a.cmdflags |= QMR_CMD_LOGIN;
     if (decider == QMR_P_LOGOUT) a.cmdflags |= QMR_CMD_LOGOUT;
     const Command* command = nullptr;
-    for (const Command& r : kCommands)
+    for (const Command& r : COMMANDS)
         if (r.decider == decider && (decider != QMR_P_ACTION || (r.action == a.action && r.object == a.object)))
             command = &r;
     if (command == nullptr) {

@@ -118,13 +118,13 @@ int qmr_command(QmrHandle* hdlp, unsigned char* ret_resultc)
 namespace {
 
 // The run's own trace lines name the run, whichever of its steps writes them.
-constexpr const char* kRun = "qmr_qmrtmain";
+constexpr const char* RUN = "qmr_qmrtmain";
 #define QMR_RUN_TRACE(h, type, err, ...)                                                                               \
-    clix_trace((h), (type), kRun, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
+    clix_trace((h), (type), RUN, __FILE_NAME__, __LINE__, (err), nullptr, __VA_ARGS__)
 
 void mainErrorAt(QmrHandle* hdlp, int code, int line)
 {
-    clix_trace(hdlp, QMR_TR_ERROR, kRun, __FILE_NAME__, line, code, nullptr, "Main Layer error.[code=%d]", code);
+    clix_trace(hdlp, QMR_TR_ERROR, RUN, __FILE_NAME__, line, code, nullptr, "Main Layer error.[code=%d]", code);
 }
 
 // A step that fails: its result code, traced at error level.

@@ -14,7 +14,7 @@ struct TextRow {
     const char* ja;
 };
 
-constexpr TextRow kTexts[] = {
+constexpr TextRow TEXTS[] = {
     {QMR_T_ARG_UNKNOWN_CMD, "Argument is unknown command.", "引数が不明なコマンドです。"},
     {QMR_T_ARG_OPTION_ARGS, "Arguments of an option is incorrect.", "オプションの引数が正しくありません。"},
     {QMR_T_ARG_OPTION_OR_ARGS, "An option or arguments of an option are incorrect.",
@@ -75,7 +75,7 @@ constexpr TextRow kTexts[] = {
     {QMR_T_ADV_TERMINATE, "Please other program terminate.", "他のプログラムを終了してください。"},
     {QMR_T_ADV_HTTP_PROXY, "Please confirm the setting of HTTP_PROXY.", "HTTP_PROXY の設定を確認してください。"},
 };
-static_assert(sizeof kTexts / sizeof kTexts[0] == QMR_T_COUNT, "one row per text id");
+static_assert(sizeof TEXTS / sizeof TEXTS[0] == QMR_T_COUNT, "one row per text id");
 
 // The usage, line by line; a line without a Japanese text is the same in both.
 struct UsageLine {
@@ -83,7 +83,7 @@ struct UsageLine {
     const char* ja;
 };
 
-constexpr UsageLine kUsage[] = {
+constexpr UsageLine USAGE[] = {
     {"", nullptr},
     {"Model  : %s", nullptr},
     {"Ver&Rev: %s", nullptr},
@@ -143,12 +143,12 @@ constexpr UsageLine kUsage[] = {
      "  -logname       <logname>                   再配置ログ名を指定します。"},
     {"", nullptr},
 };
-static_assert(sizeof kUsage / sizeof kUsage[0] == 40, "the usage has 40 lines");
+static_assert(sizeof USAGE / sizeof USAGE[0] == 40, "the usage has 40 lines");
 
 std::string joinUsage(bool japanese)
 {
     std::string text;
-    for (const UsageLine& l : kUsage) {
+    for (const UsageLine& l : USAGE) {
         text += japanese && l.ja != nullptr ? l.ja : l.en;
         text += '\n';
     }
@@ -160,7 +160,7 @@ std::string joinUsage(bool japanese)
 const char* qmr_text_lang(int id, bool japanese)
 {
     if (id < 0 || id >= QMR_T_COUNT) return "";
-    return japanese ? kTexts[id].ja : kTexts[id].en;
+    return japanese ? TEXTS[id].ja : TEXTS[id].en;
 }
 
 const char* qmr_text(const QmrHandle* hdlp, int id)
