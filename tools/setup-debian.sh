@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ clang make ninja-build pkg-config clang-format git
+  cmake g++ clang make ninja-build pkg-config clang-format clang-tidy-14 git
   libgtest-dev libgmock-dev
   libwxgtk3.2-dev libpango1.0-dev libpng-dev libarchive-dev liblz4-dev zlib1g-dev libssl-dev
   openssl ca-certificates
