@@ -18,9 +18,7 @@ struct CodeRow {
     int ctlRow;
 };
 constexpr CodeRow PLUGIN_CODE_ROWS[] = {
-    {0x100, 15},    // the enterprise model
-    {0x100100, 16}, // the newer family: HN, MN, SN, S1N, MH4
-    {0x100101, 17}, {0x100102, 18}, {0x100103, 19}, {0x100104, 20},
+    {VOKS_MODEL, 15}, {KELDA_HN, 16}, {KELDA_MN, 17}, {KELDA_SN, 18}, {KELDA_S1_N, 19}, {KELDA_MH4, 20},
 };
 constexpr int NO_SUCH_ROW = 21;
 
