@@ -369,7 +369,15 @@ TEST(ConfigViewsOnScreen, ForeignDragUnderTheCellFormatChangesNothing)
             from, to, [&] { return started; }, [&] { return started; });
         // The button comes up once the target has answered that it takes the
         // drag (the drag's cursor shows it): a drop before the answer is no drop.
-        if (oursOpen) steps.back().when = [] { return probe::cursorName() == "dnd-copy"; };
+        // The target answers a motion, so the pointer keeps stepping inside the
+        // cell until then: motions that came before the drag took the pointer
+        // get no answer.
+        if (oursOpen)
+            steps.back().when = [to, step = 0]() mutable {
+                if (probe::cursorName() == "dnd-copy") return true;
+                probe::moveTo(to.x + (++step % 2), to.y);
+                return false;
+            };
         probe::PointerScript script(std::move(steps));
         EXPECT_TRUE(probe::eventually([&] {
             wxTheApp->Yield(true);
